@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <map>
+#include <memory>
+
+#include "Database.h"
+#include "IniFile.h"
+#include "Query.h"
+#include "Session.h"
+
+// Where the data module finds its files. Empty paths take the defaults
+// beside the program: DataBase/Tarlo.mdb and Config.ini.
+struct DataOptions {
+    QString programDir;
+    QString databasePath;
+    QString configPath;
+};
+
+// The data module: the one connection `conn` on the database file, the
+// Config.ini handle, the process-wide settings and the shared queries.
+class TfrmData : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kDefaultDatabaseKey = "738RW961";
+
+    explicit TfrmData(const DataOptions& options, QObject* parent = nullptr);
+    ~TfrmData() override;
+
+    // Opens the connection; false (with lastError) when the file is missing,
+    // the key is wrong or the file is not a database. Never throws.
+    bool open();
+    void close();
+    bool isConnected() const { return m_conn.isOpen(); }
+    const QString& lastError() const { return m_lastError; }
+
+    Database& conn() { return m_conn; }
+    IniFile& config() { return m_config; }
+    Session& session() { return m_session; }
+    const Session& session() const { return m_session; }
+    const QString& programDir() const { return m_programDir; }
+    const QString& databasePath() const { return m_databasePath; }
+
+    // Reads the process-wide settings from tSoftMessage and tCompany.
+    void loadSettings();
+
+    // Shared queries by name ("qryTemp", "qryTemp1", ...), made on first use.
+    Query& query(const QString& name);
+    Query& qryTemp() { return query("qryTemp"); }
+
+    // The database helpers. Values are always bound; errors propagate as DbError.
+    void openQuery(Query& query, const QString& sql, const QVariantList& params = {});
+    void execSql(Query& query, const QString& sql, const QVariantList& params = {});
+    void reopenQuery(Query& query);
+    Query& runScratch(const QString& sql, const QVariantList& params = {});
+    void execScratch(const QString& sql, const QVariantList& params = {});
+
+    // The database key setting ([DataBase] Password), with its default.
+    static QString databaseKey(const IniFile& config);
+
+private:
+    QString m_programDir;
+    QString m_databasePath;
+    IniFile m_config;
+    Database m_conn;
+    Session m_session;
+    QString m_lastError;
+    std::map<QString, std::unique_ptr<Query>> m_queries;
+};

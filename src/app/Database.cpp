@@ -1,0 +1,303 @@
+#include "Database.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#ifndef SQLITE_HAS_CODEC
+#error "The database layer must be built against SQLCipher (SQLITE_HAS_CODEC)."
+#endif
+
+namespace {
+constexpr int kCacheLimit = 64;
+}
+
+// ---- Statement -----------------------------------------------------------
+
+Statement::Statement(Database* db, sqlite3_stmt* stmt, bool cached, QString sql)
+    : m_db(db), m_stmt(stmt), m_cached(cached), m_sql(std::move(sql)) {}
+
+Statement::Statement(Statement&& other) noexcept
+    : m_db(other.m_db), m_stmt(other.m_stmt), m_cached(other.m_cached), m_sql(std::move(other.m_sql)) {
+    other.m_stmt = nullptr;
+}
+
+Statement::~Statement() {
+    if (m_stmt) m_db->release(m_stmt, m_cached, m_sql);
+}
+
+void Statement::fail() const { throw DbError(m_db->errorText(), m_sql, sqlite3_errcode(m_db->m_db)); }
+
+Statement& Statement::bindAt(int position, const QVariant& value) {
+    int rc;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, position);
+    } else {
+        switch (value.typeId()) {
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int(m_stmt, position, value.toBool() ? 1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+                rc = sqlite3_bind_int64(m_stmt, position, value.toLongLong());
+                break;
+            case QMetaType::ULong:
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(m_stmt, position, static_cast<sqlite3_int64>(value.toULongLong()));
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(m_stmt, position, value.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = value.toByteArray();
+                rc = sqlite3_bind_blob(m_stmt, position, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                QString text;
+                if (value.typeId() == QMetaType::QDate)
+                    text = value.toDate().toString(Qt::ISODate);
+                else if (value.typeId() == QMetaType::QDateTime)
+                    text = value.toDateTime().toString("yyyy-MM-dd HH:mm:ss");
+                else
+                    text = value.toString();
+                const QByteArray utf8 = text.toUtf8();
+                rc = sqlite3_bind_text(m_stmt, position, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+            }
+        }
+    }
+    if (rc != SQLITE_OK) fail();
+    return *this;
+}
+
+Statement& Statement::bind(const QVariantList& values) {
+    if (values.size() != sqlite3_bind_parameter_count(m_stmt))
+        throw DbError(QString("参数个数不符：需要 %1 个，给出 %2 个")
+                          .arg(sqlite3_bind_parameter_count(m_stmt))
+                          .arg(values.size()),
+                      m_sql);
+    for (int i = 0; i < values.size(); ++i) bindAt(i + 1, values[i]);
+    return *this;
+}
+
+Statement& Statement::bind(const QVariantMap& values) {
+    const int count = sqlite3_bind_parameter_count(m_stmt);
+    for (int i = 1; i <= count; ++i) {
+        const char* raw = sqlite3_bind_parameter_name(m_stmt, i);
+        const QString name = raw ? QString::fromUtf8(raw + 1) : QString();  // skip the ':' prefix
+        if (name.isEmpty() || !values.contains(name))
+            throw DbError(QString("缺少参数值：%1").arg(raw ? raw : "?"), m_sql);
+        bindAt(i, values.value(name));
+    }
+    return *this;
+}
+
+bool Statement::next() {
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    fail();
+}
+
+void Statement::run() {
+    while (next()) {
+    }
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+
+QString Statement::columnName(int column) const {
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
+QVariant Statement::value(int column) const {
+    switch (sqlite3_column_type(m_stmt, column)) {
+        case SQLITE_INTEGER:
+            return QVariant(static_cast<qlonglong>(sqlite3_column_int64(m_stmt, column)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(m_stmt, column));
+        case SQLITE_TEXT:
+            return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)),
+                                              sqlite3_column_bytes(m_stmt, column)));
+        case SQLITE_BLOB:
+            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, column)),
+                                       sqlite3_column_bytes(m_stmt, column)));
+        default:
+            return QVariant();
+    }
+}
+
+RecordSet Statement::readAll() {
+    const int n = columnCount();
+    QStringList names;
+    for (int i = 0; i < n; ++i) names << columnName(i);
+    RecordSet records(names);
+    while (next()) {
+        RecordSet::Row row(n);
+        for (int i = 0; i < n; ++i) row[i] = value(i);
+        records.appendRow(std::move(row));
+    }
+    return records;
+}
+
+// ---- Database ------------------------------------------------------------
+
+Database::Database() = default;
+
+Database::~Database() { close(); }
+
+QString Database::errorText() const {
+    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("数据库未打开");
+}
+
+void Database::openHandle(const QString& path, const QString& key, bool create) {
+    close();
+    const QFileInfo info(path);
+    if (create ? info.exists() : !info.isFile())
+        throw DbError(create ? QString("文件已存在：%1").arg(path) : QString("数据库文件不存在：%1").arg(path));
+
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("无法打开数据库");
+        sqlite3_close(db);
+        throw DbError(message);
+    }
+    m_db = db;
+    m_path = path;
+    try {
+        const QByteArray rawKey = key.toUtf8();
+        if (sqlite3_key(m_db, rawKey.constData(), rawKey.size()) != SQLITE_OK) throw DbError(errorText());
+        // A plain SQLite engine ignores the key and would write the file in
+        // the clear; SQLCipher answers this pragma with its version.
+        if (scalar("PRAGMA cipher_version").toString().isEmpty())
+            throw DbError(QStringLiteral("数据库引擎不支持加密"));
+        // With a wrong key (or a file that is not a database) the first read fails.
+        scalar("SELECT count(*) FROM sqlite_master");
+        configure();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::configure() {
+    exec("PRAGMA journal_mode=DELETE");
+    exec("PRAGMA synchronous=FULL");
+    exec("PRAGMA foreign_keys=OFF");
+}
+
+void Database::open(const QString& path, const QString& key) { openHandle(path, key, false); }
+
+void Database::create(const QString& path, const QString& key) { openHandle(path, key, true); }
+
+void Database::close() noexcept {
+    if (!m_db) return;
+    for (sqlite3_stmt* stmt : std::as_const(m_cache)) sqlite3_finalize(stmt);
+    m_cache.clear();
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_depth = 0;
+    m_path.clear();
+}
+
+Statement Database::prepare(const QString& sql) {
+    if (!m_db) throw DbError(errorText(), sql);
+    auto cached = m_cache.find(sql);
+    if (cached != m_cache.end()) {
+        sqlite3_stmt* stmt = cached.value();
+        m_cache.erase(cached);  // in use until the handle gives it back
+        return Statement(this, stmt, true, sql);
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(m_db, utf8.constData(), utf8.size(), &stmt, &tail) != SQLITE_OK)
+        throw DbError(errorText(), sql, sqlite3_errcode(m_db));
+    if (!stmt) throw DbError(QStringLiteral("空语句"), sql);
+    if (tail && *tail) {
+        // One statement per call: refuse trailing statements instead of ignoring them.
+        const QByteArray rest = QByteArray(tail).trimmed();
+        if (!rest.isEmpty() && rest != ";") {
+            sqlite3_finalize(stmt);
+            throw DbError(QStringLiteral("一次只能执行一条语句"), sql);
+        }
+    }
+    return Statement(this, stmt, true, sql);
+}
+
+void Database::release(sqlite3_stmt* stmt, bool cached, const QString& sql) noexcept {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (!cached || !m_db || m_cache.size() >= kCacheLimit) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    if (m_cache.contains(sql))
+        sqlite3_finalize(stmt);  // a second copy used by a nested call
+    else
+        m_cache.insert(sql, stmt);
+}
+
+void Database::exec(const QString& sql, const QVariantList& params) { prepare(sql).bind(params).run(); }
+
+void Database::exec(const QString& sql, const QVariantMap& params) { prepare(sql).bind(params).run(); }
+
+RecordSet Database::query(const QString& sql, const QVariantList& params) {
+    return prepare(sql).bind(params).readAll();
+}
+
+RecordSet Database::query(const QString& sql, const QVariantMap& params) {
+    return prepare(sql).bind(params).readAll();
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params) {
+    Statement stmt = prepare(sql);
+    stmt.bind(params);
+    return stmt.next() ? stmt.value(0) : QVariant();
+}
+
+int Database::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+
+qint64 Database::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+
+void Database::begin() {
+    if (m_depth == 0)
+        exec("BEGIN IMMEDIATE");
+    else
+        exec(QString("SAVEPOINT sp%1").arg(m_depth));
+    ++m_depth;
+}
+
+void Database::commit() {
+    if (m_depth == 0) throw DbError(QStringLiteral("没有活动的事务"));
+    if (m_depth == 1)
+        exec("COMMIT");
+    else
+        exec(QString("RELEASE sp%1").arg(m_depth - 1));
+    --m_depth;
+}
+
+void Database::rollback() noexcept {
+    if (m_depth == 0 || !m_db) return;
+    --m_depth;
+    try {
+        if (m_depth == 0) {
+            // Some errors end the transaction inside the engine already.
+            if (!sqlite3_get_autocommit(m_db)) exec("ROLLBACK");
+        } else {
+            exec(QString("ROLLBACK TO sp%1").arg(m_depth));
+            exec(QString("RELEASE sp%1").arg(m_depth));
+        }
+    } catch (const DbError&) {
+        // Nothing more can be done; the outer level will roll back.
+    }
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include "DbError.h"
+#include "RecordSet.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+class Database;
+
+// A prepared statement on the connection. Values are always bound, never
+// pasted into the text: QVariant null -> NULL, bool -> 1/0, QDate -> ISO
+// date text, QDateTime -> "yyyy-MM-dd HH:mm:ss". Statements come from the
+// connection's cache and go back to it when the handle is destroyed.
+class Statement {
+public:
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&&) = delete;
+    Statement(const Statement&) = delete;
+    ~Statement();
+
+    // Binds positional ("?") values from index 1 on.
+    Statement& bind(const QVariantList& values);
+    // Binds ":name" values; every named parameter of the text must be given.
+    Statement& bind(const QVariantMap& values);
+    Statement& bindAt(int position, const QVariant& value);
+
+    // Advances to the next row; false when the statement is done.
+    bool next();
+    // Runs a statement that returns no rows.
+    void run();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    QVariant value(int column) const;
+
+    // Reads every remaining row into a record set.
+    RecordSet readAll();
+
+private:
+    friend class Database;
+    Statement(Database* db, sqlite3_stmt* stmt, bool cached, QString sql);
+    [[noreturn]] void fail() const;
+
+    Database* m_db;
+    sqlite3_stmt* m_stmt;
+    bool m_cached;
+    QString m_sql;
+};
+
+// The one connection on an encrypted database file (SQLCipher).
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing database file with its key. Throws DbError when the
+    // file is missing, the key is wrong or the file is not a database, or
+    // when the engine is not an encrypting one.
+    void open(const QString& path, const QString& key);
+    // Creates a new, empty, keyed database file and leaves it open.
+    // Refuses a path that already exists.
+    void create(const QString& path, const QString& key);
+    void close() noexcept;
+    bool isOpen() const { return m_db != nullptr; }
+    const QString& path() const { return m_path; }
+
+    Statement prepare(const QString& sql);
+    void exec(const QString& sql, const QVariantList& params = {});
+    void exec(const QString& sql, const QVariantMap& params);
+    RecordSet query(const QString& sql, const QVariantList& params = {});
+    RecordSet query(const QString& sql, const QVariantMap& params);
+    // First column of the first row; a null QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    int changes() const;
+    qint64 lastInsertId() const;
+
+    // Transactions nest: the outermost is BEGIN/COMMIT, inner ones are
+    // savepoints. Use the Transaction guard rather than these.
+    void begin();
+    void commit();
+    void rollback() noexcept;
+    int transactionDepth() const { return m_depth; }
+
+    sqlite3* handle() const { return m_db; }
+
+private:
+    friend class Statement;
+    void openHandle(const QString& path, const QString& key, bool create);
+    void configure();
+    void release(sqlite3_stmt* stmt, bool cached, const QString& sql) noexcept;
+    QString errorText() const;
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    int m_depth = 0;
+    QHash<QString, sqlite3_stmt*> m_cache;  // idle prepared statements by text
+};

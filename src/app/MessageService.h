@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Every message box of the program goes through here, so that tests can
+// read the messages and answer the questions (setInterceptor).
+class MessageService {
+public:
+    enum class Icon { None, Information, Warning, Error, Question };
+
+    struct Message {
+        Icon icon = Icon::Information;
+        QString title;
+        QString text;
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    };
+
+    // Receives each message instead of a box and returns the button "pressed".
+    using Interceptor = std::function<QMessageBox::StandardButton(const Message&)>;
+
+    static QMessageBox::StandardButton show(QWidget* parent, const Message& message);
+
+    // An OK box. An empty title takes the application's name.
+    static void information(QWidget* parent, const QString& text, const QString& title = {});
+    static void warning(QWidget* parent, const QString& text, const QString& title = {});
+    static void error(QWidget* parent, const QString& text, const QString& title = {});
+    // A question; returns the button chosen (Yes/No unless told otherwise).
+    static QMessageBox::StandardButton question(
+        QWidget* parent, const QString& text, const QString& title = {},
+        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No, Icon icon = Icon::Question);
+    // Shorthand for a Yes/No question answered Yes.
+    static bool confirm(QWidget* parent, const QString& text, const QString& title = {});
+
+    // Installs an interceptor and returns the previous one.
+    static Interceptor setInterceptor(Interceptor interceptor);
+};

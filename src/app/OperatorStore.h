@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+#include "Session.h"
+
+class Database;
+
+struct OperatorRecord {
+    QString code;
+    QString name;
+    QString passwordHash;
+    QString phone;
+    QString address;
+    QString level;  // tUser.Part
+};
+
+// Operators (tUser) and their rights (tUserAuthority).
+class OperatorStore {
+public:
+    explicit OperatorStore(Database& db) : m_db(db) {}
+
+    // Display names of all operators, in the table's order.
+    QStringList names() const;
+    std::optional<OperatorRecord> findByName(const QString& name) const;
+    std::optional<OperatorRecord> findByCode(const QString& code) const;
+    // True when the operator exists and the typed password matches.
+    static bool checkPassword(const std::optional<OperatorRecord>& op, const QString& typed);
+    // Granted flags by right number; a right without a row is not granted.
+    std::array<bool, Session::kMaxRight + 1> rights(const QString& code) const;
+
+private:
+    std::optional<OperatorRecord> findBy(const QString& column, const QString& value) const;
+    Database& m_db;
+};

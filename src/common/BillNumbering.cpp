@@ -1,0 +1,67 @@
+#include "BillNumbering.h"
+
+#include <QRegularExpression>
+
+#include "app/Database.h"
+
+namespace {
+
+const QStringList& headTables() {
+    static const QStringList tables = {"tBill", "tRetail", "tBalance", "tYingKui", "tFeiYong", "tCashMove"};
+    return tables;
+}
+
+// Names that reach SQL text must be plain identifiers.
+const QString& identifier(const QString& name) {
+    static const QRegularExpression plain("^[A-Za-z_][A-Za-z0-9_]*$");
+    if (!plain.match(name).hasMatch()) throw DbError(QString("无效的名称：%1").arg(name));
+    return name;
+}
+
+QString likeEscaped(QString text) {
+    text.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
+    return text;
+}
+
+constexpr int kSequenceStart = 14;  // characters 15 to 18 of the code
+constexpr int kSequenceLength = 4;
+constexpr int kLastSequence = 9999;
+
+}  // namespace
+
+QString padSequence(const QString& number) {
+    return number.size() >= kSequenceLength ? number : QString(kSequenceLength - number.size(), '0') + number;
+}
+
+QString newBillCode(Database& db, const QString& prefix, const QString& headTable, const QDate& today) {
+    if (!headTables().contains(headTable, Qt::CaseInsensitive))
+        throw DbError(QString("无效的单据表：%1").arg(headTable));
+    const QString stem = prefix + "-" + today.toString("yyyy-MM-dd");
+    const QVariant last =
+        db.scalar("SELECT billCode FROM " + identifier(headTable) +
+                      " WHERE billCode LIKE ? ESCAPE '\\' ORDER BY billCode DESC LIMIT 1",
+                  {likeEscaped(stem) + "%"});
+    if (last.isNull()) return stem + "-0001";
+    const int next = last.toString().mid(kSequenceStart, kSequenceLength).toInt() + 1;
+    if (next > kLastSequence) throw BillCodesExhausted();
+    return stem + "-" + padSequence(QString::number(next));
+}
+
+QString lookupValue(Database& db, const QString& table, const QString& resultColumn, const QString& keyColumn,
+                    const QString& value) {
+    const QVariant found = db.scalar("SELECT [" + identifier(resultColumn) + "] FROM " + identifier(table) +
+                                         " WHERE [" + identifier(keyColumn) + "] = ? LIMIT 1",
+                                     {value});
+    return found.isNull() ? QString() : found.toString();
+}
+
+bool isBillCodeStored(Database& db, const QString& code) {
+    for (const QString& table : headTables())
+        if (!db.scalar("SELECT 1 FROM " + table + " WHERE billCode = ? LIMIT 1", {code}).isNull()) return true;
+    return false;
+}
+
+QString billPrefix(Database& db, int kindId) {
+    const QVariant prefix = db.scalar("SELECT billType FROM tDictBill WHERE id = ?", {kindId});
+    return prefix.isNull() ? QString() : prefix.toString();
+}

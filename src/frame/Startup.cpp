@@ -1,0 +1,47 @@
+#include "Startup.h"
+
+#include <QApplication>
+
+#include "Login.h"
+#include "Main.h"
+#include "Splash.h"
+#include "app/MessageService.h"
+
+Startup::Startup(DataOptions options) : m_options(std::move(options)) {}
+
+Startup::~Startup() = default;
+
+void Startup::showSplash() {
+    m_splash = std::make_unique<TfrmSplash>(m_options.programDir);
+    m_splash->show();
+    m_splash->repaint();
+    QApplication::processEvents();
+}
+
+bool Startup::connectDatabase() {
+    m_data = std::make_unique<TfrmData>(m_options);
+    if (m_data->open()) return true;
+    qWarning("database connection failed: %s", qPrintable(m_data->lastError()));
+    if (m_splash) m_splash->setStatus(QStringLiteral("连接数据库失败..."));
+    // Whatever the answer, the program ends: there is nothing to configure here.
+    MessageService::question(m_splash.get(), QStringLiteral("连接数据库失败,要重新配置数据库吗?"),
+                             QStringLiteral("失败"), QMessageBox::Yes | QMessageBox::No,
+                             MessageService::Icon::Information);
+    return false;
+}
+
+int Startup::run() {
+    showSplash();
+    QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
+    const bool connected = connectDatabase();
+    m_splash.reset();
+    if (!connected) return 1;
+
+    {
+        TfrmLogin login(*m_data);
+        if (login.exec() != QDialog::Accepted) return 0;
+    }
+    TfrmMain main(*m_data);
+    main.showMaximized();
+    return QApplication::exec();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+#include "app/Data.h"
+
+class TfrmSplash;
+
+// The program's start: splash, data module and connection, login, main
+// window. A connection that cannot be opened ends the program after a
+// message, without a login.
+class Startup {
+public:
+    static constexpr const char* kApplicationTitle = "澜拓服装进销存软件";
+
+    explicit Startup(DataOptions options);
+    ~Startup();
+
+    // Runs the whole program and returns its exit code.
+    int run();
+
+    // The steps of run(), in order.
+    void showSplash();
+    // Creates the data module and opens the connection; on failure shows the
+    // failure box and returns false.
+    bool connectDatabase();
+
+    TfrmSplash* splash() const { return m_splash.get(); }
+    TfrmData* data() const { return m_data.get(); }
+
+private:
+    DataOptions m_options;
+    std::unique_ptr<TfrmSplash> m_splash;
+    std::unique_ptr<TfrmData> m_data;
+};

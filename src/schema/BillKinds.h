@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+// The sixteen bill kinds. The kind text is what the bills store in their
+// billType column; the prefix and caption defaults are what a new database
+// writes into tDictBill (the running program reads the prefix from there).
+struct BillKind {
+    int id;
+    QString kindText;      // stored in tBill/tRetail/tBalance.billType
+    QString headTable;
+    QString lineTable;
+    QString inOrOut;       // "入库", "出库", "订单" or empty
+    int postedSign;        // sign of the lines once posted (0: never counted)
+    QString caption;       // default tDictBill.caption
+    QString prefix;        // default tDictBill.billType
+};
+
+namespace BillKindId {
+enum : int {
+    Purchase = 1,
+    Retail = 2,
+    Adjustment = 3,
+    Transfer = 4,
+    PurchaseOrder = 5,
+    PurchaseReturn = 6,
+    RetailReturn = 7,
+    Wholesale = 8,
+    WholesaleOrder = 9,
+    WholesaleReturn = 10,
+    PurchaseSettlement = 11,
+    SalesSettlement = 12,
+    CashMove = 13,
+    Stocktaking = 14,
+    ProfitLoss = 15,
+    Expense = 16,
+};
+}
+
+const QVector<BillKind>& billKinds();
+// The kind with that id; throws std::out_of_range for an unknown id.
+const BillKind& billKind(int id);
+// The kind whose stored text is kindText, or nullptr.
+const BillKind* billKindByText(const QString& kindText);

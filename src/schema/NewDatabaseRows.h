@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+// One statement with its bound values.
+struct BoundStatement {
+    QString sql;
+    QVariantList params;
+};
+
+namespace NewDatabaseRows {
+
+// Version of the database layout written into tSoftMessage.DBVersion.
+// Raise it together with an upgrade step whenever the schema changes.
+inline constexpr int kSchemaVersion = 1;
+
+// The rows every new database holds: settings rows, the Admin operator
+// (with the given password hash) and its rights, the bill kinds, the
+// initialisation steps and the grid layouts.
+QList<BoundStatement> statements(const QString& adminPasswordHash);
+
+// Number of rights the operator editor maintains.
+inline constexpr int kEditorRights = 16;
+
+}  // namespace NewDatabaseRows

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Statements that lay down the database: tables, indexes and views.
+// Pure text: running them is the connection layer's work.
+
+struct TableDef {
+    QString name;
+    QStringList columns;  // "name TYPE" fragments as written in CREATE TABLE
+};
+
+namespace SchemaSql {
+
+const QList<TableDef>& tables();
+QStringList tableStatements();
+QStringList indexStatements();
+
+// Every view. vSizeDepotDetail has one quantity column per size column
+// position; pass the distinct Dict_size.colPosition values in ascending order.
+QStringList viewStatements(const QList<int>& sizePositions);
+QStringList viewNames();
+
+// Drop and re-create vSizeDepotDetail for a new set of size column positions
+// (run when sizes change, inside the same transaction as the change).
+QStringList sizeDepotViewStatements(const QList<int>& sizePositions);
+
+// The query giving the size column positions the views are built for.
+QString sizePositionsQuery();
+
+}  // namespace SchemaSql
