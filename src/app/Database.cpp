@@ -136,11 +136,14 @@ QVariant Statement::value(int column) const {
 }
 
 RecordSet Statement::readAll() {
+    // Step first: a statement prepared before a schema change is prepared
+    // again by its first step, and only then are its columns the current ones.
+    bool hasRow = next();
     const int n = columnCount();
     QStringList names;
     for (int i = 0; i < n; ++i) names << columnName(i);
     RecordSet records(names);
-    while (next()) {
+    for (; hasRow; hasRow = next()) {
         RecordSet::Row row(n);
         for (int i = 0; i < n; ++i) row[i] = value(i);
         records.appendRow(std::move(row));

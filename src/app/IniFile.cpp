@@ -19,9 +19,9 @@ QString keyOf(const QString& trimmed) {
 
 }  // namespace
 
-IniFile::IniFile(const QString& path) : m_path(path) { reload(); }
+IniFile::IniFile(const QString& path) : m_path(path) {}
 
-void IniFile::reload() {
+void IniFile::reload() const {
     m_lines.clear();
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly)) return;
@@ -33,6 +33,7 @@ void IniFile::reload() {
 }
 
 IniFile::Found IniFile::find(const QString& section, const QString& key) const {
+    reload();
     Found found;
     bool inSection = false;
     for (int i = 0; i < m_lines.size(); ++i) {

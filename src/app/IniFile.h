@@ -5,9 +5,10 @@
 
 // The program's initialisation file (Config.ini): "[section]" lines and
 // "key=value" lines, UTF-8. Section and key names compare without regard to
-// case. A missing file or key reads as the default. Each write goes to the
-// file at once (atomically); reading never creates anything. Lines the
-// program does not touch, comments included, are kept as they were.
+// case. A missing file or key reads as the default. Every read looks at the
+// file as it is now, and each write goes to the file at once (atomically);
+// reading never creates anything. Lines the program does not touch,
+// comments included, are kept as they were.
 class IniFile {
 public:
     explicit IniFile(const QString& path);
@@ -23,18 +24,16 @@ public:
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
 
-    // Reads the file again (after another program changed it).
-    void reload();
-
 private:
     struct Found {
         int sectionLine = -1;  // line of "[section]", -1 when absent
         int keyLine = -1;      // line of the key, -1 when absent
         int lastLine = -1;     // last non-blank line of the section
     };
+    void reload() const;
     Found find(const QString& section, const QString& key) const;
     void save() const;
 
     QString m_path;
-    QStringList m_lines;
+    mutable QStringList m_lines;
 };

@@ -23,7 +23,6 @@ QString likeEscaped(QString text) {
     return text;
 }
 
-constexpr int kSequenceStart = 14;  // characters 15 to 18 of the code
 constexpr int kSequenceLength = 4;
 constexpr int kLastSequence = 9999;
 
@@ -42,7 +41,7 @@ QString newBillCode(Database& db, const QString& prefix, const QString& headTabl
                       " WHERE billCode LIKE ? ESCAPE '\\' ORDER BY billCode DESC LIMIT 1",
                   {likeEscaped(stem) + "%"});
     if (last.isNull()) return stem + "-0001";
-    const int next = last.toString().mid(kSequenceStart, kSequenceLength).toInt() + 1;
+    const int next = last.toString().mid(stem.size() + 1, kSequenceLength).toInt() + 1;
     if (next > kLastSequence) throw BillCodesExhausted();
     return stem + "-" + padSequence(QString::number(next));
 }

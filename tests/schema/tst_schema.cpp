@@ -1,0 +1,183 @@
+#include <QRegularExpression>
+#include <QSet>
+
+#include "app/DatabaseSetup.h"
+#include "app/PasswordHash.h"
+#include "app/Transaction.h"
+#include "schema/BillKinds.h"
+#include "schema/LayoutRows.h"
+#include "schema/NewDatabaseRows.h"
+#include "schema/SchemaSql.h"
+#include "support/Fixtures.h"
+#include "support/TestEnv.h"
+#include "support/TestMain.h"
+
+namespace {
+int count(Database& db, const QString& table) { return db.scalar("SELECT count(*) FROM " + table).toInt(); }
+}  // namespace
+
+// What a new database holds.
+class TestSchema : public QObject {
+    Q_OBJECT
+private slots:
+    void oneRowSettingsTables() {
+        TestEnv env;
+        Database& db = env.db();
+        for (const char* table : {"tSoftMessage", "tCompany", "tPrint"}) QCOMPARE(count(db, table), 1);
+        const RecordSet soft = db.query("SELECT * FROM tSoftMessage");
+        QCOMPARE(soft.value(0, "DotPrice").toInt(), 2);
+        QCOMPARE(soft.value(0, "DotNum").toInt(), 0);
+        QCOMPARE(soft.value(0, "DotMon").toInt(), 2);
+        QVERIFY(!soft.value(0, "SoftName").toString().isEmpty());
+        QCOMPARE(soft.value(0, "DBVersion").toString(), QString::number(NewDatabaseRows::kSchemaVersion));
+    }
+
+    void adminHasEmptyPasswordAndEveryRight() {
+        TestEnv env;
+        Database& db = env.db();
+        const RecordSet admin = db.query("SELECT * FROM tUser");
+        QCOMPARE(admin.rowCount(), 1);
+        QCOMPARE(admin.value(0, "Code").toString(), QString("Admin"));
+        const QString stored = admin.value(0, "Password").toString();
+        QVERIFY(stored.startsWith("$argon2id$"));
+        QVERIFY(PasswordHash::verify(stored, ""));
+        QVERIFY(!PasswordHash::verify(stored, "x"));
+        QCOMPARE(db.scalar("SELECT count(*) FROM tUserAuthority WHERE UserCode = 'Admin' AND ifOK = 1 "
+                           "AND Authority BETWEEN 1 AND 16").toInt(), 16);
+    }
+
+    void billKindRows() {
+        TestEnv env;
+        const RecordSet kinds = env.db().query("SELECT id, caption, billType FROM tDictBill ORDER BY id");
+        QCOMPARE(kinds.rowCount(), 16);
+        QSet<QString> prefixes;
+        static const QRegularExpression twoUpper("^[A-Z]{2}$");
+        for (int i = 0; i < kinds.rowCount(); ++i) {
+            QCOMPARE(kinds.value(i, "id").toInt(), i + 1);
+            QVERIFY(!kinds.value(i, "caption").toString().isEmpty());
+            const QString prefix = kinds.value(i, "billType").toString();
+            QVERIFY2(twoUpper.match(prefix).hasMatch(), qPrintable(prefix));
+            prefixes << prefix;
+        }
+        QCOMPARE(prefixes.size(), 16);
+        QCOMPARE(kinds.value(3, "billType").toString(), QString("DC"));
+        QCOMPARE(kinds.value(10, "billType").toString(), QString("JJ"));
+        QCOMPARE(kinds.value(11, "billType").toString(), QString("XJ"));
+        QCOMPARE(kinds.value(0, "caption").toString(), QString("进货单"));
+    }
+
+    void everyTableAndViewExists() {
+        TestEnv env;
+        Database& db = env.db();
+        for (const auto& table : SchemaSql::tables())
+            QVERIFY2(!db.scalar("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?", {table.name}).isNull(),
+                     qPrintable(table.name));
+        for (const auto& view : SchemaSql::viewNames())
+            QVERIFY2(!db.scalar("SELECT 1 FROM sqlite_master WHERE type='view' AND name=?", {view}).isNull(),
+                     qPrintable(view));
+    }
+
+    void shippedLayoutsAreStored() {
+        TestEnv env;
+        QCOMPARE(count(env.db(), "tFieldShow"), LayoutRows::shipped().size());
+        const RecordSet user = env.db().query("SELECT field, showId, SumField FROM tFieldShow "
+                                              "WHERE TableName = 'user' ORDER BY showId");
+        QCOMPARE(user.value(0, "field").toString(), QString("Code"));
+        QCOMPARE(user.value(0, "SumField").toInt(), 2);
+        QCOMPARE(user.value(1, "showId").toDouble(), 1.0);
+    }
+
+    void layoutFileFormat() {
+        const auto rows = LayoutRows::parse("# comment\n[stock]\ngoodsCode | 货品代码 | w=100 button\n"
+                                            "number | 数量 | qty sum\n"
+                                            "1 | 尺码|S|XS | id=38.1 hidden\n"
+                                            "money | 金额 | money cost\n");
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows[0].width, 100);
+        QCOMPARE(rows[0].showButton, 1);
+        QCOMPARE(rows[1].showId, 1.0);
+        QCOMPARE(rows[1].dotSize, 2);
+        QCOMPARE(rows[1].sumField, 1);
+        QCOMPARE(rows[2].name, QString("尺码|S|XS"));
+        QCOMPARE(rows[2].showId, 38.1);
+        QVERIFY(!rows[2].show);
+        QCOMPARE(rows[3].showId, 39.1);
+        QVERIFY(rows[3].showMoney);
+    }
+
+    void layoutFileErrorsNameTheLine_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("column before key") << "a | b | w=1";
+        QTest::newRow("too few cells") << "[k]\na | b";
+        QTest::newRow("unknown option") << "[k]\na | b | wide";
+        QTest::newRow("bad number") << "[k]\na | b | w=x";
+    }
+    void layoutFileErrorsNameTheLine() {
+        QFETCH(QString, text);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, LayoutRows::parse(text));
+    }
+
+    // Each initialisation step really empties its tables; settings,
+    // operators, bill kinds and layouts stay.
+    void clearStepsEmptyBusinessData() {
+        TestEnv env;
+        Database& db = env.db();
+        Fixtures::addColor(db, "01", "红");
+        Fixtures::addSize(db, "S", "S", 1, 1);
+        Fixtures::addDepot(db, "01", "总仓");
+        Fixtures::addGoods(db, "A1", "衬衫", {"01"}, {"S"});
+        Fixtures::addBill(db, {BillKindId::Purchase, "JH-2026-12-01-0001", "2026-12-01", "总仓", {}, "供货商甲",
+                               false, {{"A1", "01", "S", 3, 10}}});
+        Fixtures::addBill(db, {BillKindId::Retail, "LS-2026-12-01-0001", "2026-12-01", "总仓", {}, {}, false,
+                               {{"A1", "01", "S", 1, 20}}});
+        db.exec("INSERT INTO tCashMove (billcode) VALUES ('XT-1')");
+        db.exec("INSERT INTO tFieldShow (TableName, field, name, show, showId) VALUES ('goodsDepotDetail', '1', "
+                "'尺码|S', 1, 38.1)");
+
+        const RecordSet steps = db.query("SELECT Action, SQL FROM tClearData WHERE F_Flag = 1 ORDER BY id");
+        QVERIFY(steps.rowCount() >= 3);
+        Transaction tx(db);
+        for (int i = 0; i < steps.rowCount(); ++i) {
+            const QString sql = steps.value(i, "SQL").toString();
+            QVERIFY2(sql.endsWith(';'), qPrintable(steps.value(i, "Action").toString()));
+            QStringList pieces = sql.split(';');
+            pieces.removeLast();  // text after the last ";" is not run
+            for (const QString& piece : pieces) db.exec(piece);
+        }
+        tx.commit();
+
+        for (const char* table : {"tBill", "tBillDetail", "tRetail", "tRetailDetail", "tCashMove", "tGoods",
+                                  "tGoodsColor", "tDepot", "Dict_color", "Dict_size"})
+            QVERIFY2(count(db, table) == 0, table);
+        for (const char* table : {"tSoftMessage", "tCompany", "tPrint", "tUser", "tUserAuthority", "tDictBill",
+                                  "tClearData"})
+            QVERIFY2(count(db, table) > 0, table);
+        QCOMPARE(count(db, "tFieldShow"), LayoutRows::shipped().size() + 1);
+        QCOMPARE(db.scalar("SELECT show FROM tFieldShow WHERE showId = 38.1").toInt(), 0);
+    }
+
+    void olderFileIsUpgradedNewerIsRefused() {
+        TestEnv env;
+        Database& db = env.db();
+        db.exec("UPDATE tSoftMessage SET DBVersion = '0'");
+        DatabaseSetup::upgrade(db);
+        QCOMPARE(db.scalar("SELECT DBVersion FROM tSoftMessage").toInt(), NewDatabaseRows::kSchemaVersion);
+        db.exec("UPDATE tSoftMessage SET DBVersion = ?", {NewDatabaseRows::kSchemaVersion + 1});
+        QVERIFY_THROWS_EXCEPTION(DbError, DatabaseSetup::upgrade(db));
+    }
+
+    void billKindTable() {
+        QCOMPARE(billKinds().size(), 16);
+        QCOMPARE(billKind(BillKindId::Purchase).postedSign, 1);
+        QCOMPARE(billKind(BillKindId::Transfer).postedSign, -1);
+        QCOMPARE(billKind(BillKindId::PurchaseOrder).postedSign, 0);
+        QCOMPARE(billKind(BillKindId::Stocktaking).postedSign, 0);
+        QCOMPARE(billKind(BillKindId::RetailReturn).headTable, QString("tRetail"));
+        QCOMPARE(billKindByText("批发退货单")->id, int(BillKindId::WholesaleReturn));
+        QVERIFY(!billKindByText("没有"));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, billKind(17));
+    }
+};
+
+TARLO_TEST_MAIN(TestSchema)
+#include "tst_schema.moc"

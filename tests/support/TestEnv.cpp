@@ -1,0 +1,40 @@
+#include "TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <stdexcept>
+
+#include "app/DatabaseSetup.h"
+
+QString TestEnv::templateDatabase() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath("template.mdb");
+        DatabaseSetup::createDatabase(p, TfrmData::kDefaultDatabaseKey);
+        return p;
+    }();
+    return path;
+}
+
+TestEnv::TestEnv(bool withDatabase) {
+    if (!m_dir.isValid()) throw std::runtime_error("no temporary folder");
+    QDir(m_dir.path()).mkpath("DataBase");
+    if (withDatabase && !QFile::copy(templateDatabase(), databasePath()))
+        throw std::runtime_error("cannot copy the template database");
+}
+
+TestEnv::~TestEnv() = default;
+
+QString TestEnv::databasePath() const { return QDir(m_dir.path()).filePath("DataBase/Tarlo.mdb"); }
+
+QString TestEnv::configPath() const { return QDir(m_dir.path()).filePath("Config.ini"); }
+
+DataOptions TestEnv::options() const { return DataOptions{m_dir.path(), {}, {}}; }
+
+TfrmData& TestEnv::data() {
+    if (!m_data) {
+        m_data = std::make_unique<TfrmData>(options());
+        if (!m_data->open()) throw std::runtime_error(("cannot open test database: " + m_data->lastError()).toStdString());
+    }
+    return *m_data;
+}

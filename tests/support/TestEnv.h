@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/Data.h"
+
+// A program folder of its own for one test: a fresh database in
+// DataBase/Tarlo.mdb (a copy of one made per test program by the same code
+// as --create-database) and room for Config.ini.
+class TestEnv {
+public:
+    // withDatabase = false leaves the DataBase folder empty.
+    explicit TestEnv(bool withDatabase = true);
+    ~TestEnv();
+
+    QString programDir() const { return m_dir.path(); }
+    QString databasePath() const;
+    QString configPath() const;
+    DataOptions options() const;
+
+    // The data module on this folder, opened (created on first call).
+    TfrmData& data();
+    Database& db() { return data().conn(); }
+
+    // Path of the per-process template database (created on first use).
+    static QString templateDatabase();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TfrmData> m_data;
+};
