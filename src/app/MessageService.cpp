@@ -22,7 +22,7 @@ QMessageBox::Icon boxIcon(MessageService::Icon icon) {
 
 QMessageBox::StandardButton MessageService::show(QWidget* parent, const Message& message) {
     Message m = message;
-    if (m.title.isEmpty()) m.title = QApplication::applicationDisplayName();
+    if (m.title.isEmpty()) m.title = QCoreApplication::applicationName();
     if (interceptor()) return interceptor()(m);
 
     QMessageBox box(boxIcon(m.icon), m.title, m.text, m.buttons, parent);

@@ -32,7 +32,8 @@ bool Startup::connectDatabase() {
 
 int Startup::run() {
     showSplash();
-    QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
+    // The application title (message boxes without a title of their own show it).
+    QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
     const bool connected = connectDatabase();
     m_splash.reset();
     if (!connected) return 1;

@@ -126,17 +126,17 @@ const char* const kGoodsJoins =
     " LEFT JOIN Dict_color c ON c.colorCode = d.colorCode"
     " LEFT JOIN Dict_size s ON s.sizeCode = d.sizeCode";
 
-// Counted lines of one line table with their head, as one movement row per
-// depot: the line's own row, plus for transfers the entering side.
-// `columns` may use d (line), h (head), g, c, s, and the placeholders
-// %DEPOT% and %SIGN% for the depot and sign of the movement row.
-QString countedLines(const QString& columns) {
+// Counted lines of both line tables with their heads, as one movement row
+// per depot: the line's own row, plus for transfers the entering side.
+// `columns` may use d (line), h (head), the aliases of `joins`, and the
+// placeholders %DEPOT% and %SIGN% for the depot and sign of the movement row.
+QString countedLines(const QString& columns, const QString& joins = kGoodsJoins) {
     auto part = [&](const QString& lineTable, const QString& headTable, const QString& depot,
                     const QString& sign, const QString& extra) {
         QString cols = columns;
         cols.replace("%DEPOT%", depot).replace("%SIGN%", sign);
         return "SELECT " + cols + " FROM " + lineTable + " d JOIN " + headTable +
-               " h ON h.billCode = d.billCode" + kGoodsJoins + " WHERE d.sign <> 0" + extra;
+               " h ON h.billCode = d.billCode" + joins + " WHERE d.sign <> 0" + extra;
     };
     return part("tBillDetail", "tBill", "h.depotName", "d.sign", "") + " UNION ALL " +
            part("tBillDetail", "tBill", "h.DBdepotName", "-d.sign",
@@ -225,7 +225,8 @@ QString vDepotDetail() {
            " m.depotName AS depotName, m.number AS number"
            " FROM (SELECT goodsCode, colorCode, sizeCode, depotName, SUM(qty) AS number FROM (" +
            countedLines("d.goodsCode AS goodsCode, d.colorCode AS colorCode, d.sizeCode AS sizeCode,"
-                        " %DEPOT% AS depotName, d.number * %SIGN% AS qty") +
+                        " %DEPOT% AS depotName, d.number * %SIGN% AS qty",
+                        QString()) +
            ") GROUP BY goodsCode, colorCode, sizeCode, depotName) m"
            " LEFT JOIN tGoods g ON g.goodsCode = m.goodsCode"
            " LEFT JOIN Dict_color c ON c.colorCode = m.colorCode"
@@ -245,7 +246,8 @@ QString vSizeDepotDetail(const QList<int>& positions) {
            sizeColumns +
            ", SUM(m.qty) AS number FROM (" +
            countedLines("d.goodsCode AS goodsCode, d.colorCode AS colorCode, s.colPosition AS colPosition,"
-                        " %DEPOT% AS depotName, d.number * %SIGN% AS qty") +
+                        " %DEPOT% AS depotName, d.number * %SIGN% AS qty",
+                        " LEFT JOIN Dict_size s ON s.sizeCode = d.sizeCode") +
            ") m LEFT JOIN tGoods g ON g.goodsCode = m.goodsCode"
            " LEFT JOIN Dict_color c ON c.colorCode = m.colorCode"
            " GROUP BY m.depotName, m.goodsCode, m.colorCode";

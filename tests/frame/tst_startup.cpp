@@ -41,7 +41,7 @@ private slots:
         QCOMPARE(box.title, QString("失败"));
         QCOMPARE(box.icon, MessageService::Icon::Information);
         QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
-        QCOMPARE(QApplication::applicationDisplayName(), QString("澜拓服装进销存软件"));
+        QCOMPARE(QCoreApplication::applicationName(), QString("澜拓服装进销存软件"));
         for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!w->inherits("TfrmLogin"));
     }
 
