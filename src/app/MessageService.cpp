@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 
+#include "DbError.h"
+
 namespace {
 MessageService::Interceptor& interceptor() {
     static MessageService::Interceptor current;
@@ -56,6 +58,19 @@ QMessageBox::StandardButton MessageService::question(QWidget* parent, const QStr
 
 bool MessageService::confirm(QWidget* parent, const QString& text, const QString& title) {
     return question(parent, text, title) == QMessageBox::Yes;
+}
+
+bool MessageService::guard(QWidget* parent, const std::function<void()>& work) {
+    try {
+        work();
+        return true;
+    } catch (const DbError& e) {
+        qWarning("engine error: %s [%s]", qPrintable(e.message()), qPrintable(e.sql()));
+        error(parent, e.message());
+    } catch (const std::exception& e) {
+        error(parent, QString::fromUtf8(e.what()));
+    }
+    return false;
 }
 
 MessageService::Interceptor MessageService::setInterceptor(Interceptor next) {

@@ -35,6 +35,10 @@ public:
     // Shorthand for a Yes/No question answered Yes.
     static bool confirm(QWidget* parent, const QString& text, const QString& title = {});
 
+    // Runs work; an engine error (DbError) or other failure it raises is
+    // shown as an error box with the engine's text. Returns false then.
+    static bool guard(QWidget* parent, const std::function<void()>& work);
+
     // Installs an interceptor and returns the previous one.
     static Interceptor setInterceptor(Interceptor interceptor);
 };

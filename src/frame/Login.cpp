@@ -59,11 +59,7 @@ TfrmLogin::TfrmLogin(TfrmData& data, QWidget* parent) : QDialog(parent), m_data(
 
     m_password->clear();
     if (!m_data.isConnected()) return;
-    try {
-        m_user->addItems(OperatorStore(m_data.conn()).names());
-    } catch (const DbError& e) {
-        MessageService::error(this, e.message());
-    }
+    MessageService::guard(this, [&] { m_user->addItems(OperatorStore(m_data.conn()).names()); });
 }
 
 void TfrmLogin::showEvent(QShowEvent* event) {
@@ -88,7 +84,8 @@ void TfrmLogin::confirm() {
         rememberChoice();
         return;
     }
-    try {
+    bool admitted = false;
+    MessageService::guard(this, [&] {
         OperatorStore store(m_data.conn());
         const auto op = store.findByName(chosen);
         if (!OperatorStore::checkPassword(op, m_password->text())) {
@@ -99,18 +96,14 @@ void TfrmLogin::confirm() {
                 MessageService::error(this, QStringLiteral("请输入密码！"), kWarning);
                 m_password->setFocus();
             }
-            rememberChoice();
             return;
         }
         Session& session = m_data.session();
         session.operatorName = chosen.trimmed();
         session.operatorCode = op->code;
         session.rights = store.rights(op->code);
-    } catch (const DbError& e) {
-        MessageService::error(this, e.message());
-        rememberChoice();
-        return;
-    }
+        admitted = true;
+    });
     rememberChoice();
-    accept();
+    if (admitted) accept();
 }

@@ -42,11 +42,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
 }
 
 void TfrmMain::firstShow() {
-    try {
-        m_data.loadSettings();
-    } catch (const DbError& e) {
-        MessageService::error(this, e.message());
-    }
+    MessageService::guard(this, [&] { m_data.loadSettings(); });
     const Session& session = m_data.session();
     setWindowTitle(session.softName);
     m_panels[0]->setText(QStringLiteral("当前操作员:") + session.operatorName);

@@ -164,6 +164,21 @@ private slots:
         QVERIFY(db.scalar("SELECT 1 FROM tBill WHERE billCode = 'B'").isNull());
     }
 
+    void engineErrorsReachTheUserWithTheEnginesText() {
+        TestEnv env;
+        MessageRecorder messages;
+        bool ran = false;
+        QVERIFY(!MessageService::guard(nullptr, [&] {
+            env.db().exec("INSERT INTO noSuchTable VALUES (1)");
+            ran = true;
+        }));
+        QVERIFY(!ran);
+        const auto box = messages.take();
+        QCOMPARE(box.icon, MessageService::Icon::Error);
+        QVERIFY2(box.text.contains("no such table"), qPrintable(box.text));
+        QVERIFY(MessageService::guard(nullptr, [] {}));
+    }
+
     void scratchHelpersKeepTheirStatement() {
         TestEnv env;
         TfrmData& data = env.data();
