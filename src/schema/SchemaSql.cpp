@@ -4,10 +4,10 @@ namespace {
 
 // Column types. Text compares without regard to case, numbers are doubles,
 // yes/no columns are 0/1 and never null, dates are ISO text.
-QString col(const QString& spec) {
-    const int colon = spec.indexOf(':');
-    const QString name = spec.left(colon);
-    const QString type = spec.mid(colon + 1);
+QString col(const QString& decl) {
+    const int colon = decl.indexOf(':');
+    const QString name = decl.left(colon);
+    const QString type = decl.mid(colon + 1);
     if (type == "A") return name + " INTEGER PRIMARY KEY";
     if (type == "T") return name + " TEXT COLLATE NOCASE";
     if (type == "N") return name + " REAL DEFAULT 0";
@@ -18,9 +18,9 @@ QString col(const QString& spec) {
     return name;
 }
 
-TableDef table(const QString& name, const QStringList& specs) {
+TableDef table(const QString& name, const QStringList& decls) {
     TableDef def{name, {}};
-    for (const auto& s : specs) def.columns << col(s);
+    for (const auto& d : decls) def.columns << col(d);
     return def;
 }
 
