@@ -18,7 +18,9 @@ TfrmData::TfrmData(const DataOptions& options, QObject* parent)
     setObjectName("frmData");
 }
 
-TfrmData::~TfrmData() { close(); }
+TfrmData::~TfrmData() {
+    close();
+}
 
 QString TfrmData::databaseKey(const IniFile& config) {
     return config.readString("DataBase", "Password", kDefaultDatabaseKey);
@@ -61,11 +63,17 @@ Query& TfrmData::query(const QString& name) {
     return *slot;
 }
 
-void TfrmData::openQuery(Query& query, const QString& sql, const QVariantList& params) { query.open(sql, params); }
+void TfrmData::openQuery(Query& query, const QString& sql, const QVariantList& params) {
+    query.open(sql, params);
+}
 
-void TfrmData::execSql(Query& query, const QString& sql, const QVariantList& params) { query.exec(sql, params); }
+void TfrmData::execSql(Query& query, const QString& sql, const QVariantList& params) {
+    query.exec(sql, params);
+}
 
-void TfrmData::reopenQuery(Query& query) { query.reopen(); }
+void TfrmData::reopenQuery(Query& query) {
+    query.reopen();
+}
 
 Query& TfrmData::runScratch(const QString& sql, const QVariantList& params) {
     Query& q = qryTemp();
@@ -73,4 +81,6 @@ Query& TfrmData::runScratch(const QString& sql, const QVariantList& params) {
     return q;
 }
 
-void TfrmData::execScratch(const QString& sql, const QVariantList& params) { qryTemp().exec(sql, params); }
+void TfrmData::execScratch(const QString& sql, const QVariantList& params) {
+    qryTemp().exec(sql, params);
+}

@@ -1,11 +1,11 @@
 #include "Database.h"
 
+#include <sqlite3.h>
+
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-
-#include <sqlite3.h>
 
 #ifndef SQLITE_HAS_CODEC
 #error "The database layer must be built against SQLCipher (SQLITE_HAS_CODEC)."
@@ -29,7 +29,9 @@ Statement::~Statement() {
     if (m_stmt) m_db->release(m_stmt, m_cached, m_sql);
 }
 
-void Statement::fail() const { throw DbError(m_db->errorText(), m_sql, sqlite3_errcode(m_db->m_db)); }
+void Statement::fail() const {
+    throw DbError(m_db->errorText(), m_sql, sqlite3_errcode(m_db->m_db));
+}
 
 Statement& Statement::bindAt(int position, const QVariant& value) {
     int rc;
@@ -112,7 +114,9 @@ void Statement::run() {
     }
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+int Statement::columnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
 
 QString Statement::columnName(int column) const {
     return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
@@ -125,8 +129,9 @@ QVariant Statement::value(int column) const {
         case SQLITE_FLOAT:
             return QVariant(sqlite3_column_double(m_stmt, column));
         case SQLITE_TEXT:
-            return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)),
-                                              sqlite3_column_bytes(m_stmt, column)));
+            return QVariant(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)),
+                                  sqlite3_column_bytes(m_stmt, column)));
         case SQLITE_BLOB:
             return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, column)),
                                        sqlite3_column_bytes(m_stmt, column)));
@@ -155,7 +160,9 @@ RecordSet Statement::readAll() {
 
 Database::Database() = default;
 
-Database::~Database() { close(); }
+Database::~Database() {
+    close();
+}
 
 QString Database::errorText() const {
     return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("数据库未打开");
@@ -165,7 +172,8 @@ void Database::openHandle(const QString& path, const QString& key, bool create) 
     close();
     const QFileInfo info(path);
     if (create ? info.exists() : !info.isFile())
-        throw DbError(create ? QString("文件已存在：%1").arg(path) : QString("数据库文件不存在：%1").arg(path));
+        throw DbError(create ? QString("文件已存在：%1").arg(path)
+                             : QString("数据库文件不存在：%1").arg(path));
 
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* db = nullptr;
@@ -196,11 +204,18 @@ void Database::configure() {
     exec("PRAGMA journal_mode=DELETE");
     exec("PRAGMA synchronous=FULL");
     exec("PRAGMA foreign_keys=OFF");
+    // Every page read is decrypted: keep a generous cache, and sort space in memory.
+    exec("PRAGMA cache_size=-65536");
+    exec("PRAGMA temp_store=MEMORY");
 }
 
-void Database::open(const QString& path, const QString& key) { openHandle(path, key, false); }
+void Database::open(const QString& path, const QString& key) {
+    openHandle(path, key, false);
+}
 
-void Database::create(const QString& path, const QString& key) { openHandle(path, key, true); }
+void Database::create(const QString& path, const QString& key) {
+    openHandle(path, key, true);
+}
 
 void Database::close() noexcept {
     if (!m_db) return;
@@ -250,9 +265,13 @@ void Database::release(sqlite3_stmt* stmt, bool cached, const QString& sql) noex
         m_cache.insert(sql, stmt);
 }
 
-void Database::exec(const QString& sql, const QVariantList& params) { prepare(sql).bind(params).run(); }
+void Database::exec(const QString& sql, const QVariantList& params) {
+    prepare(sql).bind(params).run();
+}
 
-void Database::exec(const QString& sql, const QVariantMap& params) { prepare(sql).bind(params).run(); }
+void Database::exec(const QString& sql, const QVariantMap& params) {
+    prepare(sql).bind(params).run();
+}
 
 RecordSet Database::query(const QString& sql, const QVariantList& params) {
     return prepare(sql).bind(params).readAll();
@@ -268,9 +287,13 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params) {
     return stmt.next() ? stmt.value(0) : QVariant();
 }
 
-int Database::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+int Database::changes() const {
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
 
-qint64 Database::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+qint64 Database::lastInsertId() const {
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
 
 void Database::begin() {
     if (m_depth == 0)

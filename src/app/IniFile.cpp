@@ -6,9 +6,13 @@
 
 namespace {
 
-bool isSectionLine(const QString& trimmed) { return trimmed.startsWith('[') && trimmed.contains(']'); }
+bool isSectionLine(const QString& trimmed) {
+    return trimmed.startsWith('[') && trimmed.contains(']');
+}
 
-QString sectionName(const QString& trimmed) { return trimmed.mid(1, trimmed.indexOf(']') - 1).trimmed(); }
+QString sectionName(const QString& trimmed) {
+    return trimmed.mid(1, trimmed.indexOf(']') - 1).trimmed();
+}
 
 // The key of a "key=value" line, or empty for other lines.
 QString keyOf(const QString& trimmed) {
@@ -51,7 +55,9 @@ IniFile::Found IniFile::find(const QString& section, const QString& key) const {
     return found;
 }
 
-bool IniFile::hasKey(const QString& section, const QString& key) const { return find(section, key).keyLine >= 0; }
+bool IniFile::hasKey(const QString& section, const QString& key) const {
+    return find(section, key).keyLine >= 0;
+}
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const {
     const Found f = find(section, key);
@@ -86,8 +92,7 @@ void IniFile::writeInteger(const QString& section, const QString& key, int value
 
 void IniFile::save() const {
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(("cannot write " + m_path).toStdString());
+    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error(("cannot write " + m_path).toStdString());
     file.write((m_lines.join("\n") + "\n").toUtf8());
     if (!file.commit()) throw std::runtime_error(("cannot write " + m_path).toStdString());
 }

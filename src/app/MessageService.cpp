@@ -13,11 +13,16 @@ MessageService::Interceptor& interceptor() {
 
 QMessageBox::Icon boxIcon(MessageService::Icon icon) {
     switch (icon) {
-        case MessageService::Icon::Information: return QMessageBox::Information;
-        case MessageService::Icon::Warning: return QMessageBox::Warning;
-        case MessageService::Icon::Error: return QMessageBox::Critical;
-        case MessageService::Icon::Question: return QMessageBox::Question;
-        default: return QMessageBox::NoIcon;
+        case MessageService::Icon::Information:
+            return QMessageBox::Information;
+        case MessageService::Icon::Warning:
+            return QMessageBox::Warning;
+        case MessageService::Icon::Error:
+            return QMessageBox::Critical;
+        case MessageService::Icon::Question:
+            return QMessageBox::Question;
+        default:
+            return QMessageBox::NoIcon;
     }
 }
 }  // namespace
@@ -28,12 +33,15 @@ QMessageBox::StandardButton MessageService::show(QWidget* parent, const Message&
     if (interceptor()) return interceptor()(m);
 
     QMessageBox box(boxIcon(m.icon), m.title, m.text, m.buttons, parent);
-    if (m.buttons & QMessageBox::Yes) box.setDefaultButton(QMessageBox::Yes);
-    else if (m.buttons & QMessageBox::Ok) box.setDefaultButton(QMessageBox::Ok);
+    if (m.buttons & QMessageBox::Yes)
+        box.setDefaultButton(QMessageBox::Yes);
+    else if (m.buttons & QMessageBox::Ok)
+        box.setDefaultButton(QMessageBox::Ok);
     // Chinese captions for the standard buttons.
-    const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
-        {QMessageBox::Ok, "确定"}, {QMessageBox::Cancel, "取消"}, {QMessageBox::Yes, "是(&Y)"},
-        {QMessageBox::No, "否(&N)"}};
+    const std::pair<QMessageBox::StandardButton, const char*> captions[] = {{QMessageBox::Ok, "确定"},
+                                                                            {QMessageBox::Cancel, "取消"},
+                                                                            {QMessageBox::Yes, "是(&Y)"},
+                                                                            {QMessageBox::No, "否(&N)"}};
     for (const auto& [button, caption] : captions)
         if (QAbstractButton* b = box.button(button)) b->setText(QString::fromUtf8(caption));
     return static_cast<QMessageBox::StandardButton>(box.exec());
@@ -51,7 +59,8 @@ void MessageService::error(QWidget* parent, const QString& text, const QString& 
     show(parent, {Icon::Error, title, text, QMessageBox::Ok});
 }
 
-QMessageBox::StandardButton MessageService::question(QWidget* parent, const QString& text, const QString& title,
+QMessageBox::StandardButton MessageService::question(QWidget* parent, const QString& text,
+                                                     const QString& title,
                                                      QMessageBox::StandardButtons buttons, Icon icon) {
     return show(parent, {icon, title, text, buttons});
 }

@@ -29,9 +29,11 @@ public:
     static void warning(QWidget* parent, const QString& text, const QString& title = {});
     static void error(QWidget* parent, const QString& text, const QString& title = {});
     // A question; returns the button chosen (Yes/No unless told otherwise).
-    static QMessageBox::StandardButton question(
-        QWidget* parent, const QString& text, const QString& title = {},
-        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No, Icon icon = Icon::Question);
+    static QMessageBox::StandardButton question(QWidget* parent, const QString& text,
+                                                const QString& title = {},
+                                                QMessageBox::StandardButtons buttons = QMessageBox::Yes |
+                                                                                       QMessageBox::No,
+                                                Icon icon = Icon::Question);
     // Shorthand for a Yes/No question answered Yes.
     static bool confirm(QWidget* parent, const QString& text, const QString& title = {});
 

@@ -7,7 +7,9 @@ RecordSet::RecordSet(const QStringList& columns) : m_columns(columns) {
     }
 }
 
-int RecordSet::columnIndex(const QString& name) const { return m_index.value(name.toLower(), -1); }
+int RecordSet::columnIndex(const QString& name) const {
+    return m_index.value(name.toLower(), -1);
+}
 
 QVariant RecordSet::value(int row, const QString& column) const {
     const int c = columnIndex(column);

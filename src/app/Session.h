@@ -14,8 +14,8 @@ struct Session {
     QString softName;
     QString companyName;
 
-    QString operatorName;  // display name: status bar, maker of new bills
-    QString operatorCode;  // login identity (tUser.Code)
+    QString operatorName;                      // display name: status bar, maker of new bills
+    QString operatorCode;                      // login identity (tUser.Code)
     std::array<bool, kMaxRight + 1> rights{};  // rights[n] for right n, 1..44
 
     bool hasRight(int n) const { return n >= 1 && n <= kMaxRight && rights[n]; }

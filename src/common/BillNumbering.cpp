@@ -36,10 +36,9 @@ QString newBillCode(Database& db, const QString& prefix, const QString& headTabl
     if (!headTables().contains(headTable, Qt::CaseInsensitive))
         throw DbError(QString("无效的单据表：%1").arg(headTable));
     const QString stem = prefix + "-" + today.toString("yyyy-MM-dd");
-    const QVariant last =
-        db.scalar("SELECT billCode FROM " + identifier(headTable) +
-                      " WHERE billCode LIKE ? ESCAPE '\\' ORDER BY billCode DESC LIMIT 1",
-                  {likeEscaped(stem) + "%"});
+    const QVariant last = db.scalar("SELECT billCode FROM " + identifier(headTable) +
+                                        " WHERE billCode LIKE ? ESCAPE '\\' ORDER BY billCode DESC LIMIT 1",
+                                    {likeEscaped(stem) + "%"});
     if (last.isNull()) return stem + "-0001";
     const int next = last.toString().mid(stem.size() + 1, kSequenceLength).toInt() + 1;
     if (next > kLastSequence) throw BillCodesExhausted();
@@ -56,7 +55,8 @@ QString lookupValue(Database& db, const QString& table, const QString& resultCol
 
 bool isBillCodeStored(Database& db, const QString& code) {
     for (const QString& table : headTables())
-        if (!db.scalar("SELECT 1 FROM " + table + " WHERE billCode = ? LIMIT 1", {code}).isNull()) return true;
+        if (!db.scalar("SELECT 1 FROM " + table + " WHERE billCode = ? LIMIT 1", {code}).isNull())
+            return true;
     return false;
 }
 

@@ -32,7 +32,9 @@ TfrmMain::TfrmMain(TfrmData& data, QWidget* parent) : QMainWindow(parent), m_dat
     }
 }
 
-QLabel* TfrmMain::statusPanel(int index) const { return m_panels.value(index); }
+QLabel* TfrmMain::statusPanel(int index) const {
+    return m_panels.value(index);
+}
 
 void TfrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);

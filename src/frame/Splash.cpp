@@ -33,4 +33,6 @@ void TfrmSplash::setStatus(const QString& text) {
     m_status->repaint();
 }
 
-QString TfrmSplash::status() const { return m_status->text(); }
+QString TfrmSplash::status() const {
+    return m_status->text();
+}

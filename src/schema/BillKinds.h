@@ -8,13 +8,13 @@
 // writes into tDictBill (the running program reads the prefix from there).
 struct BillKind {
     int id;
-    QString kindText;      // stored in tBill/tRetail/tBalance.billType
+    QString kindText;  // stored in tBill/tRetail/tBalance.billType
     QString headTable;
     QString lineTable;
-    QString inOrOut;       // "入库", "出库", "订单" or empty
-    int postedSign;        // sign of the lines once posted (0: never counted)
-    QString caption;       // default tDictBill.caption
-    QString prefix;        // default tDictBill.billType
+    QString inOrOut;  // "入库", "出库", "订单" or empty
+    int postedSign;   // sign of the lines once posted (0: never counted)
+    QString caption;  // default tDictBill.caption
+    QString prefix;   // default tDictBill.billType
 };
 
 namespace BillKindId {

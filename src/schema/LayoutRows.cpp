@@ -37,19 +37,32 @@ QList<LayoutRow> parse(const QString& text) {
             const QString name = eq < 0 ? opt : opt.left(eq);
             const QString value = eq < 0 ? QString() : opt.mid(eq + 1);
             bool ok = true;
-            if (name == "w") row.width = value.toInt(&ok);
-            else if (name == "id") row.showId = value.toDouble(&ok);
-            else if (name == "hidden") row.show = false;
-            else if (name == "sum") row.sumField = 1;
-            else if (name == "count") row.sumField = 2;
-            else if (name == "button") row.showButton = 1;
-            else if (name == "price") row.dotSize = 1;
-            else if (name == "qty") row.dotSize = 2;
-            else if (name == "money") row.dotSize = 3;
-            else if (name == "ro") row.readOnly = true;
-            else if (name == "cost") row.showMoney = true;
-            else if (name == "color") row.color = value;
-            else fail("unknown option");
+            if (name == "w")
+                row.width = value.toInt(&ok);
+            else if (name == "id")
+                row.showId = value.toDouble(&ok);
+            else if (name == "hidden")
+                row.show = false;
+            else if (name == "sum")
+                row.sumField = 1;
+            else if (name == "count")
+                row.sumField = 2;
+            else if (name == "button")
+                row.showButton = 1;
+            else if (name == "price")
+                row.dotSize = 1;
+            else if (name == "qty")
+                row.dotSize = 2;
+            else if (name == "money")
+                row.dotSize = 3;
+            else if (name == "ro")
+                row.readOnly = true;
+            else if (name == "cost")
+                row.showMoney = true;
+            else if (name == "color")
+                row.color = value;
+            else
+                fail("unknown option");
             if (!ok) fail("bad number");
         }
         if (row.field.isEmpty()) fail("empty field");

@@ -51,8 +51,9 @@ QList<BoundStatement> statements(const QString& adminPasswordHash) {
         " paperHeight) VALUES (?, ?, ?, ?, 0, 0, 0, 0, 58, 0)",
         {QStringLiteral("欢迎光临"), "", "", QStringLiteral("谢谢惠顾，欢迎再次光临！")}};
 
-    out << BoundStatement{"INSERT INTO tUser (Code, Name, Password, Phone, Address, Part) VALUES (?, ?, ?, ?, ?, ?)",
-                          {"Admin", "Admin", adminPasswordHash, "", "", QStringLiteral("超级用户级")}};
+    out << BoundStatement{
+        "INSERT INTO tUser (Code, Name, Password, Phone, Address, Part) VALUES (?, ?, ?, ?, ?, ?)",
+        {"Admin", "Admin", adminPasswordHash, "", "", QStringLiteral("超级用户级")}};
     for (int right = 1; right <= kEditorRights; ++right)
         out << BoundStatement{"INSERT INTO tUserAuthority (UserCode, Authority, ifOK) VALUES (?, ?, 1)",
                               {"Admin", right}};

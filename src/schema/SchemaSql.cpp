@@ -24,6 +24,7 @@ TableDef table(const QString& name, const QStringList& decls) {
     return def;
 }
 
+// clang-format off
 QList<TableDef> buildTables() {
     return {
         // Catalogue
@@ -113,8 +114,11 @@ QList<TableDef> buildTables() {
                                    "depotnumber:N", "price:N"}),
     };
 }
+// clang-format on
 
-QString quoted(const QString& name) { return '"' + name + '"'; }
+QString quoted(const QString& name) {
+    return '"' + name + '"';
+}
 
 // ---- views -------------------------------------------------------------
 
@@ -177,7 +181,8 @@ QString vBillDetail() {
            "SELECT d.BillDetailID, h.billCode, h.billType, h.makerDate, h.saveDate, h.custName,"
            " h.depotName, NULL, h.oldBill, h.f_user, h.maker, NULL, h.inOrOut, h.isDraft, h.isBalance,"
            " 0, h.totalMoney, NULL, h.remark," +
-           goods + ", NULL, NULL, d.mlqje, d.ml FROM tRetailDetail d JOIN tRetail h ON h.billCode = d.billCode" +
+           goods +
+           ", NULL, NULL, d.mlqje, d.ml FROM tRetailDetail d JOIN tRetail h ON h.billCode = d.billCode" +
            kGoodsJoins;
 }
 
@@ -209,7 +214,8 @@ QString vRetailDetail() {
 QString vYingKuiDetail() {
     return QStringLiteral(
                "CREATE VIEW vYingKuiDetail AS "
-               "SELECT d.id AS id, d.billCode AS billCode, d.goodsCode AS goodsCode, g.goodsName AS goodsName,"
+               "SELECT d.id AS id, d.billCode AS billCode, d.goodsCode AS goodsCode, g.goodsName AS "
+               "goodsName,"
                " d.colorCode AS colorCode, c.colorName AS colorName, d.sizeCode AS sizeCode,"
                " s.sizeName AS sizeName, d.number1 AS number1, d.number2 AS number2, d.number AS number,"
                " d.price AS price, d.money AS money"
@@ -224,9 +230,10 @@ QString vDepotDetail() {
            " c.colorName AS colorName, m.sizeCode AS sizeCode, s.sizeName AS sizeName,"
            " m.depotName AS depotName, m.number AS number"
            " FROM (SELECT goodsCode, colorCode, sizeCode, depotName, SUM(qty) AS number FROM (" +
-           countedLines("d.goodsCode AS goodsCode, d.colorCode AS colorCode, d.sizeCode AS sizeCode,"
-                        " %DEPOT% AS depotName, d.number * %SIGN% AS qty",
-                        QString()) +
+           countedLines(
+               "d.goodsCode AS goodsCode, d.colorCode AS colorCode, d.sizeCode AS sizeCode,"
+               " %DEPOT% AS depotName, d.number * %SIGN% AS qty",
+               QString()) +
            ") GROUP BY goodsCode, colorCode, sizeCode, depotName) m"
            " LEFT JOIN tGoods g ON g.goodsCode = m.goodsCode"
            " LEFT JOIN Dict_color c ON c.colorCode = m.colorCode"
@@ -243,11 +250,11 @@ QString vSizeDepotDetail(const QList<int>& positions) {
            "SELECT m.depotName AS depotName, m.goodsCode AS goodsCode, MAX(g.goodsName) AS goodsName,"
            " MAX(g.typeName) AS typeName, MAX(g.brandName) AS brandName, MAX(g.seasonName) AS seasonName,"
            " m.colorCode AS colorCode, MAX(c.colorName) AS colorName" +
-           sizeColumns +
-           ", SUM(m.qty) AS number FROM (" +
-           countedLines("d.goodsCode AS goodsCode, d.colorCode AS colorCode, s.colPosition AS colPosition,"
-                        " %DEPOT% AS depotName, d.number * %SIGN% AS qty",
-                        " LEFT JOIN Dict_size s ON s.sizeCode = d.sizeCode") +
+           sizeColumns + ", SUM(m.qty) AS number FROM (" +
+           countedLines(
+               "d.goodsCode AS goodsCode, d.colorCode AS colorCode, s.colPosition AS colPosition,"
+               " %DEPOT% AS depotName, d.number * %SIGN% AS qty",
+               " LEFT JOIN Dict_size s ON s.sizeCode = d.sizeCode") +
            ") m LEFT JOIN tGoods g ON g.goodsCode = m.goodsCode"
            " LEFT JOIN Dict_color c ON c.colorCode = m.colorCode"
            " GROUP BY m.depotName, m.goodsCode, m.colorCode";
@@ -266,7 +273,9 @@ QString vGoodsSize() {
            " FROM tGoodsSize gs JOIN Dict_size s ON s.sizeCode = gs.sizeCode";
 }
 
-QString sCount() { return "CREATE VIEW sCount AS " + countedLines(kCountedColumns); }
+QString sCount() {
+    return "CREATE VIEW sCount AS " + countedLines(kCountedColumns);
+}
 
 QString vBillDetailXjxc() {
     return "CREATE VIEW v_BillDetailxjxc AS " +
@@ -287,7 +296,8 @@ QString vCashMoveDetail() {
 
 QString vWasteBook() {
     return "CREATE VIEW vWasteBook AS "
-           "SELECT d.id AS id, d.moveObjectCode AS bankCode, COALESCE(b.bankName, d.moveObjectName) AS bankName,"
+           "SELECT d.id AS id, d.moveObjectCode AS bankCode, COALESCE(b.bankName, d.moveObjectName) AS "
+           "bankName,"
            " m.makeDate AS makeDate, m.billcode AS billcode, m.moveType AS moveType,"
            " m.aboutBillCode AS aboutBillCode, m.remark AS remark, d.moveMoney AS moveMoney"
            " FROM tCashMoveDetail d JOIN tCashMove m ON m.billcode = d.moveCode"
@@ -370,14 +380,15 @@ QStringList indexStatements() {
 }
 
 QStringList viewStatements(const QList<int>& sizePositions) {
-    return {vBillDetail(),   vOtherDetail(), vRetailDetail(), vYingKuiDetail(),
-            vDepotDetail(),  vSizeDepotDetail(sizePositions), vGoodsColor(), vGoodsSize(),
-            sCount(),        vBillDetailXjxc(), vCashMoveDetail(), vWasteBook()};
+    return {vBillDetail(),     vOtherDetail(),    vRetailDetail(),
+            vYingKuiDetail(),  vDepotDetail(),    vSizeDepotDetail(sizePositions),
+            vGoodsColor(),     vGoodsSize(),      sCount(),
+            vBillDetailXjxc(), vCashMoveDetail(), vWasteBook()};
 }
 
 QStringList viewNames() {
-    return {"vBillDetail", "vOtherDetail",   "vRetailDetail",    "vYingKuiDetail",
-            "vDepotDetail", "vSizeDepotDetail", "vGoodsColor",   "vGoodsSize",
+    return {"vBillDetail",  "vOtherDetail",     "vRetailDetail",   "vYingKuiDetail",
+            "vDepotDetail", "vSizeDepotDetail", "vGoodsColor",     "vGoodsSize",
             "sCount",       "v_BillDetailxjxc", "vCashMoveDetail", "vWasteBook"};
 }
 

@@ -35,9 +35,12 @@ private slots:
     void sectionsAndKeysIgnoreCase_data() {
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
-        QTest::newRow("as written") << "login" << "UserName";
-        QTest::newRow("upper") << "LOGIN" << "USERNAME";
-        QTest::newRow("mixed") << "Login" << "username";
+        QTest::newRow("as written") << "login"
+                                    << "UserName";
+        QTest::newRow("upper") << "LOGIN"
+                               << "USERNAME";
+        QTest::newRow("mixed") << "Login"
+                               << "username";
     }
     void sectionsAndKeysIgnoreCase() {
         QFETCH(QString, section);
@@ -61,13 +64,16 @@ private slots:
     void writeKeepsOtherLinesAndTheKeysSpelling() {
         QTemporaryDir dir;
         const QString path = dir.filePath("Config.ini");
-        writeFile(path, "; shop settings\n[DataBase]\nPassword=secret\n\n[LOGIN]\nUserName=1\n[OtherInfo]\n颜色=红\n");
+        writeFile(
+            path,
+            "; shop settings\n[DataBase]\nPassword=secret\n\n[LOGIN]\nUserName=1\n[OtherInfo]\n颜色=红\n");
         IniFile ini(path);
         ini.writeInteger("login", "Username", 4);
         ini.writeString("OtherInfo", "colorCode", "07");
         ini.writeString("NewSection", "key", "值");
-        QCOMPARE(readFile(path), QString("; shop settings\n[DataBase]\nPassword=secret\n\n[LOGIN]\nUserName=4\n"
-                                         "[OtherInfo]\n颜色=红\ncolorCode=07\n\n[NewSection]\nkey=值\n"));
+        QCOMPARE(readFile(path),
+                 QString("; shop settings\n[DataBase]\nPassword=secret\n\n[LOGIN]\nUserName=4\n"
+                         "[OtherInfo]\n颜色=红\ncolorCode=07\n\n[NewSection]\nkey=值\n"));
         QCOMPARE(ini.readString("othERinfo", "颜色"), QString("红"));
         QCOMPARE(TfrmData::databaseKey(ini), QString("secret"));
     }

@@ -40,7 +40,8 @@ private slots:
         auto run = [&](const QString& key) {
             QProcess p;
             p.start(tool, {env.databasePath()});
-            p.write(QString("PRAGMA key='%1';\nSELECT caption FROM tDictBill WHERE id=1;\n").arg(key).toUtf8());
+            p.write(
+                QString("PRAGMA key='%1';\nSELECT caption FROM tDictBill WHERE id=1;\n").arg(key).toUtf8());
             p.closeWriteChannel();
             p.waitForFinished();
             return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
@@ -53,10 +54,14 @@ private slots:
     void openRefusesBadFiles_data() {
         QTest::addColumn<QString>("content");  // "" = no file, "plain" = unencrypted SQLite
         QTest::addColumn<QString>("configKey");
-        QTest::newRow("missing file") << "" << "";
-        QTest::newRow("wrong key") << "template" << "another";
-        QTest::newRow("not a database") << "this is a text file, not a database" << "";
-        QTest::newRow("empty file") << "empty" << "";
+        QTest::newRow("missing file") << ""
+                                      << "";
+        QTest::newRow("wrong key") << "template"
+                                   << "another";
+        QTest::newRow("not a database") << "this is a text file, not a database"
+                                        << "";
+        QTest::newRow("empty file") << "empty"
+                                    << "";
     }
     void openRefusesBadFiles() {
         QFETCH(QString, content);
@@ -75,7 +80,8 @@ private slots:
         QVERIFY(!data.isConnected());
         QVERIFY(!data.lastError().isEmpty());
         QVERIFY(!data.lastError().contains("738RW961"));
-        if (content.isEmpty()) QVERIFY(!QFile::exists(env.databasePath()));  // nothing created on a failed open
+        if (content.isEmpty())
+            QVERIFY(!QFile::exists(env.databasePath()));  // nothing created on a failed open
     }
 
     void keyComesFromConfig() {
@@ -99,8 +105,8 @@ private slots:
         const QString tricky = "O'Brien %_; DROP TABLE tGoods; --";
         db.exec("INSERT INTO tGoods (goodsCode, goodsName, buyPrice, stop, addTime) VALUES (?, ?, ?, ?, ?)",
                 {"A1", tricky, 12.5, true, QDate(2026, 3, 4)});
-        const RecordSet rs = db.query("SELECT goodsName, buyPrice, stop, addTime, remark FROM tGoods WHERE goodsName = ?",
-                                      {tricky});
+        const RecordSet rs = db.query(
+            "SELECT goodsName, buyPrice, stop, addTime, remark FROM tGoods WHERE goodsName = ?", {tricky});
         QCOMPARE(rs.rowCount(), 1);
         QCOMPARE(rs.value(0, "GOODSNAME").toString(), tricky);
         QCOMPARE(rs.value(0, "buyPrice").toDouble(), 12.5);
@@ -117,9 +123,11 @@ private slots:
         Database& db = env.db();
         db.exec("INSERT INTO Dict_color (colorCode, colorName) VALUES (:code, :name)",
                 QVariantMap{{"code", "01"}, {"name", "红"}});
-        QCOMPARE(db.scalar("SELECT colorName FROM Dict_color WHERE colorCode = ?", {"01"}).toString(), QString("红"));
+        QCOMPARE(db.scalar("SELECT colorName FROM Dict_color WHERE colorCode = ?", {"01"}).toString(),
+                 QString("红"));
         QVERIFY_THROWS_EXCEPTION(DbError, db.exec("DELETE FROM Dict_color; DELETE FROM tGoods"));
-        QVERIFY_THROWS_EXCEPTION(DbError, db.exec("DELETE FROM Dict_color WHERE colorCode = ?", QVariantList{}));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 db.exec("DELETE FROM Dict_color WHERE colorCode = ?", QVariantList{}));
         QCOMPARE(count(db, "Dict_color"), 1);
     }
 
@@ -186,7 +194,8 @@ private slots:
         Query& q = data.runScratch("SELECT * FROM Dict_brand WHERE brandCode = ?", {"01"});
         QCOMPARE(q.rowCount(), 1);
         QCOMPARE(q.value(0, "brandName").toString(), QString("甲"));
-        data.execSql(data.query("qryTemp1"), "INSERT INTO Dict_brand (brandCode, brandName) VALUES ('02', '乙')");
+        data.execSql(data.query("qryTemp1"),
+                     "INSERT INTO Dict_brand (brandCode, brandName) VALUES ('02', '乙')");
         q.open("SELECT * FROM Dict_brand");
         QCOMPARE(q.rowCount(), 2);
         data.execScratch("DELETE FROM Dict_brand WHERE brandCode = '02'");

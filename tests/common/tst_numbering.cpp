@@ -17,10 +17,14 @@ private slots:
     void padSequence_data() {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("1") << "7" << "0007";
-        QTest::newRow("2") << "42" << "0042";
-        QTest::newRow("3") << "999" << "0999";
-        QTest::newRow("4") << "1000" << "1000";
+        QTest::newRow("1") << "7"
+                           << "0007";
+        QTest::newRow("2") << "42"
+                           << "0042";
+        QTest::newRow("3") << "999"
+                           << "0999";
+        QTest::newRow("4") << "1000"
+                           << "1000";
     }
     void padSequence() {
         QFETCH(QString, in);
@@ -34,16 +38,16 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("first of the day") << QStringList{} << "JH-2026-12-12-0001";
         QTest::newRow("after a saved one") << QStringList{"JH-2026-12-12-0001"} << "JH-2026-12-12-0002";
-        QTest::newRow("0999 then 1000") << QStringList{"JH-2026-12-12-0998", "JH-2026-12-12-0999"}
-                                        << "JH-2026-12-12-1000";
-        QTest::newRow("1000 then 1001") << QStringList{"JH-2026-12-12-0999", "JH-2026-12-12-1000"}
-                                        << "JH-2026-12-12-1001";
-        QTest::newRow("other days ignored") << QStringList{"JH-2026-12-11-0042", "JH-2026-12-13-0007"}
-                                            << "JH-2026-12-12-0001";
-        QTest::newRow("other kinds ignored") << QStringList{"JT-2026-12-12-0005", "JD-2026-12-12-0003"}
-                                             << "JH-2026-12-12-0001";
-        QTest::newRow("gaps follow the highest") << QStringList{"JH-2026-12-12-0001", "JH-2026-12-12-0005"}
-                                                 << "JH-2026-12-12-0006";
+        QTest::newRow("0999 then 1000")
+            << QStringList{"JH-2026-12-12-0998", "JH-2026-12-12-0999"} << "JH-2026-12-12-1000";
+        QTest::newRow("1000 then 1001")
+            << QStringList{"JH-2026-12-12-0999", "JH-2026-12-12-1000"} << "JH-2026-12-12-1001";
+        QTest::newRow("other days ignored")
+            << QStringList{"JH-2026-12-11-0042", "JH-2026-12-13-0007"} << "JH-2026-12-12-0001";
+        QTest::newRow("other kinds ignored")
+            << QStringList{"JT-2026-12-12-0005", "JD-2026-12-12-0003"} << "JH-2026-12-12-0001";
+        QTest::newRow("gaps follow the highest")
+            << QStringList{"JH-2026-12-12-0001", "JH-2026-12-12-0005"} << "JH-2026-12-12-0006";
     }
     void nextCode() {
         QFETCH(QStringList, stored);
@@ -67,7 +71,8 @@ private slots:
     void prefixComesFromTheBillKindRow() {
         TestEnv env;
         QCOMPARE(billPrefix(env.db(), 4), QString("DC"));
-        QCOMPARE(newBillCode(env.db(), billPrefix(env.db(), 11), "tBalance", kToday), QString("JJ-2026-12-12-0001"));
+        QCOMPARE(newBillCode(env.db(), billPrefix(env.db(), 11), "tBalance", kToday),
+                 QString("JJ-2026-12-12-0001"));
         QCOMPARE(billPrefix(env.db(), 99), QString());
     }
 
@@ -102,8 +107,8 @@ private slots:
         QCOMPARE(::lookupValue(db, "Dict_color", "colorCode", "colorName", "红"), QString("01"));
         QCOMPARE(::lookupValue(db, "Dict_color", "colorCode", "colorName", "O'Neil"), QString("02"));
         QCOMPARE(::lookupValue(db, "Dict_color", "colorCode", "colorName", "紫"), QString());
-        QVERIFY_THROWS_EXCEPTION(DbError, ::lookupValue(db, "Dict_color", "colorCode from Dict_color --",
-                                                        "colorName", "红"));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, ::lookupValue(db, "Dict_color", "colorCode from Dict_color --", "colorName", "红"));
     }
 };
 

@@ -14,7 +14,8 @@ void addClerk(Database& db) {
     db.exec("INSERT INTO tUser (Code, Name, Password, Part) VALUES ('ls', '李四', ?, '营业员级')",
             {PasswordHash::hash("123")});
     for (int right = 1; right <= 16; ++right)
-        db.exec("INSERT INTO tUserAuthority (UserCode, Authority, ifOK) VALUES ('ls', ?, ?)", {right, right <= 5});
+        db.exec("INSERT INTO tUserAuthority (UserCode, Authority, ifOK) VALUES ('ls', ?, ?)",
+                {right, right <= 5});
 }
 
 struct LoginWindow {
@@ -95,10 +96,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("passwordAfter");
-        QTest::newRow("no operator chosen") << -1 << "abc" << "请选择一个用户名！" << "abc";
-        QTest::newRow("wrong password") << 1 << "999" << "密码错误，请重新输入密码！" << "";
-        QTest::newRow("empty password") << 1 << "" << "请输入密码！" << "";
-        QTest::newRow("password for Admin") << 0 << "x" << "密码错误，请重新输入密码！" << "";
+        QTest::newRow("no operator chosen") << -1 << "abc"
+                                            << "请选择一个用户名！"
+                                            << "abc";
+        QTest::newRow("wrong password") << 1 << "999"
+                                        << "密码错误，请重新输入密码！"
+                                        << "";
+        QTest::newRow("empty password") << 1 << ""
+                                        << "请输入密码！"
+                                        << "";
+        QTest::newRow("password for Admin") << 0 << "x"
+                                            << "密码错误，请重新输入密码！"
+                                            << "";
     }
     void refusals() {
         QFETCH(int, position);

@@ -70,7 +70,8 @@ private slots:
     void mainWindowFirstShowAndClose() {
         TestEnv env;
         TfrmData& data = env.data();
-        data.conn().exec("UPDATE tSoftMessage SET SoftName = '小店进销存', DotPrice = 3, DotNum = 1, DotMon = 4");
+        data.conn().exec(
+            "UPDATE tSoftMessage SET SoftName = '小店进销存', DotPrice = 3, DotNum = 1, DotMon = 4");
         data.conn().exec("UPDATE tCompany SET Company = '澜拓服饰'");
         data.session().operatorName = "张三";
 

@@ -13,7 +13,9 @@
 #include "support/TestMain.h"
 
 namespace {
-int count(Database& db, const QString& table) { return db.scalar("SELECT count(*) FROM " + table).toInt(); }
+int count(Database& db, const QString& table) {
+    return db.scalar("SELECT count(*) FROM " + table).toInt();
+}
 }  // namespace
 
 // What a new database holds.
@@ -43,7 +45,9 @@ private slots:
         QVERIFY(PasswordHash::verify(stored, ""));
         QVERIFY(!PasswordHash::verify(stored, "x"));
         QCOMPARE(db.scalar("SELECT count(*) FROM tUserAuthority WHERE UserCode = 'Admin' AND ifOK = 1 "
-                           "AND Authority BETWEEN 1 AND 16").toInt(), 16);
+                           "AND Authority BETWEEN 1 AND 16")
+                     .toInt(),
+                 16);
     }
 
     void billKindRows() {
@@ -70,7 +74,8 @@ private slots:
         TestEnv env;
         Database& db = env.db();
         for (const auto& table : SchemaSql::tables())
-            QVERIFY2(!db.scalar("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?", {table.name}).isNull(),
+            QVERIFY2(!db.scalar("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?", {table.name})
+                          .isNull(),
                      qPrintable(table.name));
         for (const auto& view : SchemaSql::viewNames())
             QVERIFY2(!db.scalar("SELECT 1 FROM sqlite_master WHERE type='view' AND name=?", {view}).isNull(),
@@ -80,18 +85,20 @@ private slots:
     void shippedLayoutsAreStored() {
         TestEnv env;
         QCOMPARE(count(env.db(), "tFieldShow"), LayoutRows::shipped().size());
-        const RecordSet user = env.db().query("SELECT field, showId, SumField FROM tFieldShow "
-                                              "WHERE TableName = 'user' ORDER BY showId");
+        const RecordSet user = env.db().query(
+            "SELECT field, showId, SumField FROM tFieldShow "
+            "WHERE TableName = 'user' ORDER BY showId");
         QCOMPARE(user.value(0, "field").toString(), QString("Code"));
         QCOMPARE(user.value(0, "SumField").toInt(), 2);
         QCOMPARE(user.value(1, "showId").toDouble(), 1.0);
     }
 
     void layoutFileFormat() {
-        const auto rows = LayoutRows::parse("# comment\n[stock]\ngoodsCode | 货品代码 | w=100 button\n"
-                                            "number | 数量 | qty sum\n"
-                                            "1 | 尺码|S|XS | id=38.1 hidden\n"
-                                            "money | 金额 | money cost\n");
+        const auto rows = LayoutRows::parse(
+            "# comment\n[stock]\ngoodsCode | 货品代码 | w=100 button\n"
+            "number | 数量 | qty sum\n"
+            "1 | 尺码|S|XS | id=38.1 hidden\n"
+            "money | 金额 | money cost\n");
         QCOMPARE(rows.size(), 4);
         QCOMPARE(rows[0].width, 100);
         QCOMPARE(rows[0].showButton, 1);
@@ -126,13 +133,26 @@ private slots:
         Fixtures::addSize(db, "S", "S", 1, 1);
         Fixtures::addDepot(db, "01", "总仓");
         Fixtures::addGoods(db, "A1", "衬衫", {"01"}, {"S"});
-        Fixtures::addBill(db, {BillKindId::Purchase, "JH-2026-12-01-0001", "2026-12-01", "总仓", {}, "供货商甲",
-                               false, {{"A1", "01", "S", 3, 10}}});
-        Fixtures::addBill(db, {BillKindId::Retail, "LS-2026-12-01-0001", "2026-12-01", "总仓", {}, {}, false,
+        Fixtures::addBill(db, {BillKindId::Purchase,
+                               "JH-2026-12-01-0001",
+                               "2026-12-01",
+                               "总仓",
+                               {},
+                               "供货商甲",
+                               false,
+                               {{"A1", "01", "S", 3, 10}}});
+        Fixtures::addBill(db, {BillKindId::Retail,
+                               "LS-2026-12-01-0001",
+                               "2026-12-01",
+                               "总仓",
+                               {},
+                               {},
+                               false,
                                {{"A1", "01", "S", 1, 20}}});
         db.exec("INSERT INTO tCashMove (billcode) VALUES ('XT-1')");
-        db.exec("INSERT INTO tFieldShow (TableName, field, name, show, showId) VALUES ('goodsDepotDetail', '1', "
-                "'尺码|S', 1, 38.1)");
+        db.exec(
+            "INSERT INTO tFieldShow (TableName, field, name, show, showId) VALUES ('goodsDepotDetail', '1', "
+            "'尺码|S', 1, 38.1)");
 
         const RecordSet steps = db.query("SELECT Action, SQL FROM tClearData WHERE F_Flag = 1 ORDER BY id");
         QVERIFY(steps.rowCount() >= 3);
@@ -149,8 +169,8 @@ private slots:
         for (const char* table : {"tBill", "tBillDetail", "tRetail", "tRetailDetail", "tCashMove", "tGoods",
                                   "tGoodsColor", "tDepot", "Dict_color", "Dict_size"})
             QVERIFY2(count(db, table) == 0, table);
-        for (const char* table : {"tSoftMessage", "tCompany", "tPrint", "tUser", "tUserAuthority", "tDictBill",
-                                  "tClearData"})
+        for (const char* table :
+             {"tSoftMessage", "tCompany", "tPrint", "tUser", "tUserAuthority", "tDictBill", "tClearData"})
             QVERIFY2(count(db, table) > 0, table);
         QCOMPARE(count(db, "tFieldShow"), LayoutRows::shipped().size() + 1);
         QCOMPARE(db.scalar("SELECT show FROM tFieldShow WHERE showId = 38.1").toInt(), 0);

@@ -34,9 +34,11 @@ Bill purchase(const QString& code, QList<Fixtures::Line> lines, bool draft = fal
 
 // Stock of one variant in one depot as the bill windows read it; 0 without a row.
 double stock(Database& db, const QString& colorName, const QString& sizeName, const QString& depot) {
-    return db.scalar("SELECT number FROM vDepotDetail WHERE goodsCode = 'A1' AND colorName = ? AND sizeName = ? "
-                     "AND depotName = ?",
-                     {colorName, sizeName, depot})
+    return db
+        .scalar(
+            "SELECT number FROM vDepotDetail WHERE goodsCode = 'A1' AND colorName = ? AND sizeName = ? "
+            "AND depotName = ?",
+            {colorName, sizeName, depot})
         .toDouble();
 }
 
@@ -77,7 +79,8 @@ private slots:
         QCOMPARE(stock(db, "红", "M", kDepotA), 0.0);  // no row: stock 0
         QCOMPARE(rows(db, "SELECT * FROM sCount WHERE sign = 1"), 2);
         QCOMPARE(counted(db, "v_BillDetailxjxc", kDepotA), 14.0);
-        const RecordSet line = db.query("SELECT * FROM vBillDetail WHERE billCode = ? AND colorCode = '01'", {code});
+        const RecordSet line =
+            db.query("SELECT * FROM vBillDetail WHERE billCode = ? AND colorCode = '01'", {code});
         QCOMPARE(line.value(0, "goodsName").toString(), QString("衬衫"));
         QCOMPARE(line.value(0, "colorName").toString(), QString("红"));
         QCOMPARE(line.value(0, "colPosition").toInt(), 1);
@@ -90,8 +93,14 @@ private slots:
         Database& db = env.db();
         setupShop(db);
         Fixtures::addBill(db, purchase("JH-2026-12-01-0001", {{"A1", "01", "S", 10, 5}}));
-        Fixtures::addBill(db, {BillKindId::Transfer, "DC-2026-12-02-0001", "2026-12-02", kDepotA, kDepotB, {},
-                               false, {{"A1", "01", "S", 5, 5}}});
+        Fixtures::addBill(db, {BillKindId::Transfer,
+                               "DC-2026-12-02-0001",
+                               "2026-12-02",
+                               kDepotA,
+                               kDepotB,
+                               {},
+                               false,
+                               {{"A1", "01", "S", 5, 5}}});
 
         QCOMPARE(stock(db, "红", "S", kDepotA), 5.0);
         QCOMPARE(stock(db, "红", "S", kDepotB), 5.0);
@@ -102,7 +111,8 @@ private slots:
         // the entering side is a receipt (sign 1) and the leaving side an issue (sign -1)
         QCOMPARE(rows(db, "SELECT * FROM sCount WHERE sign = 1 AND depotName = ?", {kDepotB}), 1);
         QCOMPARE(rows(db, "SELECT * FROM v_BillDetailxjxc WHERE sign = -1 AND depotName = ?", {kDepotA}), 1);
-        QCOMPARE(db.scalar("SELECT \"1\" FROM vSizeDepotDetail WHERE depotName = ?", {kDepotB}).toDouble(), 5.0);
+        QCOMPARE(db.scalar("SELECT \"1\" FROM vSizeDepotDetail WHERE depotName = ?", {kDepotB}).toDouble(),
+                 5.0);
     }
 
     void ordersStocktakingAndDraftsNeverCount_data() {
@@ -122,7 +132,13 @@ private slots:
         TestEnv env;
         Database& db = env.db();
         setupShop(db);
-        Fixtures::addBill(db, {kind, "XX-2026-12-01-0001", "2026-12-01", kDepotA, kDepotB, "客户乙", draft,
+        Fixtures::addBill(db, {kind,
+                               "XX-2026-12-01-0001",
+                               "2026-12-01",
+                               kDepotA,
+                               kDepotB,
+                               "客户乙",
+                               draft,
                                {{"A1", "01", "S", 7, 5}}});
         for (const char* view : {"vDepotDetail", "vSizeDepotDetail", "sCount", "v_BillDetailxjxc"})
             QVERIFY2(rows(db, QString("SELECT * FROM %1").arg(view)) == 0, view);
@@ -133,16 +149,29 @@ private slots:
         Database& db = env.db();
         setupShop(db);
         Fixtures::addBill(db, purchase("JH-2026-12-01-0001", {{"A1", "01", "S", 10, 5}}));
-        Fixtures::addBill(db, {BillKindId::Retail, "LS-2026-12-03-0001", "2026-12-03", kDepotA, {}, {}, false,
+        Fixtures::addBill(db, {BillKindId::Retail,
+                               "LS-2026-12-03-0001",
+                               "2026-12-03",
+                               kDepotA,
+                               {},
+                               {},
+                               false,
                                {{"A1", "01", "S", 3, 20, 0.9}}});
-        Fixtures::addBill(db, {BillKindId::RetailReturn, "LT-2026-12-04-0001", "2026-12-04", kDepotA, {}, {}, false,
+        Fixtures::addBill(db, {BillKindId::RetailReturn,
+                               "LT-2026-12-04-0001",
+                               "2026-12-04",
+                               kDepotA,
+                               {},
+                               {},
+                               false,
                                {{"A1", "01", "S", 1, 20}}});
 
         QCOMPARE(stock(db, "红", "S", kDepotA), 8.0);
         QCOMPARE(counted(db, "sCount", kDepotA), 8.0);
         QCOMPARE(counted(db, "v_BillDetailxjxc", kDepotA), 8.0);
         QCOMPARE(rows(db, "SELECT * FROM vBillDetail WHERE billType LIKE '零售%'"), 2);
-        const RecordSet retail = db.query("SELECT * FROM vRetailDetail WHERE billCode = 'LS-2026-12-03-0001'");
+        const RecordSet retail =
+            db.query("SELECT * FROM vRetailDetail WHERE billCode = 'LS-2026-12-03-0001'");
         QCOMPARE(retail.value(0, "billType").toString(), QString("零售单"));
         QCOMPARE(retail.value(0, "mlqje").toDouble(), 54.0);
         QCOMPARE(retail.value(0, "sizeName").toString(), QString("S"));
@@ -153,7 +182,13 @@ private slots:
         Database& db = env.db();
         setupShop(db);
         Fixtures::addBill(db, purchase("JH-2026-12-01-0001", {{"A1", "01", "S", 10, 5}}));
-        Fixtures::addBill(db, {BillKindId::Adjustment, "TZ-2026-12-05-0001", "2026-12-05", kDepotA, {}, {}, false,
+        Fixtures::addBill(db, {BillKindId::Adjustment,
+                               "TZ-2026-12-05-0001",
+                               "2026-12-05",
+                               kDepotA,
+                               {},
+                               {},
+                               false,
                                {{"A1", "01", "S", -2, 5}}});
         QCOMPARE(stock(db, "红", "S", kDepotA), 8.0);
     }
@@ -162,8 +197,9 @@ private slots:
         TestEnv env;
         Database& db = env.db();
         setupShop(db);
-        Fixtures::addBill(db, purchase("JH-2026-12-01-0001",
-                                       {{"A1", "01", "S", 10, 5}, {"A1", "01", "XS", 2, 5}, {"A1", "01", "M", 4, 5}}));
+        Fixtures::addBill(
+            db, purchase("JH-2026-12-01-0001",
+                         {{"A1", "01", "S", 10, 5}, {"A1", "01", "XS", 2, 5}, {"A1", "01", "M", 4, 5}}));
         const RecordSet across = db.query("SELECT * FROM vSizeDepotDetail");
         QCOMPARE(across.rowCount(), 1);
         for (const char* column : {"depotName", "goodsCode", "goodsName", "colorName", "1", "2", "3"})
@@ -187,8 +223,8 @@ private slots:
         for (const QString& view : {QString("vOtherDetail"), QString("vYingKuiDetail")}) {
             const RecordSet empty = db.query("SELECT * FROM " + view + " WHERE billCode ISNULL");
             QCOMPARE(empty.rowCount(), 0);
-            for (const char* column : {"billCode", "goodsCode", "goodsName", "colorName", "sizeName", "number",
-                                       "number1", "number2", "price", "money"})
+            for (const char* column : {"billCode", "goodsCode", "goodsName", "colorName", "sizeName",
+                                       "number", "number1", "number2", "price", "money"})
                 QVERIFY2(empty.hasColumn(column), column);
         }
         QVERIFY(db.query("SELECT * FROM vOtherDetail WHERE billCode ISNULL").hasColumn("discount"));
@@ -208,7 +244,8 @@ private slots:
         TestEnv env;
         Database& db = env.db();
         setupShop(db);
-        const RecordSet colors = db.query("SELECT colorName FROM vGoodsColor WHERE goodsCode = 'A1' ORDER BY position");
+        const RecordSet colors =
+            db.query("SELECT colorName FROM vGoodsColor WHERE goodsCode = 'A1' ORDER BY position");
         QCOMPARE(colors.rowCount(), 2);
         QCOMPARE(colors.value(1, 0).toString(), QString("蓝"));
         QCOMPARE(rows(db, "SELECT sizeName FROM vGoodsSize WHERE goodsCode = 'a1'"), 3);
@@ -220,13 +257,17 @@ private slots:
         db.exec("INSERT INTO Dict_bank (bankCode, bankName) VALUES ('01', '现金')");
         db.exec("INSERT INTO tCashMove (billcode, makeDate, isDraft) VALUES ('XT-1', '2026-12-01', 0)");
         db.exec("INSERT INTO tCashMove (billcode, makeDate, isDraft) VALUES ('XT-2', '2026-12-02', 1)");
-        db.exec("INSERT INTO tCashMoveDetail (moveCode, moveObjectCode, moveObjectName, moveMoney) "
-                "VALUES ('XT-1', '01', '现金', 100)");
-        db.exec("INSERT INTO tCashMoveDetail (moveCode, moveObjectCode, moveObjectName, moveMoney) "
-                "VALUES ('XT-2', '01', '现金', -30)");
-        QCOMPARE(db.scalar("SELECT SUM(moveMoney) FROM vCashMoveDetail WHERE isDraft = 0 AND moveObjectCode = '01'")
-                     .toDouble(),
-                 100.0);
+        db.exec(
+            "INSERT INTO tCashMoveDetail (moveCode, moveObjectCode, moveObjectName, moveMoney) "
+            "VALUES ('XT-1', '01', '现金', 100)");
+        db.exec(
+            "INSERT INTO tCashMoveDetail (moveCode, moveObjectCode, moveObjectName, moveMoney) "
+            "VALUES ('XT-2', '01', '现金', -30)");
+        QCOMPARE(
+            db.scalar(
+                  "SELECT SUM(moveMoney) FROM vCashMoveDetail WHERE isDraft = 0 AND moveObjectCode = '01'")
+                .toDouble(),
+            100.0);
         const RecordSet book = db.query("SELECT * FROM vWasteBook");
         QCOMPARE(book.rowCount(), 1);
         QCOMPARE(book.value(0, "bankName").toString(), QString("现金"));

@@ -27,11 +27,11 @@ struct Line {
 };
 
 struct Bill {
-    int kind = 1;           // bill kind id (BillKindId)
+    int kind = 1;  // bill kind id (BillKindId)
     QString code;
     QString date = "2026-12-01";
-    QString depot;          // depot the goods leave or enter
-    QString toDepot;        // transfers: depot the goods enter
+    QString depot;    // depot the goods leave or enter
+    QString toDepot;  // transfers: depot the goods enter
     QString partner;
     bool draft = false;
     QList<Line> lines;

@@ -3,11 +3,14 @@
 #include <QtTest>
 
 namespace {
-bool isQuestion(const MessageService::Message& m) { return m.buttons != QMessageBox::Ok; }
+bool isQuestion(const MessageService::Message& m) {
+    return m.buttons != QMessageBox::Ok;
+}
 }  // namespace
 
 MessageRecorder::MessageRecorder() {
-    m_previous = MessageService::setInterceptor([this](const MessageService::Message& m) { return receive(m); });
+    m_previous =
+        MessageService::setInterceptor([this](const MessageService::Message& m) { return receive(m); });
 }
 
 MessageRecorder::~MessageRecorder() {

@@ -25,16 +25,23 @@ TestEnv::TestEnv(bool withDatabase) {
 
 TestEnv::~TestEnv() = default;
 
-QString TestEnv::databasePath() const { return QDir(m_dir.path()).filePath("DataBase/Tarlo.mdb"); }
+QString TestEnv::databasePath() const {
+    return QDir(m_dir.path()).filePath("DataBase/Tarlo.mdb");
+}
 
-QString TestEnv::configPath() const { return QDir(m_dir.path()).filePath("Config.ini"); }
+QString TestEnv::configPath() const {
+    return QDir(m_dir.path()).filePath("Config.ini");
+}
 
-DataOptions TestEnv::options() const { return DataOptions{m_dir.path(), {}, {}}; }
+DataOptions TestEnv::options() const {
+    return DataOptions{m_dir.path(), {}, {}};
+}
 
 TfrmData& TestEnv::data() {
     if (!m_data) {
         m_data = std::make_unique<TfrmData>(options());
-        if (!m_data->open()) throw std::runtime_error(("cannot open test database: " + m_data->lastError()).toStdString());
+        if (!m_data->open())
+            throw std::runtime_error(("cannot open test database: " + m_data->lastError()).toStdString());
     }
     return *m_data;
 }
