@@ -1,9 +1,10 @@
 #include "Formatting.h"
 
+#include <iconv.h>
+
 #include <QStringList>
 #include <cerrno>
 #include <cmath>
-#include <iconv.h>
 #include <stdexcept>
 
 QString numberFormat(int kind, int decimals) {
@@ -64,14 +65,19 @@ int gbWidth(const QString& text) {
     int width = 0;
     for (const QChar c : text) {
         const ushort u = c.unicode();
-        if (u < 0x80) ++width;
-        else if (c.isSurrogate()) width += 2;  // a pair counts 4 bytes in GB18030
-        else width += toGb18030(QString(c)).size();
+        if (u < 0x80)
+            ++width;
+        else if (c.isSurrogate())
+            width += 2;  // a pair counts 4 bytes in GB18030
+        else
+            width += toGb18030(QString(c)).size();
     }
     return width;
 }
 
-QString spaces(int n) { return n > 0 ? QString(n, ' ') : QString(); }
+QString spaces(int n) {
+    return n > 0 ? QString(n, ' ') : QString();
+}
 
 namespace {
 QString padLine(const QString& left, const QString& right, int width) {
@@ -79,12 +85,18 @@ QString padLine(const QString& left, const QString& right, int width) {
 }
 
 // text followed by blanks up to the given number of columns
-QString fillTo(const QString& text, int columns) { return text + spaces(columns - gbWidth(text)); }
+QString fillTo(const QString& text, int columns) {
+    return text + spaces(columns - gbWidth(text));
+}
 }  // namespace
 
-QString padLine32(const QString& left, const QString& right) { return padLine(left, right, 32); }
+QString padLine32(const QString& left, const QString& right) {
+    return padLine(left, right, 32);
+}
 
-QString padLine40(const QString& left, const QString& right) { return padLine(left, right, 40); }
+QString padLine40(const QString& left, const QString& right) {
+    return padLine(left, right, 40);
+}
 
 QString receiptItemLine(const QString& a, const QString& b, const QString& c, const QString& d) {
     const QString left = fillTo(fillTo("    " + a, 8) + b, 16) + c;
@@ -112,8 +124,8 @@ double toNumberOrZero(const QString& text) {
 
 QString amountInCapitals(double amount) {
     static const QString digits = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
-    static const QStringList units = {"分", "角", "元", "拾", "佰", "仟", "万", "拾", "佰", "仟",
-                                      "亿", "拾", "佰", "仟"};
+    static const QStringList units = {"分", "角", "元", "拾", "佰", "仟", "万",
+                                      "拾", "佰", "仟", "亿", "拾", "佰", "仟"};
     const bool negative = amount < 0;
     const QString text = QString::number(std::fabs(amount), 'f', 2);
     const QString whole = text.left(text.size() - 3);
@@ -152,7 +164,9 @@ int kindLevel(const QString& scheme, const QString& code) {
     return -1;
 }
 
-QString kindCodeScheme() { return QString(24, '2'); }
+QString kindCodeScheme() {
+    return QString(24, '2');
+}
 
 QStringList comparisonOperatorCaptions() {
     return {QString(), "大于", "大于等于", "小于", "小于等于", "等于", "不等于"};

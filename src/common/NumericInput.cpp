@@ -2,7 +2,8 @@
 
 #include <QRegularExpression>
 
-bool numericKeyFilter(const QString& text, int caret, int selection, int decimals, NumericField type, QChar key) {
+bool numericKeyFilter(const QString& text, int caret, int selection, int decimals, NumericField type,
+                      QChar key) {
     if (key == QChar(0x1b) || key == QChar('\b')) return true;
     if (type == NumericField::Any) return true;
 
@@ -37,6 +38,7 @@ QValidator::State NumericValidator::validate(QString& input, int&) const {
     if (m_type == NumericField::Any || input.isEmpty()) return Acceptable;
     if (input == "+" || input == "-") return Intermediate;
     QString pattern = "^[+-]?\\d+";
-    if (m_type == NumericField::Decimal && m_decimals > 0) pattern += QString("(\\.\\d{0,%1})?").arg(m_decimals);
+    if (m_type == NumericField::Decimal && m_decimals > 0)
+        pattern += QString("(\\.\\d{0,%1})?").arg(m_decimals);
     return QRegularExpression(pattern + "$").match(input).hasMatch() ? Acceptable : Invalid;
 }

@@ -11,7 +11,8 @@ enum class NumericField { Any = 1, Whole = 2, Decimal = 3 };
 // Whether a typed key is accepted in a field holding `text` with the caret
 // at `caret` and `selection` characters selected. Escape and backspace are
 // always accepted.
-bool numericKeyFilter(const QString& text, int caret, int selection, int decimals, NumericField type, QChar key);
+bool numericKeyFilter(const QString& text, int caret, int selection, int decimals, NumericField type,
+                      QChar key);
 
 // The same rules for any QLineEdit: lineEdit->setValidator(new NumericValidator(...)).
 class NumericValidator : public QValidator {

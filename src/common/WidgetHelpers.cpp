@@ -17,7 +17,9 @@ void fillListFromQuery(Database& db, const QString& sql, QComboBox* list, const 
 
 namespace {
 
-bool takesFocus(QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) && !w->isWindow(); }
+bool takesFocus(QWidget* w) {
+    return (w->focusPolicy() & Qt::TabFocus) && !w->isWindow();
+}
 
 // Direct child widgets ordered by position: each goes before the first one
 // that lies lower, or on the same line further right.
@@ -52,7 +54,8 @@ void arrangeTabOrder(QWidget* container, bool recursive) {
 }
 
 void loadKindTree(QTreeWidget* tree, Database& db, const QString& family, const QString& rootCaption) {
-    const RecordSet kinds = db.query("SELECT code, name FROM tKind WHERE TableName = ? ORDER BY code", {family});
+    const RecordSet kinds =
+        db.query("SELECT code, name FROM tKind WHERE TableName = ? ORDER BY code", {family});
     tree->clear();
     auto* root = new QTreeWidgetItem(tree, {rootCaption});
     tree->setCurrentItem(root);
@@ -77,7 +80,9 @@ QString kindNameOfNode(const QString& nodeText) {
     return dash < 0 ? QString() : nodeText.mid(dash + 1);
 }
 
-QString defaultPrinterPort(const IniFile& config) { return config.readString("Receipt", "Port"); }
+QString defaultPrinterPort(const IniFile& config) {
+    return config.readString("Receipt", "Port");
+}
 
 QString receiptDevicePath(const IniFile& config) {
     const QString port = defaultPrinterPort(config);

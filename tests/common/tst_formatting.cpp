@@ -154,11 +154,11 @@ private slots:
     void kindTreeSkipsCodesWithoutALevel() {
         TestEnv env;
         Database& db = env.db();
-        const QStringList rows = {"01:上装", "0101:衬衫", "010:坏代码", "010101:长袖", "0102:T恤", "02:下装",
-                                  "0201:裤子"};
+        const QStringList rows = {"01:上装",  "0101:衬衫", "010:坏代码", "010101:长袖",
+                                  "0102:T恤", "02:下装",   "0201:裤子"};
         for (const QString& r : rows)
-            db.exec("INSERT INTO tKind (TableName, code, name) VALUES ('goodsKind', ?, ?)", {r.section(':', 0, 0),
-                                                                                           r.section(':', 1)});
+            db.exec("INSERT INTO tKind (TableName, code, name) VALUES ('goodsKind', ?, ?)",
+                    {r.section(':', 0, 0), r.section(':', 1)});
         db.exec("INSERT INTO tKind (TableName, code, name) VALUES ('custKind', '01', '批发客户')");
         QTreeWidget tree;
         loadKindTree(&tree, db, "goodsKind", "货品类别");

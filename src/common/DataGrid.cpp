@@ -1,0 +1,199 @@
+#include "DataGrid.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "Formatting.h"
+#include "GridDelegate.h"
+#include "GridFooter.h"
+#include "GroupHeaderView.h"
+#include "Layouts.h"
+
+DataGrid::DataGrid(QWidget* parent) : QFrame(parent) {
+    setFrameShape(QFrame::StyledPanel);
+    m_view = new QTableView(this);
+    m_view->setObjectName("gridView");
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_model = new LayoutModel(this);
+    m_header = new GroupHeaderView(m_view);
+    m_view->setHorizontalHeader(m_header);
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(new GridDelegate(this));
+    m_footer = new GridFooter(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_view);
+    layout->addWidget(m_footer);
+    setFocusProxy(m_view);
+
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    m_view->verticalHeader()->hide();
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setWordWrap(false);
+    m_view->setAlternatingRowColors(true);
+    m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (!m_layoutKey.isEmpty()) popupMenu()->popup(m_view->viewport()->mapToGlobal(pos));
+    });
+    connect(m_model, &LayoutModel::contentChanged, this, [this] {
+        m_footersDirty = true;
+        m_footer->update();
+    });
+    connect(m_header, &QHeaderView::sectionClicked, this, [this](int logical) {
+        clickTitle(logical, QApplication::keyboardModifiers() & Qt::ControlModifier);
+    });
+    connect(m_header, &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
+    connect(m_header, &QHeaderView::sectionMoved, m_footer, qOverload<>(&QWidget::update));
+    connect(m_header, &QHeaderView::geometriesChanged, this,
+            [this] { m_header->setFixedHeight(m_header->sizeHint().height()); });
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer,
+            qOverload<>(&QWidget::update));
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { updateFooter(); });
+}
+
+void DataGrid::setSourceModel(RecordSetModel* model) {
+    m_model->setSourceModel(model);
+    m_view->setSelectionBehavior(model && model->isEditable() ? QAbstractItemView::SelectItems
+                                                              : QAbstractItemView::SelectRows);
+}
+
+void DataGrid::setColumns(const QList<GridColumn>& columns) {
+    m_model->setColumns(columns);
+    for (int i = 0; i < m_model->columns().size(); ++i) {
+        m_header->moveSection(m_header->visualIndex(i), i);
+        m_view->setColumnWidth(i, m_model->columns()[i].width);
+    }
+    m_header->setFixedHeight(m_header->sizeHint().height());
+    updateMarkers();
+    updateFooter();
+}
+
+QStringList DataGrid::visibleFields() const {
+    QStringList fields;
+    for (int v = 0; v < m_header->count(); ++v) {
+        const int logical = m_header->logicalIndex(v);
+        if (!m_header->isSectionHidden(logical)) fields << m_model->columns()[logical].field;
+    }
+    return fields;
+}
+
+int DataGrid::currentSourceRow() const {
+    const QModelIndex current = m_view->currentIndex();
+    return current.isValid() ? m_model->sourceRow(current.row()) : -1;
+}
+
+void DataGrid::setCurrentSourceRow(int sourceRow) {
+    const int row = m_model->rowOfSource(sourceRow);
+    if (row < 0 || m_model->columnCount() == 0) return;
+    const int column = m_view->currentIndex().isValid() ? m_view->currentIndex().column() : 0;
+    m_view->setCurrentIndex(m_model->index(row, column));
+}
+
+void DataGrid::setPickList(const QString& field, const QStringList& items) {
+    const int column = columnOf(field);
+    if (column >= 0) m_model->column(column).pickList = items;
+}
+
+void DataGrid::pressEllipsis(int row, int column) {
+    const int sourceRow = m_model->sourceRow(row);
+    const QString field = m_model->columns()[column].field;
+    m_view->setCurrentIndex(m_model->index(row, column));
+    if (m_buttonHandler) m_buttonHandler(sourceRow, field);
+    emit ellipsisClicked(sourceRow, field);
+}
+
+void DataGrid::clickTitle(int column, bool add) {
+    if (column < 0 || column >= m_model->columnCount()) return;
+    const QString field = m_model->columns()[column].field;
+    QList<SortKey> keys = add ? m_model->sortKeys() : QList<SortKey>();
+    Qt::SortOrder order = Qt::AscendingOrder;
+    for (const SortKey& k : m_model->sortKeys())
+        if (k.field.compare(field, Qt::CaseInsensitive) == 0 && k.order == Qt::AscendingOrder)
+            order = Qt::DescendingOrder;
+    keys.erase(
+        std::remove_if(keys.begin(), keys.end(),
+                       [&](const SortKey& k) { return k.field.compare(field, Qt::CaseInsensitive) == 0; }),
+        keys.end());
+    keys << SortKey{field, order};
+    setSortMarkers(keys);
+}
+
+void DataGrid::setSortMarkers(const QList<SortKey>& markers) {
+    const int current = currentSourceRow();
+    m_model->sortBy(markers);
+    updateMarkers();
+    if (current >= 0) setCurrentSourceRow(current);
+}
+
+void DataGrid::updateMarkers() {
+    QMap<int, Qt::SortOrder> markers;
+    for (const SortKey& k : m_model->sortKeys()) markers.insert(columnOf(k.field), k.order);
+    m_header->setSortMarkers(markers);
+}
+
+bool DataGrid::hasFooter() const {
+    for (const GridColumn& c : m_model->columns())
+        if (c.sumField == 1 || c.sumField == 2) return true;
+    return false;
+}
+
+void DataGrid::computeFooters() const {
+    const auto& columns = m_model->columns();
+    m_footerTexts = QStringList();
+    const RecordSetModel* source = m_model->sourceModel();
+    const int rows = m_model->rowCount();
+    for (int c = 0; c < columns.size(); ++c) {
+        QString text;
+        if (columns[c].sumField == 2) {
+            text = QStringLiteral("合计： ") + QString::number(rows);
+        } else if (columns[c].sumField == 1 && source) {
+            const int sc = m_model->sourceColumn(c);
+            double sum = 0;
+            for (int r = 0; r < rows; ++r) sum += source->recordSet().value(r, sc).toDouble();
+            text = formatNumber(sum, gridNumberFormat(columns[c].decimals));
+        }
+        m_footerTexts << text;
+    }
+    m_footersDirty = false;
+}
+
+QString DataGrid::footerText(int column) const {
+    if (m_footersDirty) computeFooters();
+    return m_footerTexts.value(column);
+}
+
+void DataGrid::updateFooter() {
+    m_footer->setVisible(hasFooter());
+    m_footer->setFixedHeight(fontMetrics().height() + 10);
+    m_footer->update();
+}
+
+void DataGrid::setLayoutBinding(TfrmData* data, const QString& key, const QStringList& fields) {
+    m_data = data;
+    m_layoutKey = key;
+    m_layoutFields = fields;
+}
+
+QMenu* DataGrid::popupMenu() {
+    if (m_menu) return m_menu;
+    m_menu = new QMenu(this);
+    m_menu->addAction(QStringLiteral("设置列显示"), this, [this] {
+        if (m_data) openColumnChooser(*m_data, m_layoutKey, this);
+    });
+    m_menu->addAction(QStringLiteral("保存列属性"), this, [this] {
+        if (m_data) saveLayout(*this, *m_data, m_layoutKey, 1);
+    });
+    m_menu->addAction(QStringLiteral("刷新"), this, [this] {
+        if (m_data) applyLayout(*this, *m_data, m_layoutKey, m_layoutFields);
+    });
+    return m_menu;
+}

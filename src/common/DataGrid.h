@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QFrame>
+#include <QTableView>
+#include <functional>
+
+#include "GridColumn.h"
+#include "LayoutModel.h"
+
+class GroupHeaderView;
+class GridFooter;
+class QMenu;
+class TfrmData;
+
+// The one data grid of the program: a view over a record set whose
+// columns come from a layout (see Layouts.h), with multi-level captions,
+// number formats, footer sums and counts, read-only columns, ellipsis
+// buttons, pick lists, sort markers and the pop-up menu "设置列显示" /
+// "保存列属性" / "刷新". No widget per row: 100,000 rows stay smooth.
+// The rows are shown by view(), a plain QTableView; the footer row sits
+// under it.
+class DataGrid : public QFrame {
+    Q_OBJECT
+public:
+    using SortKey = LayoutModel::SortKey;
+    // Called with the data row and the field of a pressed ellipsis button.
+    using ButtonHandler = std::function<void(int sourceRow, const QString& field)>;
+
+    explicit DataGrid(QWidget* parent = nullptr);
+
+    void setSourceModel(RecordSetModel* model);
+    RecordSetModel* sourceModel() const { return m_model->sourceModel(); }
+    LayoutModel* layoutModel() const { return m_model; }
+    GroupHeaderView* groupHeader() const { return m_header; }
+    QTableView* view() const { return m_view; }
+    int columnWidth(int column) const { return m_view->columnWidth(column); }
+    void setColumnWidth(int column, int width) { m_view->setColumnWidth(column, width); }
+
+    void setColumns(const QList<GridColumn>& columns);
+    const QList<GridColumn>& columns() const { return m_model->columns(); }
+    int columnOf(const QString& field) const { return m_model->columnOf(field); }
+    // Fields in the order the user sees them (columns may have been dragged).
+    QStringList visibleFields() const;
+
+    // The data row of the current grid row, -1 when none.
+    int currentSourceRow() const;
+    void setCurrentSourceRow(int sourceRow);
+
+    void setPickList(const QString& field, const QStringList& items);
+    void setButtonHandler(ButtonHandler handler) { m_buttonHandler = std::move(handler); }
+    // What a click on the ellipsis button of a cell does.
+    void pressEllipsis(int row, int column);
+
+    // Sort markers: a title click sorts by that column (again: the other
+    // way); with Ctrl the column is added to the markers.
+    void clickTitle(int column, bool add);
+    void setSortMarkers(const QList<SortKey>& markers);
+    const QList<SortKey>& sortMarkers() const { return m_model->sortKeys(); }
+
+    // Footer text of a column: the sum, "合计： n" for a count, or empty.
+    QString footerText(int column) const;
+    bool hasFooter() const;
+
+    // The layout this grid was given, for the pop-up menu.
+    void setLayoutBinding(TfrmData* data, const QString& key, const QStringList& fields);
+    const QString& layoutKey() const { return m_layoutKey; }
+    TfrmData* dataModule() const { return m_data; }
+    QMenu* popupMenu();
+
+signals:
+    void ellipsisClicked(int sourceRow, const QString& field);
+
+private:
+    void computeFooters() const;
+    void updateFooter();
+    void updateMarkers();
+
+    QTableView* m_view;
+    LayoutModel* m_model;
+    GroupHeaderView* m_header;
+    GridFooter* m_footer;
+    ButtonHandler m_buttonHandler;
+    QMenu* m_menu = nullptr;
+    TfrmData* m_data = nullptr;
+    QString m_layoutKey;
+    QStringList m_layoutFields;
+    mutable QStringList m_footerTexts;
+    mutable bool m_footersDirty = true;
+};

@@ -1,0 +1,73 @@
+#include "GridDelegate.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "DataGrid.h"
+
+GridDelegate::GridDelegate(DataGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+QRect GridDelegate::buttonRect(const QRect& cell) {
+    const int w = std::min(18, cell.width());
+    return QRect(cell.right() - w + 1, cell.top(), w, cell.height());
+}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
+    const GridColumn& column = m_grid->layoutModel()->columns()[index.column()];
+    if (!column.showButton) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem textOption = option;
+    textOption.rect.setRight(buttonRect(option.rect).left() - 1);
+    QStyledItemDelegate::paint(painter, textOption, index);
+
+    QStyleOptionButton button;
+    button.rect = buttonRect(option.rect);
+    button.text = QStringLiteral("…");
+    button.state = QStyle::State_Enabled | QStyle::State_Raised;
+    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
+}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    const GridColumn& column = m_grid->layoutModel()->columns()[index.column()];
+    if (column.pickList.isEmpty()) return QStyledItemDelegate::createEditor(parent, option, index);
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(true);
+    combo->addItems(column.pickList);
+    return combo;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        combo->setCurrentText(index.data(Qt::EditRole).toString());
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        model->setData(index, combo->currentText(), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) {
+    const GridColumn& column = m_grid->layoutModel()->columns()[index.column()];
+    if (column.showButton && event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (buttonRect(option.rect).contains(mouse->position().toPoint())) {
+            m_grid->pressEllipsis(index.row(), index.column());
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}

@@ -1,0 +1,92 @@
+#include "LayoutStore.h"
+
+#include "app/Database.h"
+#include "app/Transaction.h"
+
+QList<LayoutEntry> LayoutStore::read(const QString& sql, const QVariantList& params) const {
+    const RecordSet rows = m_db.query(sql, params);
+    QList<LayoutEntry> out;
+    out.reserve(rows.rowCount());
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        LayoutEntry e;
+        e.id = rows.value(i, "id").toInt();
+        e.field = rows.value(i, "field").toString();
+        e.name = rows.value(i, "name").toString();
+        e.show = rows.value(i, "show").toInt() != 0;
+        e.showId = rows.value(i, "showId").toDouble();
+        e.width = rows.value(i, "width").toInt();
+        e.sumField = rows.value(i, "SumField").toInt();
+        e.showButton = rows.value(i, "ShowButton").toInt();
+        e.dotSize = rows.value(i, "DotSize").toInt();
+        e.readOnly = rows.value(i, "ReadOnly").toInt() == 1;
+        e.color = rows.value(i, "Color").toString();
+        e.showMoney = rows.value(i, "showmoney").toInt() != 0;
+        out << e;
+    }
+    return out;
+}
+
+QList<LayoutEntry> LayoutStore::shownEntries(const QString& key, const QStringList& fields) const {
+    QString sql = "SELECT * FROM tFieldShow WHERE show = 1 AND TableName = ?";
+    QVariantList params{key};
+    if (!fields.isEmpty()) {
+        QStringList marks;
+        for (const QString& f : fields) {
+            marks << "?";
+            params << f;
+        }
+        sql += " AND field IN (" + marks.join(", ") + ")";
+    }
+    return read(sql + " ORDER BY showId, id", params);
+}
+
+QList<LayoutEntry> LayoutStore::allEntries(const QString& key) const {
+    return read("SELECT * FROM tFieldShow WHERE TableName = ? ORDER BY showId, id", {key});
+}
+
+void LayoutStore::saveOrder(const QString& key, const QList<QPair<QString, int>>& fieldsAndWidths) {
+    Transaction tx(m_db);
+    for (int i = 0; i < fieldsAndWidths.size(); ++i) {
+        const auto& [field, width] = fieldsAndWidths[i];
+        m_db.exec(
+            "UPDATE tFieldShow SET showId = CASE WHEN showId >= ? AND showId < ? THEN showId ELSE ? END,"
+            " width = ? WHERE TableName = ? AND field = ?",
+            {kSizeSlotFirst, kSizeSlotEnd, i, width, key, field});
+    }
+    tx.commit();
+}
+
+void LayoutStore::setShown(const QString& key, const QStringList& names, bool show) {
+    Transaction tx(m_db);
+    for (const QString& name : names)
+        m_db.exec("UPDATE tFieldShow SET show = ? WHERE name = ? AND TableName = ?", {show, name, key});
+    tx.commit();
+}
+
+void LayoutStore::buildSizeColumns(const QString& key, const QString& rowPositionSql,
+                                   const QVariantList& params) {
+    Transaction tx(m_db);
+    m_db.exec("UPDATE tFieldShow SET show = 0 WHERE TableName = ? AND showId >= ? AND showId < ?",
+              {key, kSizeSlotFirst, kSizeSlotEnd});
+    const RecordSet columns = m_db.query("SELECT DISTINCT colPosition FROM Dict_size ORDER BY colPosition");
+    const RecordSet rowPositions = m_db.query(rowPositionSql, params);
+    for (int c = 0; c < columns.rowCount(); ++c) {
+        const QVariant column = columns.value(c, 0);
+        QString caption = key == "printBill" ? QString() : QStringLiteral("尺码");
+        for (int r = 0; r < rowPositions.rowCount(); ++r) {
+            const QVariant size = m_db.scalar(
+                "SELECT sizeName FROM Dict_size WHERE rowPosition = ? AND colPosition = ? LIMIT 1",
+                {rowPositions.value(r, 0), column});
+            caption += "|" + (size.isNull() ? QStringLiteral("--") : size.toString());
+        }
+        if (caption.startsWith('|')) caption.remove(0, 1);
+        const QVariant slot = m_db.scalar(
+            "SELECT id FROM tFieldShow WHERE TableName = ? AND show = 0 AND showId >= ? AND showId < ?"
+            " ORDER BY showId, id LIMIT 1",
+            {key, kSizeSlotFirst, kSizeSlotEnd});
+        if (slot.isNull()) break;  // more positions than slots: no column for the rest
+        m_db.exec("UPDATE tFieldShow SET field = ?, name = ?, show = 1 WHERE id = ?",
+                  {QString::number(column.toInt()), caption, slot});
+    }
+    tx.commit();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class Database;
+
+// A row of tFieldShow.
+struct LayoutEntry {
+    int id = 0;
+    QString field;
+    QString name;
+    bool show = true;
+    double showId = 0;
+    int width = 80;
+    int sumField = 0;
+    int showButton = 0;
+    int dotSize = 0;
+    bool readOnly = false;
+    QString color;
+    bool showMoney = false;
+};
+
+// The grid layouts kept in tFieldShow, one layout per key.
+class LayoutStore {
+public:
+    static constexpr double kSizeSlotFirst = 38;  // size-column slots: 38 <= showId < 39
+    static constexpr double kSizeSlotEnd = 39;
+
+    explicit LayoutStore(Database& db) : m_db(db) {}
+
+    // Shown rows by showId; with fields given, only those fields.
+    QList<LayoutEntry> shownEntries(const QString& key, const QStringList& fields = {}) const;
+    // Every row of the layout by showId.
+    QList<LayoutEntry> allEntries(const QString& key) const;
+
+    // Stores the order (showId 0, 1, ...) and widths of the given columns,
+    // in one transaction. Size-column slots keep their showId.
+    void saveOrder(const QString& key, const QList<QPair<QString, int>>& fieldsAndWidths);
+    // Shows or hides the rows with these captions.
+    void setShown(const QString& key, const QStringList& names, bool show);
+
+    // Fills the size-column slots from the size grid: one slot per size
+    // column position, captioned "尺码" (nothing for printBill) over the
+    // size names of the row positions the statement returns ("--" where a
+    // row has no size in that column).
+    void buildSizeColumns(const QString& key, const QString& rowPositionSql, const QVariantList& params = {});
+
+private:
+    QList<LayoutEntry> read(const QString& sql, const QVariantList& params) const;
+    Database& m_db;
+};
