@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class DataGrid;
+class QWidget;
+
+// Export of a grid to an Excel workbook (.xlsx): the visible columns in the
+// order shown, their captions (levels joined by "/"), and one row per data
+// row in the grid's order, numbers as numbers.
+
+// The file name for a chosen name: trimmed, ".xlsx" added unless present.
+QString excelFileName(const QString& chosen);
+
+// Writes the workbook; throws std::runtime_error when it cannot be written.
+void writeGridToExcel(const DataGrid& grid, const QString& path);
+
+// Asks where to save (a save dialog unless askFileName is given), writes,
+// then offers to open the file. No rows: "没有数据,不能导出成Excel文件!".
+// Returns the path written, or empty.
+QString exportGridToExcel(DataGrid& grid, const QString& suggestedName, QWidget* parent = nullptr,
+                          const std::function<QString(const QString&)>& askFileName = {});
