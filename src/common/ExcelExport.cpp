@@ -1,10 +1,11 @@
 #include "ExcelExport.h"
 
+#include <xlsxwriter.h>
+
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QUrl>
 #include <stdexcept>
-#include <xlsxwriter.h>
 
 #include "DataGrid.h"
 #include "Formatting.h"
@@ -68,9 +69,9 @@ QString exportGridToExcel(DataGrid& grid, const QString& suggestedName, QWidget*
     if (chosen.trimmed().isEmpty()) return {};
     const QString path = excelFileName(chosen);
     if (!MessageService::guard(parent, [&] { writeGridToExcel(grid, path); })) return {};
-    const auto answer =
-        MessageService::question(parent, QStringLiteral("文件") + path + QStringLiteral("已建立，是否打开文件？"), {},
-                                 QMessageBox::Ok | QMessageBox::Cancel);
+    const auto answer = MessageService::question(
+        parent, QStringLiteral("文件") + path + QStringLiteral("已建立，是否打开文件？"), {},
+        QMessageBox::Ok | QMessageBox::Cancel);
     if (answer == QMessageBox::Ok) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     return path;
 }

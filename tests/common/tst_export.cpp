@@ -41,10 +41,14 @@ private slots:
     void fileNameRule_data() {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("name");
-        QTest::newRow("plain") << "库存" << "库存.xlsx";
-        QTest::newRow("trimmed") << "  库存 " << "库存.xlsx";
-        QTest::newRow("has extension") << "/tmp/a.xlsx" << "/tmp/a.xlsx";
-        QTest::newRow("old extension") << "a.xls" << "a.xls.xlsx";
+        QTest::newRow("plain") << "库存"
+                               << "库存.xlsx";
+        QTest::newRow("trimmed") << "  库存 "
+                                 << "库存.xlsx";
+        QTest::newRow("has extension") << "/tmp/a.xlsx"
+                                       << "/tmp/a.xlsx";
+        QTest::newRow("old extension") << "a.xls"
+                                       << "a.xls.xlsx";
     }
     void fileNameRule() {
         QFETCH(QString, chosen);
@@ -87,10 +91,11 @@ private slots:
         f.model.setRecordSet(RecordSet(f.model.recordSet().columns()));
         MessageRecorder messages;
         bool asked = false;
-        QCOMPARE(exportGridToExcel(f.grid, "x", nullptr, [&](const QString&) {
-                     asked = true;
-                     return QString("/tmp/never");
-                 }),
+        QCOMPARE(exportGridToExcel(f.grid, "x", nullptr,
+                                   [&](const QString&) {
+                                       asked = true;
+                                       return QString("/tmp/never");
+                                   }),
                  QString());
         QVERIFY(!asked);
         QCOMPARE(messages.take().text, QString("没有数据,不能导出成Excel文件!"));
@@ -99,8 +104,9 @@ private slots:
     void unwritableFileIsReported() {
         ExportFixture f;
         MessageRecorder messages;
-        QCOMPARE(exportGridToExcel(f.grid, "x", nullptr, [](const QString&) { return QString("/no/such/dir/a"); }),
-                 QString());
+        QCOMPARE(
+            exportGridToExcel(f.grid, "x", nullptr, [](const QString&) { return QString("/no/such/dir/a"); }),
+            QString());
         QCOMPARE(messages.take().icon, MessageService::Icon::Error);
     }
 };

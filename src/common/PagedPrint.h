@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QPrinter;
+class QTextDocument;
+class QWidget;
+
+// A footer line on every printed page. In `right` (and the others), %1 is
+// the page number and %2 the number of pages.
+struct PageFooter {
+    QString left;
+    QString centre;
+    QString right = QStringLiteral("第 %1 页  共 %2 页");
+};
+
+// The default footer of grid prints: print date and time left, pages right.
+PageFooter standardFooter();
+
+// Prints the document page by page, fitted to the page width, with the
+// footer at the bottom of each page. Returns the number of pages.
+int printDocument(QTextDocument& document, QPrinter& printer, const PageFooter& footer);
+
+// Writes the document to a PDF file (A4).
+void printDocumentToPdf(QTextDocument& document, const QString& path, const PageFooter& footer);
+
+// Shows a print preview of the document (printing or saving as PDF from
+// there). This is the one place print previews are opened.
+void previewDocument(QTextDocument& document, const PageFooter& footer, const QString& title,
+                     QWidget* parent = nullptr);
