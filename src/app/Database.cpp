@@ -81,6 +81,7 @@ Statement& Statement::bindAt(int position, const QVariant& value) {
 }
 
 Statement& Statement::bind(const QVariantList& values) {
+    sqlite3_reset(m_stmt);  // a statement run before can be bound again
     if (values.size() != sqlite3_bind_parameter_count(m_stmt))
         throw DbError(QString("参数个数不符：需要 %1 个，给出 %2 个")
                           .arg(sqlite3_bind_parameter_count(m_stmt))
@@ -91,6 +92,7 @@ Statement& Statement::bind(const QVariantList& values) {
 }
 
 Statement& Statement::bind(const QVariantMap& values) {
+    sqlite3_reset(m_stmt);
     const int count = sqlite3_bind_parameter_count(m_stmt);
     for (int i = 1; i <= count; ++i) {
         const char* raw = sqlite3_bind_parameter_name(m_stmt, i);

@@ -24,7 +24,8 @@ public:
     Statement(const Statement&) = delete;
     ~Statement();
 
-    // Binds positional ("?") values from index 1 on.
+    // Binds positional ("?") values from index 1 on. Binding again after a
+    // run starts the statement afresh, so one statement serves a loop.
     Statement& bind(const QVariantList& values);
     // Binds ":name" values; every named parameter of the text must be given.
     Statement& bind(const QVariantMap& values);

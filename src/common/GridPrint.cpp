@@ -43,7 +43,7 @@ QString headerRows(const QList<QStringList>& captions) {
                 };
                 while (c + span < captions.size() && samePrefix(captions[c + span])) ++span;
             }
-            html += QString("<th colspan=\"%1\" rowspan=\"%2\">%3</th>")
+            html += QString("<th colspan=\"%1\" rowspan=\"%2\" valign=\"middle\">%3</th>")
                         .arg(span)
                         .arg(last ? levels - level : 1)
                         .arg(esc(parts[level]));

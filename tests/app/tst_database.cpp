@@ -131,6 +131,16 @@ private slots:
         QCOMPARE(count(db, "Dict_color"), 1);
     }
 
+    void oneStatementServesALoop() {
+        TestEnv env;
+        Database& db = env.db();
+        Statement insert =
+            db.prepare("INSERT INTO Dict_size (sizeCode, sizeName, colPosition) VALUES (?, ?, ?)");
+        for (int i = 1; i <= 3; ++i) insert.bind({QString("S%1").arg(i), QString("码%1").arg(i), i}).run();
+        QCOMPARE(count(db, "Dict_size"), 3);
+        QCOMPARE(db.scalar("SELECT SUM(colPosition) FROM Dict_size").toInt(), 6);
+    }
+
     void failedTransactionLeavesNothing() {
         TestEnv env;
         Database& db = env.db();
