@@ -2,6 +2,8 @@
 
 #include "Database.h"
 #include "PasswordHash.h"
+#include "Transaction.h"
+#include "schema/NewDatabaseRows.h"
 
 QStringList OperatorStore::names() const {
     QStringList out;
@@ -43,4 +45,54 @@ std::array<bool, Session::kMaxRight + 1> OperatorStore::rights(const QString& co
         if (right >= 1 && right <= Session::kMaxRight) granted[right] = rows.value(i, 1).toInt() != 0;
     }
     return granted;
+}
+
+bool OperatorStore::codeTaken(const QString& code, const QString& except) const {
+    return !m_db.scalar("SELECT 1 FROM tUser WHERE [Code] = ? AND [Code] <> ? LIMIT 1", {code, except})
+                .isNull();
+}
+
+namespace {
+void writeRights(Database& db, const QString& oldCode, const QString& newCode,
+                 const OperatorStore::EditorRights& granted) {
+    for (int right = 1; right <= NewDatabaseRows::kEditorRights; ++right) {
+        db.exec("UPDATE tUserAuthority SET ifOK = ?, UserCode = ? WHERE UserCode = ? AND Authority = ?",
+                {granted[right], newCode, oldCode, right});
+        if (db.changes() == 0)  // an operator missing a rights row gets one
+            db.exec("INSERT INTO tUserAuthority (UserCode, Authority, ifOK) VALUES (?, ?, ?)",
+                    {newCode, right, granted[right]});
+    }
+}
+}  // namespace
+
+void OperatorStore::add(const OperatorRecord& op, const QString& passwordHash, const EditorRights& granted) {
+    Transaction tx(m_db);
+    m_db.exec(
+        "INSERT INTO tUser ([Code], [Name], [Password], Phone, Address, Part) VALUES (?, ?, ?, ?, ?, ?)",
+        {op.code, op.name, passwordHash, op.phone, op.address, op.level});
+    writeRights(m_db, op.code, op.code, granted);
+    tx.commit();
+}
+
+void OperatorStore::update(const QString& oldCode, const OperatorRecord& op, const QString& passwordHash,
+                           const EditorRights& granted) {
+    Transaction tx(m_db);
+    m_db.exec(
+        "UPDATE tUser SET [Code] = ?, [Name] = ?, [Password] = COALESCE(?, [Password]), Phone = ?,"
+        " Address = ?, Part = ? WHERE [Code] = ?",
+        {op.code, op.name, passwordHash.isEmpty() ? QVariant() : passwordHash, op.phone, op.address, op.level,
+         oldCode});
+    writeRights(m_db, oldCode, op.code, granted);
+    tx.commit();
+}
+
+void OperatorStore::remove(const QString& code) {
+    Transaction tx(m_db);
+    m_db.exec("DELETE FROM tUserAuthority WHERE UserCode = ?", {code});
+    m_db.exec("DELETE FROM tUser WHERE [Code] = ?", {code});
+    tx.commit();
+}
+
+void OperatorStore::setPasswordHash(const QString& code, const QString& passwordHash) {
+    m_db.exec("UPDATE tUser SET [Password] = ? WHERE [Code] = ?", {passwordHash, code});
 }

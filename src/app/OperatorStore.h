@@ -32,6 +32,21 @@ public:
     // Granted flags by right number; a right without a row is not granted.
     std::array<bool, Session::kMaxRight + 1> rights(const QString& code) const;
 
+    // The rights the operator editor keeps, 1 to 16 (index 0 unused).
+    using EditorRights = std::array<bool, 17>;
+
+    // True when another operator than `except` has this code.
+    bool codeTaken(const QString& code, const QString& except = {}) const;
+    // Adds the operator and its sixteen rights rows, in one transaction.
+    void add(const OperatorRecord& op, const QString& passwordHash, const EditorRights& granted);
+    // Rewrites the operator found by its old code and carries its rights to
+    // the new code, in one transaction. An empty hash keeps the password.
+    void update(const QString& oldCode, const OperatorRecord& op, const QString& passwordHash,
+                const EditorRights& granted);
+    // Deletes the operator and its rights, in one transaction.
+    void remove(const QString& code);
+    void setPasswordHash(const QString& code, const QString& passwordHash);
+
 private:
     std::optional<OperatorRecord> findBy(const QString& column, const QString& value) const;
     Database& m_db;

@@ -9,6 +9,7 @@
 
 #include "DataGrid.h"
 #include "Formatting.h"
+#include "app/Desktop.h"
 #include "app/MessageService.h"
 
 QString excelFileName(const QString& chosen) {
@@ -72,6 +73,6 @@ QString exportGridToExcel(DataGrid& grid, const QString& suggestedName, QWidget*
     const auto answer = MessageService::question(
         parent, QStringLiteral("文件") + path + QStringLiteral("已建立，是否打开文件？"), {},
         QMessageBox::Ok | QMessageBox::Cancel);
-    if (answer == QMessageBox::Ok) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (answer == QMessageBox::Ok) Desktop::open(QUrl::fromLocalFile(path));
     return path;
 }

@@ -1,11 +1,21 @@
 #include "Main.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QUrlQuery>
+#include <QVBoxLayout>
 
+#include "Login.h"
 #include "app/Data.h"
+#include "app/Desktop.h"
 #include "app/MessageService.h"
 
 TfrmMain::TfrmMain(TfrmData& data, QWidget* parent) : QMainWindow(parent), m_data(data) {
@@ -13,27 +23,236 @@ TfrmMain::TfrmMain(TfrmData& data, QWidget* parent) : QMainWindow(parent), m_dat
     setWindowTitle(QString::fromUtf8(kDesignCaption));
     resize(1024, 768);
 
-    m_area = new QMdiArea(this);
+    auto* centre = new QWidget(this);
+    m_area = new QMdiArea(centre);
     m_area->setObjectName("mdiArea");
-    setCentralWidget(m_area);
+    m_tabs = new QTabBar(centre);
+    m_tabs->setObjectName("pcMain");
+    m_tabs->setShape(QTabBar::RoundedSouth);
+    m_tabs->setExpanding(false);
+    m_tabs->setDocumentMode(true);
+    m_tabs->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* layout = new QVBoxLayout(centre);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_area, 1);
+    layout->addWidget(m_tabs);
+    setCentralWidget(centre);
+
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        if (index < 0 || index >= m_openNames.size()) return;
+        if (QMdiSubWindow* sub = documentOf(m_openNames[index])) {
+            if (!sub->isVisible()) sub->show();
+            m_area->setActiveSubWindow(sub);
+        }
+    });
+    connect(m_tabs, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const int at = m_tabs->tabAt(pos);
+        if (at < 0) return;
+        m_tabs->setCurrentIndex(at);
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("关闭"), this, &TfrmMain::closeSelectedTab);
+        menu.exec(m_tabs->mapToGlobal(pos));
+    });
 
     QStatusBar* bar = statusBar();
     bar->setObjectName("StatusBar1");
     bar->setSizeGripEnabled(false);
-    const int widths[] = {200, 550, 50};
-    for (int i = 0; i < 3; ++i) {
+    for (int width : {200, 550, 50}) {
         auto* panel = new QLabel(bar);
-        panel->setObjectName(QString("StatusPanel%1").arg(i));
-        panel->setFixedWidth(widths[i]);
+        panel->setObjectName(QString("StatusPanel%1").arg(m_panels.size()));
+        panel->setFixedWidth(width);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         bar->addWidget(panel);
         m_panels << panel;
     }
+    buildMenu();
+    Windows::setHost(this);
+}
+
+TfrmMain::~TfrmMain() {
+    if (Windows::host() == this) Windows::setHost(nullptr);
+    // Document windows still waiting to be deleted must not report to a window that is gone.
+    for (QMdiSubWindow* sub : m_area->findChildren<QMdiSubWindow*>()) sub->disconnect(this);
+}
+
+void TfrmMain::buildMenu() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName("MainMenu1");
+    QHash<QString, QMenu*> menus;
+    for (const QString& caption : MenuTable::menus()) {
+        QMenu* menu = bar->addMenu(caption);
+        menus.insert(caption, menu);
+        m_menus.insert(caption, menu->menuAction());
+    }
+    QHash<QString, QMenu*> submenus;
+    for (const MenuEntry& entry : MenuTable::entries()) {
+        QMenu* menu = menus.value(entry.menu);
+        if (!entry.submenu.isEmpty()) {
+            QMenu*& sub = submenus[entry.menu + "/" + entry.submenu];
+            if (!sub) sub = menu->addMenu(entry.submenu);
+            menu = sub;
+        }
+        if (entry.how == MenuEntry::How::Separator) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(entry.caption);
+        action->setData(entry.window);
+        // Entries whose window is not built yet stay visible and disabled.
+        const bool window = entry.how == MenuEntry::How::Document || entry.how == MenuEntry::How::Modal;
+        action->setEnabled(!window || WindowRegistry::contains(entry.window));
+        connect(action, &QAction::triggered, this, [this, entry] { run(entry); });
+        m_entries.insert(entry.caption, action);
+    }
+}
+
+QAction* TfrmMain::menuAction(const QString& caption) const {
+    return m_entries.value(caption);
+}
+
+QAction* TfrmMain::topMenuAction(const QString& caption) const {
+    return m_menus.value(caption);
+}
+
+bool TfrmMain::isAllowed(const QAction* action) const {
+    if (!action || !action->isVisible()) return false;
+    for (const MenuEntry& entry : MenuTable::entries())
+        if (entry.caption == action->text()) return m_menus.value(entry.menu)->isVisible();
+    return true;
+}
+
+void TfrmMain::applyRights() {
+    const Session& session = m_data.session();
+    for (const auto& scope : MenuTable::rights()) {
+        for (const QString& caption : scope.entries)
+            if (QAction* a = m_entries.value(caption)) a->setVisible(session.hasRight(scope.right));
+        for (const QString& caption : scope.menus)
+            if (QAction* a = m_menus.value(caption)) a->setVisible(session.hasRight(scope.right));
+    }
+}
+
+void TfrmMain::run(const MenuEntry& entry) {
+    switch (entry.how) {
+        case MenuEntry::How::Document:
+            openOrFocus(entry.window);
+            break;
+        case MenuEntry::How::Modal:
+            Windows::openModal(m_data, entry.window, WindowRequest{entry.modeText, {}});
+            break;
+        case MenuEntry::How::Action:
+            runAction(entry);
+            break;
+        case MenuEntry::How::Separator:
+            break;
+    }
+}
+
+void TfrmMain::runAction(const MenuEntry& entry) {
+    const IniFile& config = m_data.config();
+    if (entry.window == "relogin") {
+        relogin();
+    } else if (entry.window == "quit") {
+        close();
+    } else if (entry.window == "help") {
+        const QDir dir(m_data.programDir());
+        const QString chm = dir.filePath("Help.CHM");
+        Desktop::open(QUrl::fromLocalFile(QFile::exists(chm) ? chm : dir.filePath("Help.html")));
+    } else if (entry.window == "web") {
+        Desktop::open(QUrl(config.readString("Help", "WebSite", "https://tarlo.example.com/")));
+    } else if (entry.window == "mail") {
+        QUrl mail("mailto:" + config.readString("Help", "Mail", "support@tarlo.example.com"));
+        QUrlQuery query;
+        query.addQueryItem("subject", entry.caption);
+        mail.setQuery(query);
+        Desktop::open(mail);
+    }
+}
+
+bool TfrmMain::runMenuEntry(const QString& caption, bool checkRights) {
+    // An action hidden by the rights also reports itself disabled: look at
+    // the entry itself to know whether its window exists.
+    const auto entry = std::find_if(MenuTable::entries().begin(), MenuTable::entries().end(),
+                                    [&](const MenuEntry& e) { return e.caption == caption; });
+    if (entry == MenuTable::entries().end()) return false;
+    const bool window = entry->how == MenuEntry::How::Document || entry->how == MenuEntry::How::Modal;
+    if (window && !WindowRegistry::contains(entry->window)) return false;
+    if (checkRights && !isAllowed(m_entries.value(caption))) {
+        MessageService::information(this, QStringLiteral("您没有使用此功能的权限！"));
+        return false;
+    }
+    run(*entry);
+    return true;
+}
+
+QMdiSubWindow* TfrmMain::documentOf(const QString& className) const {
+    for (QMdiSubWindow* sub : m_area->subWindowList())
+        if (sub->widget() && className == sub->widget()->metaObject()->className()) return sub;
+    return nullptr;
+}
+
+QWidget* TfrmMain::openOrFocus(const QString& className) {
+    if (QMdiSubWindow* sub = documentOf(className)) {
+        if (sub->isMinimized())
+            sub->showNormal();
+        else if (!sub->isVisible())
+            sub->show();
+        m_area->setActiveSubWindow(sub);
+        sub->raise();
+        sub->widget()->setFocus();
+        m_tabs->setCurrentIndex(m_openNames.indexOf(className));
+        return sub->widget();
+    }
+    QWidget* window = WindowRegistry::create(className, m_data);
+    if (!window) return nullptr;
+    QMdiSubWindow* sub = m_area->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(window->windowTitle());
+    connect(sub, &QObject::destroyed, this, [this, className] { documentClosed(className); });
+    m_openNames << className;
+    const int tab = m_tabs->addTab(window->windowTitle());
+    m_tabs->setTabToolTip(tab, className);
+    sub->showMaximized();
+    m_tabs->setCurrentIndex(tab);
+    return window;
+}
+
+void TfrmMain::documentClosed(const QString& className) {
+    const int at = m_openNames.indexOf(className);
+    if (at < 0) return;
+    m_openNames.removeAt(at);
+    m_tabs->removeTab(at);
+}
+
+void TfrmMain::closeSelectedTab() {
+    const int at = m_tabs->currentIndex();
+    if (at < 0 || at >= m_openNames.size()) return;
+    const QString name = m_openNames[at];
+    // The window is deleted later; its tab and name go at once.
+    if (QMdiSubWindow* sub = documentOf(name); sub && sub->close()) documentClosed(name);
+}
+
+void TfrmMain::closeDocuments() {
+    for (const QString& name : QStringList(m_openNames))
+        if (QMdiSubWindow* sub = documentOf(name); sub && sub->close()) documentClosed(name);
+}
+
+void TfrmMain::relogin() {
+    closeDocuments();
+    TfrmLogin login(m_data, this);
+    if (Windows::runModal(&login) != QDialog::Accepted) return;
+    applyRights();
+    showStatus();
 }
 
 QLabel* TfrmMain::statusPanel(int index) const {
     return m_panels.value(index);
+}
+
+void TfrmMain::showStatus() {
+    m_panels[0]->setText(QStringLiteral("当前操作员:") + m_data.session().operatorName);
+    m_panels[1]->setText(QStringLiteral("数据库路径: ") + m_data.databasePath());
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
@@ -45,13 +264,14 @@ void TfrmMain::showEvent(QShowEvent* event) {
 
 void TfrmMain::firstShow() {
     MessageService::guard(this, [&] { m_data.loadSettings(); });
-    const Session& session = m_data.session();
-    setWindowTitle(session.softName);
-    m_panels[0]->setText(QStringLiteral("当前操作员:") + session.operatorName);
-    m_panels[1]->setText(QStringLiteral("数据库路径: ") + m_data.databasePath());
+    setWindowTitle(m_data.session().softName);
+    showStatus();
+    applyRights();
+    openOrFocus("TfrmWeb");
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+    closeDocuments();  // their layouts are saved while the connection is open
     m_data.close();
     event->accept();
 }

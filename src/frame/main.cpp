@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "FrameWindows.h"
 #include "Startup.h"
 #include "app/DatabaseSetup.h"
 #include "app/IniFile.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
     QFont font = QApplication::font();
     font.setFamilies({"Microsoft YaHei", "WenQuanYi Micro Hei", "Noto Sans CJK SC", font.family()});
     QApplication::setFont(font);
+
+    registerAllWindows();
 
     DataOptions options;
     options.programDir = QCoreApplication::applicationDirPath();

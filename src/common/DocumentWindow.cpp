@@ -1,0 +1,15 @@
+#include "DocumentWindow.h"
+
+#include <QCloseEvent>
+
+#include "DataGrid.h"
+#include "Layouts.h"
+
+DocumentWindow::DocumentWindow(TfrmData& data, QWidget* parent) : QWidget(parent), m_data(data) {}
+
+void DocumentWindow::closeEvent(QCloseEvent* event) {
+    for (DataGrid* grid : findChildren<DataGrid*>())
+        if (!grid->layoutKey().isEmpty() && grid->dataModule())
+            saveLayout(*grid, *grid->dataModule(), grid->layoutKey(), 0);
+    event->accept();
+}

@@ -1,0 +1,21 @@
+#include "FrameWindows.h"
+
+#include "Password.h"
+#include "User.h"
+#include "Web.h"
+#include "app/WindowRegistry.h"
+
+void registerFrameWindows() {
+    using Kind = WindowRegistry::Kind;
+    WindowRegistry::add("TfrmWeb", Kind::Document,
+                        [](TfrmData& data, const WindowRequest&) { return new TfrmWeb(data); });
+    WindowRegistry::add("TfrmUser", Kind::Modal,
+                        [](TfrmData& data, const WindowRequest&) { return new TfrmUser(data); });
+    WindowRegistry::add("TfrmPassword", Kind::Modal,
+                        [](TfrmData& data, const WindowRequest&) { return new TfrmPassword(data); });
+}
+
+void registerAllWindows() {
+    // Each folder adds its registration here as its windows arrive.
+    registerFrameWindows();
+}

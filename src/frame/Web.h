@@ -1,0 +1,25 @@
+#pragma once
+
+#include "common/DocumentWindow.h"
+
+class QTextBrowser;
+class QUrl;
+
+// The function navigator: the local page nav/index.html, whose links carry
+// tokens such as "$jhd$" that run main-menu entries instead of navigating.
+class TfrmWeb : public DocumentWindow {
+    Q_OBJECT
+public:
+    explicit TfrmWeb(TfrmData& data, QWidget* parent = nullptr);
+
+    // The menu entries an address runs: one per token it contains, in the
+    // order of the token table. Empty: the address is followed.
+    static QStringList entriesFor(const QString& address);
+
+    // What a click on a link does.
+    void navigate(const QUrl& url);
+    QTextBrowser* browser() const { return m_browser; }
+
+private:
+    QTextBrowser* m_browser;
+};

@@ -1,0 +1,339 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTabBar>
+#include <QTextBrowser>
+
+#include "app/Data.h"
+#include "app/Desktop.h"
+#include "app/OperatorStore.h"
+#include "app/PasswordHash.h"
+#include "app/Windows.h"
+#include "common/DocumentWindow.h"
+#include "frame/FrameWindows.h"
+#include "frame/Login.h"
+#include "frame/Main.h"
+#include "frame/Web.h"
+#include "support/TestEnv.h"
+#include "support/TestMain.h"
+
+// Two document windows standing in for the lists later folders register.
+class TfrmDocA : public DocumentWindow {
+    Q_OBJECT
+public:
+    using DocumentWindow::DocumentWindow;
+};
+class TfrmDocB : public DocumentWindow {
+    Q_OBJECT
+public:
+    using DocumentWindow::DocumentWindow;
+};
+
+namespace {
+
+template <typename W>
+void registerDocument(const char* name, const char* caption) {
+    WindowRegistry::add(name, WindowRegistry::Kind::Document,
+                        [caption](TfrmData& data, const WindowRequest&) {
+                            auto* w = new W(data);
+                            w->setWindowTitle(QString::fromUtf8(caption));
+                            return w;
+                        });
+}
+
+// Records the modal windows opened instead of showing them.
+struct ModalRecorder {
+    ModalRecorder() {
+        previous = Windows::setModalRunner([this](QWidget* w) {
+            opened << w->metaObject()->className();
+            modes << w->property("modeText").toString();
+            return handler ? handler(w) : 0;
+        });
+    }
+    ~ModalRecorder() { Windows::setModalRunner(previous); }
+    QStringList opened;
+    QStringList modes;
+    std::function<int(QWidget*)> handler;
+    Windows::ModalRunner previous;
+};
+
+// A dialog registered under a bill window's name, keeping its mode text.
+void registerModal(const QString& name) {
+    WindowRegistry::add(name, WindowRegistry::Kind::Modal, [](TfrmData&, const WindowRequest& r) {
+        auto* d = new QDialog;
+        d->setProperty("modeText", r.modeText);
+        return d;
+    });
+}
+
+struct MainFixture {
+    explicit MainFixture(TestEnv& env) : data(env.data()) {
+        WindowRegistry::clear();
+        registerFrameWindows();
+        registerDocument<TfrmDocA>("TfrmDocA", "甲窗口");
+        registerDocument<TfrmDocB>("TfrmDocB", "乙窗口");
+        registerModal("TfrmStockBill");
+        registerModal("TfrmOrder");
+        data.session().operatorName = "Admin";
+        data.session().operatorCode = "Admin";
+        data.session().rights = OperatorStore(data.conn()).rights("Admin");
+        main = std::make_unique<TfrmMain>(data);
+        main->show();
+    }
+    ~MainFixture() { WindowRegistry::clear(); }
+    TfrmData& data;
+    std::unique_ptr<TfrmMain> main;
+};
+
+QStringList tabTexts(QTabBar* tabs) {
+    QStringList out;
+    for (int i = 0; i < tabs->count(); ++i) out << tabs->tabText(i) + "/" + tabs->tabToolTip(i);
+    return out;
+}
+
+QStringList entriesAfterSeparators(QMenu* menu) {
+    QStringList out;
+    const auto actions = menu->actions();
+    for (int i = 1; i < actions.size(); ++i)
+        if (actions[i]->isSeparator()) out << actions[i - 1]->text();
+    return out;
+}
+
+}  // namespace
+
+class TestMain : public QObject {
+    Q_OBJECT
+private slots:
+    void menuEntriesAndSeparators() {
+        TestEnv env;
+        MainFixture f(env);
+        TfrmMain& main = *f.main;
+        QCOMPARE(main.openWindowNames(), QStringList({"TfrmWeb"}));  // the navigator opens first
+        for (const MenuEntry& e : MenuTable::entries()) {
+            if (e.how == MenuEntry::How::Separator) continue;
+            QAction* a = main.menuAction(e.caption);
+            QVERIFY2(a, qPrintable(e.caption));
+            const bool window = e.how == MenuEntry::How::Document || e.how == MenuEntry::How::Modal;
+            QCOMPARE(a->isEnabled(), !window || WindowRegistry::contains(e.window));
+        }
+        QVERIFY(main.menuAction("操作员管理")->isEnabled());
+        QVERIFY(!main.menuAction("货品信息")->isEnabled());  // its window comes later
+        auto menu = [&](const char* caption) { return main.topMenuAction(caption)->menu(); };
+        QCOMPARE(entriesAfterSeparators(menu("系统管理")),
+                 QStringList({"重新登陆", "小票打印设置", "数据库恢复"}));
+        QCOMPARE(entriesAfterSeparators(menu("基础信息")),
+                 QStringList({"员工管理", "颜色尺码组", "货品款式", "货品条码对照表"}));
+        QCOMPARE(entriesAfterSeparators(menu("进货管理")), QStringList({"进货退货单"}));
+        QCOMPARE(entriesAfterSeparators(menu("库存管理")), QStringList({"库存调整单", "库存调拨单"}));
+        QCOMPARE(entriesAfterSeparators(menu("结算管理")), QStringList({"销货结算单", "销货结算明细统计"}));
+        QCOMPARE(entriesAfterSeparators(menu("报表中心")), QStringList({"单据明细查询", "商品销售排行"}));
+    }
+
+    void modalEntriesGetTheirModeText() {
+        TestEnv env;
+        MainFixture f(env);
+        ModalRecorder modals;
+        f.main->menuAction("批发订单")->trigger();
+        f.main->menuAction("进货单")->trigger();
+        QCOMPARE(modals.modes, QStringList({"批发订单", ""}));
+    }
+
+    void openOrFocusKeepsOneWindowPerClass() {
+        TestEnv env;
+        MainFixture f(env);
+        TfrmMain& main = *f.main;
+        QWidget* a = main.openOrFocus("TfrmDocA");
+        QWidget* b = main.openOrFocus("TfrmDocB");
+        QCOMPARE(tabTexts(main.tabRow()),
+                 QStringList({"功能导航/TfrmWeb", "甲窗口/TfrmDocA", "乙窗口/TfrmDocB"}));
+        QCOMPARE(main.tabRow()->currentIndex(), 2);
+        QCOMPARE(main.openOrFocus("TfrmDocA"), a);  // brought forward, not opened again
+        QCOMPARE(main.documentArea()->subWindowList().size(), 3);
+        QCOMPARE(main.tabRow()->currentIndex(), 1);
+        QCOMPARE(main.documentArea()->activeSubWindow(), main.documentOf("TfrmDocA"));
+
+        // a minimised window comes back at normal size
+        main.documentOf("TfrmDocA")->showMinimized();
+        main.openOrFocus("TfrmDocA");
+        QVERIFY(!main.documentOf("TfrmDocA")->isMinimized());
+        QVERIFY(!main.documentOf("TfrmDocA")->isMaximized());
+
+        // selecting a tab shows its window
+        main.tabRow()->setCurrentIndex(2);
+        QCOMPARE(main.documentArea()->activeSubWindow()->widget(), b);
+
+        // "关闭" on one tab closes exactly that window; the others still work
+        main.tabRow()->setCurrentIndex(1);
+        main.closeSelectedTab();
+        QCOMPARE(main.openWindowNames(), QStringList({"TfrmWeb", "TfrmDocB"}));
+        QCOMPARE(tabTexts(main.tabRow()), QStringList({"功能导航/TfrmWeb", "乙窗口/TfrmDocB"}));
+        main.tabRow()->setCurrentIndex(0);
+        QCOMPARE(main.documentArea()->activeSubWindow(), main.documentOf("TfrmWeb"));
+        main.tabRow()->setCurrentIndex(1);
+        QCOMPARE(main.documentArea()->activeSubWindow()->widget(), b);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(main.openOrFocus("TfrmDocA") != nullptr);  // opens anew
+        QCOMPARE(main.openWindowNames().size(), 3);
+    }
+
+    void reloginClosesDocumentsEvenWhenCancelled() {
+        TestEnv env;
+        MainFixture f(env);
+        TfrmMain& main = *f.main;
+        main.openOrFocus("TfrmDocA");
+        ModalRecorder modals;  // the login is cancelled
+        modals.handler = [](QWidget*) { return int(QDialog::Rejected); };
+        main.menuAction("重新登陆")->trigger();
+        QCOMPARE(modals.opened, QStringList({"TfrmLogin"}));
+        QVERIFY(main.documentArea()->subWindowList().isEmpty());
+        QVERIFY(main.openWindowNames().isEmpty());
+        QCOMPARE(f.data.session().operatorName, QString("Admin"));
+    }
+
+    void reloginAsAnotherOperatorAppliesTheirRights() {
+        TestEnv env;
+        Database& db = env.db();
+        db.exec("INSERT INTO tUser (Code, Name, Password, Part) VALUES ('ls', '李四', ?, '营业员级')",
+                {PasswordHash::hash("1")});
+        for (int r = 1; r <= 16; ++r)
+            db.exec("INSERT INTO tUserAuthority (UserCode, Authority, ifOK) VALUES ('ls', ?, ?)",
+                    {r, r <= 5});
+        MainFixture f(env);
+        ModalRecorder modals;
+        modals.handler = [](QWidget* w) {
+            auto* login = static_cast<TfrmLogin*>(w);
+            login->show();
+            login->findChild<QComboBox*>("Combo_User")->setCurrentIndex(1);
+            login->findChild<QLineEdit*>("Edit_Pass")->setText("1");
+            login->confirm();
+            return login->result();
+        };
+        QVERIFY(f.main->isAllowed(f.main->menuAction("货品信息")));
+        f.main->relogin();
+        QCOMPARE(f.data.session().operatorName, QString("李四"));
+        QCOMPARE(f.main->statusPanel(0)->text(), QString("当前操作员:李四"));
+        QVERIFY(!f.main->isAllowed(f.main->menuAction("货品信息")));
+    }
+
+    // Which entries and menus a level's rights leave hidden.
+    void rightsHideExactlyTheirEntries_data() {
+        QTest::addColumn<QList<int>>("granted");
+        QTest::addColumn<QStringList>("hiddenEntries");
+        QTest::addColumn<QStringList>("hiddenMenus");
+        QTest::newRow("营业员级 (1-5)")
+            << QList<int>{1, 2, 3, 4, 5}
+            << QStringList{"单据查询",   "单据明细查询", "成本利润统计", "商品销售排行",
+                           "数据库备份", "数据库恢复",   "数据初始化",   "操作员管理",
+                           "货品信息",   "类别管理",     "选项设置",     "小票打印设置"}
+            << QStringList{"批发管理", "结算管理", "报表中心"};
+        QTest::newRow("店长级 (1-9)") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}
+                                      << QStringList{"数据库备份", "数据库恢复", "数据初始化", "操作员管理",
+                                                     "货品信息",   "类别管理",   "选项设置",   "小票打印设置"}
+                                      << QStringList{"批发管理", "结算管理", "报表中心"};
+        QTest::newRow("only 2 and 13")
+            << QList<int>{2, 13}
+            << QStringList{"零售单",     "官方网站",     "库存调拨单",   "库存调整单",   "货品库存查询",
+                           "单据查询",   "单据明细查询", "成本利润统计", "商品销售排行", "数据库备份",
+                           "数据库恢复", "数据初始化",   "操作员管理",   "货品信息",     "类别管理",
+                           "选项设置",   "小票打印设置"}
+            << QStringList{"结算管理", "报表中心"};
+    }
+    void rightsHideExactlyTheirEntries() {
+        QFETCH(QList<int>, granted);
+        QFETCH(QStringList, hiddenEntries);
+        QFETCH(QStringList, hiddenMenus);
+        TestEnv env;
+        MainFixture f(env);
+        Session& s = f.data.session();
+        s.rights = {};
+        for (int r : granted) s.rights[r] = true;
+        f.main->applyRights();
+        QStringList hidden;
+        for (const MenuEntry& e : MenuTable::entries())
+            if (e.how != MenuEntry::How::Separator && !f.main->menuAction(e.caption)->isVisible())
+                hidden << e.caption;
+        hidden.sort();
+        hiddenEntries.sort();
+        QCOMPARE(hidden, hiddenEntries);
+        QStringList menusHidden;
+        for (const QString& m : MenuTable::menus())
+            if (!f.main->topMenuAction(m)->isVisible()) menusHidden << m;
+        QCOMPARE(menusHidden, hiddenMenus);
+    }
+
+    void navigatorTokens_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("purchase bill") << "run:$jhd$" << QStringList{"进货单"};
+        QTest::newRow("purchase order") << "run:$jhdd$" << QStringList{"进货订单"};
+        QTest::newRow("wholesale bill") << "file:///x/$pfd$.html" << QStringList{"批发单"};
+        QTest::newRow("wholesale order") << "run:$pfdd$" << QStringList{"批发订单"};
+        QTest::newRow("several") << "run:$kh$-$gys$" << QStringList{"供货商", "客户"};
+        QTest::newRow("either cash token") << "run:$ysktzd$" << QStringList{"现金银行调帐单"};
+        QTest::newRow("no token") << "help.html" << QStringList{};
+        QTest::newRow("no closing sign") << "run:$jhd" << QStringList{};
+    }
+    void navigatorTokens() {
+        QFETCH(QString, address);
+        QFETCH(QStringList, entries);
+        QCOMPARE(TfrmWeb::entriesFor(address), entries);
+    }
+
+    void navigatorLinksRunEntriesAndKeepThePage() {
+        TestEnv env;
+        QDir(env.programDir()).mkpath("nav");
+        for (const char* page : {"index.html", "help.html"}) {
+            QFile f(QDir(env.programDir()).filePath(QString("nav/") + page));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(
+                QString("<html><body><a href=\"run:$jhd$\">进货单</a>%1</body></html>").arg(page).toUtf8());
+        }
+        MainFixture f(env);
+        auto* web = qobject_cast<TfrmWeb*>(f.main->documentOf("TfrmWeb")->widget());
+        QVERIFY(web);
+        const QUrl page = web->browser()->source();
+        QVERIFY(page.toString().endsWith("nav/index.html"));
+        ModalRecorder modals;
+        web->navigate(QUrl("run:$jhd$"));
+        QCOMPARE(modals.opened, QStringList({"QDialog"}));
+        QCOMPARE(web->browser()->source(), page);
+        web->navigate(QUrl("help.html"));  // no token: followed
+        QVERIFY(web->browser()->source().toString().endsWith("nav/help.html"));
+
+        // without the right the link is refused
+        f.data.session().rights[2] = false;
+        f.main->applyRights();
+        MessageRecorder messages;
+        web->navigate(QUrl("run:$jhd$"));
+        QCOMPARE(messages.take().text, QString("您没有使用此功能的权限！"));
+        QCOMPARE(modals.opened.size(), 1);
+    }
+
+    void helpEntriesOpenWithTheDesktop() {
+        TestEnv env;
+        MainFixture f(env);
+        QList<QUrl> opened;
+        const auto previous = Desktop::setOpener([&](const QUrl& u) { opened << u; });
+        f.main->menuAction("帮助文件")->trigger();
+        f.main->menuAction("技术支持")->trigger();
+        Desktop::setOpener(previous);
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened[0], QUrl::fromLocalFile(QDir(env.programDir()).filePath("Help.html")));
+        QCOMPARE(opened[1].scheme(), QString("mailto"));
+        QVERIFY(opened[1].toString(QUrl::FullyDecoded).contains("subject=技术支持"));
+    }
+
+    void closingTheMainWindowClosesTheConnection() {
+        TestEnv env;
+        MainFixture f(env);
+        f.main->openOrFocus("TfrmDocA");
+        f.main->close();
+        QVERIFY(!f.data.isConnected());
+    }
+};
+
+TARLO_TEST_MAIN(TestMain)
+#include "tst_main.moc"
