@@ -266,13 +266,13 @@ void TfrmUser::save() {
 void TfrmUser::removeCurrent() {
     const QString code = rowValue("Code");
     if (code.isEmpty()) return;
-    if (MessageService::question(this, QStringLiteral("确认要删除吗？"), kTip,
-                                 QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
-        return;
     if (code == m_data.session().operatorCode) {
         MessageService::information(this, QStringLiteral("不能删除当前登录的操作员！"), kTip);
         return;
     }
+    if (MessageService::question(this, QStringLiteral("确认要删除吗？"), kTip,
+                                 QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
     if (!MessageService::guard(this, [&] { OperatorStore(m_data.conn()).remove(code); })) return;
     load();
     if (m_model.rowCount() > 0) m_grid->setCurrentSourceRow(0);

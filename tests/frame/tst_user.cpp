@@ -215,9 +215,7 @@ private slots:
         QCOMPARE(db.scalar("SELECT count(*) FROM tUserAuthority WHERE UserCode = 'ls'").toInt(), 0);
 
         e.window.grid()->setCurrentSourceRow(0);  // Admin, who is logged in
-        messages.answer(QMessageBox::Ok);
         e.window.removeCurrent();
-        messages.take();
         QCOMPARE(messages.take().text, QString("不能删除当前登录的操作员！"));
         QCOMPARE(db.scalar("SELECT count(*) FROM tUser").toInt(), 1);
     }
