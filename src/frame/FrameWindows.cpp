@@ -4,6 +4,7 @@
 #include "User.h"
 #include "Web.h"
 #include "app/WindowRegistry.h"
+#include "masters/MastersWindows.h"
 
 void registerFrameWindows() {
     using Kind = WindowRegistry::Kind;
@@ -17,5 +18,6 @@ void registerFrameWindows() {
 
 void registerAllWindows() {
     // Each folder adds its registration here as its windows arrive.
+    registerMastersWindows();
     registerFrameWindows();
 }

@@ -263,6 +263,7 @@ private slots:
     void sizeColumns() {
         TestEnv env;
         Database& db = env.db();
+        db.exec("DELETE FROM tFieldShow WHERE TableName IN ('goodsDepotDetail', 'printBill')");  // slots only
         Fixtures::addSize(db, "S", "S", 1, 1);
         Fixtures::addSize(db, "XS", "XS", 2, 1);
         Fixtures::addSize(db, "M", "M", 1, 2);
@@ -310,6 +311,16 @@ private slots:
     void shippedLayoutsBind() {
         const QMap<QString, QString> statements = {
             {"user", "SELECT * FROM tUser"},
+            {"size", "SELECT * FROM Dict_size"},
+            {"sizeRight", "SELECT s.sizeCode, d.sizeName FROM tSizes s JOIN Dict_size d ON d.sizeCode = s.sizeCode"},
+            {"color", "SELECT * FROM Dict_color"},
+            {"colorRight", "SELECT c.colorCode, d.colorName FROM tColors c JOIN Dict_color d ON d.colorCode = c.colorCode"},
+            {"colorSizes", "SELECT * FROM tColorSizes"},
+            {"brand", "SELECT * FROM Dict_brand"},
+            {"season", "SELECT * FROM Dict_season"},
+            {"year", "SELECT * FROM Dict_year"},
+            {"pattern", "SELECT * FROM Dict_pattern"},
+            {"goodsDepotDetail", "SELECT * FROM vSizeDepotDetail"},
         };
         TestEnv env;
         QSet<QString> keys;

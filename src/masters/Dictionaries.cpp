@@ -1,0 +1,173 @@
+#include "Dictionaries.h"
+
+#include <QLineEdit>
+
+#include "app/Data.h"
+#include "app/Windows.h"
+#include "common/DataGrid.h"
+
+namespace {
+
+using Field = MasterEditorWindow::Field;
+using Kind = MasterEditorWindow::FieldKind;
+
+struct Texts {
+    const char* listClass;
+    const char* table;
+    const char* prefix;  // column prefix: "brand" -> brandCode, brandName
+    const char* listCaption;
+    const char* layout;
+    const char* grid;
+    const char* editorCaption;
+    const char* addCaption;
+    const char* editCaption;
+    const char* codeLabel;
+    const char* nameLabel;
+    const char* codeField;
+    const char* nameField;
+    const char* codeEmpty;
+    const char* nameEmpty;
+    const char* recallCaption;
+    const char* deletePrefix;
+};
+
+DictionaryDef make(const Texts& t, const QStringList& cascade = {}) {
+    DictionaryDef d;
+    d.listClass = t.listClass;
+    d.editorClass = QString(t.listClass) + "Add";
+    d.table = t.table;
+    d.codeColumn = QString(t.prefix) + "Code";
+    d.nameColumn = QString(t.prefix) + "Name";
+    d.list = {QString::fromUtf8(t.listCaption), t.layout,      t.grid, d.codeColumn, d.nameColumn,
+              QString::fromUtf8(t.deletePrefix), false};
+    d.editor.caption = QString::fromUtf8(t.editorCaption);
+    d.editor.addCaption = QString::fromUtf8(t.addCaption);
+    d.editor.editCaption = QString::fromUtf8(t.editCaption);
+    d.editor.fields = {
+        Field{d.codeColumn, t.codeField, QString::fromUtf8(t.codeLabel), true, QString::fromUtf8(t.codeEmpty)},
+        Field{d.nameColumn, t.nameField, QString::fromUtf8(t.nameLabel), true, QString::fromUtf8(t.nameEmpty)},
+        Field{"position", "edtPosition", QStringLiteral("排序："), false, {}, Kind::Integer},
+    };
+    d.editor.recallKey = d.codeColumn;
+    d.editor.recallCaption = QString::fromUtf8(t.recallCaption);
+    d.cascade = cascade;
+    return d;
+}
+
+}  // namespace
+
+const DictionaryDef& DictionaryDef::colour() {
+    static const DictionaryDef d = make(
+        {"TfrmColor", "Dict_color", "color", "颜色", "color", "DBGEColor", "颜色编辑", "颜色--添加", "颜色--编辑",
+         "颜色代码：", "颜色名称：", "edtColorCode", "edtColorName", "颜色代码不能为空！", "颜色名称不能为空！",
+         "自动编号", "您确定要删除颜色名称为【"},
+        // bill lines of both line tables, group members, goods colours, opening stock
+        {"tBillDetail", "tRetailDetail", "tYingKuiDetail", "tColors", "tGoodsColor", "tStart"});
+    return d;
+}
+
+const DictionaryDef& DictionaryDef::brand() {
+    static const DictionaryDef d =
+        make({"TfrmBrand", "Dict_brand", "brand", "品牌", "brand", "DBGEBrand", "品牌编辑", "品牌--添加",
+              "品牌--编辑", "品牌代码：", "品牌名称：", "edtBrandCode", "edtBrand", "品牌代码不能为空！",
+              "品牌名称不能为空！", "自动编写", "您确定要删除品牌名称为【"});
+    return d;
+}
+
+const DictionaryDef& DictionaryDef::season() {
+    static const DictionaryDef d =
+        make({"TfrmSeason", "Dict_season", "season", "季节", "season", "DBGESeason", "季节编辑", "季节--添加",
+              "季节--编辑", "季节代码：", "季节名称：", "edtSeasonCode", "edtSeason", "季节代码不能为空！",
+              "季节名称不能为空！", "自动编写", "您确定要删除季节名称为【"});
+    return d;
+}
+
+const DictionaryDef& DictionaryDef::year() {
+    static const DictionaryDef d =
+        make({"TfrmYear", "Dict_year", "year", "货品年份", "year", "DBGEYear", "年份编辑", "年份--添加",
+              "年份--编辑", "年份代码：", "年份名称：", "edtYearCode", "edtYear", "年份代码不能为空！",
+              "年份名称不能为空！", "自动编写", "您确定要删除年份名称为【"});
+    return d;
+}
+
+const DictionaryDef& DictionaryDef::pattern() {
+    static const DictionaryDef d =
+        make({"TfrmPattern", "Dict_pattern", "pattern", "货品款式", "pattern", "DBGEPattern", "款式编辑",
+              "款式--添加", "款式--编辑", "款式代码：", "款式名称：", "edtPatternCode", "edtPattern",
+              "款式代码不能为空！", "款式名称不能为空！", "自动编写", "您确定要删除款式名称为【"});
+    return d;
+}
+
+QList<const DictionaryDef*> DictionaryDef::all() { return {&colour(), &brand(), &season(), &year(), &pattern()}; }
+
+// ---- list ------------------------------------------------------------------
+
+TfrmDictionary::TfrmDictionary(TfrmData& data, const DictionaryDef& def, QWidget* parent)
+    : MasterListWindow(data, def.list, parent), m_def(def) {
+    setObjectName("frm" + def.listClass.mid(4));
+    reload();
+}
+
+void TfrmDictionary::setGoodsFilter(const QString& goodsCode) {
+    m_goodsFilter = goodsCode;
+    reload();
+}
+
+QString TfrmDictionary::listSql() const {
+    QString sql = "SELECT * FROM " + m_def.table;
+    if (!m_goodsFilter.isEmpty() && m_def.table == "Dict_color")
+        sql += " WHERE colorCode IN (SELECT colorCode FROM tGoodsColor WHERE goodsCode = ?)";
+    return sql + " ORDER BY [position], " + m_def.codeColumn;
+}
+
+QVariantList TfrmDictionary::listParams() const {
+    return !m_goodsFilter.isEmpty() && m_def.table == "Dict_color" ? QVariantList{m_goodsFilter} : QVariantList{};
+}
+
+void TfrmDictionary::openEditor(bool add) {
+    TfrmDictionaryAdd editor(data(), m_def, add, &model().recordSet(), grid()->currentSourceRow(), this);
+    Windows::runModal(&editor);
+}
+
+QList<BoundStatement> TfrmDictionary::deleteStatements(const QString& code) const {
+    return {{"DELETE FROM " + m_def.table + " WHERE " + m_def.codeColumn + " = ?", {code}}};
+}
+
+void TfrmDictionary::doubleClicked() {
+    if (pickerMode() != 0)
+        pick();
+    else
+        editRecord();
+}
+
+QString TfrmDictionary::pickedText() const {
+    return chosenValue(pickerMode() == 2 ? m_def.codeColumn : m_def.nameColumn).toString();
+}
+
+// ---- editor ----------------------------------------------------------------
+
+TfrmDictionaryAdd::TfrmDictionaryAdd(TfrmData& data, const DictionaryDef& def, bool addMode, const RecordSet* list,
+                                     int row, QWidget* parent)
+    : MasterEditorWindow(data, def.editor, addMode, list, row, parent), m_def(def) {
+    setObjectName("frm" + def.editorClass.mid(4));
+}
+
+bool TfrmDictionaryAdd::write() {
+    Database& db = data().conn();
+    const QString code = value(m_def.codeColumn);
+    const QVariantList values{code, value(m_def.nameColumn), integerValue("position")};
+    if (isAddMode()) {
+        if (refuseDuplicate(m_def.table, m_def.codeColumn, m_def.nameColumn)) return false;
+        db.exec("INSERT INTO " + m_def.table + " (" + m_def.codeColumn + ", " + m_def.nameColumn +
+                    ", [position]) VALUES (?, ?, ?)",
+                values);
+        return true;
+    }
+    db.exec("UPDATE " + m_def.table + " SET " + m_def.codeColumn + " = ?, " + m_def.nameColumn +
+                " = ?, [position] = ? WHERE " + m_def.codeColumn + " = ?",
+            values + QVariantList{oldCode()});
+    for (const QString& table : m_def.cascade)
+        db.exec("UPDATE " + table + " SET " + m_def.codeColumn + " = ? WHERE " + m_def.codeColumn + " = ?",
+                {code, oldCode()});
+    return true;
+}

@@ -1,0 +1,301 @@
+#include "MasterWindows.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/Data.h"
+#include "app/MessageService.h"
+#include "app/Transaction.h"
+#include "common/DataGrid.h"
+#include "common/ExcelExport.h"
+#include "common/Layouts.h"
+#include "common/NumericInput.h"
+#include "common/WidgetHelpers.h"
+
+namespace {
+const QString kTip = QStringLiteral("提示");
+
+QPushButton* makeButton(QWidget* parent, const QString& caption, const char* name) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+}  // namespace
+
+// ---- list window -----------------------------------------------------------
+
+MasterListWindow::MasterListWindow(TfrmData& data, Config config, QWidget* parent)
+    : QDialog(parent), m_data(data), m_config(std::move(config)) {
+    setWindowTitle(m_config.caption);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    m_toolBar = new QWidget(this);
+    m_toolBar->setObjectName("ToolBar1");
+    auto* tools = new QHBoxLayout(m_toolBar);
+    tools->setContentsMargins(0, 0, 0, 0);
+    QPushButton* add = makeButton(m_toolBar, QStringLiteral("新增 "), "btnAdd");
+    QPushButton* edit = makeButton(m_toolBar, QStringLiteral("编辑"), "btnEdit");
+    QPushButton* del = makeButton(m_toolBar, QStringLiteral("删除"), "btnDelete");
+    QPushButton* excel = makeButton(m_toolBar, QStringLiteral("导出Excel"), "btnExcel");
+    QPushButton* close = makeButton(m_toolBar, QStringLiteral("关闭"), "btnClose");
+    for (QPushButton* b : {add, edit, del, excel, close}) tools->addWidget(b);
+    tools->addStretch();
+    connect(add, &QPushButton::clicked, this, &MasterListWindow::addRecord);
+    connect(edit, &QPushButton::clicked, this, &MasterListWindow::editRecord);
+    connect(del, &QPushButton::clicked, this, &MasterListWindow::deleteRecord);
+    connect(excel, &QPushButton::clicked, this, &MasterListWindow::exportList);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(m_config.gridName);
+    m_grid->setSourceModel(&m_model);
+    connect(m_grid->view(), &QAbstractItemView::doubleClicked, this, [this] { doubleClicked(); });
+
+    m_bottom = new QWidget(this);
+    m_bottom->setObjectName("Panel2");
+    auto* bottom = new QHBoxLayout(m_bottom);
+    bottom->addStretch();
+    QPushButton* ok = makeButton(m_bottom, QStringLiteral("确定"), "btnOK");
+    QPushButton* quit = makeButton(m_bottom, QStringLiteral("关闭"), "btnExit");
+    bottom->addWidget(ok);
+    bottom->addWidget(quit);
+    connect(ok, &QPushButton::clicked, this, &MasterListWindow::pick);
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    m_bottom->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_bottom);
+    resize(640, 460);
+}
+
+void MasterListWindow::addToolButton(QPushButton* button) {
+    auto* tools = static_cast<QHBoxLayout*>(m_toolBar->layout());
+    tools->insertWidget(tools->count() - 2, button);  // before "关闭" and the stretch
+}
+
+void MasterListWindow::reload() {
+    MessageService::guard(this, [&] {
+        const int row = m_grid->currentSourceRow();
+        m_model.setRecordSet(m_data.conn().query(listSql(), listParams()));
+        applyLayout(*m_grid, m_data, m_config.layoutKey);
+        if (m_model.rowCount() > 0) m_grid->setCurrentSourceRow(std::clamp(row, 0, m_model.rowCount() - 1));
+    });
+}
+
+void MasterListWindow::setPickerMode(int mode) {
+    m_pickerMode = mode;
+    m_toolBar->setVisible(mode == 0);
+    m_bottom->setVisible(mode != 0);
+}
+
+void MasterListWindow::addRecord() {
+    openEditor(true);
+    reload();
+}
+
+void MasterListWindow::editRecord() {
+    if (m_model.rowCount() == 0 && !m_config.editWhenEmpty) return;
+    openEditor(false);
+    reload();
+}
+
+void MasterListWindow::deleteRecord() {
+    const int row = m_grid->currentSourceRow();
+    if (m_model.rowCount() == 0 || row < 0) return;
+    const QString code = m_model.value(row, m_config.codeColumn).toString();
+    if (code.isEmpty()) {
+        MessageService::information(this, QStringLiteral("请选择要删除的行"), kTip);
+        return;
+    }
+    const QString question =
+        m_config.deletePrefix + m_model.value(row, m_config.nameColumn).toString() + QStringLiteral("】 的记录嘛？");
+    if (MessageService::question(this, question, kTip, QMessageBox::Ok | QMessageBox::Cancel,
+                                 MessageService::Icon::Information) != QMessageBox::Ok)
+        return;
+    try {
+        Transaction tx(m_data.conn());
+        for (const BoundStatement& st : deleteStatements(code)) m_data.conn().exec(st.sql, st.params);
+        tx.commit();
+    } catch (const DbError&) {
+        MessageService::error(this, QStringLiteral("删除失败！"), kTip);
+    }
+    reload();
+}
+
+void MasterListWindow::exportList() { exportGridToExcel(*m_grid, m_config.caption, this); }
+
+void MasterListWindow::doubleClicked() {
+    if (m_pickerMode != 0) pick();
+}
+
+void MasterListWindow::pick() {
+    m_chosen = m_grid->currentSourceRow();
+    if (m_chosen >= 0) accept();
+}
+
+QVariant MasterListWindow::chosenValue(const QString& column) const {
+    return m_chosen < 0 ? QVariant() : m_model.value(m_chosen, column);
+}
+
+void MasterListWindow::closeEvent(QCloseEvent* event) {
+    saveLayout(*m_grid, m_data, m_config.layoutKey, 0);
+    QDialog::closeEvent(event);
+}
+
+// ---- editor window -----------------------------------------------------------
+
+MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMode, const RecordSet* list, int row,
+                                       QWidget* parent)
+    : QDialog(parent), m_data(data), m_config(std::move(config)), m_add(addMode), m_list(list), m_row(row) {
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setWindowTitle(m_add ? m_config.addCaption : m_config.editCaption);
+
+    auto* form = new QFormLayout;
+    for (const Field& f : m_config.fields) {
+        auto* label = new QLabel(f.label, this);
+        if (f.required) label->setStyleSheet("color: red;");
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(f.objectName);
+        if (f.kind == FieldKind::Integer) edit->setValidator(new NumericValidator(NumericField::Whole, 0, edit));
+        form->addRow(label, edit);
+        m_edits << edit;
+    }
+    if (!m_config.recallKey.isEmpty()) {
+        m_recall = new QCheckBox(m_config.recallCaption, this);
+        m_recall->setObjectName("cbAuto");
+        m_recall->setVisible(m_add);
+        connect(m_recall, &QCheckBox::toggled, this, [this](bool on) {
+            m_edits.first()->setText(on ? m_data.config().readString("OtherInfo", m_config.recallKey) : QString());
+        });
+        form->addRow(QString(), m_recall);
+    }
+
+    m_navigator = new QWidget(this);
+    m_navigator->setObjectName("DBNavigator1");
+    auto* nav = new QHBoxLayout(m_navigator);
+    nav->setContentsMargins(0, 0, 0, 0);
+    const std::pair<const char*, const char*> moves[] = {
+        {"第一条", "btnFirst"}, {"前一条", "btnPrior"}, {"后一条", "btnNext"}, {"末一条", "btnLast"}};
+    for (const auto& [caption, name] : moves) {
+        QPushButton* b = makeButton(m_navigator, QString::fromUtf8(caption), name);
+        nav->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, n = QString(name)] {
+            if (!m_list || m_list->rowCount() == 0) return;
+            const int last = m_list->rowCount() - 1;
+            moveTo(n == "btnFirst" ? 0 : n == "btnPrior" ? std::max(0, m_row - 1)
+                                     : n == "btnNext"    ? std::min(last, m_row + 1)
+                                                         : last);
+        });
+    }
+    m_navigator->setVisible(!m_add);
+
+    QPushButton* saveButton = makeButton(this, QStringLiteral("保存&S"), "btnSave");
+    QPushButton* quit = makeButton(this, QStringLiteral("退出&Q"), "btnQuit");
+    connect(saveButton, &QPushButton::clicked, this, &MasterEditorWindow::save);
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_navigator);
+    buttons->addStretch();
+    buttons->addWidget(saveButton);
+    buttons->addWidget(quit);
+
+    m_body = new QVBoxLayout;
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(m_body, 1);
+    layout->addLayout(buttons);
+
+    if (!m_add) fillFromRow(m_row);
+    arrangeTabOrder(this, true);
+}
+
+QLineEdit* MasterEditorWindow::field(const QString& column) const {
+    for (int i = 0; i < m_config.fields.size(); ++i)
+        if (m_config.fields[i].column == column) return m_edits[i];
+    return nullptr;
+}
+
+QString MasterEditorWindow::value(const QString& column) const {
+    QLineEdit* e = field(column);
+    return e ? e->text().trimmed() : QString();
+}
+
+int MasterEditorWindow::integerValue(const QString& column) const { return value(column).toInt(); }
+
+void MasterEditorWindow::fillFromRow(int row) {
+    if (!m_list || row < 0 || row >= m_list->rowCount()) return;
+    m_row = row;
+    for (int i = 0; i < m_config.fields.size(); ++i) {
+        const QVariant v = m_list->value(row, m_config.fields[i].column);
+        m_edits[i]->setText(v.isNull() ? QString() : v.toString());
+    }
+    m_oldCode = m_list->value(row, m_config.fields.first().column).toString();
+}
+
+void MasterEditorWindow::moveTo(int row) { fillFromRow(row); }
+
+void MasterEditorWindow::showTip(const QString& text) const {
+    MessageService::information(const_cast<MasterEditorWindow*>(this), text, kTip);
+}
+
+bool MasterEditorWindow::validate() {
+    for (int i = 0; i < m_config.fields.size(); ++i) {
+        const Field& f = m_config.fields[i];
+        const QString text = m_edits[i]->text().trimmed();
+        if (f.required && text.isEmpty()) {
+            showTip(f.emptyMessage);
+            m_edits[i]->setFocus();
+            return false;
+        }
+        bool ok = true;
+        if (f.kind == FieldKind::Integer && !text.isEmpty()) text.toInt(&ok);
+        if (!ok) {
+            showTip(QString(f.label).remove(QStringLiteral("：")) + QStringLiteral("必须是整数！"));
+            m_edits[i]->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MasterEditorWindow::refuseDuplicate(const QString& table, const QString& codeColumn, const QString& nameColumn) {
+    const QVariant found = m_data.conn().scalar(
+        "SELECT 1 FROM " + table + " WHERE " + codeColumn + " = ? OR " + nameColumn + " = ? LIMIT 1",
+        {value(codeColumn), value(nameColumn)});
+    if (found.isNull()) return false;
+    showTip(QStringLiteral("代码或名称重复，请重新输入！"));
+    return true;
+}
+
+bool MasterEditorWindow::save() {
+    if (!validate()) return false;
+    const QString code = m_edits.first()->text().trimmed();
+    try {
+        Transaction tx(m_data.conn());
+        if (!write()) return false;
+        tx.commit();
+    } catch (const DbError& e) {
+        // Nothing of the save remains; the user learns why.
+        MessageService::error(this, QStringLiteral("保存失败：") + e.message(), kTip);
+        reject();
+        return false;
+    }
+    if (!m_config.recallKey.isEmpty()) {
+        try {
+            m_data.config().writeString("OtherInfo", m_config.recallKey, code);
+        } catch (const std::exception&) {
+        }
+    }
+    afterSave();
+    accept();
+    return true;
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+
+#include "app/RecordSetModel.h"
+#include "schema/NewDatabaseRows.h"
+
+class DataGrid;
+class QCheckBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class TfrmData;
+
+// The list window of a master table: a read-only grid with its layout, the
+// tool buttons "新增 ", "编辑", "删除", "导出Excel", "关闭", and in picker
+// mode a bottom panel "确定" / "关闭" that returns the chosen row.
+class MasterListWindow : public QDialog {
+    Q_OBJECT
+public:
+    struct Config {
+        QString caption;
+        QString layoutKey;
+        QString gridName;        // objectName of the grid
+        QString codeColumn;
+        QString nameColumn;
+        QString deletePrefix;    // "您确定要删除尺码名称为【"
+        bool editWhenEmpty = false;
+    };
+
+    MasterListWindow(TfrmData& data, Config config, QWidget* parent = nullptr);
+
+    DataGrid* grid() const { return m_grid; }
+    RecordSetModel& model() { return m_model; }
+    TfrmData& data() const { return m_data; }
+    const Config& config() const { return m_config; }
+
+    // Picker mode: the tool bar hides, the bottom panel shows, a double
+    // click or "确定" keeps the current row as the choice and closes.
+    void setPickerMode(int mode);
+    int pickerMode() const { return m_pickerMode; }
+    // The row chosen in picker mode (-1 when none).
+    int chosenRow() const { return m_chosen; }
+    QVariant chosenValue(const QString& column) const;
+
+    // The buttons' work.
+    void addRecord();
+    void editRecord();
+    void deleteRecord();
+    void exportList();
+    void pick();
+    // Re-reads the list and re-applies its layout.
+    void reload();
+
+protected:
+    virtual QString listSql() const = 0;
+    virtual QVariantList listParams() const { return {}; }
+    // Opens the editor (add or edit of the current row); returns when it closed.
+    virtual void openEditor(bool add) = 0;
+    // The statements that delete the row with this code (run in one transaction).
+    virtual QList<BoundStatement> deleteStatements(const QString& code) const = 0;
+    virtual void doubleClicked();
+
+    void closeEvent(QCloseEvent* event) override;
+    void addToolButton(QPushButton* button);
+
+private:
+    TfrmData& m_data;
+    Config m_config;
+    RecordSetModel m_model;
+    DataGrid* m_grid;
+    QWidget* m_toolBar;
+    QWidget* m_bottom;
+    int m_pickerMode = 0;
+    int m_chosen = -1;
+};
+
+// The editor of one master record: a form of fields, required labels in
+// red, a record navigator over the list in edit mode, "保存&S" and
+// "退出&Q", and optionally the last-code recall box.
+class MasterEditorWindow : public QDialog {
+    Q_OBJECT
+public:
+    enum class FieldKind { Text, Integer };
+    struct Field {
+        QString column;
+        QString objectName;
+        QString label;
+        bool required = false;
+        QString emptyMessage;
+        FieldKind kind = FieldKind::Text;
+    };
+    struct Config {
+        QString caption;      // window caption, "尺码编辑"
+        QString addCaption;   // "尺码信息--添加"
+        QString editCaption;  // "尺码信息--编辑"
+        QList<Field> fields;
+        QString recallKey;    // Config.ini OtherInfo key, empty for none
+        QString recallCaption;
+    };
+
+    // In edit mode the editor works on `row` of the list's records and its
+    // navigator moves through them.
+    MasterEditorWindow(TfrmData& data, Config config, bool addMode, const RecordSet* list, int row,
+                       QWidget* parent = nullptr);
+
+    bool isAddMode() const { return m_add; }
+    QLineEdit* field(const QString& column) const;
+    // Trimmed text of a field.
+    QString value(const QString& column) const;
+    QString oldCode() const { return m_oldCode; }
+    int currentRow() const { return m_row; }
+    QCheckBox* recallBox() const { return m_recall; }
+
+    // The save button's work; true when the record was written.
+    bool save();
+    void moveTo(int row);
+
+protected:
+    // Duplicate check and insert (add) or update and cascade (edit), in one
+    // transaction; throw DbError to roll back. Return false to stay open
+    // without saving (a message has been shown).
+    virtual bool write() = 0;
+    // Called after a successful save before the window closes.
+    virtual void afterSave() {}
+    // Extra content under the form (pages, lists).
+    QVBoxLayout* bodyLayout() const { return m_body; }
+    TfrmData& data() const { return m_data; }
+    const Config& config() const { return m_config; }
+    void fillFromRow(int row);
+    int integerValue(const QString& column) const;
+    // Refuses with "代码或名称重复，请重新输入！" when the table has the code or name.
+    bool refuseDuplicate(const QString& table, const QString& codeColumn, const QString& nameColumn);
+    void showTip(const QString& text) const;
+
+private:
+    bool validate();
+
+    TfrmData& m_data;
+    Config m_config;
+    bool m_add;
+    const RecordSet* m_list;
+    int m_row;
+    QString m_oldCode;
+    QList<QLineEdit*> m_edits;
+    QVBoxLayout* m_body;
+    QWidget* m_navigator;
+    QCheckBox* m_recall = nullptr;
+};

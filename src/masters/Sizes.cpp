@@ -1,0 +1,173 @@
+#include "Sizes.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/Data.h"
+#include "app/DatabaseSetup.h"
+#include "app/MessageService.h"
+#include "app/Windows.h"
+#include "common/DataGrid.h"
+#include "common/LayoutStore.h"
+#include "common/Layouts.h"
+
+namespace {
+
+using Field = MasterEditorWindow::Field;
+using Kind = MasterEditorWindow::FieldKind;
+
+MasterListWindow::Config listConfig() {
+    return {QStringLiteral("尺码"), "size", "DBGESize", "sizeCode", "sizeName",
+            QStringLiteral("您确定要删除尺码名称为【"), false};
+}
+
+MasterEditorWindow::Config editorConfig() {
+    MasterEditorWindow::Config c;
+    c.caption = QStringLiteral("尺码编辑");
+    c.addCaption = QStringLiteral("尺码信息--添加");
+    c.editCaption = QStringLiteral("尺码信息--编辑");
+    c.fields = {Field{"sizeCode", "edtSizeCode", QStringLiteral("尺码编号："), true, QStringLiteral("尺码代码不能为空！")},
+                Field{"sizeName", "edtSizeName", QStringLiteral("尺码名称："), true, QStringLiteral("尺码名称不能为空！")},
+                Field{"rowPosition", "edtRowPosition", QStringLiteral("层位置："), false, {}, Kind::Integer},
+                Field{"colPosition", "edtColPosition", QStringLiteral("列位置："), false, {}, Kind::Integer}};
+    return c;
+}
+
+// Layouts whose size columns are the size grid's columns.
+const char* const kSizeLayouts[] = {"goodsDepotDetail", "printBill"};
+
+}  // namespace
+
+// ---- list ------------------------------------------------------------------
+
+TfrmSizes::TfrmSizes(TfrmData& data, QWidget* parent) : MasterListWindow(data, listConfig(), parent) {
+    setObjectName("frmSizes");
+    auto* matrix = new QPushButton(QStringLiteral("尺码横排显示"), this);
+    matrix->setObjectName("btnMatrix");
+    matrix->setAutoDefault(false);
+    addToolButton(matrix);
+    connect(matrix, &QPushButton::clicked, this, &TfrmSizes::showMatrix);
+    reload();
+}
+
+void TfrmSizes::setGoodsFilter(const QString& goodsCode) {
+    m_goodsFilter = goodsCode;
+    reload();
+}
+
+QString TfrmSizes::listSql() const {
+    QString sql = "SELECT * FROM Dict_size";
+    if (!m_goodsFilter.isEmpty()) sql += " WHERE sizeCode IN (SELECT sizeCode FROM tGoodsSize WHERE goodsCode = ?)";
+    return sql + " ORDER BY rowPosition, colPosition";
+}
+
+QVariantList TfrmSizes::listParams() const {
+    return m_goodsFilter.isEmpty() ? QVariantList{} : QVariantList{m_goodsFilter};
+}
+
+QString TfrmSizes::pickedText() const {
+    return chosenValue(pickerMode() == 2 ? "sizeCode" : "sizeName").toString();
+}
+
+void TfrmSizes::openEditor(bool add) {
+    TfrmSizeAdd editor(data(), add, &model().recordSet(), grid()->currentSourceRow(), this);
+    Windows::runModal(&editor);
+    TfrmSizeAdd::rebuildSizeColumns(data());
+}
+
+QList<BoundStatement> TfrmSizes::deleteStatements(const QString& code) const {
+    return {{"DELETE FROM Dict_size WHERE sizeCode = ?", {code}}};
+}
+
+void TfrmSizes::showMatrix() {
+    TfrmShowCMHP matrix(data(), this);
+    Windows::runModal(&matrix);
+}
+
+// ---- editor ----------------------------------------------------------------
+
+TfrmSizeAdd::TfrmSizeAdd(TfrmData& data, bool addMode, const RecordSet* list, int row, QWidget* parent)
+    : MasterEditorWindow(data, editorConfig(), addMode, list, row, parent) {
+    setObjectName("frmSizeAdd");
+}
+
+bool TfrmSizeAdd::write() {
+    Database& db = data().conn();
+    const QString code = value("sizeCode");
+    const int column = integerValue("colPosition");
+    const QVariantList size{code, value("sizeName"), integerValue("rowPosition"), column};
+    if (isAddMode()) {
+        if (refuseDuplicate("Dict_size", "sizeCode", "sizeName")) return false;
+        // A new column of the size grid gets its size-column rows first.
+        if (db.scalar("SELECT 1 FROM Dict_size WHERE colPosition = ? LIMIT 1", {column}).isNull())
+            for (const char* layout : kSizeLayouts)
+                db.exec("INSERT INTO tFieldShow (TableName, field, name, show, showId, width, SumField, DotSize)"
+                        " VALUES (?, ?, '', 0, ?, 50, 1, 2)",
+                        {QString(layout), QString::number(column), QString("38.%1").arg(column).toDouble()});
+        db.exec("INSERT INTO Dict_size (sizeCode, sizeName, rowPosition, colPosition) VALUES (?, ?, ?, ?)", size);
+    } else {
+        db.exec("UPDATE Dict_size SET sizeCode = ?, sizeName = ?, rowPosition = ?, colPosition = ? WHERE sizeCode = ?",
+                size + QVariantList{oldCode()});
+        // Bill lines of both line tables, group members, goods sizes, opening stock.
+        // Barcodes keep the code they were made with.
+        for (const char* table : {"tBillDetail", "tRetailDetail", "tYingKuiDetail", "tSizes", "tGoodsSize", "tStart"})
+            db.exec(QString("UPDATE %1 SET sizeCode = ? WHERE sizeCode = ?").arg(table), {code, oldCode()});
+    }
+    DatabaseSetup::rebuildSizeViews(db);  // the stock-by-size view follows the columns
+    return true;
+}
+
+void TfrmSizeAdd::rebuildSizeColumns(TfrmData& data) {
+    MessageService::guard(nullptr, [&] {
+        buildSizeColumns(data, "goodsDepotDetail", "SELECT DISTINCT rowPosition FROM Dict_size ORDER BY rowPosition");
+    });
+}
+
+// ---- size matrix -------------------------------------------------------------
+
+TfrmShowCMHP::TfrmShowCMHP(TfrmData& data, QWidget* parent) : QDialog(parent) {
+    setObjectName("frmShowCMHP");
+    setWindowTitle(QStringLiteral("尺码横排显示"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    m_grid = new QTableWidget(this);
+    m_grid->setObjectName("StringGrid1");
+    m_grid->horizontalHeader()->hide();
+    m_grid->verticalHeader()->hide();
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_grid);
+    resize(520, 300);
+
+    MessageService::guard(this, [&] {
+        Database& db = data.conn();
+        QList<int> rows, columns;
+        const RecordSet r = db.query("SELECT DISTINCT rowPosition FROM Dict_size ORDER BY rowPosition");
+        for (int i = 0; i < r.rowCount(); ++i) rows << r.value(i, 0).toInt();
+        const RecordSet c = db.query("SELECT DISTINCT colPosition FROM Dict_size ORDER BY colPosition");
+        for (int i = 0; i < c.rowCount(); ++i) columns << c.value(i, 0).toInt();
+        m_grid->setRowCount(rows.size() + 1);
+        m_grid->setColumnCount(columns.size() + 1);
+        auto cell = [&](int row, int column, const QString& text) {
+            QTableWidgetItem* item = m_grid->item(row, column);
+            if (!item) m_grid->setItem(row, column, item = new QTableWidgetItem);
+            // Two sizes at one place are both shown.
+            item->setText(item->text().isEmpty() ? text : item->text() + "/" + text);
+            item->setTextAlignment(Qt::AlignCenter);
+        };
+        cell(0, 0, QStringLiteral("行\\列"));
+        for (int i = 0; i < columns.size(); ++i) cell(0, i + 1, QString::number(columns[i]));
+        for (int i = 0; i < rows.size(); ++i) cell(i + 1, 0, QString::number(rows[i]));
+        // Each size at the place of its positions among the positions in use,
+        // so sizes at 0 or beyond the count of positions are shown too.
+        const RecordSet sizes = db.query("SELECT sizeName, rowPosition, colPosition FROM Dict_size");
+        for (int i = 0; i < sizes.rowCount(); ++i)
+            cell(rows.indexOf(sizes.value(i, 1).toInt()) + 1, columns.indexOf(sizes.value(i, 2).toInt()) + 1,
+                 sizes.value(i, 0).toString());
+        for (int i = 0; i <= rows.size(); ++i)
+            for (int j = 0; j <= columns.size(); ++j)
+                if (QTableWidgetItem* item = m_grid->item(i, j); item && (i == 0 || j == 0))
+                    item->setBackground(palette().button());
+    });
+}
