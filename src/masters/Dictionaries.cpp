@@ -38,14 +38,16 @@ DictionaryDef make(const Texts& t, const QStringList& cascade = {}) {
     d.table = t.table;
     d.codeColumn = QString(t.prefix) + "Code";
     d.nameColumn = QString(t.prefix) + "Name";
-    d.list = {QString::fromUtf8(t.listCaption), t.layout,      t.grid, d.codeColumn, d.nameColumn,
+    d.list = {QString::fromUtf8(t.listCaption),  t.layout, t.grid, d.codeColumn, d.nameColumn,
               QString::fromUtf8(t.deletePrefix), false};
     d.editor.caption = QString::fromUtf8(t.editorCaption);
     d.editor.addCaption = QString::fromUtf8(t.addCaption);
     d.editor.editCaption = QString::fromUtf8(t.editCaption);
     d.editor.fields = {
-        Field{d.codeColumn, t.codeField, QString::fromUtf8(t.codeLabel), true, QString::fromUtf8(t.codeEmpty)},
-        Field{d.nameColumn, t.nameField, QString::fromUtf8(t.nameLabel), true, QString::fromUtf8(t.nameEmpty)},
+        Field{d.codeColumn, t.codeField, QString::fromUtf8(t.codeLabel), true,
+              QString::fromUtf8(t.codeEmpty)},
+        Field{d.nameColumn, t.nameField, QString::fromUtf8(t.nameLabel), true,
+              QString::fromUtf8(t.nameEmpty)},
         Field{"position", "edtPosition", QStringLiteral("排序："), false, {}, Kind::Integer},
     };
     d.editor.recallKey = d.codeColumn;
@@ -57,12 +59,12 @@ DictionaryDef make(const Texts& t, const QStringList& cascade = {}) {
 }  // namespace
 
 const DictionaryDef& DictionaryDef::colour() {
-    static const DictionaryDef d = make(
-        {"TfrmColor", "Dict_color", "color", "颜色", "color", "DBGEColor", "颜色编辑", "颜色--添加", "颜色--编辑",
-         "颜色代码：", "颜色名称：", "edtColorCode", "edtColorName", "颜色代码不能为空！", "颜色名称不能为空！",
-         "自动编号", "您确定要删除颜色名称为【"},
-        // bill lines of both line tables, group members, goods colours, opening stock
-        {"tBillDetail", "tRetailDetail", "tYingKuiDetail", "tColors", "tGoodsColor", "tStart"});
+    static const DictionaryDef d =
+        make({"TfrmColor", "Dict_color", "color", "颜色", "color", "DBGEColor", "颜色编辑", "颜色--添加",
+              "颜色--编辑", "颜色代码：", "颜色名称：", "edtColorCode", "edtColorName", "颜色代码不能为空！",
+              "颜色名称不能为空！", "自动编号", "您确定要删除颜色名称为【"},
+             // bill lines of both line tables, group members, goods colours, opening stock
+             {"tBillDetail", "tRetailDetail", "tYingKuiDetail", "tColors", "tGoodsColor", "tStart"});
     return d;
 }
 
@@ -98,7 +100,9 @@ const DictionaryDef& DictionaryDef::pattern() {
     return d;
 }
 
-QList<const DictionaryDef*> DictionaryDef::all() { return {&colour(), &brand(), &season(), &year(), &pattern()}; }
+QList<const DictionaryDef*> DictionaryDef::all() {
+    return {&colour(), &brand(), &season(), &year(), &pattern()};
+}
 
 // ---- list ------------------------------------------------------------------
 
@@ -121,7 +125,8 @@ QString TfrmDictionary::listSql() const {
 }
 
 QVariantList TfrmDictionary::listParams() const {
-    return !m_goodsFilter.isEmpty() && m_def.table == "Dict_color" ? QVariantList{m_goodsFilter} : QVariantList{};
+    return !m_goodsFilter.isEmpty() && m_def.table == "Dict_color" ? QVariantList{m_goodsFilter}
+                                                                   : QVariantList{};
 }
 
 void TfrmDictionary::openEditor(bool add) {
@@ -146,8 +151,8 @@ QString TfrmDictionary::pickedText() const {
 
 // ---- editor ----------------------------------------------------------------
 
-TfrmDictionaryAdd::TfrmDictionaryAdd(TfrmData& data, const DictionaryDef& def, bool addMode, const RecordSet* list,
-                                     int row, QWidget* parent)
+TfrmDictionaryAdd::TfrmDictionaryAdd(TfrmData& data, const DictionaryDef& def, bool addMode,
+                                     const RecordSet* list, int row, QWidget* parent)
     : MasterEditorWindow(data, def.editor, addMode, list, row, parent), m_def(def) {
     setObjectName("frm" + def.editorClass.mid(4));
 }

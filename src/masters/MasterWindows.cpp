@@ -116,8 +116,8 @@ void MasterListWindow::deleteRecord() {
         MessageService::information(this, QStringLiteral("请选择要删除的行"), kTip);
         return;
     }
-    const QString question =
-        m_config.deletePrefix + m_model.value(row, m_config.nameColumn).toString() + QStringLiteral("】 的记录嘛？");
+    const QString question = m_config.deletePrefix + m_model.value(row, m_config.nameColumn).toString() +
+                             QStringLiteral("】 的记录嘛？");
     if (MessageService::question(this, question, kTip, QMessageBox::Ok | QMessageBox::Cancel,
                                  MessageService::Icon::Information) != QMessageBox::Ok)
         return;
@@ -131,7 +131,9 @@ void MasterListWindow::deleteRecord() {
     reload();
 }
 
-void MasterListWindow::exportList() { exportGridToExcel(*m_grid, m_config.caption, this); }
+void MasterListWindow::exportList() {
+    exportGridToExcel(*m_grid, m_config.caption, this);
+}
 
 void MasterListWindow::doubleClicked() {
     if (m_pickerMode != 0) pick();
@@ -153,8 +155,8 @@ void MasterListWindow::closeEvent(QCloseEvent* event) {
 
 // ---- editor window -----------------------------------------------------------
 
-MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMode, const RecordSet* list, int row,
-                                       QWidget* parent)
+MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMode, const RecordSet* list,
+                                       int row, QWidget* parent)
     : QDialog(parent), m_data(data), m_config(std::move(config)), m_add(addMode), m_list(list), m_row(row) {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(m_add ? m_config.addCaption : m_config.editCaption);
@@ -165,7 +167,8 @@ MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMo
         if (f.required) label->setStyleSheet("color: red;");
         auto* edit = new QLineEdit(this);
         edit->setObjectName(f.objectName);
-        if (f.kind == FieldKind::Integer) edit->setValidator(new NumericValidator(NumericField::Whole, 0, edit));
+        if (f.kind == FieldKind::Integer)
+            edit->setValidator(new NumericValidator(NumericField::Whole, 0, edit));
         form->addRow(label, edit);
         m_edits << edit;
     }
@@ -174,7 +177,8 @@ MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMo
         m_recall->setObjectName("cbAuto");
         m_recall->setVisible(m_add);
         connect(m_recall, &QCheckBox::toggled, this, [this](bool on) {
-            m_edits.first()->setText(on ? m_data.config().readString("OtherInfo", m_config.recallKey) : QString());
+            m_edits.first()->setText(on ? m_data.config().readString("OtherInfo", m_config.recallKey)
+                                        : QString());
         });
         form->addRow(QString(), m_recall);
     }
@@ -191,9 +195,10 @@ MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMo
         connect(b, &QPushButton::clicked, this, [this, n = QString(name)] {
             if (!m_list || m_list->rowCount() == 0) return;
             const int last = m_list->rowCount() - 1;
-            moveTo(n == "btnFirst" ? 0 : n == "btnPrior" ? std::max(0, m_row - 1)
-                                     : n == "btnNext"    ? std::min(last, m_row + 1)
-                                                         : last);
+            moveTo(n == "btnFirst"   ? 0
+                   : n == "btnPrior" ? std::max(0, m_row - 1)
+                   : n == "btnNext"  ? std::min(last, m_row + 1)
+                                     : last);
         });
     }
     m_navigator->setVisible(!m_add);
@@ -229,7 +234,9 @@ QString MasterEditorWindow::value(const QString& column) const {
     return e ? e->text().trimmed() : QString();
 }
 
-int MasterEditorWindow::integerValue(const QString& column) const { return value(column).toInt(); }
+int MasterEditorWindow::integerValue(const QString& column) const {
+    return value(column).toInt();
+}
 
 void MasterEditorWindow::fillFromRow(int row) {
     if (!m_list || row < 0 || row >= m_list->rowCount()) return;
@@ -241,7 +248,9 @@ void MasterEditorWindow::fillFromRow(int row) {
     m_oldCode = m_list->value(row, m_config.fields.first().column).toString();
 }
 
-void MasterEditorWindow::moveTo(int row) { fillFromRow(row); }
+void MasterEditorWindow::moveTo(int row) {
+    fillFromRow(row);
+}
 
 void MasterEditorWindow::showTip(const QString& text) const {
     MessageService::information(const_cast<MasterEditorWindow*>(this), text, kTip);
@@ -267,7 +276,8 @@ bool MasterEditorWindow::validate() {
     return true;
 }
 
-bool MasterEditorWindow::refuseDuplicate(const QString& table, const QString& codeColumn, const QString& nameColumn) {
+bool MasterEditorWindow::refuseDuplicate(const QString& table, const QString& codeColumn,
+                                         const QString& nameColumn) {
     const QVariant found = m_data.conn().scalar(
         "SELECT 1 FROM " + table + " WHERE " + codeColumn + " = ? OR " + nameColumn + " = ? LIMIT 1",
         {value(codeColumn), value(nameColumn)});

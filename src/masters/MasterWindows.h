@@ -25,10 +25,10 @@ public:
     struct Config {
         QString caption;
         QString layoutKey;
-        QString gridName;        // objectName of the grid
+        QString gridName;  // objectName of the grid
         QString codeColumn;
         QString nameColumn;
-        QString deletePrefix;    // "您确定要删除尺码名称为【"
+        QString deletePrefix;  // "您确定要删除尺码名称为【"
         bool editWhenEmpty = false;
     };
 
@@ -99,7 +99,7 @@ public:
         QString addCaption;   // "尺码信息--添加"
         QString editCaption;  // "尺码信息--编辑"
         QList<Field> fields;
-        QString recallKey;    // Config.ini OtherInfo key, empty for none
+        QString recallKey;  // Config.ini OtherInfo key, empty for none
         QString recallCaption;
     };
 

@@ -9,6 +9,7 @@ void registerMastersWindows() {
     WindowRegistry::add("TfrmSizes", Kind::Modal,
                         [](TfrmData& data, const WindowRequest&) { return new TfrmSizes(data); });
     for (const DictionaryDef* def : DictionaryDef::all())
-        WindowRegistry::add(def->listClass, Kind::Modal,
-                            [def](TfrmData& data, const WindowRequest&) { return new TfrmDictionary(data, *def); });
+        WindowRegistry::add(def->listClass, Kind::Modal, [def](TfrmData& data, const WindowRequest&) {
+            return new TfrmDictionary(data, *def);
+        });
 }

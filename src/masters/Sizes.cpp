@@ -19,8 +19,13 @@ using Field = MasterEditorWindow::Field;
 using Kind = MasterEditorWindow::FieldKind;
 
 MasterListWindow::Config listConfig() {
-    return {QStringLiteral("尺码"), "size", "DBGESize", "sizeCode", "sizeName",
-            QStringLiteral("您确定要删除尺码名称为【"), false};
+    return {QStringLiteral("尺码"),
+            "size",
+            "DBGESize",
+            "sizeCode",
+            "sizeName",
+            QStringLiteral("您确定要删除尺码名称为【"),
+            false};
 }
 
 MasterEditorWindow::Config editorConfig() {
@@ -28,8 +33,10 @@ MasterEditorWindow::Config editorConfig() {
     c.caption = QStringLiteral("尺码编辑");
     c.addCaption = QStringLiteral("尺码信息--添加");
     c.editCaption = QStringLiteral("尺码信息--编辑");
-    c.fields = {Field{"sizeCode", "edtSizeCode", QStringLiteral("尺码编号："), true, QStringLiteral("尺码代码不能为空！")},
-                Field{"sizeName", "edtSizeName", QStringLiteral("尺码名称："), true, QStringLiteral("尺码名称不能为空！")},
+    c.fields = {Field{"sizeCode", "edtSizeCode", QStringLiteral("尺码编号："), true,
+                      QStringLiteral("尺码代码不能为空！")},
+                Field{"sizeName", "edtSizeName", QStringLiteral("尺码名称："), true,
+                      QStringLiteral("尺码名称不能为空！")},
                 Field{"rowPosition", "edtRowPosition", QStringLiteral("层位置："), false, {}, Kind::Integer},
                 Field{"colPosition", "edtColPosition", QStringLiteral("列位置："), false, {}, Kind::Integer}};
     return c;
@@ -59,7 +66,8 @@ void TfrmSizes::setGoodsFilter(const QString& goodsCode) {
 
 QString TfrmSizes::listSql() const {
     QString sql = "SELECT * FROM Dict_size";
-    if (!m_goodsFilter.isEmpty()) sql += " WHERE sizeCode IN (SELECT sizeCode FROM tGoodsSize WHERE goodsCode = ?)";
+    if (!m_goodsFilter.isEmpty())
+        sql += " WHERE sizeCode IN (SELECT sizeCode FROM tGoodsSize WHERE goodsCode = ?)";
     return sql + " ORDER BY rowPosition, colPosition";
 }
 
@@ -103,16 +111,21 @@ bool TfrmSizeAdd::write() {
         // A new column of the size grid gets its size-column rows first.
         if (db.scalar("SELECT 1 FROM Dict_size WHERE colPosition = ? LIMIT 1", {column}).isNull())
             for (const char* layout : kSizeLayouts)
-                db.exec("INSERT INTO tFieldShow (TableName, field, name, show, showId, width, SumField, DotSize)"
-                        " VALUES (?, ?, '', 0, ?, 50, 1, 2)",
-                        {QString(layout), QString::number(column), QString("38.%1").arg(column).toDouble()});
-        db.exec("INSERT INTO Dict_size (sizeCode, sizeName, rowPosition, colPosition) VALUES (?, ?, ?, ?)", size);
+                db.exec(
+                    "INSERT INTO tFieldShow (TableName, field, name, show, showId, width, SumField, DotSize)"
+                    " VALUES (?, ?, '', 0, ?, 50, 1, 2)",
+                    {QString(layout), QString::number(column), QString("38.%1").arg(column).toDouble()});
+        db.exec("INSERT INTO Dict_size (sizeCode, sizeName, rowPosition, colPosition) VALUES (?, ?, ?, ?)",
+                size);
     } else {
-        db.exec("UPDATE Dict_size SET sizeCode = ?, sizeName = ?, rowPosition = ?, colPosition = ? WHERE sizeCode = ?",
-                size + QVariantList{oldCode()});
+        db.exec(
+            "UPDATE Dict_size SET sizeCode = ?, sizeName = ?, rowPosition = ?, colPosition = ? WHERE "
+            "sizeCode = ?",
+            size + QVariantList{oldCode()});
         // Bill lines of both line tables, group members, goods sizes, opening stock.
         // Barcodes keep the code they were made with.
-        for (const char* table : {"tBillDetail", "tRetailDetail", "tYingKuiDetail", "tSizes", "tGoodsSize", "tStart"})
+        for (const char* table :
+             {"tBillDetail", "tRetailDetail", "tYingKuiDetail", "tSizes", "tGoodsSize", "tStart"})
             db.exec(QString("UPDATE %1 SET sizeCode = ? WHERE sizeCode = ?").arg(table), {code, oldCode()});
     }
     DatabaseSetup::rebuildSizeViews(db);  // the stock-by-size view follows the columns
@@ -121,7 +134,8 @@ bool TfrmSizeAdd::write() {
 
 void TfrmSizeAdd::rebuildSizeColumns(TfrmData& data) {
     MessageService::guard(nullptr, [&] {
-        buildSizeColumns(data, "goodsDepotDetail", "SELECT DISTINCT rowPosition FROM Dict_size ORDER BY rowPosition");
+        buildSizeColumns(data, "goodsDepotDetail",
+                         "SELECT DISTINCT rowPosition FROM Dict_size ORDER BY rowPosition");
     });
 }
 
