@@ -1,5 +1,7 @@
 #include "MastersWindows.h"
 
+#include "Basic.h"
+#include "ColorSizes.h"
 #include "Dictionaries.h"
 #include "Sizes.h"
 #include "app/WindowRegistry.h"
@@ -8,6 +10,10 @@ void registerMastersWindows() {
     using Kind = WindowRegistry::Kind;
     WindowRegistry::add("TfrmSizes", Kind::Modal,
                         [](TfrmData& data, const WindowRequest&) { return new TfrmSizes(data); });
+    WindowRegistry::add("TfrmBasic", Kind::Modal,
+                        [](TfrmData& data, const WindowRequest&) { return new TfrmBasic(data); });
+    WindowRegistry::add("TfrmColorSizes", Kind::Modal,
+                        [](TfrmData& data, const WindowRequest&) { return new TfrmColorSizes(data); });
     for (const DictionaryDef* def : DictionaryDef::all())
         WindowRegistry::add(def->listClass, Kind::Modal, [def](TfrmData& data, const WindowRequest&) {
             return new TfrmDictionary(data, *def);

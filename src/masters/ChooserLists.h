@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include "app/RecordSetModel.h"
+
+class DataGrid;
+class TfrmData;
+
+// Two lists side by side, the left one the dictionary rows not chosen, the
+// right one the chosen rows (code and name), with ">", ">>", "<", "<<".
+// Moves change only these lists; the owner writes the chosen codes.
+class ChooserLists : public QWidget {
+    Q_OBJECT
+public:
+    struct Config {
+        QString leftCaption;   // "未选中颜色"
+        QString rightCaption;  // "已选中颜色"
+        QString leftLayout;    // "color"
+        QString rightLayout;   // "colorRight"
+        QString codeColumn;    // "colorCode"
+        QString nameColumn;    // "colorName"
+    };
+
+    ChooserLists(TfrmData& data, Config config, QWidget* parent = nullptr);
+
+    // all: every dictionary row in display order; chosen: the codes on the right.
+    void load(const RecordSet& all, const QStringList& chosen);
+    QStringList chosenCodes() const;
+    QStringList leftCodes() const;
+
+    // The buttons' work: the current row, or all rows, to the other side.
+    void moveCurrent(bool toRight);
+    void moveAll(bool toRight);
+
+    DataGrid* leftGrid() const { return m_leftGrid; }
+    DataGrid* rightGrid() const { return m_rightGrid; }
+
+private:
+    void show(const QStringList& chosen);
+
+    TfrmData& m_data;
+    Config m_config;
+    RecordSet m_all;
+    RecordSetModel m_left;
+    RecordSetModel m_right;
+    DataGrid* m_leftGrid;
+    DataGrid* m_rightGrid;
+};

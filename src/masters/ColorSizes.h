@@ -1,0 +1,45 @@
+#pragma once
+
+#include "MasterWindows.h"
+
+class ChooserLists;
+class Database;
+class QTabWidget;
+
+// The colour-size groups "颜色尺码组".
+class TfrmColorSizes : public MasterListWindow {
+    Q_OBJECT
+public:
+    explicit TfrmColorSizes(TfrmData& data, QWidget* parent = nullptr);
+
+protected:
+    QString listSql() const override { return "SELECT * FROM tColorSizes ORDER BY colorSizesCode"; }
+    void openEditor(bool add) override;
+    QList<BoundStatement> deleteStatements(const QString& code) const override;
+    void doubleClicked() override { editRecord(); }
+};
+
+// The group editor: code, name, remark and the chosen colours and sizes.
+class TfrmColorSizesAdd : public MasterEditorWindow {
+    Q_OBJECT
+public:
+    TfrmColorSizesAdd(TfrmData& data, bool addMode, const RecordSet* list, int row,
+                      QWidget* parent = nullptr);
+    ChooserLists* colours() const { return m_colours; }
+    ChooserLists* sizes() const { return m_sizes; }
+    QTabWidget* pages() const { return m_pages; }
+
+    // The colours and sizes of a group: all dictionary rows, and the group's codes.
+    static RecordSet allColours(Database& db);
+    static RecordSet allSizes(Database& db);
+    static QStringList groupColours(Database& db, const QString& groupCode);
+    static QStringList groupSizes(Database& db, const QString& groupCode);
+
+protected:
+    bool write() override;
+
+private:
+    ChooserLists* m_colours;
+    ChooserLists* m_sizes;
+    QTabWidget* m_pages;
+};
