@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -57,11 +58,18 @@ void TfrmBasic::build() {
         tools->addWidget(b);
         return b;
     };
-    QPushButton* add = button(QStringLiteral("新增&A"), "btnAdd");
+    // "新增&A" adds a child; its drop-down offers a sibling or a child.
+    auto* add = new QToolButton(this);
+    add->setObjectName("btnAdd");
+    add->setText(QStringLiteral("新增&A"));
+    add->setPopupMode(QToolButton::MenuButtonPopup);
+    add->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto* addMenu = new QMenu(add);
     addMenu->addAction(QStringLiteral("新增同级节点"), this, [this] { startAdd(Adding::Sibling); });
     addMenu->addAction(QStringLiteral("新增下级节点"), this, [this] { startAdd(Adding::Child); });
     add->setMenu(addMenu);
+    connect(add, &QToolButton::clicked, this, [this] { startAdd(Adding::Child); });
+    tools->addWidget(add);
     QPushButton* edit = button(QStringLiteral("编辑&E"), "btnEdit");
     QPushButton* del = button(QStringLiteral("删除&D"), "btnDelete");
     m_save = button(QStringLiteral("保存&S"), "btnSave");
@@ -126,7 +134,7 @@ void TfrmBasic::setName(const QString& name) {
 }
 
 void TfrmBasic::setEditingState(bool editing) {
-    for (QPushButton* b : m_browseButtons) b->setEnabled(!editing);
+    for (QAbstractButton* b : m_browseButtons) b->setEnabled(!editing);
     m_save->setEnabled(editing);
     m_cancel->setEnabled(editing);
     m_name->setEnabled(editing);

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QAbstractButton;
 class QLineEdit;
 class QPushButton;
 class QTabBar;
@@ -55,7 +56,7 @@ private:
     QTreeWidget* m_tree;
     QLineEdit* m_code;
     QLineEdit* m_name;
-    QList<QPushButton*> m_browseButtons;
+    QList<QAbstractButton*> m_browseButtons;
     QPushButton* m_save;
     QPushButton* m_cancel;
 };

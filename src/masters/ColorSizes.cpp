@@ -88,10 +88,19 @@ TfrmColorSizesAdd::TfrmColorSizesAdd(TfrmData& data, bool addMode, const RecordS
     bodyLayout()->addWidget(m_pages);
     resize(720, 520);
 
-    Database& db = data.conn();
-    const QString group = addMode ? QString() : oldCode();
+    loadChoosers();
+}
+
+void TfrmColorSizesAdd::loadChoosers() {
+    Database& db = data().conn();
+    const QString group = isAddMode() ? QString() : oldCode();
     m_colours->load(allColours(db), group.isEmpty() ? QStringList() : groupColours(db, group));
     m_sizes->load(allSizes(db), group.isEmpty() ? QStringList() : groupSizes(db, group));
+}
+
+void TfrmColorSizesAdd::moveTo(int row) {
+    MasterEditorWindow::moveTo(row);
+    loadChoosers();
 }
 
 bool TfrmColorSizesAdd::write() {

@@ -35,10 +35,14 @@ public:
     static QStringList groupColours(Database& db, const QString& groupCode);
     static QStringList groupSizes(Database& db, const QString& groupCode);
 
+    // Moving to another group shows its colours and sizes.
+    void moveTo(int row) override;
+
 protected:
     bool write() override;
 
 private:
+    void loadChoosers();
     ChooserLists* m_colours;
     ChooserLists* m_sizes;
     QTabWidget* m_pages;

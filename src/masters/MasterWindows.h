@@ -118,7 +118,8 @@ public:
 
     // The save button's work; true when the record was written.
     bool save();
-    void moveTo(int row);
+    // The navigator's move: the fields show that row of the list.
+    virtual void moveTo(int row);
 
 protected:
     // Duplicate check and insert (add) or update and cascade (edit), in one

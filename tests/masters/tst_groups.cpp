@@ -84,6 +84,14 @@ private slots:
         editor.reject();
         QCOMPARE(column(db, "SELECT colorCode FROM tColors"), QStringList({"02"}));
         QCOMPARE(column(db, "SELECT colorSizesName FROM tColorSizes"), QStringList({"春装"}));
+
+        // the navigator shows each group's own colours
+        db.exec("INSERT INTO tColorSizes (colorSizesCode, colorSizesName) VALUES ('G2', '夏装')");
+        db.exec("INSERT INTO tColors (colorSizesCode, colorCode) VALUES ('G2', '03')");
+        list.reload();
+        TfrmColorSizesAdd browse(env.data(), false, &list.model().recordSet(), 0);
+        browse.moveTo(1);
+        QCOMPARE(browse.colours()->chosenCodes(), QStringList({"03"}));
     }
 
     void renamingAGroupLeavesGoodsAlone() {
