@@ -91,10 +91,10 @@ void MasterListWindow::reload() {
     });
 }
 
-void MasterListWindow::setPickerMode(int mode) {
+void MasterListWindow::setPickerMode(int mode, bool keepToolBar) {
     m_pickerMode = mode;
-    m_toolBar->setVisible(mode == 0);
-    m_bottom->setVisible(mode != 0);
+    m_toolBar->setVisible(mode == 0 || keepToolBar);
+    m_bottom->setVisible(mode != 0 && !keepToolBar);
 }
 
 void MasterListWindow::addRecord() {

@@ -40,8 +40,10 @@ public:
     const Config& config() const { return m_config; }
 
     // Picker mode: the tool bar hides, the bottom panel shows, a double
-    // click or "确定" keeps the current row as the choice and closes.
-    void setPickerMode(int mode);
+    // click or "确定" keeps the current row as the choice and closes. With
+    // keepToolBar (dictionaries picked from the goods editor) the tool bar
+    // stays and a double click picks.
+    void setPickerMode(int mode, bool keepToolBar = false);
     int pickerMode() const { return m_pickerMode; }
     // The row chosen in picker mode (-1 when none).
     int chosenRow() const { return m_chosen; }

@@ -123,6 +123,20 @@ private slots:
                  QString("夏"));
     }
 
+    void brandPickerKeepsItsToolBar() {
+        TestEnv env;
+        env.db().exec("INSERT INTO Dict_brand (brandCode, brandName) VALUES ('01', '澜拓')");
+        TfrmDictionary list(env.data(), DictionaryDef::brand());
+        list.setPickerMode(1, true);
+        list.show();
+        QVERIFY(list.findChild<QWidget*>("ToolBar1")->isVisible());
+        QVERIFY(!list.findChild<QWidget*>("Panel2")->isVisible());
+        list.grid()->setCurrentSourceRow(0);
+        emit list.grid()->view()->doubleClicked(list.grid()->layoutModel()->index(0, 0));
+        QCOMPARE(list.pickedText(), QString("澜拓"));
+        QCOMPARE(list.result(), int(QDialog::Accepted));
+    }
+
     void colourPickerWithGoodsFilter() {
         TestEnv env;
         Fixtures::addColor(env.db(), "01", "红", 1);
