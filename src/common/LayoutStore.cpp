@@ -10,6 +10,7 @@ QList<LayoutEntry> LayoutStore::read(const QString& sql, const QVariantList& par
     for (int i = 0; i < rows.rowCount(); ++i) {
         LayoutEntry e;
         e.id = rows.value(i, "id").toInt();
+        e.tableName = rows.value(i, "TableName").toString();
         e.field = rows.value(i, "field").toString();
         e.name = rows.value(i, "name").toString();
         e.show = rows.value(i, "show").toInt() != 0;

@@ -5,22 +5,13 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "schema/LayoutRows.h"
+
 class Database;
 
-// A row of tFieldShow.
-struct LayoutEntry {
+// A row of tFieldShow: the layout row as a new database ships it, and its key.
+struct LayoutEntry : LayoutRow {
     int id = 0;
-    QString field;
-    QString name;
-    bool show = true;
-    double showId = 0;
-    int width = 80;
-    int sumField = 0;
-    int showButton = 0;
-    int dotSize = 0;
-    bool readOnly = false;
-    QString color;
-    bool showMoney = false;
 };
 
 // The grid layouts kept in tFieldShow, one layout per key.
