@@ -18,6 +18,29 @@ QList<int> sizePositions(Database& db) {
     return positions;
 }
 
+// Re-creates a table with its current definition, keeping its rows (the
+// columns both definitions have) and its indexes.
+void rebuildTable(Database& db, const QString& name) {
+    const TableDef* def = SchemaSql::table(name);
+    const RecordSet old = db.query("SELECT * FROM " + name + " LIMIT 0");
+    QStringList shared, values;
+    for (const QString& column : def->columns) {
+        const QString columnName = column.section(' ', 0, 0);
+        if (!old.hasColumn(columnName)) continue;
+        shared << columnName;
+        // a yes/no column is never null
+        values << (column.contains("NOT NULL") ? "COALESCE(" + columnName + ", 0)" : columnName);
+    }
+    const QString temp = name + "_rebuilt";
+    db.exec("CREATE TABLE " + temp + " (" + def->columns.join(", ") + ")");
+    db.exec("INSERT INTO " + temp + " (" + shared.join(", ") + ") SELECT " + values.join(", ") + " FROM " +
+            name);
+    db.exec("DROP TABLE " + name);
+    db.exec("ALTER TABLE " + temp + " RENAME TO " + name);
+    for (const QString& index : SchemaSql::indexStatements())
+        if (index.contains(" ON " + name + "(")) db.exec(index);
+}
+
 }  // namespace
 
 namespace DatabaseSetup {
@@ -57,7 +80,9 @@ void upgrade(Database& db) {
         throw DbError(QStringLiteral("数据库版本高于本程序，请使用新版程序打开。"));
     if (version == NewDatabaseRows::kSchemaVersion) return;
     Transaction tx(db);
-    // Steps from each older version to the next go here, in order.
+    // Steps from each older version to the next, in order.
+    if (version < 2)  // depots, accounts and employees are listed in the order they were entered
+        for (const char* table : {"tDepot", "Dict_bank", "tEmployee"}) rebuildTable(db, table);
     db.exec("UPDATE tSoftMessage SET DBVersion = ?", {QString::number(NewDatabaseRows::kSchemaVersion)});
     tx.commit();
 }

@@ -6,12 +6,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include "Basic.h"
 #include "app/Data.h"
 #include "app/MessageService.h"
 #include "app/Transaction.h"
+#include "app/Windows.h"
 #include "common/DataGrid.h"
 #include "common/ExcelExport.h"
 #include "common/Layouts.h"
@@ -165,20 +169,36 @@ MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMo
     for (const Field& f : m_config.fields) {
         auto* label = new QLabel(f.label, this);
         if (f.required) label->setStyleSheet("color: red;");
-        auto* edit = new QLineEdit(this);
-        edit->setObjectName(f.objectName);
-        if (f.kind == FieldKind::Integer)
-            edit->setValidator(new NumericValidator(NumericField::Whole, 0, edit));
-        form->addRow(label, edit);
-        m_edits << edit;
+        QWidget* input = nullptr;
+        if (f.kind == FieldKind::Check) {
+            input = new QCheckBox(this);
+        } else if (f.kind == FieldKind::Memo) {
+            auto* memo = new QPlainTextEdit(this);
+            memo->setTabChangesFocus(true);
+            memo->setFixedHeight(60);
+            input = memo;
+        } else {
+            auto* edit = new QLineEdit(this);
+            if (f.kind == FieldKind::Integer)
+                edit->setValidator(new NumericValidator(NumericField::Whole, 0, edit));
+            if (f.kind == FieldKind::Kind) {
+                QAction* pick = edit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                                QLineEdit::TrailingPosition);
+                connect(pick, &QAction::triggered, this, [this, column = f.column] { pickKind(column); });
+            }
+            input = edit;
+        }
+        input->setObjectName(f.objectName);
+        form->addRow(label, input);
+        m_edits << input;
     }
     if (!m_config.recallKey.isEmpty()) {
         m_recall = new QCheckBox(m_config.recallCaption, this);
-        m_recall->setObjectName("cbAuto");
+        m_recall->setObjectName(m_config.recallName);
         m_recall->setVisible(m_add);
         connect(m_recall, &QCheckBox::toggled, this, [this](bool on) {
-            m_edits.first()->setText(on ? m_data.config().readString("OtherInfo", m_config.recallKey)
-                                        : QString());
+            setValue(m_config.fields.first().column,
+                     on ? m_data.config().readString("OtherInfo", m_config.recallKey) : QString());
         });
         form->addRow(QString(), m_recall);
     }
@@ -223,15 +243,48 @@ MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMo
     arrangeTabOrder(this, true);
 }
 
-QLineEdit* MasterEditorWindow::field(const QString& column) const {
+QWidget* MasterEditorWindow::widget(const QString& column) const {
     for (int i = 0; i < m_config.fields.size(); ++i)
         if (m_config.fields[i].column == column) return m_edits[i];
     return nullptr;
 }
 
+QLineEdit* MasterEditorWindow::field(const QString& column) const {
+    return qobject_cast<QLineEdit*>(widget(column));
+}
+
 QString MasterEditorWindow::value(const QString& column) const {
-    QLineEdit* e = field(column);
-    return e ? e->text().trimmed() : QString();
+    QWidget* w = widget(column);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().trimmed();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return m->toPlainText().trimmed();
+    if (auto* b = qobject_cast<QCheckBox*>(w)) return b->isChecked() ? "1" : "0";
+    return {};
+}
+
+QVariant MasterEditorWindow::storedValue(const QString& column) const {
+    for (const Field& f : m_config.fields)
+        if (f.column == column) {
+            if (f.kind == FieldKind::Integer) return value(column).toInt();
+            if (f.kind == FieldKind::Check) return value(column) == "1" ? 1 : 0;
+            return value(column);
+        }
+    return {};
+}
+
+void MasterEditorWindow::setValue(const QString& column, const QVariant& v) {
+    QWidget* w = widget(column);
+    const QString text = v.isNull() ? QString() : v.toString();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(text);
+    if (auto* b = qobject_cast<QCheckBox*>(w)) b->setChecked(v.toInt() != 0);
+}
+
+void MasterEditorWindow::pickKind(const QString& column) {
+    for (const Field& f : m_config.fields)
+        if (f.column == column) {
+            TfrmBasic picker(m_data, f.familyCaption, f.family, this);
+            if (Windows::runModal(&picker) == QDialog::Accepted) setValue(column, picker.chosenName());
+        }
 }
 
 int MasterEditorWindow::integerValue(const QString& column) const {
@@ -241,10 +294,7 @@ int MasterEditorWindow::integerValue(const QString& column) const {
 void MasterEditorWindow::fillFromRow(int row) {
     if (!m_list || row < 0 || row >= m_list->rowCount()) return;
     m_row = row;
-    for (int i = 0; i < m_config.fields.size(); ++i) {
-        const QVariant v = m_list->value(row, m_config.fields[i].column);
-        m_edits[i]->setText(v.isNull() ? QString() : v.toString());
-    }
+    for (const Field& f : m_config.fields) setValue(f.column, m_list->value(row, f.column));
     m_oldCode = m_list->value(row, m_config.fields.first().column).toString();
 }
 
@@ -259,7 +309,7 @@ void MasterEditorWindow::showTip(const QString& text) const {
 bool MasterEditorWindow::validate() {
     for (int i = 0; i < m_config.fields.size(); ++i) {
         const Field& f = m_config.fields[i];
-        const QString text = m_edits[i]->text().trimmed();
+        const QString text = value(f.column);
         if (f.required && text.isEmpty()) {
             showTip(f.emptyMessage);
             m_edits[i]->setFocus();
@@ -288,7 +338,7 @@ bool MasterEditorWindow::refuseDuplicate(const QString& table, const QString& co
 
 bool MasterEditorWindow::save() {
     if (!validate()) return false;
-    const QString code = m_edits.first()->text().trimmed();
+    const QString code = value(m_config.fields.first().column);
     try {
         Transaction tx(m_data.conn());
         if (!write()) return false;

@@ -87,7 +87,10 @@ private:
 class MasterEditorWindow : public QDialog {
     Q_OBJECT
 public:
-    enum class FieldKind { Text, Integer };
+    // Text and Integer are line edits; Kind is a line edit with a button
+    // that picks a kind of `family` from the kind tree editor; Check is a
+    // yes/no box; Memo a multi-line text.
+    enum class FieldKind { Text, Integer, Kind, Check, Memo };
     struct Field {
         QString column;
         QString objectName;
@@ -95,6 +98,8 @@ public:
         bool required = false;
         QString emptyMessage;
         FieldKind kind = FieldKind::Text;
+        QString family;         // Kind: tKind family
+        QString familyCaption;  // Kind: the kind tree's caption
     };
     struct Config {
         QString caption;      // window caption, "尺码编辑"
@@ -103,6 +108,7 @@ public:
         QList<Field> fields;
         QString recallKey;  // Config.ini OtherInfo key, empty for none
         QString recallCaption;
+        QString recallName = "cbAuto";  // objectName of the recall box
     };
 
     // In edit mode the editor works on `row` of the list's records and its
@@ -111,9 +117,18 @@ public:
                        QWidget* parent = nullptr);
 
     bool isAddMode() const { return m_add; }
+    // The line edit of a text, integer or kind field (nullptr for others).
     QLineEdit* field(const QString& column) const;
-    // Trimmed text of a field.
+    // The widget of any field.
+    QWidget* widget(const QString& column) const;
+    // Trimmed text of a field ("1"/"0" for a check box).
     QString value(const QString& column) const;
+    // The value to store: trimmed text, whole number, or 1/0.
+    QVariant storedValue(const QString& column) const;
+    // Sets a field's text (or tick).
+    void setValue(const QString& column, const QVariant& value);
+    // The field's kind picker (Kind fields): opens the kind tree for its family.
+    void pickKind(const QString& column);
     QString oldCode() const { return m_oldCode; }
     int currentRow() const { return m_row; }
     QCheckBox* recallBox() const { return m_recall; }
@@ -149,7 +164,7 @@ private:
     const RecordSet* m_list;
     int m_row;
     QString m_oldCode;
-    QList<QLineEdit*> m_edits;
+    QList<QWidget*> m_edits;
     QVBoxLayout* m_body;
     QWidget* m_navigator;
     QCheckBox* m_recall = nullptr;

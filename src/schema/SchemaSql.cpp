@@ -53,12 +53,12 @@ QList<TableDef> buildTables() {
                             "telephone:T", "phone:T", "address:T", "postalcode:T", "fax:T", "email:T",
                             "netaddress:T", "openBank:T", "accountName:T", "account:T", "deputy:T", "remark:T",
                             "providerDiscount:N", "stop:B"}),
-        table("tEmployee", {"empCode:T", "empName:T", "empKind:T", "empSex:T", "nativePlace:T", "phone:T",
+        table("tEmployee", {"id:A", "empCode:T", "empName:T", "empKind:T", "empSex:T", "nativePlace:T", "phone:T",
                             "mobileTel:T", "address:T", "depart:T", "job:T", "technicalPost:T", "birthday:D",
                             "bank:T", "bankRate:T", "remark:T"}),
-        table("tDepot", {"depotCode:T", "depotName:T", "depotKind:T", "linkMan:T", "phone:T", "mobile:T",
+        table("tDepot", {"id:A", "depotCode:T", "depotName:T", "depotKind:T", "linkMan:T", "phone:T", "mobile:T",
                          "manager:T", "address:T", "remark:T", "stop:B"}),
-        table("Dict_bank", {"bankCode:T", "bankName:T", "otherName:T", "account:T", "accountName:T", "remark:T"}),
+        table("Dict_bank", {"id:A", "bankCode:T", "bankName:T", "otherName:T", "account:T", "accountName:T", "remark:T"}),
         // Operators and rights
         table("tUser", {"Code:T", "Name:T", "Password:T", "Phone:T", "Address:T", "Part:T"}),
         table("tUserAuthority", {"id:A", "UserCode:T", "Authority:I", "ifOK:B"}),
@@ -312,6 +312,12 @@ namespace SchemaSql {
 const QList<TableDef>& tables() {
     static const QList<TableDef> all = buildTables();
     return all;
+}
+
+const TableDef* table(const QString& name) {
+    for (const auto& t : tables())
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
+    return nullptr;
 }
 
 QStringList tableStatements() {

@@ -15,6 +15,7 @@ struct TableDef {
 namespace SchemaSql {
 
 const QList<TableDef>& tables();
+const TableDef* table(const QString& name);
 QStringList tableStatements();
 QStringList indexStatements();
 

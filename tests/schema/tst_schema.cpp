@@ -179,8 +179,24 @@ private slots:
     void olderFileIsUpgradedNewerIsRefused() {
         TestEnv env;
         Database& db = env.db();
-        db.exec("UPDATE tSoftMessage SET DBVersion = '0'");
-        DatabaseSetup::upgrade(db);
+        // a first-version depot table: no id
+        db.exec("DROP TABLE tDepot");
+        db.exec(
+            "CREATE TABLE tDepot (depotCode TEXT, depotName TEXT, depotKind TEXT, linkMan TEXT, phone TEXT,"
+            " mobile TEXT, manager TEXT, address TEXT, remark TEXT, stop INTEGER)");
+        db.exec("INSERT INTO tDepot (depotCode, depotName) VALUES ('01', '总仓'), ('02', '门店')");
+        db.exec("UPDATE tSoftMessage SET DBVersion = '1'");
+        try {
+            DatabaseSetup::upgrade(db);
+        } catch (const DbError& e) {
+            QFAIL(qPrintable(e.message() + " / " + e.sql()));
+        }
+        const RecordSet depots = db.query("SELECT id, depotName FROM tDepot ORDER BY id");
+        QCOMPARE(depots.rowCount(), 2);
+        QCOMPARE(depots.value(1, "depotName").toString(), QString("门店"));
+        QVERIFY(!depots.value(0, "id").isNull());
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 db.exec("INSERT INTO tDepot (depotCode) VALUES ('01')"));  // key kept
         QCOMPARE(db.scalar("SELECT DBVersion FROM tSoftMessage").toInt(), NewDatabaseRows::kSchemaVersion);
         db.exec("UPDATE tSoftMessage SET DBVersion = ?", {NewDatabaseRows::kSchemaVersion + 1});
         QVERIFY_THROWS_EXCEPTION(DbError, DatabaseSetup::upgrade(db));
