@@ -44,7 +44,8 @@ DocumentListWindow::DocumentListWindow(TfrmData& data, Config config, QWidget* p
         {"添加&A", "btnAdd"},  {"修改&B", "btnEdit"},       {"删除&D", "btnDelete"},
         {"查找&F", "btnFind"}, {"导出Excel&E", "btnExcel"}, {"关闭&C", "btnClose"}};
     for (const auto& [caption, name] : buttons) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        auto* b = new QPushButton(
+            QString(name) == "btnClose" ? m_config.closeCaption : QString::fromUtf8(caption), this);
         b->setObjectName(name);
         b->setAutoDefault(false);
         top->addWidget(b);

@@ -29,6 +29,7 @@ public:
         QString kindFamily;
         QString kindRoot;
         QString treeName;
+        QString closeCaption = QStringLiteral("关闭&C");
     };
 
     DocumentListWindow(TfrmData& data, Config config, QWidget* parent = nullptr);

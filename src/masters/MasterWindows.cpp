@@ -287,6 +287,10 @@ void MasterEditorWindow::pickKind(const QString& column) {
         }
 }
 
+QVariant MasterEditorWindow::listValue(const QString& column) const {
+    return m_list && m_row >= 0 && m_row < m_list->rowCount() ? m_list->value(m_row, column) : QVariant();
+}
+
 int MasterEditorWindow::integerValue(const QString& column) const {
     return value(column).toInt();
 }

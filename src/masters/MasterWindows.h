@@ -150,6 +150,8 @@ protected:
     TfrmData& data() const { return m_data; }
     const Config& config() const { return m_config; }
     void fillFromRow(int row);
+    // A value of the list row being edited (the record as stored).
+    QVariant listValue(const QString& column) const;
     int integerValue(const QString& column) const;
     // Refuses with "代码或名称重复，请重新输入！" when the table has the code or name.
     bool refuseDuplicate(const QString& table, const QString& codeColumn, const QString& nameColumn);

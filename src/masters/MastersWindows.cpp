@@ -2,6 +2,7 @@
 
 #include "Basic.h"
 #include "ColorSizes.h"
+#include "Depots.h"
 #include "Dictionaries.h"
 #include "Sizes.h"
 #include "app/WindowRegistry.h"
@@ -10,6 +11,12 @@ void registerMastersWindows() {
     using Kind = WindowRegistry::Kind;
     WindowRegistry::add("TfrmSizes", Kind::Modal,
                         [](TfrmData& data, const WindowRequest&) { return new TfrmSizes(data); });
+    WindowRegistry::add("TfrmDepot", Kind::Document,
+                        [](TfrmData& data, const WindowRequest&) { return new TfrmDepot(data); });
+    WindowRegistry::add("TfrmBank", Kind::Document,
+                        [](TfrmData& data, const WindowRequest&) { return new TfrmBank(data); });
+    WindowRegistry::add("TfrmCompany", Kind::Modal,
+                        [](TfrmData& data, const WindowRequest&) { return new TfrmCompany(data); });
     WindowRegistry::add("TfrmBasic", Kind::Modal,
                         [](TfrmData& data, const WindowRequest&) { return new TfrmBasic(data); });
     WindowRegistry::add("TfrmColorSizes", Kind::Modal,

@@ -312,15 +312,19 @@ private slots:
         const QMap<QString, QString> statements = {
             {"user", "SELECT * FROM tUser"},
             {"size", "SELECT * FROM Dict_size"},
-            {"sizeRight", "SELECT s.sizeCode, d.sizeName FROM tSizes s JOIN Dict_size d ON d.sizeCode = s.sizeCode"},
+            {"sizeRight",
+             "SELECT s.sizeCode, d.sizeName FROM tSizes s JOIN Dict_size d ON d.sizeCode = s.sizeCode"},
             {"color", "SELECT * FROM Dict_color"},
-            {"colorRight", "SELECT c.colorCode, d.colorName FROM tColors c JOIN Dict_color d ON d.colorCode = c.colorCode"},
+            {"colorRight",
+             "SELECT c.colorCode, d.colorName FROM tColors c JOIN Dict_color d ON d.colorCode = c.colorCode"},
             {"colorSizes", "SELECT * FROM tColorSizes"},
             {"brand", "SELECT * FROM Dict_brand"},
             {"season", "SELECT * FROM Dict_season"},
             {"year", "SELECT * FROM Dict_year"},
             {"pattern", "SELECT * FROM Dict_pattern"},
             {"goodsDepotDetail", "SELECT * FROM vSizeDepotDetail"},
+            {"depot", "SELECT * FROM tDepot"},
+            {"bank", "SELECT * FROM Dict_bank"},
         };
         TestEnv env;
         QSet<QString> keys;

@@ -149,7 +149,8 @@ private slots:
         options.afterHtml = "<p>打印人：Admin</p>";
 
         const QString html = gridToHtml(grid, options);
-        QVERIFY(html.contains("<th colspan=\"2\" rowspan=\"1\" valign=\"middle\">尺码</th>"));  // one caption over both sizes
+        QVERIFY(html.contains(
+            "<th colspan=\"2\" rowspan=\"1\" valign=\"middle\">尺码</th>"));  // one caption over both sizes
         QVERIFY(html.contains("<th colspan=\"1\" rowspan=\"2\" valign=\"middle\">货品代码</th>"));
 
         QTemporaryDir dir;
