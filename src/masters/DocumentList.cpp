@@ -36,7 +36,7 @@ DocumentListWindow::DocumentListWindow(TfrmData& data, Config config, QWidget* p
     m_fields->setObjectName("cmbField");
     m_keyword = new QLineEdit(this);
     m_keyword->setObjectName("edtKeys");
-    top->addWidget(new QLabel(QStringLiteral("查找字段："), this));
+    top->addWidget(new QLabel(m_config.fieldLabel, this));
     top->addWidget(m_fields);
     top->addWidget(new QLabel(QStringLiteral("关键字："), this));
     top->addWidget(m_keyword);
@@ -122,9 +122,14 @@ void DocumentListWindow::find() {
         if (m_tree && m_tree->currentItem()) {
             const QString code = m_tree->currentItem()->data(0, Qt::UserRole).toString();
             if (!code.isEmpty()) {  // the root selects every kind
-                sql += " AND " + m_config.kindColumn +
-                       " IN (SELECT name FROM tKind WHERE TableName = ? AND code LIKE ? ESCAPE '\\')";
-                params << m_config.kindFamily << likeLiteral(code) + "%";
+                if (m_config.kindMatch == KindMatch::CodePrefix) {
+                    sql += " AND " + m_config.kindColumn +
+                           " IN (SELECT name FROM tKind WHERE TableName = ? AND code LIKE ? ESCAPE '\\')";
+                    params << m_config.kindFamily << likeLiteral(code) + "%";
+                } else {
+                    sql += " AND " + m_config.kindColumn + " LIKE ? ESCAPE '\\'";
+                    params << "%" + likeLiteral(kindNameOfNode(m_tree->currentItem()->text(0))) + "%";
+                }
             }
         }
         m_model.setRecordSet(data().conn().query(sql + " ORDER BY id", params));

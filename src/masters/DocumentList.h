@@ -14,6 +14,11 @@ class QTreeWidget;
 class DocumentListWindow : public DocumentWindow {
     Q_OBJECT
 public:
+    // How a kind node filters: by the kind name contained in the record's
+    // kind column (partners, depots), or by the kind and the kinds below it
+    // (goods).
+    enum class KindMatch { NameContains, CodePrefix };
+
     struct Config {
         QString caption;
         QString layoutKey;
@@ -30,6 +35,8 @@ public:
         QString kindRoot;
         QString treeName;
         QString closeCaption = QStringLiteral("关闭&C");
+        KindMatch kindMatch = KindMatch::NameContains;
+        QString fieldLabel = QStringLiteral("查找字段：");
     };
 
     DocumentListWindow(TfrmData& data, Config config, QWidget* parent = nullptr);

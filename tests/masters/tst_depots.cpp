@@ -121,11 +121,13 @@ private slots:
         QCOMPARE(search("_"), QStringList({"A_B"}));
         QCOMPARE(search("'"), QStringList({"O'K"}));
         QCOMPARE(search(""), QStringList({"A%B", "AxB", "O'K", "A_B"}));
-        // kind 01 takes its own depots and those of 0101
+        // a kind node takes the depots whose kind contains its name
         QTreeWidget* tree = list.kindTree();
         QCOMPARE(tree->topLevelItem(0)->text(0), QString("仓库类别"));
-        tree->setCurrentItem(tree->topLevelItem(0)->child(0));
-        QCOMPARE(search(""), QStringList({"A%B", "AxB", "A_B"}));
+        tree->setCurrentItem(tree->topLevelItem(0)->child(0)->child(0));  // 0101-门店
+        QCOMPARE(search(""), QStringList({"AxB", "A_B"}));
+        tree->setCurrentItem(tree->topLevelItem(0));  // the root: all
+        QCOMPARE(search(""), QStringList({"A%B", "AxB", "O'K", "A_B"}));
     }
 
     void deleteNamesTheCode() {
