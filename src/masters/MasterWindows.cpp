@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -172,6 +174,15 @@ MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMo
         QWidget* input = nullptr;
         if (f.kind == FieldKind::Check) {
             input = new QCheckBox(this);
+        } else if (f.kind == FieldKind::Choice) {
+            auto* box = new QComboBox(this);
+            box->addItems(f.choices);
+            input = box;
+        } else if (f.kind == FieldKind::Date) {
+            auto* date = new QDateEdit(QDate::currentDate(), this);
+            date->setDisplayFormat("yyyy-MM-dd");
+            date->setCalendarPopup(true);
+            input = date;
         } else if (f.kind == FieldKind::Memo) {
             auto* memo = new QPlainTextEdit(this);
             memo->setTabChangesFocus(true);
@@ -179,8 +190,11 @@ MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMo
             input = memo;
         } else {
             auto* edit = new QLineEdit(this);
-            if (f.kind == FieldKind::Integer)
+            if (f.kind == FieldKind::Integer || f.kind == FieldKind::Digits)
                 edit->setValidator(new NumericValidator(NumericField::Whole, 0, edit));
+            if (f.kind == FieldKind::Decimal)
+                edit->setValidator(new NumericValidator(NumericField::Decimal, 6, edit));
+            if (m_add) edit->setText(f.addDefault);
             if (f.kind == FieldKind::Kind) {
                 QAction* pick = edit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
                                                 QLineEdit::TrailingPosition);
@@ -258,6 +272,8 @@ QString MasterEditorWindow::value(const QString& column) const {
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().trimmed();
     if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return m->toPlainText().trimmed();
     if (auto* b = qobject_cast<QCheckBox*>(w)) return b->isChecked() ? "1" : "0";
+    if (auto* box = qobject_cast<QComboBox*>(w)) return box->currentText().trimmed();
+    if (auto* date = qobject_cast<QDateEdit*>(w)) return date->date().toString(Qt::ISODate);
     return {};
 }
 
@@ -266,6 +282,7 @@ QVariant MasterEditorWindow::storedValue(const QString& column) const {
         if (f.column == column) {
             if (f.kind == FieldKind::Integer) return value(column).toInt();
             if (f.kind == FieldKind::Check) return value(column) == "1" ? 1 : 0;
+            if (f.kind == FieldKind::Decimal) return value(column).toDouble();
             return value(column);
         }
     return {};
@@ -277,6 +294,9 @@ void MasterEditorWindow::setValue(const QString& column, const QVariant& v) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
     if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(text);
     if (auto* b = qobject_cast<QCheckBox*>(w)) b->setChecked(v.toInt() != 0);
+    if (auto* box = qobject_cast<QComboBox*>(w)) box->setCurrentText(text);
+    if (auto* date = qobject_cast<QDateEdit*>(w); date && !v.isNull())
+        date->setDate(QDate::fromString(text.left(10), Qt::ISODate));
 }
 
 void MasterEditorWindow::pickKind(const QString& column) {
@@ -320,9 +340,13 @@ bool MasterEditorWindow::validate() {
             return false;
         }
         bool ok = true;
-        if (f.kind == FieldKind::Integer && !text.isEmpty()) text.toInt(&ok);
+        if ((f.kind == FieldKind::Integer || f.kind == FieldKind::Digits) && !text.isEmpty())
+            text.toLongLong(&ok);
+        if (f.kind == FieldKind::Decimal && !text.isEmpty()) text.toDouble(&ok);
         if (!ok) {
-            showTip(QString(f.label).remove(QStringLiteral("：")) + QStringLiteral("必须是整数！"));
+            showTip(QString(f.label).remove(QStringLiteral("：")) + (f.kind == FieldKind::Decimal
+                                                                         ? QStringLiteral("必须是数字！")
+                                                                         : QStringLiteral("必须是整数！")));
             m_edits[i]->setFocus();
             return false;
         }

@@ -90,7 +90,9 @@ public:
     // Text and Integer are line edits; Kind is a line edit with a button
     // that picks a kind of `family` from the kind tree editor; Check is a
     // yes/no box; Memo a multi-line text.
-    enum class FieldKind { Text, Integer, Kind, Check, Memo };
+    // Digits is text of digits with a leading sign; Decimal a number (empty
+    // stores 0); Choice a drop-down of `choices`; Date a date.
+    enum class FieldKind { Text, Integer, Kind, Check, Memo, Digits, Decimal, Choice, Date };
     struct Field {
         QString column;
         QString objectName;
@@ -100,6 +102,8 @@ public:
         FieldKind kind = FieldKind::Text;
         QString family;         // Kind: tKind family
         QString familyCaption;  // Kind: the kind tree's caption
+        QStringList choices;    // Choice: the items
+        QString addDefault;     // shown in add mode
     };
     struct Config {
         QString caption;      // window caption, "尺码编辑"
@@ -130,6 +134,8 @@ public:
     // The field's kind picker (Kind fields): opens the kind tree for its family.
     void pickKind(const QString& column);
     QString oldCode() const { return m_oldCode; }
+    // A value of the list row being edited (the record as stored).
+    QVariant listValue(const QString& column) const;
     int currentRow() const { return m_row; }
     QCheckBox* recallBox() const { return m_recall; }
 
@@ -150,8 +156,6 @@ protected:
     TfrmData& data() const { return m_data; }
     const Config& config() const { return m_config; }
     void fillFromRow(int row);
-    // A value of the list row being edited (the record as stored).
-    QVariant listValue(const QString& column) const;
     int integerValue(const QString& column) const;
     // Refuses with "代码或名称重复，请重新输入！" when the table has the code or name.
     bool refuseDuplicate(const QString& table, const QString& codeColumn, const QString& nameColumn);

@@ -4,6 +4,7 @@
 #include "ColorSizes.h"
 #include "Depots.h"
 #include "Dictionaries.h"
+#include "Partners.h"
 #include "Sizes.h"
 #include "app/WindowRegistry.h"
 
@@ -11,6 +12,12 @@ void registerMastersWindows() {
     using Kind = WindowRegistry::Kind;
     WindowRegistry::add("TfrmSizes", Kind::Modal,
                         [](TfrmData& data, const WindowRequest&) { return new TfrmSizes(data); });
+    WindowRegistry::add("TfrmCustom", Kind::Document,
+                        [](TfrmData& data, const WindowRequest&) { return new TfrmCustom(data); });
+    WindowRegistry::add("TfrmProvider", Kind::Document,
+                        [](TfrmData& data, const WindowRequest&) { return new TfrmProvider(data); });
+    WindowRegistry::add("TfrmEmployee", Kind::Document,
+                        [](TfrmData& data, const WindowRequest&) { return new TfrmEmployee(data); });
     WindowRegistry::add("TfrmDepot", Kind::Document,
                         [](TfrmData& data, const WindowRequest&) { return new TfrmDepot(data); });
     WindowRegistry::add("TfrmBank", Kind::Document,

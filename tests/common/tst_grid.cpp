@@ -325,6 +325,9 @@ private slots:
             {"goodsDepotDetail", "SELECT * FROM vSizeDepotDetail"},
             {"depot", "SELECT * FROM tDepot"},
             {"bank", "SELECT * FROM Dict_bank"},
+            {"custom", "SELECT * FROM tCustom"},
+            {"provider", "SELECT * FROM tProvider"},
+            {"employee", "SELECT * FROM tEmployee"},
         };
         TestEnv env;
         QSet<QString> keys;

@@ -1,0 +1,198 @@
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+
+#include "app/Data.h"
+#include "app/Windows.h"
+#include "common/DataGrid.h"
+#include "masters/Partners.h"
+#include "support/Fixtures.h"
+#include "support/TestEnv.h"
+#include "support/TestMain.h"
+
+namespace {
+// Runs the editor a list window opens: sets the fields and saves.
+struct EditorDriver {
+    explicit EditorDriver(QMap<QString, QString> values) : values(std::move(values)) {
+        previous = Windows::setModalRunner([this](QWidget* w) {
+            auto* editor = qobject_cast<MasterEditorWindow*>(w);
+            for (auto it = this->values.begin(); it != this->values.end(); ++it)
+                editor->setValue(it.key(), it.value());
+            editor->save();
+            return editor->result();
+        });
+    }
+    ~EditorDriver() { Windows::setModalRunner(previous); }
+    QMap<QString, QString> values;
+    Windows::ModalRunner previous;
+};
+
+void addPartners(Database& db) {
+    db.exec(
+        "INSERT INTO tProvider (providerCode, providerName, providerDiscount) VALUES ('001', '广州服装厂', "
+        "0.9)");
+    db.exec("INSERT INTO tCustom (customCode, customName, customDiscount) VALUES ('101', '客户甲', 1)");
+    Fixtures::addBill(db, {1, "JH-1", "2026-12-01", "总仓", {}, "广州服装厂", false, {}});
+    Fixtures::addBill(db, {8, "PF-1", "2026-12-01", "总仓", {}, "客户甲", false, {}});
+}
+}  // namespace
+
+class TestPartners : public QObject {
+    Q_OBJECT
+private slots:
+    void supplierRenameMovesItsBillsCustomerRenameDoesNot() {
+        TestEnv env;
+        Database& db = env.db();
+        addPartners(db);
+        {
+            TfrmProvider list(env.data());
+            QCOMPARE(list.windowTitle(), QString("供应商管理"));
+            list.grid()->setCurrentSourceRow(0);
+            EditorDriver driver({{"providerName", "佛山服装厂"}});
+            list.editRecord();
+        }
+        QCOMPARE(db.scalar("SELECT custName FROM tBill WHERE billCode = 'JH-1'").toString(),
+                 QString("佛山服装厂"));
+        QCOMPARE(db.scalar("SELECT providerName FROM tProvider").toString(), QString("佛山服装厂"));
+        {
+            TfrmCustom list(env.data());
+            list.grid()->setCurrentSourceRow(0);
+            EditorDriver driver({{"customName", "客户乙"}});
+            list.editRecord();
+        }
+        QCOMPARE(db.scalar("SELECT customName FROM tCustom").toString(), QString("客户乙"));
+        QCOMPARE(db.scalar("SELECT custName FROM tBill WHERE billCode = 'PF-1'").toString(),
+                 QString("客户甲"));
+    }
+
+    void customerCodesMustBeNewNamesMayRepeat() {
+        TestEnv env;
+        Database& db = env.db();
+        addPartners(db);
+        TfrmCustomAdd editor(env.data(), true, nullptr, -1);
+        QCOMPARE(editor.windowTitle(), QString("客户信息--添加"));
+        QCOMPARE(editor.value("customDiscount"), QString("1.000"));
+        QCOMPARE(editor.value("credit"), QString("0"));
+        editor.setValue("customCode", "101");
+        editor.setValue("customName", "客户甲");
+        MessageRecorder messages;
+        QVERIFY(!editor.save());
+        QCOMPARE(messages.take().text, QString("编号重复，请重新输入！"));
+        editor.setValue("customCode", "102");
+        editor.setValue("bail", "");
+        QVERIFY(editor.save());  // the same name with a new code is accepted
+        const RecordSet row = db.query("SELECT * FROM tCustom WHERE customCode = '102'");
+        QCOMPARE(row.value(0, "customName").toString(), QString("客户甲"));
+        QCOMPARE(row.value(0, "customDiscount").toDouble(), 1.0);
+        QCOMPARE(row.value(0, "bail").toDouble(), 0.0);
+        QCOMPARE(env.data().config().readString("OtherInfo", "customCode"), QString("102"));
+    }
+
+    void editorChecks_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("customer without code") << 0 << ""
+                                               << "甲"
+                                               << "客户编号不能为空！";
+        QTest::newRow("customer without name") << 0 << "9"
+                                               << ""
+                                               << "客户名不能为空！";
+        QTest::newRow("customer code not digits") << 0 << "A9"
+                                                  << "甲"
+                                                  << "客户编号必须是整数！";
+        QTest::newRow("supplier without name") << 1 << "9"
+                                               << ""
+                                               << "供货商名称不能为空！";
+        QTest::newRow("supplier name used") << 1 << "9"
+                                            << "广州服装厂"
+                                            << "代码或名称重复，请重新输入！";
+        QTest::newRow("employee without code") << 2 << ""
+                                               << "张三"
+                                               << "员工代码不能为空！";
+        QTest::newRow("employee code used") << 2 << "E1"
+                                            << "李四"
+                                            << "代码重复，请重新输入！";
+    }
+    void editorChecks() {
+        QFETCH(int, which);
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        TestEnv env;
+        addPartners(env.db());
+        env.db().exec("INSERT INTO tEmployee (empCode, empName) VALUES ('E1', '张三')");
+        std::unique_ptr<MasterEditorWindow> editor;
+        QString codeColumn, nameColumn;
+        if (which == 0) {
+            editor = std::make_unique<TfrmCustomAdd>(env.data(), true, nullptr, -1);
+            codeColumn = "customCode", nameColumn = "customName";
+        } else if (which == 1) {
+            editor = std::make_unique<TfrmProviderAdd>(env.data(), true, nullptr, -1);
+            codeColumn = "providerCode", nameColumn = "providerName";
+        } else {
+            editor = std::make_unique<TfrmEmployeeAdd>(env.data(), true, nullptr, -1);
+            codeColumn = "empCode", nameColumn = "empName";
+        }
+        editor->setValue(codeColumn, code);
+        editor->setValue(nameColumn, name);
+        MessageRecorder messages;
+        QVERIFY(!editor->save());
+        QCOMPARE(messages.take().text, message);
+    }
+
+    void supplierDiscountShownWithMoneyDecimals() {
+        TestEnv env;
+        addPartners(env.db());
+        TfrmProvider list(env.data());
+        TfrmProviderAdd editor(env.data(), false, &list.model().recordSet(), 0);
+        QCOMPARE(editor.windowTitle(), QString("供货商--编辑"));
+        QCOMPARE(editor.value("providerDiscount"), QString("0.90"));
+    }
+
+    void employeeEditor() {
+        TestEnv env;
+        Database& db = env.db();
+        TfrmEmployeeAdd editor(env.data(), true, nullptr, -1);
+        QCOMPARE(editor.value("empSex"), QString("男"));
+        QCOMPARE(editor.value("birthday"), QDate::currentDate().toString(Qt::ISODate));
+        editor.setValue("empCode", "E9");
+        editor.setValue("empName", "王芳");
+        editor.setValue("empSex", "女");
+        editor.setValue("birthday", "1990-05-06");
+        QVERIFY(editor.save());
+        const RecordSet row = db.query("SELECT * FROM tEmployee WHERE empCode = 'E9'");
+        QCOMPARE(row.value(0, "empSex").toString(), QString("女"));
+        QCOMPARE(row.value(0, "birthday").toString(), QString("1990-05-06"));
+
+        TfrmEmployee list(env.data());
+        QCOMPARE(list.fieldList()->currentText(), QString("姓名"));
+        list.grid()->setCurrentSourceRow(0);
+        EditorDriver driver({{"empCode", "E10"}});
+        list.editRecord();
+        QCOMPARE(db.scalar("SELECT empName FROM tEmployee WHERE empCode = 'E10'").toString(),
+                 QString("王芳"));
+        QCOMPARE(list.model().value(0, "empCode").toString(), QString("E10"));  // the list shows the edit
+    }
+
+    void customerListFindsOnEnterAndDeletesByCode() {
+        TestEnv env;
+        addPartners(env.db());
+        env.db().exec("INSERT INTO tCustom (customCode, customName) VALUES ('102', '批发客户乙')");
+        TfrmCustom list(env.data());
+        QCOMPARE(list.fieldList()->currentText(), QString("名称"));
+        list.keyword()->setText("乙");
+        emit list.keyword()->returnPressed();
+        QCOMPARE(list.model().rowCount(), 1);
+        list.grid()->setCurrentSourceRow(0);
+        MessageRecorder messages;
+        messages.answer(QMessageBox::Ok);
+        list.deleteRecord();
+        QCOMPARE(messages.take().text, QString("您确定要删除客户编号为【102】 的记录嘛？"));
+        QCOMPARE(env.db().scalar("SELECT count(*) FROM tCustom").toInt(), 1);
+    }
+};
+
+TARLO_TEST_MAIN(TestPartners)
+#include "tst_partners.moc"
