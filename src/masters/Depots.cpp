@@ -41,9 +41,22 @@ QString assignments(const QStringList& columns) {
 
 TfrmDepot::TfrmDepot(TfrmData& data, QWidget* parent)
     : DocumentListWindow(data,
-                         {QStringLiteral("仓库"), "depot", "DBGEDepot", "tDepot", "depotCode", "depotCode",
-                          QStringLiteral("您确定要删除仓库代码为【"), QStringLiteral("仓库名称"), false,
-                          false, "depotKind", "depotKind", QStringLiteral("仓库类别"), "tvDepotType"},
+                         {QStringLiteral("仓库"),
+                          {"depot",
+                           "DBGEDepot",
+                           "tDepot",
+                           {},
+                           QStringLiteral("仓库名称"),
+                           false,
+                           false,
+                           false,
+                           "depotKind",
+                           "depotKind",
+                           QStringLiteral("仓库类别"),
+                           "tvDepotType"},
+                          "depotCode",
+                          "depotCode",
+                          QStringLiteral("您确定要删除仓库代码为【")},
                          parent) {
     setObjectName("frmDepot");
 }
@@ -110,19 +123,10 @@ bool TfrmDepotAdd::write() {
 TfrmBank::TfrmBank(TfrmData& data, QWidget* parent)
     : DocumentListWindow(data,
                          {QStringLiteral("银行账户"),
-                          "bank",
-                          "DBGEBank",
-                          "Dict_bank",
+                          {"bank", "DBGEBank", "Dict_bank", {}, QStringLiteral("银行名称"), true, true},
                           "bankCode",
                           "bankCode",
                           QStringLiteral("您确定要删除银行代码为【"),
-                          QStringLiteral("银行名称"),
-                          true,
-                          true,
-                          {},
-                          {},
-                          {},
-                          {},
                           QStringLiteral("退出&Q")},
                          parent) {
     setObjectName("frmBank");

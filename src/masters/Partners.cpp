@@ -70,19 +70,19 @@ DocumentListWindow::Config listConfig(const char* caption, const char* layout, c
                                       const char* family, const char* root, const char* tree) {
     DocumentListWindow::Config c;
     c.caption = QString::fromUtf8(caption);
-    c.layoutKey = layout;
-    c.gridName = grid;
-    c.table = table;
+    c.search.layoutKey = layout;
+    c.search.gridName = grid;
+    c.search.table = table;
+    c.search.defaultField = QString::fromUtf8(preselect);
+    c.search.allLayoutFields = true;
+    c.search.enterFinds = enterFinds;
+    c.search.kindColumn = kindColumn;
+    c.search.kindFamily = family;
+    c.search.kindRoot = QString::fromUtf8(root);
+    c.search.treeName = tree;
     c.codeColumn = code;
     c.deleteColumn = code;
     c.deletePrefix = QString::fromUtf8(prefix);
-    c.defaultField = QString::fromUtf8(preselect);
-    c.allLayoutFields = true;
-    c.enterFinds = enterFinds;
-    c.kindColumn = kindColumn;
-    c.kindFamily = family;
-    c.kindRoot = QString::fromUtf8(root);
-    c.treeName = tree;
     return c;
 }
 
@@ -193,7 +193,7 @@ TfrmProvider::TfrmProvider(TfrmData& data, QWidget* parent)
               auto c = listConfig("供应商管理", "provider", "DBGEProvider", "tProvider", "providerCode",
                                   "您确定要删除供货商编号为【", "名称", false, "typeName", "providerKind",
                                   "供应商类别", "tvProvider");
-              c.fieldLabel = QStringLiteral("查询字段：");
+              c.search.fieldLabel = QStringLiteral("查询字段：");
               c.closeCaption = QStringLiteral("退出&Q");
               return c;
           }(),
