@@ -6,6 +6,8 @@
 #include "app/Windows.h"
 #include "common/DataGrid.h"
 #include "masters/Partners.h"
+#include "masters/SearchList.h"
+#include "masters/SelectProvider.h"
 #include "support/Fixtures.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
@@ -174,6 +176,65 @@ private slots:
         QCOMPARE(db.scalar("SELECT empName FROM tEmployee WHERE empCode = 'E10'").toString(),
                  QString("王芳"));
         QCOMPARE(list.model().value(0, "empCode").toString(), QString("E10"));  // the list shows the edit
+    }
+
+    void pickerHidesStoppedPartnersAndFollowsTyping() {
+        TestEnv env;
+        Database& db = env.db();
+        db.exec(
+            "INSERT INTO tProvider (providerCode, providerName, stop) VALUES ('001', '广州服装厂', 0), "
+            "('002', '杭州丝绸厂', 1), ('003', '广州鞋厂', 0)");
+        TfrmProvider list(env.data());
+        QCOMPARE(list.model().rowCount(), 3);  // the list shows stopped suppliers
+        TfrmSelectProvider picker(env.data(), 1, {});
+        QCOMPARE(picker.windowTitle(), QString("请选择供应商"));
+        QCOMPARE(picker.search()->model().rowCount(), 2);  // the picker does not
+        picker.search()->fieldList()->setCurrentText("编号");
+        QTest::keyClicks(picker.search()->keyword(), "3");  // every key filters
+        QCOMPARE(picker.search()->model().rowCount(), 1);
+        picker.search()->fieldList()->setCurrentText("名称");
+        picker.search()->keyword()->setText("广州");
+        QCOMPARE(picker.search()->model().rowCount(), 2);
+    }
+
+    void pickerModes_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("picked");
+        QTest::newRow("1: purchase bill") << 1 << ""
+                                          << "广州服装厂";
+        QTest::newRow("5: order for a customer") << 5 << "custom"
+                                                 << "客户甲";
+        QTest::newRow("5: order for a supplier") << 5 << "provider"
+                                                 << "广州服装厂";
+        QTest::newRow("9: retail bill") << 9 << ""
+                                        << "客户甲";
+        QTest::newRow("14: sales settlement") << 14 << "provider"
+                                              << "客户甲";
+    }
+    void pickerModes() {
+        QFETCH(int, mode);
+        QFETCH(QString, kind);
+        QFETCH(QString, picked);
+        TestEnv env;
+        addPartners(env.db());
+        QCOMPARE(TfrmSelectProvider::modes().size(), 16);
+        TfrmSelectProvider picker(env.data(), mode, kind);
+        picker.search()->grid()->setCurrentSourceRow(0);
+        picker.pickCurrent();
+        QCOMPARE(picker.chosenName(), picked);
+        QCOMPARE(picker.result(), int(QDialog::Accepted));
+    }
+
+    void pickerAddsAPartner() {
+        TestEnv env;
+        TfrmSelectProvider picker(env.data(), 6, {});
+        QCOMPARE(picker.windowTitle(), QString("请选择客户"));
+        EditorDriver driver({{"customCode", "201"}, {"customName", "新客户"}});
+        picker.addPartner();
+        QCOMPARE(picker.search()->model().rowCount(), 1);
+        picker.pickCurrent();
+        QCOMPARE(picker.chosenName(), QString("新客户"));
     }
 
     void customerListFindsOnEnterAndDeletesByCode() {
