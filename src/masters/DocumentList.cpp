@@ -72,13 +72,16 @@ void DocumentListWindow::deleteRecord() {
         return;
     try {
         Transaction tx(data().conn());
-        data().conn().exec("DELETE FROM " + m_config.search.table + " WHERE " + m_config.codeColumn + " = ?",
-                           {code});
+        for (const BoundStatement& st : deleteStatements(code)) data().conn().exec(st.sql, st.params);
         tx.commit();
     } catch (const DbError&) {
         MessageService::error(this, QStringLiteral("删除失败！"), kTip);
     }
     find();
+}
+
+QList<BoundStatement> DocumentListWindow::deleteStatements(const QString& code) const {
+    return {{"DELETE FROM " + m_config.search.table + " WHERE " + m_config.codeColumn + " = ?", {code}}};
 }
 
 void DocumentListWindow::exportList() {

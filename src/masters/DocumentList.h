@@ -41,6 +41,8 @@ public:
 protected:
     // Opens the editor; returns true when something was saved.
     virtual bool openEditor(bool add) = 0;
+    // The statements deleting the record with this code (one transaction).
+    virtual QList<BoundStatement> deleteStatements(const QString& code) const;
 
 private:
     Config m_config;

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "Basic.h"
+#include "Dictionaries.h"
 #include "app/Data.h"
 #include "app/MessageService.h"
 #include "app/Transaction.h"
@@ -195,7 +196,7 @@ MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMo
             if (f.kind == FieldKind::Decimal)
                 edit->setValidator(new NumericValidator(NumericField::Decimal, 6, edit));
             if (m_add) edit->setText(f.addDefault);
-            if (f.kind == FieldKind::Kind) {
+            if (f.kind == FieldKind::Kind || f.kind == FieldKind::Dictionary) {
                 QAction* pick = edit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
                                                 QLineEdit::TrailingPosition);
                 connect(pick, &QAction::triggered, this, [this, column = f.column] { pickKind(column); });
@@ -301,7 +302,15 @@ void MasterEditorWindow::setValue(const QString& column, const QVariant& v) {
 
 void MasterEditorWindow::pickKind(const QString& column) {
     for (const Field& f : m_config.fields)
-        if (f.column == column) {
+        if (f.column == column && f.kind == FieldKind::Dictionary) {
+            for (const DictionaryDef* def : DictionaryDef::all())
+                if (def->listClass == f.family) {
+                    TfrmDictionary picker(m_data, *def, this);
+                    picker.setPickerMode(1, true);
+                    if (Windows::runModal(&picker) == QDialog::Accepted)
+                        setValue(column, picker.pickedText());
+                }
+        } else if (f.column == column) {
             TfrmBasic picker(m_data, f.familyCaption, f.family, this);
             if (Windows::runModal(&picker) == QDialog::Accepted) setValue(column, picker.chosenName());
         }

@@ -90,9 +90,10 @@ public:
     // Text and Integer are line edits; Kind is a line edit with a button
     // that picks a kind of `family` from the kind tree editor; Check is a
     // yes/no box; Memo a multi-line text.
-    // Digits is text of digits with a leading sign; Decimal a number (empty
+    // Dictionary picks a name from the dictionary list named by `family`
+    // ("TfrmBrand"...). Digits is text of digits with a leading sign; Decimal a number (empty
     // stores 0); Choice a drop-down of `choices`; Date a date.
-    enum class FieldKind { Text, Integer, Kind, Check, Memo, Digits, Decimal, Choice, Date };
+    enum class FieldKind { Text, Integer, Kind, Check, Memo, Digits, Decimal, Choice, Date, Dictionary };
     struct Field {
         QString column;
         QString objectName;

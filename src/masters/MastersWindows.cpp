@@ -4,6 +4,7 @@
 #include "ColorSizes.h"
 #include "Depots.h"
 #include "Dictionaries.h"
+#include "Goods.h"
 #include "Partners.h"
 #include "Sizes.h"
 #include "app/WindowRegistry.h"
@@ -12,6 +13,8 @@ void registerMastersWindows() {
     using Kind = WindowRegistry::Kind;
     WindowRegistry::add("TfrmSizes", Kind::Modal,
                         [](TfrmData& data, const WindowRequest&) { return new TfrmSizes(data); });
+    WindowRegistry::add("TfrmGoods", Kind::Document,
+                        [](TfrmData& data, const WindowRequest&) { return new TfrmGoods(data); });
     WindowRegistry::add("TfrmCustom", Kind::Document,
                         [](TfrmData& data, const WindowRequest&) { return new TfrmCustom(data); });
     WindowRegistry::add("TfrmProvider", Kind::Document,

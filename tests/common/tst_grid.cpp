@@ -328,6 +328,7 @@ private slots:
             {"custom", "SELECT * FROM tCustom"},
             {"provider", "SELECT * FROM tProvider"},
             {"employee", "SELECT * FROM tEmployee"},
+            {"goods", "SELECT * FROM tGoods"},
         };
         TestEnv env;
         QSet<QString> keys;
