@@ -4,6 +4,7 @@
 #include "ColorSizes.h"
 #include "Depots.h"
 #include "Dictionaries.h"
+#include "Entries.h"
 #include "Goods.h"
 #include "Partners.h"
 #include "Sizes.h"
@@ -13,6 +14,8 @@ void registerMastersWindows() {
     using Kind = WindowRegistry::Kind;
     WindowRegistry::add("TfrmSizes", Kind::Modal,
                         [](TfrmData& data, const WindowRequest&) { return new TfrmSizes(data); });
+    WindowRegistry::add("TfrmEntry", Kind::Modal,
+                        [](TfrmData& data, const WindowRequest&) { return new TfrmEntry(data); });
     WindowRegistry::add("TfrmGoods", Kind::Document,
                         [](TfrmData& data, const WindowRequest&) { return new TfrmGoods(data); });
     WindowRegistry::add("TfrmCustom", Kind::Document,
