@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "Dictionaries.h"
+#include "SelectGoods.h"
 #include "Sizes.h"
 #include "app/Data.h"
 #include "app/MessageService.h"
@@ -137,6 +138,14 @@ TfrmEntryAdd::TfrmEntryAdd(TfrmData& data, bool addMode, const RecordSet* list, 
                           {}},
                          addMode, list, row, parent) {
     setObjectName("frmEntryAdd");
+    // The goods code button: the goods picker in its code lookup (mode 1).
+    QAction* goods = field("goodsCode")
+                         ->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                     QLineEdit::TrailingPosition);
+    connect(goods, &QAction::triggered, this, [this] {
+        const QString code = lookupGoods(this->data(), 1, this);
+        if (!code.isEmpty()) setValue("goodsCode", code);
+    });
     for (const QString column : {QString("colorCode"), QString("sizeCode")}) {
         QAction* pick = field(column)->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
                                                  QLineEdit::TrailingPosition);
@@ -204,6 +213,13 @@ TfrmEntryCreate::TfrmEntryCreate(TfrmData& data, QWidget* parent) : QDialog(pare
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     m_goodsName = new QLineEdit(this);
     m_goodsName->setObjectName("RzBEGoodsName");
+    // The goods name button: the goods picker in its name lookup (mode 29).
+    QAction* pick = m_goodsName->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                           QLineEdit::TrailingPosition);
+    connect(pick, &QAction::triggered, this, [this] {
+        const QString name = lookupGoods(m_data, 29, this);
+        if (!name.isEmpty()) m_goodsName->setText(name);
+    });
     m_rule = new QComboBox(this);
     m_rule->setObjectName("ComboBox1");
     m_rule->addItems(

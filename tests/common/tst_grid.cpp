@@ -329,6 +329,7 @@ private slots:
             {"provider", "SELECT * FROM tProvider"},
             {"employee", "SELECT * FROM tEmployee"},
             {"goods", "SELECT * FROM tGoods"},
+            {"selectGoods", "SELECT * FROM tGoods"},
             {"entry", "SELECT e.*, '' AS goodsName, '' AS colorName, '' AS sizeName FROM tGoodsEntry e"},
             {"createEntry",
              "SELECT e.*, '' AS goodsName, '' AS colorName, '' AS sizeName FROM tGoodsEntry e"},
