@@ -2,10 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include "Database.h"
 #include "PasswordHash.h"
 #include "Transaction.h"
+#include "schema/LayoutRows.h"
 #include "schema/NewDatabaseRows.h"
 #include "schema/SchemaSql.h"
 
@@ -74,16 +76,39 @@ void createDatabase(const QString& path, const QString& key) {
     }
 }
 
+void addMissingLayouts(Database& db) {
+    QSet<QString> present;
+    const RecordSet keys = db.query("SELECT DISTINCT TableName FROM tFieldShow");
+    for (int i = 0; i < keys.rowCount(); ++i) present << keys.value(i, 0).toString().toLower();
+    QList<const LayoutRow*> missing;
+    for (const LayoutRow& row : LayoutRows::shipped())
+        if (!present.contains(row.tableName.toLower())) missing << &row;
+    if (missing.isEmpty()) return;
+    Transaction tx(db);
+    for (const LayoutRow* row : missing)
+        db.exec(
+            "INSERT INTO tFieldShow (TableName, field, name, show, showId, width, SumField, ShowButton, "
+            "DotSize,"
+            " ReadOnly, Color, showmoney) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {row->tableName, row->field, row->name, row->show ? 1 : 0, row->showId, row->width, row->sumField,
+             row->showButton, row->dotSize, row->readOnly ? 1 : 0, row->color, row->showMoney ? 1 : 0});
+    tx.commit();
+}
+
 void upgrade(Database& db) {
     const int version = db.scalar("SELECT DBVersion FROM tSoftMessage LIMIT 1").toInt();
     if (version > NewDatabaseRows::kSchemaVersion)
         throw DbError(QStringLiteral("数据库版本高于本程序，请使用新版程序打开。"));
-    if (version == NewDatabaseRows::kSchemaVersion) return;
+    if (version == NewDatabaseRows::kSchemaVersion) {
+        addMissingLayouts(db);
+        return;
+    }
     Transaction tx(db);
     // Steps from each older version to the next, in order.
     if (version < 2)  // depots, accounts and employees are listed in the order they were entered
         for (const char* table : {"tDepot", "Dict_bank", "tEmployee"}) rebuildTable(db, table);
     db.exec("UPDATE tSoftMessage SET DBVersion = ?", {QString::number(NewDatabaseRows::kSchemaVersion)});
+    addMissingLayouts(db);
     tx.commit();
 }
 

@@ -16,8 +16,11 @@ void createDatabase(const QString& path, const QString& key);
 void populate(Database& db);
 
 // Brings a database of an older layout up to the current one, in one
-// transaction. Throws DbError for a file newer than the program.
+// transaction, and adds the grid layouts of windows newer than the file
+// (keys it has no row of; its own layouts stay as they are). Throws
+// DbError for a file newer than the program.
 void upgrade(Database& db);
+void addMissingLayouts(Database& db);
 
 // Re-creates the view whose columns follow the size column positions.
 // Call inside the transaction that changed the sizes.

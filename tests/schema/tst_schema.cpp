@@ -202,6 +202,21 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, DatabaseSetup::upgrade(db));
     }
 
+    void layoutsOfNewWindowsReachOlderFiles() {
+        TestEnv env;
+        Database& db = env.db();
+        db.exec("DELETE FROM tFieldShow WHERE TableName = 'goods'");
+        db.exec("UPDATE tFieldShow SET width = 333 WHERE TableName = 'user' AND field = 'Code'");
+        TfrmData reopened(env.options());
+        QVERIFY(reopened.open());
+        Database& again = reopened.conn();
+        QVERIFY(again.scalar("SELECT count(*) FROM tFieldShow WHERE TableName = 'goods'").toInt() > 0);
+        QCOMPARE(
+            again.scalar("SELECT width FROM tFieldShow WHERE TableName = 'user' AND field = 'Code'").toInt(),
+            333);
+        QCOMPARE(again.scalar("SELECT count(*) FROM tFieldShow").toInt(), LayoutRows::shipped().size());
+    }
+
     void billKindTable() {
         QCOMPARE(billKinds().size(), 16);
         QCOMPARE(billKind(BillKindId::Purchase).postedSign, 1);
