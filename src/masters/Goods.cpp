@@ -174,7 +174,7 @@ TfrmGoodsAdd::TfrmGoodsAdd(TfrmData& data, bool addMode, const RecordSet* list, 
     row2->addWidget(m_pages, 1);
     row2->addWidget(m_picture, 0, Qt::AlignTop);
     bodyLayout()->addLayout(row2);
-    resize(820, 900);
+    resize(900, 680);
     loadChoosers();
     showPicture();
 }

@@ -168,7 +168,10 @@ MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMo
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(m_add ? m_config.addCaption : m_config.editCaption);
 
+    // Long forms take two columns, so that the window fits a small screen.
     auto* form = new QFormLayout;
+    auto* secondColumn = new QFormLayout;
+    const int perColumn = m_config.fields.size() > 8 ? (m_config.fields.size() + 1) / 2 : m_config.fields.size();
     for (const Field& f : m_config.fields) {
         auto* label = new QLabel(f.label, this);
         if (f.required) label->setStyleSheet("color: red;");
@@ -204,7 +207,7 @@ MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMo
             input = edit;
         }
         input->setObjectName(f.objectName);
-        form->addRow(label, input);
+        (m_edits.size() < perColumn ? form : secondColumn)->addRow(label, input);
         m_edits << input;
     }
     if (!m_config.recallKey.isEmpty()) {
@@ -250,7 +253,10 @@ MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMo
 
     m_body = new QVBoxLayout;
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(form, 1);
+    if (secondColumn->rowCount() > 0) columns->addLayout(secondColumn, 1);
+    layout->addLayout(columns);
     layout->addLayout(m_body, 1);
     layout->addLayout(buttons);
 
