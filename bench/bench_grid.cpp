@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Timing.h"
 #include "app/Data.h"
 #include "app/DatabaseSetup.h"
 #include "app/Transaction.h"
@@ -42,19 +43,6 @@ void fill(Database& db, int rows) {
             {f[0], f[1], i, f[2].toInt(), f[3].toInt()});
     }
     tx.commit();
-}
-
-template <typename F>
-double medianMs(F work, int runs = 5) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 }  // namespace

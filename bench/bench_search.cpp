@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Timing.h"
 #include "app/Data.h"
 #include "app/DatabaseSetup.h"
 #include "app/Transaction.h"
@@ -17,20 +18,7 @@
 #include "masters/SelectGoods.h"
 #include "masters/SelectProvider.h"
 
-namespace {
-template <typename F>
-double medianMs(F work, int runs = 7) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -65,7 +53,7 @@ int main(int argc, char** argv) {
     TfrmSelectGoods goodsPicker(data, *GoodsPickerMode::find(1));
     QLineEdit* goodsKey = goodsPicker.search()->keyword();
     int n = 0;
-    const double goodsKeystroke = medianMs([&] { goodsKey->setText(QString("衬衫%1").arg(++n % 10)); });
+    const double goodsKeystroke = medianMs([&] { goodsKey->setText(QString("衬衫%1").arg(++n % 10)); }, 7);
 
     TfrmSelectProvider partnerPicker(data, 1, {});
     QLineEdit* partnerKey = partnerPicker.search()->keyword();

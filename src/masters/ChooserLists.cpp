@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "app/Data.h"
@@ -96,4 +97,18 @@ void ChooserLists::moveAll(bool toRight) {
     QStringList chosen = chosenCodes();
     if (toRight) chosen += leftCodes();
     show(toRight ? chosen : QStringList());
+}
+
+QTabWidget* ChooserLists::colourSizePages(TfrmData& data, QWidget* parent, ChooserLists*& colours,
+                                          ChooserLists*& sizes) {
+    auto* pages = new QTabWidget(parent);
+    pages->setObjectName("PageControl1");
+    colours = new ChooserLists(data, {QStringLiteral("未选中颜色"), QStringLiteral("已选中颜色"), "color",
+                                      "colorRight", "colorCode", "colorName"});
+    sizes = new ChooserLists(data, {QStringLiteral("未选中尺码"), QStringLiteral("已选择尺码"), "size",
+                                    "sizeRight", "sizeCode", "sizeName"});
+    pages->addTab(colours, QStringLiteral("包含的颜色"));
+    pages->addTab(sizes, QStringLiteral("包含的尺码"));
+    pages->setCurrentIndex(0);
+    return pages;
 }

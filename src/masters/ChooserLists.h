@@ -6,6 +6,7 @@
 #include "app/RecordSetModel.h"
 
 class DataGrid;
+class QTabWidget;
 class TfrmData;
 
 // Two lists side by side, the left one the dictionary rows not chosen, the
@@ -36,6 +37,11 @@ public:
 
     DataGrid* leftGrid() const { return m_leftGrid; }
     DataGrid* rightGrid() const { return m_rightGrid; }
+
+    // The two pages "包含的颜色" / "包含的尺码" of the group and goods
+    // editors, with their chooser lists.
+    static QTabWidget* colourSizePages(TfrmData& data, QWidget* parent, ChooserLists*& colours,
+                                       ChooserLists*& sizes);
 
 private:
     void show(const QStringList& chosen);

@@ -76,15 +76,7 @@ TfrmColorSizesAdd::TfrmColorSizesAdd(TfrmData& data, bool addMode, const RecordS
                                      QWidget* parent)
     : MasterEditorWindow(data, editorConfig(), addMode, list, row, parent) {
     setObjectName("frmColorSizesAdd");
-    m_pages = new QTabWidget(this);
-    m_pages->setObjectName("PageControl1");
-    m_colours = new ChooserLists(data, {QStringLiteral("未选中颜色"), QStringLiteral("已选中颜色"), "color",
-                                        "colorRight", "colorCode", "colorName"});
-    m_sizes = new ChooserLists(data, {QStringLiteral("未选中尺码"), QStringLiteral("已选择尺码"), "size",
-                                      "sizeRight", "sizeCode", "sizeName"});
-    m_pages->addTab(m_colours, QStringLiteral("包含的颜色"));
-    m_pages->addTab(m_sizes, QStringLiteral("包含的尺码"));
-    m_pages->setCurrentIndex(0);
+    m_pages = ChooserLists::colourSizePages(data, this, m_colours, m_sizes);
     bodyLayout()->addWidget(m_pages);
     resize(720, 520);
 

@@ -162,14 +162,7 @@ TfrmGoodsAdd::TfrmGoodsAdd(TfrmData& data, bool addMode, const RecordSet* list, 
     m_picture->setFixedSize(160, 160);
     m_picture->setFrameShape(QFrame::StyledPanel);
     m_picture->setAlignment(Qt::AlignCenter);
-    m_pages = new QTabWidget(this);
-    m_pages->setObjectName("PageControl1");
-    m_colours = new ChooserLists(data, {QStringLiteral("未选中颜色"), QStringLiteral("已选中颜色"), "color",
-                                        "colorRight", "colorCode", "colorName"});
-    m_sizes = new ChooserLists(data, {QStringLiteral("未选中尺码"), QStringLiteral("已选择尺码"), "size",
-                                      "sizeRight", "sizeCode", "sizeName"});
-    m_pages->addTab(m_colours, QStringLiteral("包含的颜色"));
-    m_pages->addTab(m_sizes, QStringLiteral("包含的尺码"));
+    m_pages = ChooserLists::colourSizePages(data, this, m_colours, m_sizes);
     auto* row2 = new QHBoxLayout;
     row2->addWidget(m_pages, 1);
     row2->addWidget(m_picture, 0, Qt::AlignTop);

@@ -171,7 +171,8 @@ MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMo
     // Long forms take two columns, so that the window fits a small screen.
     auto* form = new QFormLayout;
     auto* secondColumn = new QFormLayout;
-    const int perColumn = m_config.fields.size() > 8 ? (m_config.fields.size() + 1) / 2 : m_config.fields.size();
+    const int perColumn =
+        m_config.fields.size() > 8 ? (m_config.fields.size() + 1) / 2 : m_config.fields.size();
     for (const Field& f : m_config.fields) {
         auto* label = new QLabel(f.label, this);
         if (f.required) label->setStyleSheet("color: red;");

@@ -8,28 +8,12 @@
 #include "common/DataGrid.h"
 #include "masters/Basic.h"
 #include "masters/Depots.h"
+#include "support/EditorDriver.h"
 #include "support/Fixtures.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
 
 namespace {
-
-// Runs the editor a list window opens: fills the fields and saves.
-struct EditorDriver {
-    explicit EditorDriver(QMap<QString, QString> values) : values(std::move(values)) {
-        previous = Windows::setModalRunner([this](QWidget* w) {
-            auto* editor = qobject_cast<MasterEditorWindow*>(w);
-            if (!editor) return 0;
-            for (auto it = this->values.begin(); it != this->values.end(); ++it)
-                editor->findChild<QLineEdit*>(it.key())->setText(it.value());
-            editor->save();
-            return editor->result();
-        });
-    }
-    ~EditorDriver() { Windows::setModalRunner(previous); }
-    QMap<QString, QString> values;
-    Windows::ModalRunner previous;
-};
 
 QStringList names(TfrmDepot& list) {
     QStringList out;
@@ -55,7 +39,7 @@ private slots:
         QCOMPARE(list.windowTitle(), QString("仓库"));
         QCOMPARE(list.fieldList()->currentText(), QString("仓库名称"));
         list.grid()->setCurrentSourceRow(0);
-        EditorDriver driver({{"edtDepotName", "中心仓"}});
+        EditorDriver driver({{"depotName", "中心仓"}});
         list.editRecord();
         QCOMPARE(db.scalar("SELECT depotName FROM tBill WHERE billCode = 'JH-1'").toString(),
                  QString("中心仓"));

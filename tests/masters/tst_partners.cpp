@@ -8,26 +8,12 @@
 #include "masters/Partners.h"
 #include "masters/SearchList.h"
 #include "masters/SelectProvider.h"
+#include "support/EditorDriver.h"
 #include "support/Fixtures.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
 
 namespace {
-// Runs the editor a list window opens: sets the fields and saves.
-struct EditorDriver {
-    explicit EditorDriver(QMap<QString, QString> values) : values(std::move(values)) {
-        previous = Windows::setModalRunner([this](QWidget* w) {
-            auto* editor = qobject_cast<MasterEditorWindow*>(w);
-            for (auto it = this->values.begin(); it != this->values.end(); ++it)
-                editor->setValue(it.key(), it.value());
-            editor->save();
-            return editor->result();
-        });
-    }
-    ~EditorDriver() { Windows::setModalRunner(previous); }
-    QMap<QString, QString> values;
-    Windows::ModalRunner previous;
-};
 
 void addPartners(Database& db) {
     db.exec(

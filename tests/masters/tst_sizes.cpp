@@ -8,31 +8,12 @@
 #include "common/Layouts.h"
 #include "masters/Dictionaries.h"
 #include "masters/Sizes.h"
+#include "support/EditorDriver.h"
 #include "support/Fixtures.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
 
 namespace {
-
-// Fills the editor the list window opens with these field values and saves it.
-struct EditorDriver {
-    explicit EditorDriver(QMap<QString, QString> values) : values(std::move(values)) {
-        previous = Windows::setModalRunner([this](QWidget* w) {
-            auto* editor = qobject_cast<MasterEditorWindow*>(w);
-            if (!editor) return 0;
-            caption = editor->windowTitle();
-            for (auto it = this->values.begin(); it != this->values.end(); ++it)
-                editor->findChild<QLineEdit*>(it.key())->setText(it.value());
-            saved = editor->save();
-            return editor->result();
-        });
-    }
-    ~EditorDriver() { Windows::setModalRunner(previous); }
-    QMap<QString, QString> values;
-    QString caption;
-    bool saved = false;
-    Windows::ModalRunner previous;
-};
 
 QStringList sizeSlots(Database& db) {
     QStringList out;
@@ -50,7 +31,7 @@ void addSizeThroughWindow(TfrmData& data, const QString& code, const QString& na
                           const QString& column) {
     TfrmSizes list(data);
     EditorDriver driver(
-        {{"edtSizeCode", code}, {"edtSizeName", name}, {"edtRowPosition", row}, {"edtColPosition", column}});
+        {{"sizeCode", code}, {"sizeName", name}, {"rowPosition", row}, {"colPosition", column}});
     list.addRecord();
 }
 
@@ -153,7 +134,7 @@ private slots:
         Database& db = env.db();
         addReferences(db);
         TfrmSizes list(env.data());
-        EditorDriver driver({{"edtSizeCode", "SS"}});
+        EditorDriver driver({{"sizeCode", "SS"}});
         list.editRecord();
         QVERIFY(driver.saved);
         QCOMPARE(driver.caption, QString("尺码信息--编辑"));
@@ -184,12 +165,12 @@ private slots:
         MessageRecorder messages;
         if (colour) {
             TfrmDictionary list(env.data(), DictionaryDef::colour());
-            EditorDriver driver({{"edtColorCode", "99"}});
+            EditorDriver driver({{"colorCode", "99"}});
             list.editRecord();
             QVERIFY(!driver.saved);
         } else {
             TfrmSizes list(env.data());
-            EditorDriver driver({{"edtSizeCode", "SS"}});
+            EditorDriver driver({{"sizeCode", "SS"}});
             list.editRecord();
             QVERIFY(!driver.saved);
         }
