@@ -1,0 +1,179 @@
+#include "app/Data.h"
+#include "support/Fixtures.h"
+#include "support/TestEnv.h"
+#include "support/TestMain.h"
+#include "trading/BillStore.h"
+
+namespace {
+const QDate kToday(2026, 12, 12);
+
+void addCatalogue(Database& db) {
+    Fixtures::addColor(db, "01", "红");
+    Fixtures::addColor(db, "02", "蓝");
+    Fixtures::addSize(db, "S", "S", 1, 1);
+    Fixtures::addSize(db, "M", "M", 1, 2);
+    Fixtures::addGoods(db, "A1", "衬衫", {"01", "02"}, {"S", "M"});
+}
+
+BillHead head(const QString& code, const QString& order = {}) {
+    BillHead h;
+    h.code = code;
+    h.partner = "供货商甲";
+    h.depot = "总仓";
+    h.maker = "Admin";
+    h.date = QDate(2026, 12, 10);
+    h.orderCode = order;
+    h.totalMoney = "100";
+    h.rebateMoney = "";
+    return h;
+}
+
+BillLine line(const QString& goods, const QString& colour, const QString& size, double number,
+              double price = 10) {
+    return {goods, colour, size, number, 1, price, number * price};
+}
+
+double stock(Database& db) {
+    return db.scalar("SELECT COALESCE(SUM(number), 0) FROM vDepotDetail").toDouble();
+}
+}  // namespace
+
+class TestBillStore : public QObject {
+    Q_OBJECT
+private slots:
+    void draftThenPostFromBrowse() {
+        TestEnv env;
+        Database& db = env.db();
+        addCatalogue(db);
+        BillStore store(db, billKind(BillKindId::Purchase));
+        store.save(head("JH-1"), {line("A1", "红", "S", 3), line("A1", "蓝", "M", 2)}, true, false, kToday);
+        const RecordSet h = db.query("SELECT * FROM tBill");
+        QCOMPARE(h.value(0, "isDraft").toInt(), 1);
+        QVERIFY(h.value(0, "saveDate").isNull());
+        QCOMPARE(h.value(0, "billType").toString(), QString("进货单"));
+        QCOMPARE(h.value(0, "inOrOut").toString(), QString("入库"));
+        QVERIFY(h.value(0, "rebateMoney").isNull());  // a blank field is stored empty
+        QCOMPARE(db.scalar("SELECT count(*) FROM tBillDetail WHERE sign = 0").toInt(), 2);
+        QCOMPARE(db.scalar("SELECT colorCode || sizeCode FROM tBillDetail WHERE number = 2").toString(),
+                 QString("02M"));
+        QCOMPARE(stock(db), 0.0);
+
+        store.post("JH-1");
+        QCOMPARE(db.scalar("SELECT isDraft FROM tBill").toInt(), 0);
+        QVERIFY(db.scalar("SELECT saveDate FROM tBill").isNull());
+        QCOMPARE(db.scalar("SELECT count(*) FROM tBillDetail WHERE sign = 1").toInt(), 2);
+        QCOMPARE(stock(db), 5.0);
+    }
+
+    void postedSaveWritesSaveDateAndSign() {
+        TestEnv env;
+        Database& db = env.db();
+        addCatalogue(db);
+        BillStore(db, billKind(BillKindId::Wholesale))
+            .save(head("PF-1"), {line("A1", "红", "S", 4)}, false, false, kToday);
+        QCOMPARE(db.scalar("SELECT saveDate FROM tBill").toString(), QString("2026-12-12"));
+        QCOMPARE(db.scalar("SELECT sign FROM tBillDetail").toInt(), -1);
+        QCOMPARE(stock(db), -4.0);
+    }
+
+    void resavingADraftReplacesItsLines() {
+        TestEnv env;
+        Database& db = env.db();
+        addCatalogue(db);
+        BillStore store(db, billKind(BillKindId::Purchase));
+        store.save(head("JH-1"),
+                   {line("A1", "红", "S", 3), line("A1", "蓝", "M", 2), line("A1", "红", "M", 1)}, true,
+                   false, kToday);
+        store.save(head("JH-1"), {line("A1", "红", "S", 5)}, true, true, kToday);
+        QCOMPARE(db.scalar("SELECT count(*) FROM tBillDetail").toInt(), 1);
+        QCOMPARE(db.scalar("SELECT count(*) FROM tBill").toInt(), 1);
+        QCOMPARE(db.scalar("SELECT number FROM tBillDetail").toDouble(), 5.0);
+    }
+
+    void aLineWithoutGoodsCodeIsStored() {
+        TestEnv env;
+        Database& db = env.db();
+        addCatalogue(db);
+        BillStore(db, billKind(BillKindId::Purchase))
+            .save(head("JH-1"), {line("", "红", "S", 1)}, false, false, kToday);
+        QCOMPARE(db.scalar("SELECT count(*) FROM tBillDetail WHERE goodsCode = ''").toInt(), 1);
+    }
+
+    void aNewBillRefusesAStoredCode() {
+        TestEnv env;
+        Database& db = env.db();
+        addCatalogue(db);
+        BillStore store(db, billKind(BillKindId::Purchase));
+        store.save(head("JH-1"), {line("A1", "红", "S", 1)}, false, false, kToday);
+        QVERIFY_THROWS_EXCEPTION(BillStore::CodeTaken,
+                                 store.save(head("JH-1"), {line("A1", "红", "S", 9)}, false, false, kToday));
+        QCOMPARE(db.scalar("SELECT SUM(number) FROM tBillDetail").toDouble(), 1.0);
+    }
+
+    void failureInTheLastStatementLeavesNothing() {
+        TestEnv env;
+        Database& db = env.db();
+        addCatalogue(db);
+        BillStore store(db, billKind(BillKindId::Purchase));
+        store.save(head("JH-1"), {line("A1", "红", "S", 3)}, true, false, kToday);
+        // the re-save's last statement (the head) fails: the old draft stays whole
+        db.exec(
+            "CREATE TEMP TRIGGER failHead BEFORE INSERT ON tBill BEGIN SELECT RAISE(ABORT, 'disk full'); "
+            "END");
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 store.save(head("JH-1"), {line("A1", "蓝", "M", 7)}, true, true, kToday));
+        QCOMPARE(db.scalar("SELECT count(*) FROM tBill").toInt(), 1);
+        QCOMPARE(db.scalar("SELECT number FROM tBillDetail").toDouble(), 3.0);
+    }
+
+    // Order lines 5 × 红/S and 3 × 蓝/M; what the purchase bills deliver.
+    void orderReceived_data() {
+        QTest::addColumn<QList<double>>("delivered");  // 红/S, 蓝/M
+        QTest::addColumn<bool>("draft");
+        QTest::addColumn<bool>("received");
+        QTest::addColumn<int>("outstanding");
+        QTest::newRow("exact") << QList<double>{5, 3} << false << true << 0;
+        QTest::newRow("less") << QList<double>{5, 2} << false << false << 1;
+        QTest::newRow("more") << QList<double>{6, 3} << false << true << 0;
+        QTest::newRow("a draft counts") << QList<double>{5, 3} << true << true << 0;
+        QTest::newRow("nothing delivered") << QList<double>{} << false << false << 2;
+    }
+    void orderReceived() {
+        QFETCH(QList<double>, delivered);
+        QFETCH(bool, draft);
+        QFETCH(bool, received);
+        QFETCH(int, outstanding);
+        TestEnv env;
+        Database& db = env.db();
+        addCatalogue(db);
+        BillStore(db, billKind(BillKindId::PurchaseOrder))
+            .save(head("JD-1"), {line("A1", "红", "S", 5), line("A1", "蓝", "M", 3)}, false, false, kToday);
+        QList<BillLine> lines;
+        if (!delivered.isEmpty())
+            lines = {line("A1", "红", "S", delivered[0]), line("A1", "蓝", "M", delivered[1])};
+        if (!lines.isEmpty())
+            BillStore(db, billKind(BillKindId::Purchase))
+                .save(head("JH-1", "JD-1"), lines, draft, false, kToday);
+        QCOMPARE(BillStore::outstandingLines(db, "JD-1", "进货单").rowCount(), outstanding);
+        QCOMPARE(db.scalar("SELECT isReceive FROM tBill WHERE billCode = 'JD-1'").toInt(), received ? 1 : 0);
+        if (received)
+            QCOMPARE(db.scalar("SELECT receiveDate FROM tBill WHERE billCode = 'JD-1'").toString(),
+                     QString("2026-12-12"));
+        QCOMPARE(db.scalar("SELECT sign FROM tBillDetail WHERE billCode = 'JD-1' LIMIT 1").toInt(),
+                 0);  // orders never count
+    }
+
+    void deleteRemovesHeadAndLines() {
+        TestEnv env;
+        Database& db = env.db();
+        addCatalogue(db);
+        BillStore store(db, billKind(BillKindId::Purchase));
+        store.save(head("JH-1"), {line("A1", "红", "S", 3)}, true, false, kToday);
+        store.remove("JH-1");
+        QCOMPARE(db.scalar("SELECT count(*) FROM tBill").toInt(), 0);
+        QCOMPARE(db.scalar("SELECT count(*) FROM tBillDetail").toInt(), 0);
+    }
+};
+
+TARLO_TEST_MAIN(TestBillStore)
+#include "tst_billstore.moc"
