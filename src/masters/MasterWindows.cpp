@@ -155,9 +155,9 @@ QVariant MasterListWindow::chosenValue(const QString& column) const {
     return m_chosen < 0 ? QVariant() : m_model.value(m_chosen, column);
 }
 
-void MasterListWindow::closeEvent(QCloseEvent* event) {
+void MasterListWindow::done(int result) {
     saveLayout(*m_grid, m_data, m_config.layoutKey, 0);
-    QDialog::closeEvent(event);
+    QDialog::done(result);
 }
 
 // ---- editor window -----------------------------------------------------------

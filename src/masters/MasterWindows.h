@@ -67,7 +67,8 @@ protected:
     virtual QList<BoundStatement> deleteStatements(const QString& code) const = 0;
     virtual void doubleClicked();
 
-    void closeEvent(QCloseEvent* event) override;
+    // However the window ends (button, Esc, title bar), its layout is saved.
+    void done(int result) override;
     void addToolButton(QPushButton* button);
 
 private:

@@ -9,6 +9,7 @@
 #include "app/Data.h"
 #include "app/Windows.h"
 #include "common/DataGrid.h"
+#include "common/Layouts.h"
 
 const QList<PartnerPickerMode>& TfrmSelectProvider::modes() {
     static const QList<PartnerPickerMode> all = {{1, "provider", "TfrmStockBill"},
@@ -105,5 +106,7 @@ void TfrmSelectProvider::addPartner() {
 
 QString pickPartner(TfrmData& data, int mode, const QString& kind, QWidget* parent) {
     TfrmSelectProvider picker(data, mode, kind, parent);
-    return Windows::runModal(&picker) == QDialog::Accepted ? picker.chosenName() : QString();
+    const int result = Windows::runModal(&picker);
+    saveLayout(*picker.search()->grid(), data, picker.kind(), 0);
+    return result == QDialog::Accepted ? picker.chosenName() : QString();
 }

@@ -137,6 +137,18 @@ private slots:
         QCOMPARE(list.result(), int(QDialog::Accepted));
     }
 
+    void closingSavesTheLayout() {
+        TestEnv env;
+        TfrmDictionary list(env.data(), DictionaryDef::brand());
+        list.show();
+        list.grid()->setColumnWidth(1, 222);
+        list.reject();  // "关闭"
+        QCOMPARE(env.db()
+                     .scalar("SELECT width FROM tFieldShow WHERE TableName = 'brand' AND field = 'brandName'")
+                     .toInt(),
+                 222);
+    }
+
     void colourPickerWithGoodsFilter() {
         TestEnv env;
         Fixtures::addColor(env.db(), "01", "红", 1);
