@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -55,6 +56,12 @@ Axis sizes(Database& db, const QString& goods) {
     return a;
 }
 
+QTableWidgetItem* numberItem(int n) {
+    auto* item = new QTableWidgetItem(QString::number(n));
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
 QTableWidget* makeGrid(QWidget* parent, const QString& name, const Axis& rows, const Axis& columns,
                        bool totals) {
     auto* grid = new QTableWidget(rows.names.size(), columns.names.size() + (totals ? 1 : 0), parent);
@@ -70,6 +77,18 @@ QTableWidget* makeGrid(QWidget* parent, const QString& name, const Axis& rows, c
     grid->setVerticalHeaderLabels(down);
     grid->setCornerButtonEnabled(false);
     grid->horizontalHeader()->setDefaultSectionSize(60);
+    // The corner cell names the two axes.
+    auto* corner = new QLabel(QStringLiteral("色\\码"), grid);
+    corner->setObjectName("lblCorner");
+    corner->setAlignment(Qt::AlignCenter);
+    grid->verticalHeader()->setMinimumWidth(corner->sizeHint().width() + 8);
+    auto place = [grid, corner] {
+        corner->setGeometry(grid->frameWidth(), grid->frameWidth(), grid->verticalHeader()->width(),
+                            grid->horizontalHeader()->height());
+    };
+    QObject::connect(grid->verticalHeader(), &QHeaderView::geometriesChanged, corner, place);
+    QObject::connect(grid->horizontalHeader(), &QHeaderView::geometriesChanged, corner, place);
+    place();
     return grid;
 }
 }  // namespace
@@ -135,15 +154,15 @@ TfrmColorSizeEntry::TfrmColorSizeEntry(TfrmData& data, const QString& callerKey,
         int rowTotal = 0;
         for (int c = 0; c < columns.codes.size(); ++c) {
             const int n = qRound(stockOf(db, goodsCode, rows.codes[r], columns.codes[c], depot));
-            m_stock->setItem(r, c, new QTableWidgetItem(QString::number(n)));
+            m_stock->setItem(r, c, numberItem(n));
             rowTotal += n;
             columnTotals[c] += n;
         }
-        m_stock->setItem(r, columns.codes.size(), new QTableWidgetItem(QString::number(rowTotal)));
+        m_stock->setItem(r, columns.codes.size(), numberItem(rowTotal));
         columnTotals[columns.codes.size()] += rowTotal;
     }
     for (int c = 0; c <= columns.codes.size(); ++c)
-        m_stock->setItem(rows.codes.size(), c, new QTableWidgetItem(QString::number(columnTotals[c])));
+        m_stock->setItem(rows.codes.size(), c, numberItem(columnTotals[c]));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_top);

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -29,6 +30,7 @@ private slots:
         addShop(env.db());
         TfrmColorSizeEntry window(env.data(), "stockBill", "总仓", "A1", "衬衫", 0);
         QCOMPARE(window.windowTitle(), QString("[A1]衬衫"));
+        QCOMPARE(window.entryGrid()->findChild<QLabel*>("lblCorner")->text(), QString("色\\码"));
         QTableWidget* grid = window.entryGrid();
         QCOMPARE(grid->rowCount(), 2);
         QCOMPARE(grid->columnCount(), 2);
