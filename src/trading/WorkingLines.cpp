@@ -1,0 +1,124 @@
+#include "WorkingLines.h"
+
+#include "app/Database.h"
+#include "app/MessageService.h"
+
+WorkingLines::WorkingLines(Database& db, QObject* parent) : QObject(parent), m_db(db) {
+    m_model.setEditable(true);
+    connect(&m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& tl, const QModelIndex& br) {
+                if (m_updating) return;
+                const RecordSet& rs = m_model.recordSet();
+                const int first = rs.columnIndex("number"), second = rs.columnIndex("price"),
+                          third = rs.columnIndex("discount");
+                for (int c = tl.column(); c <= br.column(); ++c)
+                    if (c == first || c == second || c == third) {
+                        for (int r = tl.row(); r <= br.row(); ++r) keepAmount(r);
+                        break;
+                    }
+                emit changed();
+            });
+    connect(&m_model, &QAbstractItemModel::rowsInserted, this, &WorkingLines::changed);
+    connect(&m_model, &QAbstractItemModel::rowsRemoved, this, &WorkingLines::changed);
+    connect(&m_model, &QAbstractItemModel::modelReset, this, &WorkingLines::changed);
+    load({});
+}
+
+void WorkingLines::load(const QString& billCode) {
+    m_model.setRecordSet(
+        billCode.isEmpty()
+            ? m_db.query("SELECT * FROM vOtherDetail WHERE billCode ISNULL")
+            : m_db.query("SELECT * FROM vOtherDetail WHERE billCode = ? ORDER BY BillDetailID", {billCode}));
+}
+
+void WorkingLines::clear() {
+    m_model.removeRows(0, m_model.rowCount());
+}
+
+void WorkingLines::keepAmount(int row) {
+    const double number = m_model.value(row, "number").toDouble();
+    const double price = m_model.value(row, "price").toDouble();
+    const QVariant d = m_model.value(row, "discount");
+    const double discount = d.isNull() ? 1 : d.toDouble();
+    m_updating = true;
+    m_model.setValue(row, "money", number * price * discount);
+    m_updating = false;
+}
+
+int WorkingLines::append(const BillLine& line, const QString& goodsName) {
+    const RecordSet& rs = m_model.recordSet();
+    RecordSet::Row row(rs.columnCount());
+    auto set = [&](const char* column, const QVariant& v) {
+        const int c = rs.columnIndex(column);
+        if (c >= 0) row[c] = v;
+    };
+    set("goodsCode", line.goodsCode);
+    set("goodsName", goodsName);
+    set("colorName", line.colorName);
+    set("sizeName", line.sizeName);
+    set("number", line.number);
+    set("price", line.price);
+    set("discount", line.discount);
+    set("money", line.number * line.price * line.discount);
+    return m_model.appendRow(row);
+}
+
+void WorkingLines::removeLine(int row) {
+    m_model.removeRows(row, 1);
+}
+
+QList<BillLine> WorkingLines::lines() const {
+    QList<BillLine> out;
+    for (int r = 0; r < m_model.rowCount(); ++r) {
+        const QVariant d = m_model.value(r, "discount");
+        out << BillLine{m_model.value(r, "goodsCode").toString(),
+                        m_model.value(r, "colorName").toString(),
+                        m_model.value(r, "sizeName").toString(),
+                        m_model.value(r, "number").toDouble(),
+                        d.isNull() ? 1 : d.toDouble(),
+                        m_model.value(r, "price").toDouble(),
+                        m_model.value(r, "money").toDouble()};
+    }
+    return out;
+}
+
+double WorkingLines::goodsTotal() const {
+    double total = 0;
+    for (int r = 0; r < m_model.rowCount(); ++r) total += m_model.value(r, "money").toDouble();
+    return total;
+}
+
+bool WorkingLines::scanBarcode(QWidget* parent, const QString& barcode, double quantity,
+                               GoodsPickerMode::Price price) {
+    const QString code = barcode.trimmed();
+    if (code.isEmpty()) return false;
+    const char* priceColumn = price == GoodsPickerMode::Price::Trade  ? "tradePrice"
+                              : price == GoodsPickerMode::Price::Sell ? "sellPrice"
+                                                                      : "buyPrice";
+    const RecordSet found = m_db.query(
+        QString(
+            "SELECT e.goodsCode, g.goodsName, c.colorName, s.sizeName, g.%1 FROM tGoodsEntry e"
+            " JOIN tGoods g ON g.goodsCode = e.goodsCode LEFT JOIN Dict_color c ON c.colorCode = e.colorCode"
+            " LEFT JOIN Dict_size s ON s.sizeCode = e.sizeCode WHERE e.entryCode = ? AND g.stop = 0 LIMIT 1")
+            .arg(priceColumn),
+        {code});
+    if (found.isEmpty()) {
+        MessageService::information(parent,
+                                    QStringLiteral("不存在此条码对应的货品或者此货品已停用，请重新输入！"),
+                                    QStringLiteral("提示"));
+        return false;
+    }
+    const double qty = quantity == 0 ? 1 : quantity;
+    const QString goods = found.value(0, 0).toString(), colour = found.value(0, 2).toString(),
+                  size = found.value(0, 3).toString();
+    for (int r = 0; r < m_model.rowCount(); ++r)
+        if (m_model.value(r, "goodsCode").toString() == goods &&
+            m_model.value(r, "colorName").toString() == colour &&
+            m_model.value(r, "sizeName").toString() == size) {
+            m_model.setValue(r, "number", m_model.value(r, "number").toDouble() + qty);  // the amount follows
+            return true;
+        }
+    append(BillLine{goods, colour, size, qty, 1, found.value(0, 4).toDouble(), 0},
+           found.value(0, 1).toString());
+    return true;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+
+#include "BillStore.h"
+#include "app/RecordSetModel.h"
+#include "masters/SelectGoods.h"
+
+class Database;
+class QWidget;
+
+// The lines of the bill on screen: an editable record set with the columns
+// of vOtherDetail, kept in memory until a save writes them. Whenever a
+// line's number, price or discount changes, its money becomes
+// number × price × discount.
+class WorkingLines : public QObject {
+    Q_OBJECT
+public:
+    explicit WorkingLines(Database& db, QObject* parent = nullptr);
+
+    RecordSetModel& model() { return m_model; }
+    int count() const { return m_model.rowCount(); }
+
+    // The stored lines of a bill, in their order; an empty code gives an
+    // empty set with all the columns.
+    void load(const QString& billCode);
+    void clear();
+    int append(const BillLine& line, const QString& goodsName);
+    void removeLine(int row);
+    QList<BillLine> lines() const;
+    // Sum of the lines' money.
+    double goodsTotal() const;
+
+    // Barcode entry: the variant of the barcode (goods not stopped) is added,
+    // or the quantity of its existing line raised. Shows "不存在此条码对应的
+    // 货品或者此货品已停用，请重新输入！" and returns false when none matches.
+    bool scanBarcode(QWidget* parent, const QString& barcode, double quantity, GoodsPickerMode::Price price);
+
+signals:
+    // The lines or their amounts changed (the header totals follow).
+    void changed();
+
+private:
+    void keepAmount(int row);
+
+    Database& m_db;
+    RecordSetModel m_model;
+    bool m_updating = false;
+};
