@@ -158,6 +158,12 @@ RecordSet Statement::readAll() {
     return records;
 }
 
+QString escapeLike(const QString& text) {
+    QString out = text;
+    out.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
+    return out;
+}
+
 // ---- Database ------------------------------------------------------------
 
 Database::Database() = default;

@@ -54,6 +54,10 @@ private:
     QString m_sql;
 };
 
+// Text for a LIKE pattern that matches itself: '%', '_' and '\' are
+// escaped for "LIKE ? ESCAPE '\'".
+QString escapeLike(const QString& text);
+
 // The one connection on an encrypted database file (SQLCipher).
 class Database {
 public:

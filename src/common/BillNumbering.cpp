@@ -18,11 +18,6 @@ const QString& identifier(const QString& name) {
     return name;
 }
 
-QString likeEscaped(QString text) {
-    text.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
-    return text;
-}
-
 constexpr int kSequenceLength = 4;
 constexpr int kLastSequence = 9999;
 
@@ -38,7 +33,7 @@ QString newBillCode(Database& db, const QString& prefix, const QString& headTabl
     const QString stem = prefix + "-" + today.toString("yyyy-MM-dd");
     const QVariant last = db.scalar("SELECT billCode FROM " + identifier(headTable) +
                                         " WHERE billCode LIKE ? ESCAPE '\\' ORDER BY billCode DESC LIMIT 1",
-                                    {likeEscaped(stem) + "%"});
+                                    {escapeLike(stem) + "%"});
     if (last.isNull()) return stem + "-0001";
     const int next = last.toString().mid(stem.size() + 1, kSequenceLength).toInt() + 1;
     if (next > kLastSequence) throw BillCodesExhausted();

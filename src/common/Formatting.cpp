@@ -118,7 +118,7 @@ double toNumberOrZero(const QString& text) {
     if (trimmed.isEmpty()) return 0;
     bool ok = false;
     const double value = trimmed.toDouble(&ok);
-    if (!ok) throw std::invalid_argument(("'" + text + "' is not a number").toStdString());
+    if (!ok) throw std::invalid_argument(QString("%1 is not a number").arg(text).toStdString());
     return value;
 }
 

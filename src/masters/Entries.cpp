@@ -38,11 +38,6 @@ const QList<QPair<QString, QString>>& searchColumns() {
     return all;
 }
 
-QString likeLiteral(QString text) {
-    text.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
-    return "%" + text + "%";
-}
-
 bool barcodeExists(Database& db, const QString& code) {
     return !db.scalar("SELECT 1 FROM tGoodsEntry WHERE entryCode = ? LIMIT 1", {code}).isNull();
 }
@@ -81,7 +76,7 @@ QString TfrmEntry::listStatement(const QMap<QString, QString>& contains, QVarian
     for (const auto& [column, expression] : searchColumns())
         if (contains.contains(column)) {
             where << expression + " LIKE ? ESCAPE '\\'";
-            params << likeLiteral(contains.value(column));
+            params << "%" + escapeLike(contains.value(column)) + "%";
         }
     if (!where.isEmpty()) sql += " WHERE " + where.join(" AND ");
     return sql + " ORDER BY e.rowid";

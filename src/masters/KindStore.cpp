@@ -4,8 +4,7 @@
 
 QString KindStore::proposeCode(const QString& family, const QString& parentCode) const {
     const int length = parentCode.size() + 2;
-    QString escaped = parentCode;
-    escaped.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
+    const QString escaped = escapeLike(parentCode);
     const QVariant highest = m_db.scalar(
         "SELECT max(code) FROM tKind WHERE TableName = ? AND length(code) = ? AND code LIKE ? ESCAPE '\\'",
         {family, length, escaped + "%"});
@@ -25,7 +24,6 @@ void KindStore::rename(const QString& family, const QString& code, const QString
 }
 
 void KindStore::removeWithDescendants(const QString& family, const QString& code) {
-    QString escaped = code;
-    escaped.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
+    const QString escaped = escapeLike(code);
     m_db.exec("DELETE FROM tKind WHERE TableName = ? AND code LIKE ? ESCAPE '\\'", {family, escaped + "%"});
 }

@@ -15,13 +15,6 @@
 #include "common/Layouts.h"
 #include "common/WidgetHelpers.h"
 
-namespace {
-QString likeLiteral(QString text) {
-    text.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
-    return text;
-}
-}  // namespace
-
 SearchList::SearchList(TfrmData& data, Config config, QWidget* parent)
     : QWidget(parent), m_data(data), m_config(std::move(config)) {
     m_top = new QHBoxLayout;
@@ -84,7 +77,7 @@ void SearchList::find() {
         const QString column = columnForDisplayName(m_fields->currentText());
         if (!key.isEmpty() && !column.isEmpty()) {
             sql += " AND \"" + column + "\" LIKE ? ESCAPE '\\'";
-            params << "%" + likeLiteral(key) + "%";
+            params << "%" + escapeLike(key) + "%";
         }
         if (m_tree && m_tree->currentItem()) {
             const QString code = m_tree->currentItem()->data(0, Qt::UserRole).toString();
@@ -92,10 +85,10 @@ void SearchList::find() {
                 if (m_config.kindMatch == KindMatch::CodePrefix) {
                     sql += " AND " + m_config.kindColumn +
                            " IN (SELECT name FROM tKind WHERE TableName = ? AND code LIKE ? ESCAPE '\\')";
-                    params << m_config.kindFamily << likeLiteral(code) + "%";
+                    params << m_config.kindFamily << escapeLike(code) + "%";
                 } else {
                     sql += " AND " + m_config.kindColumn + " LIKE ? ESCAPE '\\'";
-                    params << "%" + likeLiteral(kindNameOfNode(m_tree->currentItem()->text(0))) + "%";
+                    params << "%" + escapeLike(kindNameOfNode(m_tree->currentItem()->text(0))) + "%";
                 }
             }
         }
