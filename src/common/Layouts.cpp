@@ -6,6 +6,7 @@
 #include "LayoutStore.h"
 #include "app/Data.h"
 #include "app/MessageService.h"
+#include "app/Windows.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ void saveLayout(DataGrid& grid, TfrmData& data, const QString& key, int tell) {
 
 void openColumnChooser(TfrmData& data, const QString& key, QWidget* parent) {
     TfrmFieldShow chooser(data, key, parent);
-    chooser.exec();
+    Windows::runModal(&chooser);
 }
 
 void buildSizeColumns(TfrmData& data, const QString& key, const QString& rowPositionSql,

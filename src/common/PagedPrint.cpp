@@ -7,6 +7,8 @@
 #include <QPrinter>
 #include <QTextDocument>
 
+#include "app/Windows.h"
+
 PageFooter standardFooter() {
     PageFooter footer;
     footer.left = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss");
@@ -67,5 +69,5 @@ void previewDocument(QTextDocument& document, const PageFooter& footer, const QS
     preview.setWindowState(Qt::WindowMaximized);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
                      [&](QPrinter* target) { printDocument(document, *target, footer); });
-    preview.exec();
+    Windows::runModal(&preview);
 }

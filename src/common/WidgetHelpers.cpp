@@ -1,6 +1,9 @@
 #include "WidgetHelpers.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QStyle>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -89,4 +92,9 @@ QString receiptDevicePath(const IniFile& config) {
     if (port.compare("LPT1", Qt::CaseInsensitive) == 0)
         return config.readString("Receipt", "Device", "/dev/usb/lp0");
     return port;
+}
+
+QAction* addPickButton(QLineEdit* edit) {
+    return edit->addAction(edit->style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                           QLineEdit::TrailingPosition);
 }

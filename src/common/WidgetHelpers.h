@@ -5,13 +5,18 @@
 
 class Database;
 class IniFile;
+class QAction;
 class QComboBox;
+class QLineEdit;
 class QTreeWidget;
 class QWidget;
 
 // Empties the list, runs the statement and adds one empty entry, then the
 // first column of every row in order.
 void fillListFromQuery(Database& db, const QString& sql, QComboBox* list, const QVariantList& params = {});
+
+// The button of a "text with a button" field: an action at the field's end.
+QAction* addPickButton(QLineEdit* edit);
 
 // Tab order by position: top to bottom, then left to right. With recursive
 // set, the controls inside containers take their place in the same way.

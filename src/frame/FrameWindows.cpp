@@ -5,6 +5,7 @@
 #include "Web.h"
 #include "app/WindowRegistry.h"
 #include "masters/MastersWindows.h"
+#include "trading/TradingWindows.h"
 
 void registerFrameWindows() {
     using Kind = WindowRegistry::Kind;
@@ -19,5 +20,6 @@ void registerFrameWindows() {
 void registerAllWindows() {
     // Each folder adds its registration here as its windows arrive.
     registerMastersWindows();
+    registerTradingWindows();
     registerFrameWindows();
 }

@@ -201,8 +201,7 @@ MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMo
                 edit->setValidator(new NumericValidator(NumericField::Decimal, 6, edit));
             if (m_add) edit->setText(f.addDefault);
             if (f.kind == FieldKind::Kind || f.kind == FieldKind::Dictionary) {
-                QAction* pick = edit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                                QLineEdit::TrailingPosition);
+                QAction* pick = addPickButton(edit);
                 connect(pick, &QAction::triggered, this, [this, column = f.column] { pickKind(column); });
             }
             input = edit;

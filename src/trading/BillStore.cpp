@@ -66,8 +66,10 @@ void BillStore::save(const BillHead& head, const QList<BillLine>& lines, bool dr
     tx.commit();
 }
 
-void BillStore::post(const QString& code) {
+void BillStore::post(const QString& code, const QList<qint64>& droppedLines) {
     Transaction tx(m_db);
+    for (qint64 id : droppedLines)
+        m_db.exec("DELETE FROM " + m_kind.lineTable + " WHERE BillDetailID = ? AND billCode = ?", {id, code});
     m_db.exec("UPDATE " + m_kind.headTable + " SET isDraft = 0 WHERE billCode = ?", {code});
     if (m_kind.postedSign != 0)
         m_db.exec("UPDATE " + m_kind.lineTable + " SET sign = ? WHERE billCode = ?",

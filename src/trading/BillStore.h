@@ -60,8 +60,9 @@ public:
     void save(const BillHead& head, const QList<BillLine>& lines, bool draft, bool replacing,
               const QDate& today = QDate::currentDate());
     // Posts a stored draft: the head loses its draft mark, the lines take the
-    // kind's sign. saveDate is not written.
-    void post(const QString& code);
+    // kind's sign. saveDate is not written. `droppedLines` (BillDetailID) are
+    // deleted first: lines the user removed before posting.
+    void post(const QString& code, const QList<qint64>& droppedLines = {});
     // Deletes the bill and its lines.
     void remove(const QString& code);
 

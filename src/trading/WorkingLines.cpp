@@ -63,6 +63,18 @@ int WorkingLines::append(const BillLine& line, const QString& goodsName) {
     return m_model.appendRow(row);
 }
 
+void WorkingLines::replaceGoods(int row, const BillLine& line, const QString& goodsName) {
+    m_updating = true;
+    m_model.setValue(row, "goodsCode", line.goodsCode);
+    m_model.setValue(row, "goodsName", goodsName);
+    m_model.setValue(row, "price", line.price);
+    m_model.setValue(row, "discount", line.discount);
+    m_model.setValue(row, "number", line.number);
+    m_updating = false;
+    keepAmount(row);
+    emit changed();
+}
+
 void WorkingLines::removeLine(int row) {
     m_model.removeRows(row, 1);
 }
@@ -88,8 +100,18 @@ double WorkingLines::goodsTotal() const {
     return total;
 }
 
+int WorkingLines::findLine(const QString& goodsCode, const QString& colorName,
+                           const QString& sizeName) const {
+    for (int r = 0; r < m_model.rowCount(); ++r)
+        if (m_model.value(r, "goodsCode").toString() == goodsCode &&
+            m_model.value(r, "colorName").toString() == colorName &&
+            m_model.value(r, "sizeName").toString() == sizeName)
+            return r;
+    return -1;
+}
+
 bool WorkingLines::scanBarcode(QWidget* parent, const QString& barcode, double quantity,
-                               GoodsPickerMode::Price price) {
+                               GoodsPickerMode::Price price, const QString& unknown, QString* goodsCode) {
     const QString code = barcode.trimmed();
     if (code.isEmpty()) return false;
     const char* priceColumn = price == GoodsPickerMode::Price::Trade  ? "tradePrice"
@@ -103,21 +125,22 @@ bool WorkingLines::scanBarcode(QWidget* parent, const QString& barcode, double q
             .arg(priceColumn),
         {code});
     if (found.isEmpty()) {
-        MessageService::information(parent,
-                                    QStringLiteral("不存在此条码对应的货品或者此货品已停用，请重新输入！"),
-                                    QStringLiteral("提示"));
+        MessageService::information(
+            parent,
+            unknown.isEmpty() ? QStringLiteral("不存在此条码对应的货品或者此货品已停用，请重新输入！")
+                              : unknown,
+            QStringLiteral("提示"));
         return false;
     }
     const double qty = quantity == 0 ? 1 : quantity;
     const QString goods = found.value(0, 0).toString(), colour = found.value(0, 2).toString(),
                   size = found.value(0, 3).toString();
-    for (int r = 0; r < m_model.rowCount(); ++r)
-        if (m_model.value(r, "goodsCode").toString() == goods &&
-            m_model.value(r, "colorName").toString() == colour &&
-            m_model.value(r, "sizeName").toString() == size) {
-            m_model.setValue(r, "number", m_model.value(r, "number").toDouble() + qty);  // the amount follows
-            return true;
-        }
+    if (goodsCode) *goodsCode = goods;
+    const int r = findLine(goods, colour, size);
+    if (r >= 0) {
+        m_model.setValue(r, "number", m_model.value(r, "number").toDouble() + qty);  // the amount follows
+        return true;
+    }
     append(BillLine{goods, colour, size, qty, 1, found.value(0, 4).toDouble(), 0},
            found.value(0, 1).toString());
     return true;

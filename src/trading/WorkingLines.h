@@ -27,14 +27,22 @@ public:
     void clear();
     int append(const BillLine& line, const QString& goodsName);
     void removeLine(int row);
+    // The line gets these goods, quantity, price and discount (its colour
+    // and size stay) and the amount that follows from them.
+    void replaceGoods(int row, const BillLine& line, const QString& goodsName);
     QList<BillLine> lines() const;
     // Sum of the lines' money.
     double goodsTotal() const;
 
     // Barcode entry: the variant of the barcode (goods not stopped) is added,
-    // or the quantity of its existing line raised. Shows "不存在此条码对应的
-    // 货品或者此货品已停用，请重新输入！" and returns false when none matches.
-    bool scanBarcode(QWidget* parent, const QString& barcode, double quantity, GoodsPickerMode::Price price);
+    // or the quantity of its existing line raised. Shows `unknown` (the
+    // kind's text, by default "不存在此条码对应的货品或者此货品已停用，请重新
+    // 输入！") and returns false when none matches. `goodsCode` receives the
+    // barcode's goods code.
+    bool scanBarcode(QWidget* parent, const QString& barcode, double quantity, GoodsPickerMode::Price price,
+                     const QString& unknown = {}, QString* goodsCode = nullptr);
+    // The first line of that variant, -1 when none.
+    int findLine(const QString& goodsCode, const QString& colorName, const QString& sizeName) const;
 
 signals:
     // The lines or their amounts changed (the header totals follow).

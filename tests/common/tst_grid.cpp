@@ -330,6 +330,8 @@ private slots:
             {"employee", "SELECT * FROM tEmployee"},
             {"goods", "SELECT * FROM tGoods"},
             {"selectGoods", "SELECT * FROM tGoods"},
+            {"billCount", "SELECT b.*, '' AS providerName FROM tBill b"},
+            {"stock", "SELECT * FROM vOtherDetail"},
             {"entry", "SELECT e.*, '' AS goodsName, '' AS colorName, '' AS sizeName FROM tGoodsEntry e"},
             {"createEntry",
              "SELECT e.*, '' AS goodsName, '' AS colorName, '' AS sizeName FROM tGoodsEntry e"},

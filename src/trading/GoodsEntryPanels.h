@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+#include <functional>
+
+#include "BillStore.h"
+#include "ColorSizeEntry.h"
+#include "masters/SelectGoods.h"
+
+class QLineEdit;
+class QPushButton;
+class TfrmData;
+struct BillEditorKind;
+struct GoodsPick;
+
+// Opens the goods picker in a bill mode; each OK hands its line to `picked`
+// (the add modes keep the picker open for the next goods item).
+void pickGoodsForBill(TfrmData& data, int mode, QWidget* parent,
+                      const std::function<void(const GoodsPick&)>& picked);
+
+// Looks a typed goods code up for a bill: its name and the kind's price,
+// or false after "不存在此代码的货品，请重新输入！" / "此货品已停用，请重新输入！".
+bool lookupBillGoods(QWidget* parent, Database& db, const QString& code, GoodsPickerMode::Price price,
+                     QString& name, double& priceValue);
+
+// The colour × size panel of a bill ("二维录入"): a goods code, the
+// quantities from the colour × size window, price and discount; its OK
+// hands one line per variant to the bill.
+class ColorSizePanel : public QWidget {
+    Q_OBJECT
+public:
+    ColorSizePanel(TfrmData& data, const BillEditorKind& kind, std::function<QString()> depot,
+                   QWidget* parent = nullptr);
+
+    QLineEdit* field(const char* objectName) const;
+    // Empties the code and shows zeros, focus on the code.
+    void reset();
+    // The code typed (Enter) or picked: zero quantity, discount 1, the kind's price.
+    bool takeGoods(const QString& code);
+    // The button of "数量": the colour × size window for the typed code.
+    void enterQuantities();
+    // Uses these quantities as if the colour × size window had returned them.
+    void setQuantities(const QList<SizeQuantity>& quantities, int total);
+    // "确 定".
+    void confirm();
+    // The picker in the kind's panel mode.
+    void pickGoods();
+
+signals:
+    void goodsCodeChanged(const QString& code);
+    void linesReady(const QList<BillLine>& lines, const QString& goodsName);
+
+private:
+    void recompute(bool actualPrice);
+
+    TfrmData& m_data;
+    const BillEditorKind& m_kind;
+    std::function<QString()> m_depot;
+    QLineEdit *m_code, *m_quantity, *m_price, *m_actual, *m_discount, *m_money;
+    QList<SizeQuantity> m_quantities;
+    bool m_filling = false;
+};
+
+// The barcode panel of a bill ("条码录入"): a barcode and a quantity; Enter
+// or "确 定" hands them over.
+class BarcodePanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit BarcodePanel(QWidget* parent = nullptr);
+    QLineEdit* barcode() const { return m_barcode; }
+    QLineEdit* quantity() const { return m_quantity; }
+    void reset();
+    void confirm();
+
+signals:
+    void scanned(const QString& barcode, double quantity);
+
+private:
+    QLineEdit* m_barcode;
+    QLineEdit* m_quantity;
+};

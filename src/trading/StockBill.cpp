@@ -1,0 +1,4 @@
+#include "StockBill.h"
+
+TfrmStockBill::TfrmStockBill(TfrmData& data, QWidget* parent)
+    : BillEditor(data, purchaseBillKind(), parent) {}

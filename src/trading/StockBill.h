@@ -1,0 +1,10 @@
+#pragma once
+
+#include "BillEditor.h"
+
+// The purchase bill "进货单": goods bought from a supplier into a depot.
+class TfrmStockBill : public BillEditor {
+    Q_OBJECT
+public:
+    explicit TfrmStockBill(TfrmData& data, QWidget* parent = nullptr);
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the bill windows and their goods picker modes.
+void registerTradingWindows();

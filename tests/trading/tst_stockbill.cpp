@@ -1,0 +1,575 @@
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include "app/Data.h"
+#include "app/DbError.h"
+#include "app/Windows.h"
+#include "common/DataGrid.h"
+#include "common/StockQuery.h"
+#include "masters/SearchList.h"
+#include "masters/SelectGoods.h"
+#include "support/Fixtures.h"
+#include "support/TestEnv.h"
+#include "support/TestMain.h"
+#include "trading/GoodsEntryPanels.h"
+#include "trading/StockBill.h"
+#include "trading/TradingWindows.h"
+
+namespace {
+void addShop(Database& db) {
+    Fixtures::addColor(db, "01", "红");
+    Fixtures::addColor(db, "02", "蓝");
+    Fixtures::addSize(db, "S", "S", 1, 1);
+    Fixtures::addSize(db, "M", "M", 1, 2);
+    Fixtures::addDepot(db, "D1", "总仓");
+    Fixtures::addGoods(db, "A1", "衬衫", {"01", "02"}, {"S", "M"}, 50, 120);
+    Fixtures::addGoods(db, "B1", "停产款", {"01"}, {"S"}, 10, 20);
+    db.exec("UPDATE tGoods SET stop = 1 WHERE goodsCode = 'B1'");
+    db.exec("INSERT INTO tGoodsEntry VALUES ('6901', 'A1', '01', 'S'), ('6909', 'B1', '01', 'S')");
+}
+
+// The window on a fresh shop, with an operator logged in.
+struct Fixture {
+    TestEnv env;
+    Fixture() {
+        addShop(env.db());
+        env.data().session().operatorName = "王店长";
+    }
+    Database& db() { return env.db(); }
+};
+
+template <typename T = QLineEdit>
+T* field(QWidget& window, const char* name) {
+    T* w = window.findChild<T*>(name);
+    if (!w) qFatal("no control %s", name);
+    return w;
+}
+
+// A new bill with its header filled.
+void startBill(TfrmStockBill& bill, const QString& partner = "供货商甲", const QString& depot = "总仓") {
+    bill.newBill();
+    field(bill, "RzBEProvider")->setText(partner);
+    field<QComboBox>(bill, "cmbDepot")->setEditText(depot);
+}
+
+int addLine(TfrmStockBill& bill, const QString& goods, const QString& colour, const QString& size, double n) {
+    const int row = bill.lines().append(BillLine{goods, colour, size, n, 1, 50, 0}, {});
+    return row;
+}
+
+int rows(Database& db, const QString& sql) {
+    return db.scalar(sql).toInt();
+}
+
+// Runs modal windows of type T through `drive` instead of waiting.
+template <typename T>
+struct ModalDriver {
+    Windows::ModalRunner previous;
+    explicit ModalDriver(std::function<int(T*)> drive) {
+        previous = Windows::setModalRunner([drive](QWidget* w) {
+            if (auto* t = qobject_cast<T*>(w)) return drive(t);
+            return 0;
+        });
+    }
+    ~ModalDriver() { Windows::setModalRunner(previous); }
+};
+}  // namespace
+
+class TestStockBill : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerTradingWindows(); }
+
+    void aKindWithNoBillsShowsAClearedHeader() {
+        Fixture f;
+        TfrmStockBill bill(f.env.data());
+        QCOMPARE(bill.windowTitle(), QString("进货单"));
+        QCOMPARE(field<QLabel>(bill, "lbl9")->text(), QString("进货单"));
+        QCOMPARE(bill.listModel().rowCount(), 0);
+        QCOMPARE(bill.mode(), BillEditor::Mode::Browse);
+        QCOMPARE(field<QDateEdit>(bill, "TPOrderDate")->date(), QDate::currentDate());
+        QCOMPARE(field(bill, "edtMaker")->text(), QString("王店长"));
+        QVERIFY(bill.billCode().isEmpty());
+        for (const char* amount : {"Edit1", "Edit2", "Edit3", "Edit4"})
+            QCOMPARE(field(bill, amount)->text(), QString("0.00"));
+        QVERIFY(bill.button("btnNew")->isEnabled());
+        for (const char* off : {"btnEdit", "btnDelete", "btnDraft", "btnPost", "btnCancel", "btnSettle"})
+            QVERIFY2(!bill.button(off)->isEnabled(), off);
+        // the depot list: an empty entry, then the depots
+        QCOMPARE(field<QComboBox>(bill, "cmbDepot")->count(), 2);
+    }
+
+    void draftByEveryEntryPathThenPostFromBrowse() {
+        Fixture f;
+        TfrmStockBill bill(f.env.data());
+        startBill(bill);
+        QCOMPARE(bill.mode(), BillEditor::Mode::New);
+        QVERIFY(bill.billCode().startsWith("JH-" + QDate::currentDate().toString("yyyy-MM-dd") + "-0001"));
+        QVERIFY(!bill.listGrid()->isVisibleTo(&bill));
+
+        // 1. a goods code typed into a line: the catalogue's purchase price, quantity 1
+        const int typed = addLine(bill, "a1", {}, {}, 0);
+        bill.enterGoodsCode(typed);
+        QCOMPARE(bill.lines().model().value(typed, "goodsCode").toString(), QString("A1"));
+        QCOMPARE(bill.lines().model().value(typed, "goodsName").toString(), QString("衬衫"));
+        QCOMPARE(bill.lines().model().value(typed, "money").toDouble(), 50.0);
+        bill.lines().model().setValue(typed, "colorName", "红");
+        bill.lines().model().setValue(typed, "sizeName", "M");
+        QCOMPARE(bill.currentGoodsCode(), QString("A1"));
+
+        // 2. the goods picker adds a line (colour and size chosen afterwards)
+        {
+            ModalDriver<TfrmSelectGoods> picker([](TfrmSelectGoods* p) {
+                p->search()->grid()->setCurrentSourceRow(0);
+                p->entry("edtNumber")->setText("2");
+                p->recompute();
+                p->confirm();
+                return int(QDialog::Rejected);
+            });
+            bill.pickGoods();
+        }
+        QCOMPARE(bill.lines().count(), 2);
+        QCOMPARE(bill.lines().model().value(1, "number").toDouble(), 2.0);
+        bill.lines().model().setValue(1, "colorName", "蓝");
+        bill.lines().model().setValue(1, "sizeName", "S");
+
+        // 3. the colour × size panel
+        bill.button("btnColorSize")->click();
+        QVERIFY(bill.colorSizePanel()->isVisibleTo(&bill));
+        QVERIFY(bill.colorSizePanel()->takeGoods("A1"));
+        bill.colorSizePanel()->setQuantities({{"红", "S", 4}, {"蓝", "M", 1}}, 5);
+        bill.colorSizePanel()->confirm();
+        QCOMPARE(bill.lines().count(), 4);
+
+        // 4. the barcode panel (releases the colour × size panel)
+        bill.button("btnBarcode")->click();
+        QVERIFY(!bill.button("btnColorSize")->isChecked());
+        QCOMPARE(bill.barcodePanel()->quantity()->text(), QString("1"));
+        bill.barcodePanel()->barcode()->setText("6901");
+        bill.barcodePanel()->confirm();  // 红/S exists: raised to 5
+        QCOMPARE(bill.lines().count(), 4);
+        QCOMPARE(bill.lines().model().value(2, "number").toDouble(), 5.0);
+
+        // totals follow: 50 + 100 + 250 + 50
+        QCOMPARE(field(bill, "Edit1")->text(), QString("450.00"));
+        field(bill, "Edit2")->setText("50");
+        QCOMPARE(field(bill, "Edit3")->text(), QString("400.00"));
+        field(bill, "Edit4")->setText("100");
+
+        const QString code = bill.billCode();
+        bill.button("btnDraft")->click();
+        QCOMPARE(bill.mode(), BillEditor::Mode::Browse);
+        Database& db = f.db();
+        QCOMPARE(rows(db, "SELECT isDraft FROM tBill"), 1);
+        QVERIFY(db.scalar("SELECT saveDate FROM tBill").isNull());
+        QCOMPARE(db.scalar("SELECT billType || inOrOut FROM tBill").toString(), QString("进货单入库"));
+        QCOMPARE(db.scalar("SELECT totalMoney FROM tBill").toDouble(), 400.0);
+        QCOMPARE(db.scalar("SELECT rebateMoney FROM tBill").toDouble(), 50.0);
+        QCOMPARE(rows(db, "SELECT count(*) FROM tBillDetail WHERE sign = 0"), 4);
+        QCOMPARE(stockOf(db, "A1", "01", "S", "总仓"), 0.0);
+
+        // browse shows the draft: edit, delete and post on, settle off
+        QCOMPARE(bill.billCode(), code);
+        QVERIFY(bill.button("btnPost")->isEnabled());
+        QVERIFY(bill.button("btnEdit")->isEnabled());
+        QVERIFY(!bill.button("btnSettle")->isEnabled());
+        QCOMPARE(field(bill, "Edit1")->text(), QString("450.00"));  // totalMoney + rebateMoney
+
+        bill.button("btnPost")->click();
+        QCOMPARE(rows(db, "SELECT isDraft FROM tBill"), 0);
+        QVERIFY(db.scalar("SELECT saveDate FROM tBill").isNull());
+        QCOMPARE(rows(db, "SELECT count(*) FROM tBillDetail WHERE sign = 1"), 4);
+        QCOMPARE(stockOf(db, "A1", "01", "S", "总仓"), 5.0);
+        QCOMPARE(
+            db.scalar("SELECT number FROM vDepotDetail WHERE colorName = '蓝' AND sizeName = 'M'").toDouble(),
+            1.0);
+        QVERIFY(!bill.button("btnPost")->isEnabled());
+        QVERIFY(!bill.button("btnEdit")->isEnabled());
+    }
+
+    void resavingADraftWithFewerLinesLeavesNoTrace() {
+        Fixture f;
+        TfrmStockBill bill(f.env.data());
+        startBill(bill);
+        addLine(bill, "A1", "红", "S", 1);
+        addLine(bill, "A1", "蓝", "M", 2);
+        bill.saveDraft();
+        bill.editBill();
+        QCOMPARE(bill.mode(), BillEditor::Mode::Edit);
+        bill.linesGrid()->setCurrentSourceRow(0);
+        bill.button("btnDeleteLine")->click();
+        bill.saveDraft();
+        QCOMPARE(rows(f.db(), "SELECT count(*) FROM tBill"), 1);
+        QCOMPARE(rows(f.db(), "SELECT count(*) FROM tBillDetail"), 1);
+        QCOMPARE(f.db().scalar("SELECT colorCode FROM tBillDetail").toString(), QString("02"));
+    }
+
+    void zeroQuantityYesOnTheOnlyLineStopsQuietly() {
+        Fixture f;
+        TfrmStockBill bill(f.env.data());
+        startBill(bill);
+        addLine(bill, "A1", "红", "S", 0);
+        MessageRecorder messages;
+        messages.answer(QMessageBox::Yes);
+        bill.post();
+        const auto question = messages.take();
+        QCOMPARE(question.text, QString("货品代码为A1的数量为0，您需要删除后再保存单据吗！"));
+        QCOMPARE(question.icon, MessageService::Icon::Warning);
+        QCOMPARE(question.title, QString("提示"));
+        QVERIFY(messages.texts().isEmpty());
+        QCOMPARE(bill.mode(), BillEditor::Mode::New);
+        QCOMPARE(bill.lines().count(), 0);
+        QCOMPARE(rows(f.db(), "SELECT count(*) FROM tBill"), 0);
+    }
+
+    // The checks in order; each stops with its message and writes nothing.
+    void saveChecks_data() {
+        QTest::addColumn<QString>("partner");
+        QTest::addColumn<QString>("depot");
+        QTest::addColumn<QString>("goods");
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<QString>("rebate");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no supplier") << " "
+                                     << "总仓"
+                                     << "A1"
+                                     << "红"
+                                     << ""
+                                     << "请先选择供货商！";
+        QTest::newRow("no depot") << "甲"
+                                  << ""
+                                  << "A1"
+                                  << "红"
+                                  << ""
+                                  << "请先选择仓库！";
+        QTest::newRow("no lines") << "甲"
+                                  << "总仓"
+                                  << ""
+                                  << ""
+                                  << ""
+                                  << "请先在单据中添加货品！";
+        QTest::newRow("no colour") << "甲"
+                                   << "总仓"
+                                   << "A1"
+                                   << ""
+                                   << ""
+                                   << "请指定货品代码为A1的货品颜色和尺码！";
+        QTest::newRow("unknown goods") << "甲"
+                                       << "总仓"
+                                       << "Z9"
+                                       << "红"
+                                       << ""
+                                       << "货品编码Z9不存在,单据不能保存!";
+        QTest::newRow("rebate not a number") << "甲"
+                                             << "总仓"
+                                             << "A1"
+                                             << "红"
+                                             << "1o"
+                                             << "“折让金额”不是有效的数字，请重新输入！";
+    }
+    void saveChecks() {
+        QFETCH(QString, partner);
+        QFETCH(QString, depot);
+        QFETCH(QString, goods);
+        QFETCH(QString, colour);
+        QFETCH(QString, rebate);
+        QFETCH(QString, message);
+        Fixture f;
+        TfrmStockBill bill(f.env.data());
+        startBill(bill, partner, depot);
+        if (!goods.isEmpty()) addLine(bill, goods, colour, "S", 1);
+        field(bill, "Edit2")->setText(rebate);
+        MessageRecorder messages;
+        bill.saveDraft();
+        QCOMPARE(messages.take().text, message);
+        QCOMPARE(bill.mode(), BillEditor::Mode::New);
+        QCOMPARE(
+            rows(f.db(), "SELECT count(*) FROM tBill") + rows(f.db(), "SELECT count(*) FROM tBillDetail"), 0);
+    }
+
+    void paidAmountNotANumberIsRefused() {
+        Fixture f;
+        TfrmStockBill bill(f.env.data());
+        startBill(bill);
+        addLine(bill, "A1", "红", "S", 1);
+        field(bill, "Edit4")->setText("abc");
+        MessageRecorder messages;
+        bill.post();
+        QCOMPARE(messages.take().text, QString("“已付金额”不是有效的数字，请重新输入！"));
+        QCOMPARE(rows(f.db(), "SELECT count(*) FROM tBill"), 0);
+    }
+
+    void aLineWithoutGoodsCodeButColourAndSizePasses() {
+        Fixture f;
+        TfrmStockBill bill(f.env.data());
+        startBill(bill);
+        addLine(bill, "", "红", "S", 2);
+        bill.post();
+        QCOMPARE(rows(f.db(), "SELECT count(*) FROM tBillDetail WHERE goodsCode = '' AND sign = 1"), 1);
+    }
+
+    void aFailedSaveLeavesNoRowAndKeepsEditing() {
+        Fixture f;
+        TfrmStockBill bill(f.env.data());
+        startBill(bill);
+        addLine(bill, "A1", "红", "S", 2);
+        f.db().exec(
+            "CREATE TEMP TRIGGER failHead BEFORE INSERT ON tBill BEGIN SELECT RAISE(ABORT, 'disk full'); "
+            "END");
+        MessageRecorder messages;
+        bill.post();
+        QVERIFY(messages.take().text.contains("disk full"));
+        QCOMPARE(bill.mode(), BillEditor::Mode::New);
+        QCOMPARE(bill.lines().count(), 1);
+        QCOMPARE(rows(f.db(), "SELECT count(*) FROM tBillDetail"), 0);
+    }
+
+    void aCodeStoredMeanwhileIsRefused() {
+        Fixture f;
+        TfrmStockBill bill(f.env.data());
+        startBill(bill);
+        addLine(bill, "A1", "红", "S", 2);
+        Fixtures::addBill(f.db(), {1, bill.billCode(), "2026-12-01", "总仓", {}, "乙", false, {}});
+        MessageRecorder messages;
+        bill.post();
+        QCOMPARE(messages.take().text, QString("单据编号已存在，请重新新增单据！"));
+        QCOMPARE(rows(f.db(), "SELECT count(*) FROM tBillDetail"), 0);
+    }
+
+    void typedCodesThatAreUnknownOrStopped_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown") << "ZZ"
+                                 << "不存在此代码的货品，请重新输入！";
+        QTest::newRow("stopped") << "B1"
+                                 << "此货品已停用，请重新输入！";
+    }
+    void typedCodesThatAreUnknownOrStopped() {
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        Fixture f;
+        TfrmStockBill bill(f.env.data());
+        startBill(bill);
+        const int row = addLine(bill, code, {}, {}, 3);
+        MessageRecorder messages;
+        bill.enterGoodsCode(row);
+        QCOMPARE(messages.take().text, message);
+        QCOMPARE(bill.lines().model().value(row, "number").toDouble(), 3.0);  // left as it was
+        QVERIFY(bill.lines().model().value(row, "goodsName").toString().isEmpty());
+    }
+
+    void barcodeOfAStoppedGoodsIsUnknown() {
+        Fixture f;
+        TfrmStockBill bill(f.env.data());
+        startBill(bill);
+        bill.button("btnBarcode")->click();
+        MessageRecorder messages;
+        bill.scan("6909", 1);
+        QCOMPARE(messages.take().text, QString("不存在此条码对应的货品或者此货品已停用，请重新输入！"));
+        QCOMPARE(bill.lines().count(), 0);
+        bill.scan("6901", 1);
+        bill.scan("6901", 1);
+        bill.scan("6901", 1);
+        QCOMPARE(bill.lines().count(), 1);
+        QCOMPARE(bill.lines().model().value(0, "number").toDouble(), 3.0);
+    }
+
+    void priorAndNextAtTheEdges() {
+        Fixture f;
+        for (const char* code : {"JH-3", "JH-2", "JH-1"})
+            Fixtures::addBill(f.db(), {1, code, QString("2026-12-0") + code[3], "总仓", {}, "甲", false, {}});
+        TfrmStockBill bill(f.env.data());
+        QCOMPARE(bill.billCode(), QString("JH-3"));  // newest first
+        QPushButton* prior = bill.button("btnPrior");
+        QPushButton* next = bill.button("btnNext");
+        prior->click();
+        QCOMPARE(bill.billCode(), QString("JH-3"));  // shown again
+        QVERIFY(prior->isEnabled());
+        prior->click();
+        QVERIFY(!prior->isEnabled());
+        next->click();
+        QVERIFY(prior->isEnabled());
+        QCOMPARE(bill.billCode(), QString("JH-2"));
+        next->click();
+        next->click();  // at the end: shown again
+        QCOMPARE(bill.billCode(), QString("JH-1"));
+        next->click();
+        QVERIFY(!next->isEnabled());
+    }
+
+    void aShownBillsGoodsTotalIsPayablePlusRebate() {
+        Fixture f;
+        Fixtures::addBill(f.db(),
+                          {1, "JH-1", "2026-12-01", "总仓", {}, "甲", false, {{"A1", "01", "S", 1, 10}}});
+        f.db().exec("UPDATE tBill SET totalMoney = 90, rebateMoney = 15, payMoney = 20, isBalance = 1");
+        TfrmStockBill bill(f.env.data());
+        QCOMPARE(field(bill, "Edit1")->text(), QString("105.00"));
+        QCOMPARE(field(bill, "Edit2")->text(), QString("15.00"));
+        QCOMPARE(field(bill, "Edit3")->text(), QString("90.00"));
+        QCOMPARE(field(bill, "Edit4")->text(), QString("20.00"));
+        QCOMPARE(field(bill, "RzBEProvider")->text(), QString("甲"));
+        QCOMPARE(bill.lines().count(), 1);
+        QVERIFY(!bill.linesGrid()
+                     ->view()
+                     ->model()
+                     ->flags(bill.linesGrid()->view()->model()->index(0, 2))
+                     .testFlag(Qt::ItemIsEditable));
+    }
+
+    void radioFiltersAndThisMonth() {
+        Fixture f;
+        const QDate today = QDate::currentDate();
+        const QDate first(today.year(), today.month(), 1);
+        Fixtures::addBill(
+            f.db(), {1, "JH-OLD", first.addDays(-1).toString(Qt::ISODate), "总仓", {}, "甲", false, {}});
+        Fixtures::addBill(f.db(), {1, "JH-NEW", first.toString(Qt::ISODate), "总仓", {}, "甲", false, {}});
+        Fixtures::addBill(f.db(), {8, "PF-1", today.toString(Qt::ISODate), "总仓", {}, "甲", false, {}});
+        f.db().exec("UPDATE tBill SET isBalance = 1 WHERE billCode = 'JH-OLD'");
+        TfrmStockBill bill(f.env.data());
+        QCOMPARE(bill.listModel().rowCount(), 2);
+        field<QRadioButton>(bill, "rbThisMonth")->click();
+        QCOMPARE(bill.listModel().rowCount(), 1);
+        QCOMPARE(bill.billCode(), QString("JH-NEW"));
+        field<QRadioButton>(bill, "rbAllPeriods")->click();
+        field<QRadioButton>(bill, "rbSettledBills")->click();
+        QCOMPARE(bill.listModel().rowCount(), 1);
+        QCOMPARE(bill.billCode(), QString("JH-OLD"));
+        field<QRadioButton>(bill, "rbOpenBills")->click();
+        QCOMPARE(bill.billCode(), QString("JH-NEW"));
+        // a further condition from the bill search, with its value bound
+        field<QRadioButton>(bill, "rbAllBills")->click();
+        bill.showList({{"custName", BillCondition::Op::Contains, "%"}});
+        QCOMPARE(bill.listModel().rowCount(), 0);
+        bill.showList({{"billCode", BillCondition::Op::Equal, "JH-OLD"}});
+        QCOMPARE(bill.listModel().rowCount(), 1);
+        QVERIFY_THROWS_EXCEPTION(BillListQuery::BadCondition,
+                                 bill.showList({{"1=1; DROP TABLE tBill", BillCondition::Op::Equal, 1}}));
+    }
+
+    void functionKeysOnlyWhileTheirButtonIsEnabled() {
+        Fixture f;
+        Fixtures::addBill(f.db(), {1, "JH-1", "2026-12-01", "总仓", {}, "甲", false, {}});
+        TfrmStockBill bill(f.env.data());
+        QWidget* grid = bill.linesGrid()->view();
+        QTest::keyClick(grid, Qt::Key_F3);  // posted bill: no editing
+        QCOMPARE(bill.mode(), BillEditor::Mode::Browse);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QCOMPARE(bill.mode(), BillEditor::Mode::New);
+        QTest::keyClick(field(bill, "edtRemark"), Qt::Key_F2);  // already new
+        QCOMPARE(bill.mode(), BillEditor::Mode::New);
+        QTest::keyClick(field(bill, "edtRemark"), Qt::Key_F7);
+        QCOMPARE(bill.mode(), BillEditor::Mode::Browse);
+        QCOMPARE(bill.billCode(), QString("JH-1"));
+    }
+
+    void deleteADraft() {
+        Fixture f;
+        Fixtures::addBill(f.db(),
+                          {1, "JH-1", "2026-12-01", "总仓", {}, "甲", true, {{"A1", "01", "S", 1, 10}}});
+        TfrmStockBill bill(f.env.data());
+        MessageRecorder messages;
+        messages.answer(QMessageBox::Cancel).answer(QMessageBox::Ok);
+        bill.button("btnDelete")->click();
+        const auto question = messages.take();
+        QCOMPARE(question.text, QString("您确定要删除编号为【JH-1】 的单据吗？"));
+        QCOMPARE(rows(f.db(), "SELECT count(*) FROM tBill"), 1);
+        bill.button("btnDelete")->click();
+        messages.take();
+        QCOMPARE(
+            rows(f.db(), "SELECT count(*) FROM tBill") + rows(f.db(), "SELECT count(*) FROM tBillDetail"), 0);
+        QCOMPARE(bill.listModel().rowCount(), 0);
+    }
+
+    void postingADraftDropsItsZeroLines() {
+        Fixture f;
+        Fixtures::addBill(f.db(), {1,
+                                   "JH-1",
+                                   "2026-12-01",
+                                   "总仓",
+                                   {},
+                                   "甲",
+                                   true,
+                                   {{"A1", "01", "S", 0, 10}, {"A1", "02", "M", 2, 10}}});
+        TfrmStockBill bill(f.env.data());
+        MessageRecorder messages;
+        messages.answer(QMessageBox::Yes);
+        bill.post();
+        messages.take();
+        QCOMPARE(rows(f.db(), "SELECT count(*) FROM tBillDetail"), 1);
+        QCOMPARE(rows(f.db(), "SELECT sign FROM tBillDetail"), 1);
+        QCOMPARE(rows(f.db(), "SELECT isDraft FROM tBill"), 0);
+    }
+
+    void anEmptiedRebateLeavesThePayableAtTheGoodsTotal() {
+        Fixture f;
+        TfrmStockBill bill(f.env.data());
+        startBill(bill);
+        addLine(bill, "A1", "红", "S", 2);  // 100
+        field(bill, "Edit2")->setText("30");
+        QCOMPARE(field(bill, "Edit3")->text(), QString("70.00"));
+        field(bill, "Edit2")->clear();
+        QCOMPARE(field(bill, "Edit3")->text(), QString("100.00"));
+    }
+
+    void stockPeekNeedsADepotAndAGoodsItem() {
+        Fixture f;
+        TfrmStockBill bill(f.env.data());
+        startBill(bill, "甲", "");
+        MessageRecorder messages;
+        bill.peekStock();
+        QCOMPARE(messages.take().text, QString("请先选择一个仓库！"));
+        field<QComboBox>(bill, "cmbDepot")->setEditText("总仓");
+        bill.peekStock();
+        QCOMPARE(messages.take().text, QString("请先选择货品！"));
+        int shown = 0;
+        ModalDriver<TfrmColorSizeEntry> peek([&](TfrmColorSizeEntry* w) {
+            ++shown;
+            return int(!w->entryGrid()->isVisibleTo(w));
+        });
+        bill.scan("6901", 1);
+        bill.peekStock();
+        QCOMPARE(shown, 1);
+    }
+
+    void printShowsThePreview() {
+        Fixture f;
+        Fixtures::addBill(f.db(),
+                          {1, "JH-1", "2026-12-01", "总仓", {}, "甲", false, {{"A1", "01", "S", 2, 10}}});
+        QDir(f.env.programDir()).mkpath("Reports");
+        QVERIFY(QFile::copy(TARLO_SOURCE_DIR "/resources/Reports/stockBillPrint.html",
+                            f.env.programDir() + "/Reports/stockBillPrint.html"));
+        TfrmStockBill bill(f.env.data());
+        QString title;
+        ModalDriver<QPrintPreviewDialog> preview([&](QPrintPreviewDialog* d) {
+            title = d->windowTitle();
+            return 0;
+        });
+        bill.button("btnPrint")->click();
+        QCOMPARE(title, QString("进货单"));
+    }
+
+    void closingStoresTheLinesLayout() {
+        Fixture f;
+        TfrmStockBill bill(f.env.data());
+        QHeaderView* header = bill.linesGrid()->view()->horizontalHeader();
+        header->moveSection(0, 3);
+        bill.reject();
+        QCOMPARE(
+            f.db()
+                .scalar("SELECT showId FROM tFieldShow WHERE TableName = 'stock' AND field = 'goodsCode'")
+                .toInt(),
+            3);
+    }
+};
+
+TARLO_TEST_MAIN(TestStockBill)
+#include "tst_stockbill.moc"
