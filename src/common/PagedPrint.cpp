@@ -66,6 +66,7 @@ void previewDocument(QTextDocument& document, const PageFooter& footer, const QS
     printer.setDocName(title);
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(title.isEmpty() ? QStringLiteral("打印预览") : title);
+    preview.resize(960, 760);  // where no window manager maximises it
     preview.setWindowState(Qt::WindowMaximized);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
                      [&](QPrinter* target) { printDocument(document, *target, footer); });

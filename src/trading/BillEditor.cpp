@@ -71,7 +71,7 @@ BillEditor::BillEditor(TfrmData& data, const BillEditorKind& kind, QWidget* pare
     m_splitter->addWidget(m_listPanel);
     m_splitter->addWidget(right);
     m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({300, 724});
+    m_splitter->setSizes({360, 664});
     layout->addWidget(m_splitter, 1);
 
     auto* hint = new QLabel(kind.keyHint, this);
@@ -220,6 +220,7 @@ QWidget* BillEditor::buildHeader() {
     m_date->setObjectName("TPOrderDate");
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat("yyyy-MM-dd");
+    m_date->setMinimumWidth(120);
     m_code = new QLabel(box);
     m_code->setObjectName("lblBillCode");
     m_code->setMinimumWidth(150);
