@@ -61,9 +61,20 @@ int main(int argc, char** argv) {
         head.date = QDate::currentDate();
         store.save(head, lines, false, false);
     });
+    const double draftThenPost = medianMs([&] {
+        BillHead head;
+        head.code = QString("JH-DRAFT-%1").arg(++n);
+        head.partner = "供货商";
+        head.depot = "总仓";
+        head.date = QDate::currentDate();
+        store.save(head, lines, true, false);
+        store.post(head.code);
+    });
     std::printf("existing lines: %d\n", existing);
     std::printf("baseline (stock sum over all lines): %.1f ms\n", baseline);
     std::printf("save and post a 500-line bill (one transaction): %.1f ms  ratio %.2f  (bar 50 ms)\n", save,
                 save / baseline);
+    std::printf("save a 500-line draft, then post it (two transactions): %.1f ms  (bar 50 ms)\n",
+                draftThenPost);
     return 0;
 }

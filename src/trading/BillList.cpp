@@ -34,16 +34,22 @@ QString opText(BillCondition::Op op) {
 
 QString BillListQuery::sql(const BillEditorKind& kind, const BillListFilter& filter, const QDate& today,
                            QVariantList& params) {
+    // Only the columns the list shows or the window reads: 100,000 bills
+    // must list in a blink. The partner join is made when the list shows its
+    // columns.
     QString select =
-        "SELECT b.billCode, b.isDraft, b.isBalance, b.custName, b.depotName, b.maker, b.makerDate, "
-        "b.isReceive,"
-        " b.isCancel";
+        "SELECT b.billCode, b.isDraft, b.isBalance, b.custName, b.depotName, b.maker, b.makerDate";
+    for (const char* extra : {"isReceive", "isCancel"})
+        if (kind.listFields.contains(extra)) select += QString(", b.") + extra;
     QString from = " FROM tBill b";
+    const bool joinProvider =
+        kind.listFields.contains("providerName") || kind.listFields.contains("providerCode");
+    const bool joinCustom = kind.listFields.contains("customName") || kind.listFields.contains("customCode");
     if (!filter.plain) {
-        if (kind.listJoin == BillEditorKind::PartnerJoin::Provider) {
+        if (kind.listJoin == BillEditorKind::PartnerJoin::Provider && joinProvider) {
             select += ", p.providerCode, p.providerName";
             from += " LEFT JOIN tProvider p ON p.providerName = b.custName";
-        } else if (kind.listJoin == BillEditorKind::PartnerJoin::Custom) {
+        } else if (kind.listJoin == BillEditorKind::PartnerJoin::Custom && joinCustom) {
             select += ", p.customCode, p.customName";
             from += " LEFT JOIN tCustom p ON p.customName = b.custName";
         }
