@@ -445,10 +445,13 @@ void BillEditor::fillChoices() {
         for (int i = 0; i < rs.rowCount(); ++i) out << rs.value(i, 0).toString();
         return out;
     };
-    m_linesGrid->setPickList("colorName", names("SELECT colorName FROM Dict_color WHERE colorCode IN"
-                                                " (SELECT colorCode FROM tGoodsColor WHERE goodsCode = ?)"));
+    m_linesGrid->setPickList(
+        "colorName",
+        names("SELECT colorName FROM Dict_color WHERE colorCode IN"
+              " (SELECT colorCode FROM tGoodsColor WHERE goodsCode = ?) ORDER BY position, colorCode"));
     m_linesGrid->setPickList("sizeName", names("SELECT sizeName FROM Dict_size WHERE sizeCode IN"
-                                               " (SELECT sizeCode FROM tGoodsSize WHERE goodsCode = ?)"));
+                                               " (SELECT sizeCode FROM tGoodsSize WHERE goodsCode = ?)"
+                                               " ORDER BY colPosition, rowPosition, sizeCode"));
 }
 
 void BillEditor::showColorSizePanel(bool on) {

@@ -12,6 +12,7 @@
 
 #include "app/Data.h"
 #include "app/DbError.h"
+#include "app/WindowRegistry.h"
 #include "app/Windows.h"
 #include "common/DataGrid.h"
 #include "common/StockQuery.h"
@@ -125,6 +126,9 @@ private slots:
         bill.lines().model().setValue(typed, "colorName", "红");
         bill.lines().model().setValue(typed, "sizeName", "M");
         QCOMPARE(bill.currentGoodsCode(), QString("A1"));
+        const QList<GridColumn>& columns = bill.linesGrid()->columns();
+        QCOMPARE(columns[bill.linesGrid()->columnOf("colorName")].pickList, QStringList({"红", "蓝"}));
+        QCOMPARE(columns[bill.linesGrid()->columnOf("sizeName")].pickList, QStringList({"S", "M"}));
 
         // 2. the goods picker adds a line (colour and size chosen afterwards)
         {
@@ -487,6 +491,74 @@ private slots:
         QCOMPARE(
             rows(f.db(), "SELECT count(*) FROM tBill") + rows(f.db(), "SELECT count(*) FROM tBillDetail"), 0);
         QCOMPARE(bill.listModel().rowCount(), 0);
+    }
+
+    void aFailedDeleteIsRolledBack() {
+        Fixture f;
+        Fixtures::addBill(f.db(),
+                          {1, "JH-1", "2026-12-01", "总仓", {}, "甲", true, {{"A1", "01", "S", 1, 10}}});
+        f.db().exec(
+            "CREATE TEMP TRIGGER failDelete BEFORE DELETE ON tBillDetail BEGIN SELECT RAISE(ABORT, "
+            "'locked'); END");
+        TfrmStockBill bill(f.env.data());
+        MessageRecorder messages;
+        messages.answer(QMessageBox::Ok);
+        bill.deleteBill();
+        messages.take();
+        const auto failure = messages.take();
+        QCOMPARE(failure.text, QString("删除失败！"));
+        QCOMPARE(failure.icon, MessageService::Icon::Error);
+        QCOMPARE(rows(f.db(), "SELECT count(*) FROM tBill"), 1);
+    }
+
+    void theGoodsCodeButtonReplacesTheLinesGoods() {
+        Fixture f;
+        f.db().exec(
+            "INSERT INTO tGoods (goodsCode, goodsName, buyPrice, stop) VALUES ('C1', '外套', 200, 0)");
+        TfrmStockBill bill(f.env.data());
+        startBill(bill);
+        const int row = addLine(bill, "A1", "红", "S", 4);
+        ModalDriver<TfrmSelectGoods> picker([](TfrmSelectGoods* p) {
+            for (int r = 0; r < p->search()->model().rowCount(); ++r)
+                if (p->search()->model().value(r, "goodsCode") == "C1") p->showRow(r);
+            p->confirm();
+            return p->result();
+        });
+        bill.linesGrid()->pressEllipsis(row, bill.linesGrid()->columnOf("goodsCode"));
+        QCOMPARE(bill.lines().model().value(row, "goodsName").toString(), QString("外套"));
+        QCOMPARE(bill.lines().model().value(row, "money").toDouble(), 200.0);
+        QCOMPARE(bill.lines().model().value(row, "colorName").toString(), QString("红"));
+        QCOMPARE(bill.currentGoodsCode(), QString("C1"));
+    }
+
+    // The settlement window itself comes later; the button's checks and what it hands over.
+    void settleChecksTheShownBill() {
+        Fixture f;
+        Fixtures::addBill(f.db(), {1, "JH-1", "2026-12-01", "总仓", {}, "甲", false, {}});
+        Fixtures::addBill(f.db(), {1, "JH-2", "2026-12-02", "总仓", {}, "乙", false, {}});
+        f.db().exec("UPDATE tBill SET isBalance = 1 WHERE billCode = 'JH-2'");
+        f.db().exec("UPDATE tBill SET totalMoney = 300, payMoney = 100 WHERE billCode = 'JH-1'");
+        WindowRequest handed;
+        WindowRegistry::add("TfrmStockBalance", WindowRegistry::Kind::Modal,
+                            [&handed](TfrmData&, const WindowRequest& r) {
+                                handed = r;
+                                return new QDialog;
+                            });
+        ModalDriver<QDialog> run([](QDialog*) { return 0; });
+        TfrmStockBill bill(f.env.data());
+        QVERIFY(bill.button("btnSettle")->isEnabled());  // settled, yet enabled
+        MessageRecorder messages;
+        bill.button("btnSettle")->click();
+        QCOMPARE(messages.take().text, QString("此单据已结算，请重新选择！"));
+        bill.nextBill();
+        bill.button("btnSettle")->click();
+        QCOMPARE(handed.values.value("partner").toString(), QString("甲"));
+        QCOMPARE(handed.values.value("billCode").toString(), QString("JH-1"));
+        QCOMPARE(handed.values.value("totalMoney").toDouble(), 300.0);
+        QCOMPARE(handed.values.value("payMoney").toDouble(), 100.0);
+        QCOMPARE(handed.values.value("maker").toString(), QString("王店长"));
+        WindowRegistry::clear();
+        registerTradingWindows();
     }
 
     void postingADraftDropsItsZeroLines() {
