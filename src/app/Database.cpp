@@ -142,6 +142,23 @@ QVariant Statement::value(int column) const {
     }
 }
 
+bool Statement::isNull(int column) const {
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+double Statement::realAt(int column) const {
+    return sqlite3_column_double(m_stmt, column);
+}
+
+qint64 Statement::integerAt(int column) const {
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+QByteArray Statement::utf8At(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return text ? QByteArray(text, sqlite3_column_bytes(m_stmt, column)) : QByteArray();
+}
+
 RecordSet Statement::readAll() {
     // Step first: a statement prepared before a schema change is prepared
     // again by its first step, and only then are its columns the current ones.

@@ -39,6 +39,11 @@ public:
     int columnCount() const;
     QString columnName(int column) const;
     QVariant value(int column) const;
+    // Typed reads without a QVariant, for long ordered passes.
+    bool isNull(int column) const;
+    double realAt(int column) const;
+    qint64 integerAt(int column) const;
+    QByteArray utf8At(int column) const;
 
     // Reads every remaining row into a record set.
     RecordSet readAll();

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <stdexcept>
+
+class Database;
+
+// Which counted bill lines enter a stock calculation. Every condition
+// applies to single lines, before any summing; empty ones are left out.
+struct StockFilter {
+    QString depot;  // the movement's depot
+    QString goodsCode;
+    QString numberOp;   // ">", ">=", "<", "<=", "=", "<>"; empty: none
+    double number = 0;  // compared with the line's quantity
+    QString moneyOp;
+    double money = 0;  // compared with the line's amount
+    QString kindName;  // goods of this kind and the kinds below it
+
+    // An operator outside the list above.
+    class BadOperator : public std::invalid_argument {
+    public:
+        using std::invalid_argument::invalid_argument;
+    };
+
+    // The conditions as " AND ..." over the columns of sCount and
+    // v_BillDetailxjxc, with their values appended to params.
+    QString sql(Database& db, QVariantList& params) const;
+};
+
+// First in, first out: fills tTempDepotCount with one row per receipt that
+// is still (partly) in stock, oldest first within each variant: goodscode,
+// ColorName, SizeName, number (what is left of that receipt), depotnumber
+// (running receipts minus issues) and price (the receipt's price). The
+// issues of a variant use up its oldest receipts; a variant issued more
+// than it received has no row. tTempIn, tTempOut and tTempCountIn are
+// emptied. One ordered pass over the lines, written in one transaction.
+//
+// Receipts and issues are the counted lines with sign 1 and -1 passing the
+// filter; receipts of one variant are taken in the order of their variant
+// key (goods, colour and size code joined), bill date and line id.
+void buildFifoStock(Database& db, const StockFilter& filter = {});
