@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <cstdio>
@@ -8,8 +9,10 @@
 
 #include "FrameWindows.h"
 #include "Startup.h"
+#include "app/Database.h"
 #include "app/DatabaseSetup.h"
 #include "app/IniFile.h"
+#include "maintenance/SyntheticShop.h"
 
 namespace {
 
@@ -19,18 +22,27 @@ bool hasOption(int argc, char** argv, const char* name) {
     return false;
 }
 
-// tarlo --create-database PATH: writes a new database keyed from Config.ini.
-int createDatabase(const QString& path) {
+// tarlo --create-database PATH [--demo]: writes a new database keyed from
+// Config.ini; with --demo it holds a small made-up shop.
+int createDatabase(const QString& path, bool demo) {
     const QString programDir = QCoreApplication::applicationDirPath();
     const IniFile config(QDir(programDir).filePath("Config.ini"));
+    int lines = 0;
     try {
         QDir().mkpath(QFileInfo(path).absolutePath());
         DatabaseSetup::createDatabase(path, TfrmData::databaseKey(config));
-    } catch (const DbError& e) {
-        std::fprintf(stderr, "tarlo: %s\n", qPrintable(e.message()));
+        if (demo) {
+            Database db;
+            db.open(path, TfrmData::databaseKey(config));
+            lines = SyntheticShop::generate(db, SyntheticShop::demonstration());
+        }
+    } catch (const std::exception& e) {
+        if (demo && QFileInfo::exists(path)) QFile::remove(path);  // no half-filled shop left behind
+        std::fprintf(stderr, "tarlo: %s\n", e.what());
         return 1;
     }
     std::printf("tarlo: created %s\n", qPrintable(QDir::toNativeSeparators(path)));
+    if (demo) std::printf("tarlo: demonstration shop with %d bill lines\n", lines);
     return 0;
 }
 
@@ -38,6 +50,8 @@ void addOptions(QCommandLineParser& parser) {
     parser.addHelpOption();
     parser.addOption({"database", "Open the database file PATH instead of DataBase/Tarlo.mdb.", "PATH"});
     parser.addOption({"create-database", "Write a new database file at PATH and exit.", "PATH"});
+    parser.addOption(
+        {"demo", "With --create-database: fill the new database with a small demonstration shop."});
 }
 
 }  // namespace
@@ -48,7 +62,7 @@ int main(int argc, char** argv) {
         QCommandLineParser parser;
         addOptions(parser);
         parser.process(app);
-        return createDatabase(parser.value("create-database"));
+        return createDatabase(parser.value("create-database"), parser.isSet("demo"));
     }
 
     QApplication app(argc, argv);

@@ -1,0 +1,342 @@
+#include "SyntheticShop.h"
+
+#include <QHash>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <QVector>
+
+#include "app/Database.h"
+#include "app/Transaction.h"
+#include "common/BillNumbering.h"
+#include "schema/BillKinds.h"
+#include "trading/BillStore.h"
+
+namespace {
+struct Kind {
+    const char* code;
+    const char* name;
+    int sizeRow;  // 1: letter sizes, 2: waist sizes, 0: a kind that only groups
+};
+const Kind kKinds[] = {{"01", "上装", 0},     {"0101", "T恤", 1},    {"0102", "衬衫", 1},
+                       {"0103", "外套", 1},   {"0104", "毛衫", 1},   {"02", "下装", 0},
+                       {"0201", "牛仔裤", 2}, {"0202", "休闲裤", 2}, {"03", "裙装", 0},
+                       {"0301", "连衣裙", 1}, {"0302", "半身裙", 1}};
+const char* const kColours[] = {"黑色", "白色", "藏青", "灰色", "米色",
+                                "卡其", "酒红", "浅蓝", "墨绿", "驼色"};
+const char* const kLetterSizes[] = {"S", "M", "L", "XL", "XXL"};
+const char* const kWaistSizes[] = {"27", "28", "29", "30", "31", "32", "33", "34"};
+const char* const kStyles[] = {"经典", "修身", "宽松", "休闲", "商务",
+                               "复古", "简约", "百搭", "韩版", "基础"};
+const char* const kMaterials[] = {"纯棉", "亚麻", "羊毛", "真丝", "涤纶", "牛仔", "针织", "雪纺"};
+const char* const kCities[] = {"广州", "杭州", "深圳", "苏州", "福州",
+                               "佛山", "宁波", "东莞", "常熟", "泉州"};
+const char* const kSurnames[] = {"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "周", "吴"};
+const char* const kGiven[] = {"明", "芳", "丽", "强", "静", "伟", "敏", "军", "燕", "涛"};
+
+struct Goods {
+    QString code;
+    QString name;
+    double buy, trade, sell;
+    QStringList colours;  // names
+    QStringList sizes;    // names
+};
+
+// Day-by-day numbering per prefix, as the bill windows number new bills.
+class Codes {
+public:
+    QString next(const QString& prefix, const QDate& day) {
+        const QString stem = prefix + "-" + day.toString("yyyy-MM-dd");
+        return stem + "-" + padSequence(QString::number(++m_counts[stem]));
+    }
+
+private:
+    QHash<QString, int> m_counts;
+};
+
+struct Variant {
+    int goods;
+    int colour;
+    int size;
+};
+}  // namespace
+
+SyntheticShop::Size SyntheticShop::demonstration() {
+    Size s;
+    s.goods = 36;
+    s.depots = 2;
+    s.partners = 5;
+    s.days = 90;
+    s.linesPerDay = 25;
+    s.start = QDate::currentDate().addDays(-s.days + 1);
+    return s;
+}
+
+SyntheticShop::Size SyntheticShop::withLines(int lines) {
+    Size s;
+    s.days = 3 * 365;
+    s.goods = qBound(40, lines / 300, 4000);
+    s.depots = lines >= 100000 ? 5 : 2;
+    s.partners = qBound(5, lines / 20000, 200);
+    s.linesPerDay = qMax(1, lines / s.days);
+    s.start = QDate(2024, 1, 1);
+    return s;
+}
+
+int SyntheticShop::generate(Database& db, const Size& size, const std::function<void(int)>& progress) {
+    QRandomGenerator rng(size.seed);
+    auto pick = [&rng](int n) { return int(rng.bounded(n)); };
+    const QDate start = size.start.isValid() ? size.start : QDate::currentDate().addDays(-size.days + 1);
+
+    // Master data, in one transaction.
+    QStringList depots, suppliers, customers, staff;
+    QVector<Goods> goods;
+    {
+        Transaction tx(db);
+        int position = 0;
+        for (const char* c : kColours)
+            db.exec("INSERT INTO Dict_color (colorCode, colorName, position) VALUES (?, ?, ?)",
+                    {QString("%1").arg(++position, 2, 10, QChar('0')), QString::fromUtf8(c), position});
+        int col = 0;
+        for (const char* s : kLetterSizes)
+            db.exec(
+                "INSERT INTO Dict_size (sizeCode, sizeName, rowPosition, colPosition) VALUES (?, ?, 1, ?)",
+                {QString::fromUtf8(s), QString::fromUtf8(s), ++col});
+        col = 0;
+        for (const char* s : kWaistSizes)
+            db.exec(
+                "INSERT INTO Dict_size (sizeCode, sizeName, rowPosition, colPosition) VALUES (?, ?, 2, ?)",
+                {QString("W") + s, QString::fromUtf8(s), ++col});
+        for (const Kind& k : kKinds)
+            db.exec("INSERT INTO tKind (TableName, code, name) VALUES ('goodsKind', ?, ?)",
+                    {QString(k.code), QString::fromUtf8(k.name)});
+        for (int d = 0; d < size.depots; ++d) {
+            depots << (d == 0   ? QStringLiteral("总仓")
+                       : d == 1 ? QStringLiteral("门店")
+                                : QString("分店%1").arg(d - 1));
+            db.exec("INSERT INTO tDepot (depotCode, depotName) VALUES (?, ?)",
+                    {QString("%1").arg(d + 1, 2, 10, QChar('0')), depots.last()});
+        }
+        for (int p = 0; p < size.partners; ++p) {
+            const QString city = QString::fromUtf8(kCities[p % 10]);
+            suppliers << city + QStringLiteral("服饰") + (p >= 10 ? QString::number(p) : QString()) +
+                             QStringLiteral("厂");
+            customers << city + QString::fromUtf8(kSurnames[p % 10]) + QStringLiteral("记服装店") +
+                             (p >= 10 ? QString::number(p) : QString());
+            db.exec("INSERT INTO tProvider (providerCode, providerName, stop) VALUES (?, ?, 0)",
+                    {QString("P%1").arg(p + 1, 3, 10, QChar('0')), suppliers.last()});
+            db.exec("INSERT INTO tCustom (customCode, customName, isStop) VALUES (?, ?, 0)",
+                    {QString("C%1").arg(p + 1, 3, 10, QChar('0')), customers.last()});
+        }
+        for (int e = 0; e < 4; ++e) {
+            staff << QString::fromUtf8(kSurnames[(e * 3) % 10]) + QString::fromUtf8(kGiven[e]);
+            db.exec("INSERT INTO tEmployee (empCode, empName) VALUES (?, ?)",
+                    {QString("E%1").arg(e + 1), staff.last()});
+        }
+        Statement goodsRow = db.prepare(
+            "INSERT INTO tGoods (goodsCode, goodsName, typeName, buyPrice, tradePrice, sellPrice, addTime, "
+            "stop)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, 0)");
+        Statement colourRow = db.prepare("INSERT INTO tGoodsColor (goodsCode, colorCode) VALUES (?, ?)");
+        Statement sizeRow = db.prepare("INSERT INTO tGoodsSize (goodsCode, sizeCode) VALUES (?, ?)");
+        Statement barcode = db.prepare(
+            "INSERT INTO tGoodsEntry (entryCode, goodsCode, colorCode, sizeCode) VALUES (?, ?, ?, ?)");
+        QVector<const Kind*> leaves;
+        for (const Kind& k : kKinds)
+            if (k.sizeRow) leaves << &k;
+        for (int g = 0; g < size.goods; ++g) {
+            const Kind& kind = *leaves[g % leaves.size()];
+            Goods item;
+            item.code = QString("%1%2").arg(QChar(char16_t('A' + int(g % leaves.size())))).arg(1001 + g);
+            item.name = QString::fromUtf8(kStyles[pick(10)]) + QString::fromUtf8(kMaterials[pick(8)]) +
+                        QString::fromUtf8(kind.name);
+            item.buy = 20 + 10 * pick(20);
+            item.trade = std::round(item.buy * 1.6);
+            item.sell = std::round(item.buy * 2.5) - 1;
+            goodsRow
+                .bind({item.code, item.name, QString::fromUtf8(kind.name), item.buy, item.trade, item.sell,
+                       start.addDays(-30).toString(Qt::ISODate)})
+                .run();
+            const int colourCount = 2 + pick(3);
+            const int first = pick(10);
+            for (int c = 0; c < colourCount; ++c) {
+                const int index = (first + c) % 10;
+                item.colours << QString::fromUtf8(kColours[index]);
+                colourRow.bind({item.code, QString("%1").arg(index + 1, 2, 10, QChar('0'))}).run();
+            }
+            if (kind.sizeRow == 1)
+                for (const char* s : kLetterSizes) item.sizes << QString::fromUtf8(s);
+            else
+                for (int w = 1; w < 7; ++w) item.sizes << QString::fromUtf8(kWaistSizes[w]);
+            for (const QString& s : item.sizes)
+                sizeRow.bind({item.code, kind.sizeRow == 1 ? s : "W" + s}).run();
+            for (int c = 0; c < item.colours.size(); ++c)
+                for (int s = 0; s < item.sizes.size(); ++s)
+                    barcode
+                        .bind({QString("69%1%2%3")
+                                   .arg(1001 + g, 5, 10, QChar('0'))
+                                   .arg(c)
+                                   .arg(s, 2, 10, QChar('0')),
+                               item.code, QString("%1").arg((first + c) % 10 + 1, 2, 10, QChar('0')),
+                               kind.sizeRow == 1 ? item.sizes[s] : "W" + item.sizes[s]})
+                        .run();
+            goods << item;
+        }
+        tx.commit();
+    }
+
+    // Stock on hand per depot and variant, so that sales stay within it.
+    QVector<Variant> variants;
+    QVector<int> firstVariant;  // of each goods item; colours × sizes follow
+    for (int g = 0; g < goods.size(); ++g) {
+        firstVariant << int(variants.size());
+        for (int c = 0; c < goods[g].colours.size(); ++c)
+            for (int s = 0; s < goods[g].sizes.size(); ++s) variants.push_back({g, c, s});
+    }
+    QVector<QVector<double>> stock(depots.size(), QVector<double>(variants.size(), 0));
+
+    Codes codes;
+    BillStore purchase(db, billKind(BillKindId::Purchase));
+    BillStore purchaseReturn(db, billKind(BillKindId::PurchaseReturn));
+    BillStore wholesale(db, billKind(BillKindId::Wholesale));
+    BillStore transfer(db, billKind(BillKindId::Transfer));
+    Statement retailHead = db.prepare(
+        "INSERT INTO tRetail (billCode, custName, billType, isDraft, inOrOut, maker, depotName, makerDate, "
+        "saveDate,"
+        " totalMoney, isBalance) VALUES (?, '', '零售单', 0, '出库', ?, ?, ?, ?, ?, 1)");
+    Statement retailLine = db.prepare(
+        "INSERT INTO tRetailDetail (billCode, goodsCode, colorCode, sizeCode, number, discount, price, "
+        "money, sign)"
+        " VALUES (?, ?, ?, ?, ?, 1, ?, ?, -1)");
+    QHash<QString, QString> colourCode, sizeCode;
+    for (int i = 0; i < 10; ++i)
+        colourCode.insert(QString::fromUtf8(kColours[i]), QString("%1").arg(i + 1, 2, 10, QChar('0')));
+    for (const char* s : kLetterSizes) sizeCode.insert(QString::fromUtf8(s), QString::fromUtf8(s));
+    for (const char* s : kWaistSizes) sizeCode.insert(QString::fromUtf8(s), QString("W") + s);
+
+    auto line = [&](const Variant& v, double number, double price) {
+        const Goods& g = goods[v.goods];
+        return BillLine{g.code, g.colours[v.colour], g.sizes[v.size], number, 1, price, number * price};
+    };
+    auto head = [&](const QString& prefix, const QDate& day, const QString& partner, const QString& depot) {
+        BillHead h;
+        h.code = codes.next(prefix, day);
+        h.partner = partner;
+        h.depot = depot;
+        h.date = day;
+        h.maker = QStringLiteral("Admin");
+        h.handler = staff[pick(staff.size())];
+        return h;
+    };
+    auto amounts = [](BillHead& h, const QList<BillLine>& lines, double paidShare) {
+        double total = 0;
+        for (const BillLine& l : lines) total += l.money;
+        h.totalMoney = total;
+        h.rebateMoney = 0;
+        h.payMoney = std::round(total * paidShare);
+    };
+
+    int written = 0;
+    const int perDay = qMax(1, size.linesPerDay);
+    for (int day = 0; day < size.days; ++day) {
+        const QDate date = start.addDays(day);
+        Transaction tx(db);
+        int today = 0;
+        while (today < perDay) {
+            const int roll = pick(100);
+            const bool draft = pick(50) == 0;
+            if (roll < 6 || written < perDay * 3) {
+                // A purchase into the main depot: several sizes of a few goods.
+                BillHead h = head("JH", date, suppliers[pick(suppliers.size())], depots[0]);
+                QList<BillLine> lines;
+                const int items = 1 + pick(3);
+                for (int i = 0; i < items; ++i) {
+                    const int g = pick(goods.size());
+                    for (int c = 0; c < goods[g].colours.size(); ++c)
+                        for (int s = 0; s < goods[g].sizes.size(); ++s)
+                            if (pick(3) > 0) {
+                                const Variant v{g, c, s};
+                                lines << line(v, 5 + pick(16), goods[g].buy);
+                                if (!draft)
+                                    stock[0][firstVariant[g] + c * goods[g].sizes.size() + s] +=
+                                        lines.last().number;
+                            }
+                }
+                if (lines.isEmpty()) continue;
+                amounts(h, lines, 0.5);
+                purchase.save(h, lines, draft, false, date);
+                today += lines.size();
+                written += lines.size();
+                continue;
+            }
+            // Variants in stock in a depot, a handful at random.
+            const int depot = pick(depots.size());
+            QVector<int> inStock;
+            for (int tries = 0; tries < 40 && inStock.size() < 8; ++tries) {
+                const int v = pick(variants.size());
+                if (stock[depot][v] > 0 && !inStock.contains(v)) inStock << v;
+            }
+            if (inStock.isEmpty()) {
+                ++today;  // nothing to sell here today
+                continue;
+            }
+            if (roll < 45 && depots.size() > 1 && depot == 0) {
+                BillHead h = head("DC", date, QString(), depots[0]);
+                h.toDepot = depots[1 + pick(depots.size() - 1)];
+                const int to = depots.indexOf(h.toDepot);
+                QList<BillLine> lines;
+                for (int v : inStock) {
+                    const double n = std::min(stock[0][v], double(1 + pick(10)));
+                    lines << line(variants[v], n, goods[variants[v].goods].buy);
+                    if (!draft) stock[0][v] -= n, stock[to][v] += n;
+                }
+                amounts(h, lines, 0);
+                transfer.save(h, lines, draft, false, date);
+                today += lines.size();
+                written += lines.size();
+            } else if (roll < 70) {
+                BillHead h = head("PF", date, customers[pick(customers.size())], depots[depot]);
+                QList<BillLine> lines;
+                for (int v : inStock) {
+                    const double n = std::min(stock[depot][v], double(1 + pick(6)));
+                    lines << line(variants[v], n, goods[variants[v].goods].trade);
+                    if (!draft) stock[depot][v] -= n;
+                }
+                amounts(h, lines, 0.3);
+                wholesale.save(h, lines, draft, false, date);
+                today += lines.size();
+                written += lines.size();
+            } else if (roll < 96) {
+                // Over the counter: one to three pieces.
+                const QString code = codes.next("LS", date);
+                double total = 0;
+                const int pieces = qMin(int(inStock.size()), 1 + pick(3));
+                for (int i = 0; i < pieces; ++i) {
+                    const int v = inStock[i];
+                    const Goods& g = goods[variants[v].goods];
+                    retailLine
+                        .bind({code, g.code, colourCode.value(g.colours[variants[v].colour]),
+                               sizeCode.value(g.sizes[variants[v].size]), 1, g.sell, g.sell})
+                        .run();
+                    stock[depot][v] -= 1;
+                    total += g.sell;
+                }
+                retailHead.bind({code, staff[pick(staff.size())], depots[depot], date, date, total}).run();
+                today += pieces;
+                written += pieces;
+            } else if (depot == 0) {
+                BillHead h = head("JT", date, suppliers[pick(suppliers.size())], depots[0]);
+                const int v = inStock.first();
+                const QList<BillLine> lines = {
+                    line(variants[v], std::min(stock[0][v], 2.0), goods[variants[v].goods].buy)};
+                if (!draft) stock[0][v] -= lines.first().number;
+                amounts(h, lines, 0);
+                purchaseReturn.save(h, lines, draft, false, date);
+                today += 1;
+                written += 1;
+            }
+        }
+        tx.commit();
+        if (progress) progress(written);
+    }
+    return written;
+}
