@@ -8,6 +8,7 @@
 #include "app/Database.h"
 #include "app/Transaction.h"
 #include "common/BillNumbering.h"
+#include "masters/SizeStore.h"
 #include "schema/BillKinds.h"
 #include "trading/BillStore.h"
 
@@ -98,14 +99,11 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
                     {QString("%1").arg(++position, 2, 10, QChar('0')), QString::fromUtf8(c), position});
         int col = 0;
         for (const char* s : kLetterSizes)
-            db.exec(
-                "INSERT INTO Dict_size (sizeCode, sizeName, rowPosition, colPosition) VALUES (?, ?, 1, ?)",
-                {QString::fromUtf8(s), QString::fromUtf8(s), ++col});
+            SizeStore::addSize(db, QString::fromUtf8(s), QString::fromUtf8(s), 1, ++col);
         col = 0;
         for (const char* s : kWaistSizes)
-            db.exec(
-                "INSERT INTO Dict_size (sizeCode, sizeName, rowPosition, colPosition) VALUES (?, ?, 2, ?)",
-                {QString("W") + s, QString::fromUtf8(s), ++col});
+            SizeStore::addSize(db, QString("W") + s, QString::fromUtf8(s), 2, ++col);
+        SizeStore::sizesChanged(db);
         for (const Kind& k : kKinds)
             db.exec("INSERT INTO tKind (TableName, code, name) VALUES ('goodsKind', ?, ?)",
                     {QString(k.code), QString::fromUtf8(k.name)});

@@ -5,6 +5,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "SizeStore.h"
 #include "app/Data.h"
 #include "app/DatabaseSetup.h"
 #include "app/MessageService.h"
@@ -43,7 +44,6 @@ MasterEditorWindow::Config editorConfig() {
 }
 
 // Layouts whose size columns are the size grid's columns.
-const char* const kSizeLayouts[] = {"goodsDepotDetail", "printBill"};
 
 }  // namespace
 
@@ -108,15 +108,7 @@ bool TfrmSizeAdd::write() {
     const QVariantList size{code, value("sizeName"), integerValue("rowPosition"), column};
     if (isAddMode()) {
         if (refuseDuplicate("Dict_size", "sizeCode", "sizeName")) return false;
-        // A new column of the size grid gets its size-column rows first.
-        if (db.scalar("SELECT 1 FROM Dict_size WHERE colPosition = ? LIMIT 1", {column}).isNull())
-            for (const char* layout : kSizeLayouts)
-                db.exec(
-                    "INSERT INTO tFieldShow (TableName, field, name, show, showId, width, SumField, DotSize)"
-                    " VALUES (?, ?, '', 0, ?, 50, 1, 2)",
-                    {QString(layout), QString::number(column), QString("38.%1").arg(column).toDouble()});
-        db.exec("INSERT INTO Dict_size (sizeCode, sizeName, rowPosition, colPosition) VALUES (?, ?, ?, ?)",
-                size);
+        SizeStore::addSize(db, code, value("sizeName"), integerValue("rowPosition"), column);
     } else {
         db.exec(
             "UPDATE Dict_size SET sizeCode = ?, sizeName = ?, rowPosition = ?, colPosition = ? WHERE "
