@@ -5,6 +5,7 @@
 #include "Web.h"
 #include "app/WindowRegistry.h"
 #include "masters/MastersWindows.h"
+#include "reports/ReportsWindows.h"
 #include "trading/TradingWindows.h"
 
 void registerFrameWindows() {
@@ -21,5 +22,6 @@ void registerAllWindows() {
     // Each folder adds its registration here as its windows arrive.
     registerMastersWindows();
     registerTradingWindows();
+    registerReportsWindows();
     registerFrameWindows();
 }

@@ -23,7 +23,7 @@ QList<GoodsPickerMode>& table() {
     // The lookups of the query windows: a code into a search field; 29 (the
     // barcode generator) a name. 45 to 51 serve the statistics windows.
     static QList<GoodsPickerMode> modes = {
-        {1, Use::LookupCode},  {3, Use::LookupCode},  {7, Use::LookupCode},  {8, Use::LookupCode},
+        {1, Use::LookupCode},  {3, Use::LookupCode},  {4, Use::LookupCode},  {7, Use::LookupCode},  {8, Use::LookupCode},
         {10, Use::LookupCode}, {11, Use::LookupCode}, {12, Use::LookupCode}, {29, Use::LookupName},
         {45, Use::LookupCode}, {46, Use::LookupCode}, {47, Use::LookupCode}, {48, Use::LookupCode},
         {49, Use::LookupCode}, {50, Use::LookupCode}, {51, Use::LookupCode}};

@@ -332,6 +332,10 @@ private slots:
             {"selectGoods", "SELECT * FROM tGoods"},
             {"billCount", "SELECT b.*, '' AS providerName FROM tBill b"},
             {"stock", "SELECT * FROM vOtherDetail"},
+            {"goodsDepot",
+             "SELECT goodscode AS goodsCode, '' AS goodsName, ColorName AS colorName, SizeName AS sizeName,"
+             " number AS goodsNumber, price AS totalmoney FROM tTempDepotCount"},
+            {"gdDetail", "SELECT *, 0 AS tNum, 0 AS tMon FROM v_BillDetailxjxc"},
             {"entry", "SELECT e.*, '' AS goodsName, '' AS colorName, '' AS sizeName FROM tGoodsEntry e"},
             {"createEntry",
              "SELECT e.*, '' AS goodsName, '' AS colorName, '' AS sizeName FROM tGoodsEntry e"},

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the query and statistics windows.
+void registerReportsWindows();

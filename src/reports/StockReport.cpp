@@ -1,0 +1,61 @@
+#include "StockReport.h"
+
+#include "app/Database.h"
+#include "app/Transaction.h"
+#include "common/LayoutStore.h"
+
+RecordSet StockReport::fifoStock(Database& db, const StockFilter& filter, bool byColour, bool bySize) {
+    buildFifoStock(db, filter);
+    QString columns = "t.goodscode AS goodsCode, MAX(g.goodsName) AS goodsName";
+    QString groups = "t.goodscode";
+    if (byColour) {
+        columns += ", t.ColorName AS colorName";
+        groups += ", t.ColorName";
+    }
+    if (bySize) {
+        columns += ", t.SizeName AS sizeName";
+        groups += ", t.SizeName";
+    }
+    return db.query("SELECT " + columns +
+                    ", SUM(t.number) AS goodsNumber, SUM(t.number * t.price) AS totalmoney"
+                    " FROM tTempDepotCount t LEFT JOIN tGoods g ON g.goodsCode = t.goodscode GROUP BY " +
+                    groups + " ORDER BY " + groups);
+}
+
+void StockReport::showUsedSizeColumns(Database& db) {
+    Transaction tx(db);
+    db.exec("UPDATE tFieldShow SET show = 1 WHERE showId >= ? AND showId < ?",
+            {LayoutStore::kSizeSlotFirst, LayoutStore::kSizeSlotEnd});
+    db.exec(
+        "UPDATE tFieldShow SET show = 0 WHERE showId >= ? AND showId < ? AND CAST(field AS INTEGER) NOT IN"
+        " (SELECT DISTINCT s.colPosition FROM Dict_size s WHERE s.colPosition IS NOT NULL"
+        " AND s.sizeCode IN (SELECT DISTINCT sizeCode FROM tBillDetail))",
+        {LayoutStore::kSizeSlotFirst, LayoutStore::kSizeSlotEnd});
+    tx.commit();
+}
+
+RecordSet StockReport::sizeAcross(Database& db, const QString& kindName) {
+    StockFilter kind;
+    kind.kindName = kindName;
+    QVariantList params;
+    const QString condition = kind.sql(db, params);
+    return db.query("SELECT * FROM vSizeDepotDetail WHERE 1 = 1" + condition +
+                        " ORDER BY depotName, goodsCode, colorCode",
+                    params);
+}
+
+RecordSet StockReport::movements(Database& db, const MovementFilter& filter) {
+    QString sql =
+        "SELECT *, number * sign AS tNum, money * sign AS tMon FROM v_BillDetailxjxc"
+        " WHERE sign <> 0 AND goodsCode = ?";
+    QVariantList params{filter.goodsCode};
+    auto add = [&](const char* column, const QString& value) {
+        if (value.isEmpty()) return;
+        sql += QString(" AND %1 = ?").arg(column);
+        params << value;
+    };
+    add("depotName", filter.depot);
+    add("colorName", filter.colour);
+    add("sizeName", filter.size);
+    return db.query(sql + " ORDER BY makerDate, billDetailId", params);
+}
