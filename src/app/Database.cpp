@@ -80,6 +80,24 @@ Statement& Statement::bindAt(int position, const QVariant& value) {
     return *this;
 }
 
+Statement& Statement::reset() {
+    sqlite3_reset(m_stmt);
+    return *this;
+}
+
+Statement& Statement::bindText(int position, QByteArrayView utf8, bool null) {
+    const int rc = null ? sqlite3_bind_null(m_stmt, position)
+                        : sqlite3_bind_text(m_stmt, position, utf8.data() ? utf8.data() : "",
+                                            int(utf8.size()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) fail();
+    return *this;
+}
+
+Statement& Statement::bindReal(int position, double value) {
+    if (sqlite3_bind_double(m_stmt, position, value) != SQLITE_OK) fail();
+    return *this;
+}
+
 Statement& Statement::bind(const QVariantList& values) {
     sqlite3_reset(m_stmt);  // a statement run before can be bound again
     if (values.size() != sqlite3_bind_parameter_count(m_stmt))
@@ -157,6 +175,11 @@ qint64 Statement::integerAt(int column) const {
 QByteArray Statement::utf8At(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     return text ? QByteArray(text, sqlite3_column_bytes(m_stmt, column)) : QByteArray();
+}
+
+QByteArrayView Statement::textView(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(m_stmt, column)) : QByteArrayView();
 }
 
 RecordSet Statement::readAll() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -30,6 +31,11 @@ public:
     // Binds ":name" values; every named parameter of the text must be given.
     Statement& bind(const QVariantMap& values);
     Statement& bindAt(int position, const QVariant& value);
+    // Typed binding for long loops: start afresh with reset(), then bind each
+    // position; a null view binds NULL.
+    Statement& reset();
+    Statement& bindText(int position, QByteArrayView utf8, bool null = false);
+    Statement& bindReal(int position, double value);
 
     // Advances to the next row; false when the statement is done.
     bool next();
@@ -44,6 +50,8 @@ public:
     double realAt(int column) const;
     qint64 integerAt(int column) const;
     QByteArray utf8At(int column) const;
+    // The text of a column without a copy; valid until the next step.
+    QByteArrayView textView(int column) const;
 
     // Reads every remaining row into a record set.
     RecordSet readAll();

@@ -3,10 +3,13 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/Database.h"
 #include "app/Transaction.h"
+#include "schema/SchemaSql.h"
 
 namespace {
 const QStringList& operators() {
@@ -40,7 +43,8 @@ struct Variant {
 struct Spelling {
     QByteArray goods;
     QVariant colourName, sizeName;
-    QByteArray joined;  // goods + colour + size codes without separator
+    QByteArray colourText, sizeText;  // the names as UTF-8 for the work table
+    QByteArray joined;                // goods + colour + size codes without separator
     int rank = 0;
 };
 
@@ -93,53 +97,90 @@ void buildFifoStock(Database& db, const StockFilter& filter) {
     for (const char* table : {"tTempCountIn", "tTempIn", "tTempOut", "tTempDepotCount"})
         db.exec(QString("DELETE FROM ") + table);
 
-    // One read of every receipt and issue that passes the filter.
+    // Colour and size names as the stock views show them (codes compare
+    // without regard to case; an unknown code has no name).
+    QHash<QByteArray, QVariant> colourNames, sizeNames;
+    {
+        Statement names = db.prepare("SELECT colorCode, colorName FROM Dict_color");
+        while (names.next()) colourNames.insert(folded(names.utf8At(0)), names.value(1));
+        Statement sizes = db.prepare("SELECT sizeCode, sizeName FROM Dict_size");
+        while (sizes.next()) sizeNames.insert(folded(sizes.utf8At(0)), sizes.value(1));
+    }
+
+    // One read of every receipt and issue that passes the filter: the counted
+    // lines with just the columns the filter and the walk need.
+    QString columns =
+        "d.goodsCode AS goodsCode, d.colorCode AS colorCode, d.sizeCode AS sizeCode, h.makerDate AS "
+        "makerDate,"
+        " d.BillDetailID AS billDetailId, d.number AS number, d.price AS price, d.money AS money,"
+        " %SIGN% AS sign, %DEPOT% AS depotName";
+    QString joins;
+    if (!filter.kindName.isEmpty()) {
+        columns += ", g.typeName AS typeName";
+        joins = " LEFT JOIN tGoods g ON g.goodsCode = d.goodsCode";
+    }
     std::vector<Variant> variants;
-    QHash<QByteArray, int> variantOf;
+    std::unordered_map<std::string, int> variantOf;  // by the codes, case folded
     std::vector<Spelling> spellings;
-    QHash<QByteArray, int> spellingOf;
+    std::unordered_map<std::string, int> spellingOf;  // by the codes as written
     std::vector<Receipt> receipts;
-    QHash<QByteArray, int> dateIndex;
-    QList<QByteArray> dates;
+    std::unordered_map<std::string, int> dateIndex;
+    std::vector<std::string> dates;
     {
         Statement lines = db.prepare(
-            "SELECT goodsCode, colorCode, sizeCode, colorName, sizeName, makerDate, billDetailId, number, "
-            "price,"
-            " sign FROM sCount WHERE (sign = 1 OR sign = -1)" +
-            conditions);
+            "SELECT goodsCode, colorCode, sizeCode, makerDate, billDetailId, number, price, sign FROM (" +
+            SchemaSql::countedLinesSql(columns, joins) + ") WHERE (sign = 1 OR sign = -1)" + conditions);
         lines.bind(params);
+        std::string exact, key, date;  // reused: no allocation per line
         while (lines.next()) {
             // A line with a missing code has a null variant key, which matches
             // nothing: it neither remains nor uses up stock.
             if (lines.isNull(0) || lines.isNull(1) || lines.isNull(2)) continue;
-            const QByteArray g = lines.utf8At(0), c = lines.utf8At(1), s = lines.utf8At(2);
-            QByteArray exact = g + '\x1f' + c + '\x1f' + s;
-            auto v = variantOf.find(folded(exact));
+            const QByteArrayView g = lines.textView(0), c = lines.textView(1), s = lines.textView(2);
+            exact.assign(g.data(), size_t(g.size()));
+            exact.push_back('\x1f');
+            exact.append(c.data(), size_t(c.size()));
+            exact.push_back('\x1f');
+            exact.append(s.data(), size_t(s.size()));
+            key = exact;
+            for (char& ch : key)
+                if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
+            auto v = variantOf.find(key);
             if (v == variantOf.end()) {
                 variants.push_back({});
-                v = variantOf.insert(folded(exact), int(variants.size()) - 1);
+                v = variantOf.emplace(key, int(variants.size()) - 1).first;
             }
-            const double number = lines.realAt(7);
-            if (lines.integerAt(9) == -1) {
-                variants[*v].issued += number;
+            const double number = lines.realAt(5);
+            if (lines.integerAt(7) == -1) {
+                variants[v->second].issued += number;
                 continue;
             }
             auto sp = spellingOf.find(exact);
             if (sp == spellingOf.end()) {
-                spellings.push_back({g, lines.value(3), lines.value(4), g + c + s, 0});
-                sp = spellingOf.insert(exact, int(spellings.size()) - 1);
+                spellings.push_back({g.toByteArray(),
+                                     colourNames.value(folded(c.toByteArray())),
+                                     sizeNames.value(folded(s.toByteArray())),
+                                     {},
+                                     {},
+                                     g.toByteArray() + c.toByteArray() + s.toByteArray(),
+                                     0});
+                spellings.back().colourText = spellings.back().colourName.toString().toUtf8();
+                spellings.back().sizeText = spellings.back().sizeName.toString().toUtf8();
+                sp = spellingOf.emplace(exact, int(spellings.size()) - 1).first;
             }
             int dateRank = -1;
-            if (!lines.isNull(5)) {
-                const QByteArray d = lines.utf8At(5);
-                auto di = dateIndex.find(d);
+            if (!lines.isNull(3)) {
+                const QByteArrayView d = lines.textView(3);
+                date.assign(d.data(), size_t(d.size()));
+                auto di = dateIndex.find(date);
                 if (di == dateIndex.end()) {
-                    dates << d;
-                    di = dateIndex.insert(d, dates.size() - 1);
+                    dates.push_back(date);
+                    di = dateIndex.emplace(date, int(dates.size()) - 1).first;
                 }
-                dateRank = *di;
+                dateRank = di->second;
             }
-            receipts.push_back({*v, *sp, dateRank, lines.integerAt(6), number, lines.realAt(8)});
+            receipts.push_back(
+                {v->second, sp->second, dateRank, lines.integerAt(4), number, lines.realAt(6)});
         }
     }
 

@@ -309,6 +309,10 @@ QString vWasteBook() {
 
 namespace SchemaSql {
 
+QString countedLinesSql(const QString& columns, const QString& joins) {
+    return countedLines(columns, joins);
+}
+
 const QList<TableDef>& tables() {
     static const QList<TableDef> all = buildTables();
     return all;

@@ -14,6 +14,14 @@ struct TableDef {
 
 namespace SchemaSql {
 
+// The counted bill lines of both line tables with their heads, as one
+// movement row per depot (a transfer's line also enters its receiving depot
+// with the opposite sign): a UNION ALL whose arms select `columns`, which may
+// use d (line), h (head), the aliases of `joins`, and the placeholders
+// %DEPOT% and %SIGN% for the movement's depot and sign. sCount and the stock
+// views are built on it.
+QString countedLinesSql(const QString& columns, const QString& joins);
+
 const QList<TableDef>& tables();
 const TableDef* table(const QString& name);
 QStringList tableStatements();

@@ -1,0 +1,98 @@
+// The stock answers on a synthetic shop of about `lines` bill lines
+// (default 1,000,000), each as a ratio to the baseline scan in the same run:
+// first-in-first-out valuation of everything (bar 3 ×), of one goods item in
+// one depot (bar 0.1 ×), the sizes-across view, and one goods item's
+// movements. The shop is generated once into bench-shop-<lines>.mdb in the
+// temporary folder and reused by later runs.
+//
+//   build/bench/bench_stock [lines]
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <cstdio>
+
+#include "Timing.h"
+#include "app/Data.h"
+#include "app/DatabaseSetup.h"
+#include "common/FifoStock.h"
+#include "maintenance/SyntheticShop.h"
+#include "reports/StockReport.h"
+#include "schema/SchemaSql.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const QString dir = QDir::temp().filePath(QString("tarlo-bench-shop-%1").arg(lines));
+    const QString path = dir + "/DataBase/Tarlo.mdb";
+    if (!QFile::exists(path)) {
+        QDir().mkpath(dir + "/DataBase");
+        DatabaseSetup::createDatabase(path, TfrmData::kDefaultDatabaseKey);
+        Database db;
+        db.open(path, TfrmData::kDefaultDatabaseKey);
+        QElapsedTimer t;
+        t.start();
+        const int written = SyntheticShop::generate(db, SyntheticShop::withLines(lines), [&](int n) {
+            static int last = 0;
+            if (n - last >= 100000) {
+                std::fprintf(stderr, "  %d lines, %.0f s\n", n, t.elapsed() / 1000.0);
+                last = n;
+            }
+        });
+        std::printf("generated %d bill lines in %.1f s\n", written, t.elapsed() / 1000.0);
+    }
+    TfrmData data(DataOptions{dir, {}, {}});
+    if (!data.open()) return 1;
+    Database& db = data.conn();
+    const int total =
+        db.scalar("SELECT (SELECT count(*) FROM tBillDetail) + (SELECT count(*) FROM tRetailDetail)").toInt();
+
+    const double baseline = medianMs([&] {
+        db.query(
+            "SELECT goodsCode, colorCode, sizeCode, SUM(number * sign) FROM tBillDetail "
+            "GROUP BY goodsCode, colorCode, sizeCode");
+    });
+    if (qEnvironmentVariableIsSet("TARLO_BENCH_FIFO_ONLY")) {
+        for (int i = 0; i < 5; ++i) buildFifoStock(db);
+        return 0;
+    }
+    if (qEnvironmentVariableIsSet("TARLO_BENCH_DETAIL")) {
+        std::printf("  buildFifoStock alone: %.1f ms\n", medianMs([&] { buildFifoStock(db); }, 3));
+        std::printf("  read of sCount: %.1f ms\n", medianMs([&] {
+            Statement st = db.prepare("SELECT goodsCode, colorCode, sizeCode, colorName, sizeName, makerDate, billDetailId, number, price, sign FROM sCount WHERE (sign = 1 OR sign = -1)");
+            int n = 0;
+            while (st.next()) ++n;
+        }, 3));
+        const QString lean = "SELECT goodsCode, colorCode, sizeCode, makerDate, billDetailId, number, price, sign FROM (" +
+            SchemaSql::countedLinesSql("d.goodsCode AS goodsCode, d.colorCode AS colorCode, d.sizeCode AS sizeCode, h.makerDate AS makerDate,"
+        " d.BillDetailID AS billDetailId, d.number AS number, d.price AS price, d.money AS money,"
+        " %SIGN% AS sign, %DEPOT% AS depotName", "") + ") WHERE (sign = 1 OR sign = -1)";
+        std::printf("  read of the lean lines: %.1f ms\n", medianMs([&] {
+            Statement st = db.prepare(lean);
+            int n = 0;
+            while (st.next()) ++n;
+        }, 3));
+        RecordSet plan = db.query("EXPLAIN QUERY PLAN " + lean);
+        for (int i = 0; i < plan.rowCount(); ++i) std::printf("    %s\n", qPrintable(plan.value(i, 3).toString()));
+        std::printf("  rows in tTempDepotCount: %d\n", db.scalar("SELECT count(*) FROM tTempDepotCount").toInt());
+    }
+    const double all = medianMs([&] { StockReport::fifoStock(db, {}, true, true); }, 3);
+    const QString goods = db.scalar("SELECT goodsCode FROM tGoods ORDER BY ID LIMIT 1 OFFSET 7").toString();
+    StockFilter one;
+    one.goodsCode = goods;
+    one.depot = QStringLiteral("总仓");
+    const double oneItem = medianMs([&] { StockReport::fifoStock(db, one, true, true); });
+    const double across = medianMs([&] { StockReport::sizeAcross(db, {}); }, 3);
+    const double moves = medianMs([&] { StockReport::movements(db, {goods, {}, {}, {}}); });
+
+    std::printf("bill lines: %d\n", total);
+    std::printf("baseline (stock sum over all lines): %.1f ms\n", baseline);
+    std::printf("FIFO valuation of everything:          %8.1f ms  ratio %.2f  (bar 3)\n", all,
+                all / baseline);
+    std::printf("FIFO of one goods item in one depot:   %8.1f ms  ratio %.3f (bar 0.1)\n", oneItem,
+                oneItem / baseline);
+    std::printf("sizes-across view, all goods:          %8.1f ms  ratio %.2f\n", across, across / baseline);
+    std::printf("movements of one goods item:           %8.1f ms  ratio %.3f\n", moves, moves / baseline);
+    return 0;
+}
