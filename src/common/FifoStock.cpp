@@ -1,7 +1,6 @@
 #include "FifoStock.h"
 
 #include <QHash>
-#include <QSet>
 #include <algorithm>
 #include <string>
 #include <unordered_map>
@@ -46,6 +45,7 @@ struct Spelling {
     QByteArray colourText, sizeText;  // the names as UTF-8 for the work table
     QByteArray joined;                // goods + colour + size codes without separator
     int rank = 0;
+    int variant = 0;
 };
 
 struct Receipt {
@@ -90,7 +90,7 @@ QString StockFilter::sql(Database& db, QVariantList& params) const {
     return out;
 }
 
-void buildFifoStock(Database& db, const StockFilter& filter) {
+void buildFifoStock(Database& db, const StockFilter& filter, FifoSummary* summary) {
     QVariantList params;
     const QString conditions = filter.sql(db, params);
     Transaction tx(db);
@@ -127,50 +127,54 @@ void buildFifoStock(Database& db, const StockFilter& filter) {
     std::unordered_map<std::string, int> dateIndex;
     std::vector<std::string> dates;
     {
-        Statement lines = db.prepare(
-            "SELECT goodsCode, colorCode, sizeCode, makerDate, billDetailId, number, price, sign FROM (" +
-            SchemaSql::countedLinesSql(columns, joins) + ") WHERE (sign = 1 OR sign = -1)" + conditions);
+        // The three codes come joined by a separator no code holds (null when
+        // any code is missing): one column read per line instead of three.
+        const QString separator = "'" + QString(QChar(0x1f)) + "'";
+        Statement lines = db.prepare("SELECT goodsCode || " + separator + " || colorCode || " + separator +
+                                     " || sizeCode, makerDate, billDetailId, number, price, sign FROM (" +
+                                     SchemaSql::countedLinesSql(columns, joins) +
+                                     ") WHERE (sign = 1 OR sign = -1)" + conditions);
         lines.bind(params);
         std::string exact, key, date;  // reused: no allocation per line
         while (lines.next()) {
             // A line with a missing code has a null variant key, which matches
             // nothing: it neither remains nor uses up stock.
-            if (lines.isNull(0) || lines.isNull(1) || lines.isNull(2)) continue;
-            const QByteArrayView g = lines.textView(0), c = lines.textView(1), s = lines.textView(2);
-            exact.assign(g.data(), size_t(g.size()));
-            exact.push_back('\x1f');
-            exact.append(c.data(), size_t(c.size()));
-            exact.push_back('\x1f');
-            exact.append(s.data(), size_t(s.size()));
-            key = exact;
-            for (char& ch : key)
-                if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
-            auto v = variantOf.find(key);
-            if (v == variantOf.end()) {
-                variants.push_back({});
-                v = variantOf.emplace(key, int(variants.size()) - 1).first;
-            }
-            const double number = lines.realAt(5);
-            if (lines.integerAt(7) == -1) {
-                variants[v->second].issued += number;
-                continue;
-            }
+            const QByteArrayView codes = lines.textView(0);
+            if (!codes.data()) continue;
+            exact.assign(codes.data(), size_t(codes.size()));
+            // One lookup per line by the codes as written; a new spelling finds
+            // its variant by the case-folded codes.
             auto sp = spellingOf.find(exact);
             if (sp == spellingOf.end()) {
-                spellings.push_back({g.toByteArray(),
-                                     colourNames.value(folded(c.toByteArray())),
-                                     sizeNames.value(folded(s.toByteArray())),
-                                     {},
-                                     {},
-                                     g.toByteArray() + c.toByteArray() + s.toByteArray(),
-                                     0});
-                spellings.back().colourText = spellings.back().colourName.toString().toUtf8();
-                spellings.back().sizeText = spellings.back().sizeName.toString().toUtf8();
+                key = exact;
+                for (char& ch : key)
+                    if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
+                auto v = variantOf.find(key);
+                if (v == variantOf.end()) {
+                    variants.push_back({});
+                    v = variantOf.emplace(key, int(variants.size()) - 1).first;
+                }
+                const QList<QByteArray> parts = codes.toByteArray().split('\x1f');
+                Spelling fresh;
+                fresh.goods = parts.value(0);
+                fresh.colourName = colourNames.value(folded(parts.value(1)));
+                fresh.sizeName = sizeNames.value(folded(parts.value(2)));
+                fresh.colourText = fresh.colourName.toString().toUtf8();
+                fresh.sizeText = fresh.sizeName.toString().toUtf8();
+                fresh.joined = parts.value(0) + parts.value(1) + parts.value(2);
+                fresh.variant = v->second;
+                spellings.push_back(std::move(fresh));
                 sp = spellingOf.emplace(exact, int(spellings.size()) - 1).first;
             }
+            const int variant = spellings[size_t(sp->second)].variant;
+            const double number = lines.realAt(3);
+            if (lines.integerAt(5) == -1) {
+                variants[size_t(variant)].issued += number;
+                continue;
+            }
             int dateRank = -1;
-            if (!lines.isNull(3)) {
-                const QByteArrayView d = lines.textView(3);
+            const QByteArrayView d = lines.textView(1);
+            if (d.data()) {
                 date.assign(d.data(), size_t(d.size()));
                 auto di = dateIndex.find(date);
                 if (di == dateIndex.end()) {
@@ -179,8 +183,7 @@ void buildFifoStock(Database& db, const StockFilter& filter) {
                 }
                 dateRank = di->second;
             }
-            receipts.push_back(
-                {v->second, sp->second, dateRank, lines.integerAt(4), number, lines.realAt(6)});
+            receipts.push_back({variant, sp->second, dateRank, lines.integerAt(2), number, lines.realAt(4)});
         }
     }
 
@@ -214,24 +217,126 @@ void buildFifoStock(Database& db, const StockFilter& filter) {
     // Walk the receipts oldest first: a receipt remains once the running
     // total reaches what was issued; the first remaining receipt of each
     // goods code, colour name and size name keeps only what is left of it.
-    Statement insert = db.prepare(
-        "INSERT INTO tTempDepotCount (goodscode, number, depotnumber, price, ColorName, SizeName)"
-        " VALUES (?, ?, ?, ?, ?, ?)");
-    QSet<QByteArray> started;
+    // Rows go in by a hundred per statement; the tail one by one.
+    const QString insertHead =
+        "INSERT INTO tTempDepotCount (goodscode, number, depotnumber, price, ColorName, SizeName) VALUES ";
+    constexpr int kBatch = 100;
+    QStringList placeholders;
+    for (int i = 0; i < kBatch; ++i) placeholders << "(?, ?, ?, ?, ?, ?)";
+    Statement batch = db.prepare(insertHead + placeholders.join(", "));
+    Statement single = db.prepare(insertHead + placeholders.first());
+    struct Row {
+        int spelling;
+        double number, left, price;
+    };
+    std::vector<Row> pending;
+    pending.reserve(kBatch);
+    auto flush = [&](Statement& statement, size_t first, size_t count) {
+        statement.reset();
+        for (size_t i = 0; i < count; ++i) {
+            const Row& row = pending[first + i];
+            const Spelling& sp = spellings[size_t(row.spelling)];
+            const int at = int(i) * 6;
+            statement.bindText(at + 1, sp.goods)
+                .bindReal(at + 2, row.number)
+                .bindReal(at + 3, row.left)
+                .bindReal(at + 4, row.price)
+                .bindText(at + 5, sp.colourText, sp.colourName.isNull())
+                .bindText(at + 6, sp.sizeText, sp.sizeName.isNull());
+        }
+        statement.run();
+    };
+
+    // Which spellings share a goods code, colour name and size name (the
+    // first remaining receipt of each such group keeps only what is left).
+    std::vector<int> nameGroup(spellings.size(), -1), summaryGroup(spellings.size(), -1);
+    std::unordered_map<std::string, int> nameGroups;
+    std::vector<char> started;
     for (const Receipt& r : receipts) {
-        Variant& v = variants[r.variant];
+        Variant& v = variants[size_t(r.variant)];
         v.received += r.number;
         if (v.received < v.issued) continue;
-        const Spelling& sp = spellings[r.spelling];
+        const Spelling& sp = spellings[size_t(r.spelling)];
+        int& group = nameGroup[size_t(r.spelling)];
+        if (group < 0) {
+            const QByteArray names =
+                folded(sp.goods) + '\x1f' + nameKey(sp.colourName) + '\x1f' + nameKey(sp.sizeName);
+            group = nameGroups.emplace(names.toStdString(), int(nameGroups.size())).first->second;
+            if (size_t(group) >= started.size()) started.resize(size_t(group) + 1, 0);
+        }
         const double left = v.received - v.issued;
-        const QByteArray names =
-            folded(sp.goods) + '\x1f' + nameKey(sp.colourName) + '\x1f' + nameKey(sp.sizeName);
-        const bool first = !started.contains(names);
-        if (first) started.insert(names);
-        insert
-            .bind({QString::fromUtf8(sp.goods), first ? left : r.number, left, r.price, sp.colourName,
-                   sp.sizeName})
-            .run();
+        const bool first = !started[size_t(group)];
+        started[size_t(group)] = 1;
+        const double number = first ? left : r.number;
+        pending.push_back({r.spelling, number, left, r.price});
+        if (pending.size() == kBatch) {
+            flush(batch, 0, kBatch);
+            pending.clear();
+        }
+        if (summary) {
+            int& s = summaryGroup[size_t(r.spelling)];
+            if (s < 0) s = summary->groupOf(sp.goods, sp.colourName, sp.sizeName);
+            summary->add(s, number, r.price);
+        }
     }
+    for (size_t i = 0; i < pending.size(); ++i) flush(single, i, 1);
     tx.commit();
+}
+
+int FifoSummary::groupOf(const QByteArray& goods, const QVariant& colour, const QVariant& size) {
+    QByteArray key = folded(goods);
+    if (m_byColour) key += '\x1f' + nameKey(colour);
+    if (m_bySize) key += '\x1f' + nameKey(size);
+    auto it = m_index.constFind(key);
+    if (it == m_index.constEnd()) {
+        m_groups.append(Group{goods, m_byColour ? colour : QVariant(), m_bySize ? size : QVariant(), 0, 0});
+        it = m_index.insert(key, m_groups.size() - 1);
+    }
+    return *it;
+}
+
+void FifoSummary::add(int group, double number, double price) {
+    Group& g = m_groups[group];
+    g.number += number;
+    g.money += number * price;
+}
+
+RecordSet FifoSummary::rows(Database& db) const {
+    // Ordered as the engine orders the grouped columns: nulls first, then
+    // text without regard to case.
+    auto compareText = [](const QVariant& a, const QVariant& b) {
+        if (a.isNull() || b.isNull()) return int(b.isNull()) - int(a.isNull());
+        const QByteArray x = folded(a.toString().toUtf8()), y = folded(b.toString().toUtf8());
+        return x < y ? -1 : y < x ? 1 : 0;
+    };
+    QList<int> order;
+    for (int i = 0; i < m_groups.size(); ++i) order << i;
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const Group &x = m_groups[a], &y = m_groups[b];
+        const QByteArray gx = folded(x.goods), gy = folded(y.goods);
+        if (gx != gy) return gx < gy;
+        if (const int c = compareText(x.colour, y.colour)) return c < 0;
+        return compareText(x.size, y.size) < 0;
+    });
+    QStringList columns = {"goodsCode", "goodsName"};
+    if (m_byColour) columns << "colorName";
+    if (m_bySize) columns << "sizeName";
+    columns << "goodsNumber"
+            << "totalmoney";
+    RecordSet out(columns);
+    QHash<QByteArray, QVariant> names;
+    {
+        Statement goods = db.prepare("SELECT goodsCode, goodsName FROM tGoods");
+        while (goods.next()) names.insert(folded(goods.utf8At(0)), goods.value(1));
+    }
+    for (int i : order) {
+        const Group& g = m_groups[i];
+        RecordSet::Row row;
+        row << QString::fromUtf8(g.goods) << names.value(folded(g.goods));
+        if (m_byColour) row << g.colour;
+        if (m_bySize) row << g.size;
+        row << g.number << g.money;
+        out.appendRow(row);
+    }
+    return out;
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 #include <stdexcept>
+
+#include "app/RecordSet.h"
 
 class Database;
 
@@ -28,6 +33,33 @@ struct StockFilter {
     QString sql(Database& db, QVariantList& params) const;
 };
 
+// The stock query's totals of the remaining lots, gathered while they are
+// written: per goods code (and colour name, size name when asked), the
+// quantity and its value at the lots' prices, grouped and ordered as
+// "GROUP BY goodscode[, ColorName][, SizeName]" over tTempDepotCount would
+// (codes and names compared without regard to case).
+class FifoSummary {
+public:
+    FifoSummary(bool byColour, bool bySize) : m_byColour(byColour), m_bySize(bySize) {}
+    // The group of a goods code, colour name and size name (made on first use).
+    int groupOf(const QByteArray& goods, const QVariant& colour, const QVariant& size);
+    void add(int group, double number, double price);
+    // goodsCode, goodsName (from tGoods), colorName and sizeName when grouped
+    // by them, goodsNumber, totalmoney.
+    RecordSet rows(Database& db) const;
+
+private:
+    struct Group {
+        QByteArray goods;
+        QVariant colour, size;
+        double number = 0;
+        double money = 0;
+    };
+    bool m_byColour, m_bySize;
+    QHash<QByteArray, int> m_index;
+    QList<Group> m_groups;
+};
+
 // First in, first out: fills tTempDepotCount with one row per receipt that
 // is still (partly) in stock, oldest first within each variant: goodscode,
 // ColorName, SizeName, number (what is left of that receipt), depotnumber
@@ -39,4 +71,5 @@ struct StockFilter {
 // Receipts and issues are the counted lines with sign 1 and -1 passing the
 // filter; receipts of one variant are taken in the order of their variant
 // key (goods, colour and size code joined), bill date and line id.
-void buildFifoStock(Database& db, const StockFilter& filter = {});
+// With a summary given, every lot written is also added to it.
+void buildFifoStock(Database& db, const StockFilter& filter = {}, FifoSummary* summary = nullptr);

@@ -5,21 +5,11 @@
 #include "common/LayoutStore.h"
 
 RecordSet StockReport::fifoStock(Database& db, const StockFilter& filter, bool byColour, bool bySize) {
-    buildFifoStock(db, filter);
-    QString columns = "t.goodscode AS goodsCode, MAX(g.goodsName) AS goodsName";
-    QString groups = "t.goodscode";
-    if (byColour) {
-        columns += ", t.ColorName AS colorName";
-        groups += ", t.ColorName";
-    }
-    if (bySize) {
-        columns += ", t.SizeName AS sizeName";
-        groups += ", t.SizeName";
-    }
-    return db.query("SELECT " + columns +
-                    ", SUM(t.number) AS goodsNumber, SUM(t.number * t.price) AS totalmoney"
-                    " FROM tTempDepotCount t LEFT JOIN tGoods g ON g.goodsCode = t.goodscode GROUP BY " +
-                    groups + " ORDER BY " + groups);
+    // The totals are gathered while the lots are written, instead of a
+    // second pass grouping the work table.
+    FifoSummary summary(byColour, bySize);
+    buildFifoStock(db, filter, &summary);
+    return summary.rows(db);
 }
 
 void StockReport::showUsedSizeColumns(Database& db) {

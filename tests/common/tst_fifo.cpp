@@ -57,6 +57,20 @@ QStringList workTable(Database& db) {
     return rows;
 }
 
+// Rows as text, numbers to 6 places (sums may differ in the last bits).
+QStringList summaryRows(const RecordSet& rs) {
+    QStringList rows;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < rs.columnCount(); ++c) {
+            const QVariant v = rs.value(r, c);
+            cells << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 6) : v.toString());
+        }
+        rows << cells.join('|');
+    }
+    return rows;
+}
+
 // Stock and value of one goods item (colour / size names optional).
 QPair<double, double> stockAndValue(Database& db, const QString& goods) {
     const RecordSet rs = db.query(
@@ -233,9 +247,31 @@ private slots:
         for (const StockFilter& f : filters) {
             referenceFifo(db, f);
             const QStringList expected = workTable(db);
-            buildFifoStock(db, f);
+            FifoSummary summary(true, true);
+            buildFifoStock(db, f, &summary);
             QCOMPARE(workTable(db), expected);
             rows += expected.size();
+            // the totals gathered on the way are the grouped work table
+            QCOMPARE(summaryRows(summary.rows(db)),
+                     summaryRows(db.query("SELECT t.goodscode, MAX(g.goodsName), t.ColorName, t.SizeName,"
+                                          " SUM(t.number), SUM(t.number * t.price) FROM tTempDepotCount t"
+                                          " LEFT JOIN tGoods g ON g.goodsCode = t.goodscode"
+                                          " GROUP BY t.goodscode, t.ColorName, t.SizeName"
+                                          " ORDER BY t.goodscode, t.ColorName, t.SizeName")));
+        }
+        for (const auto& [colour, size] : {std::pair{false, false}, {true, false}, {false, true}}) {
+            FifoSummary summary(colour, size);
+            buildFifoStock(db, {}, &summary);
+            QString group = "t.goodscode";
+            if (colour) group += ", t.ColorName";
+            if (size) group += ", t.SizeName";
+            QCOMPARE(summaryRows(summary.rows(db)),
+                     summaryRows(db.query("SELECT t.goodscode, MAX(g.goodsName)" +
+                                          QString(colour ? ", t.ColorName" : "") +
+                                          QString(size ? ", t.SizeName" : "") +
+                                          ", SUM(t.number), SUM(t.number * t.price) FROM tTempDepotCount t"
+                                          " LEFT JOIN tGoods g ON g.goodsCode = t.goodscode GROUP BY " +
+                                          group + " ORDER BY " + group)));
         }
         QVERIFY(rows > 20);
         buildFifoStock(db);  // some lots are partly used
