@@ -107,6 +107,8 @@ void upgrade(Database& db) {
     // Steps from each older version to the next, in order.
     if (version < 2)  // depots, accounts and employees are listed in the order they were entered
         for (const char* table : {"tDepot", "Dict_bank", "tEmployee"}) rebuildTable(db, table);
+    if (version < 3)  // the stock-by-size view sums before it joins the names
+        rebuildSizeViews(db);
     db.exec("UPDATE tSoftMessage SET DBVersion = ?", {QString::number(NewDatabaseRows::kSchemaVersion)});
     addMissingLayouts(db);
     tx.commit();

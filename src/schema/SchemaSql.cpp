@@ -240,24 +240,28 @@ QString vDepotDetail() {
            " LEFT JOIN Dict_size s ON s.sizeCode = m.sizeCode";
 }
 
+// Stock per depot, goods and colour with a column per size position. The
+// lines are summed first and the names joined to the sums, not to each line.
 QString vSizeDepotDetail(const QList<int>& positions) {
-    QString sizeColumns;
-    for (int p : positions)
-        sizeColumns += QString(", SUM(CASE WHEN m.colPosition = %1 THEN m.qty ELSE 0 END) AS %2")
-                           .arg(p)
-                           .arg(quoted(QString::number(p)));
+    QString sums, columns;
+    for (int p : positions) {
+        const QString name = quoted(QString::number(p));
+        sums += QString(", SUM(CASE WHEN colPosition = %1 THEN qty ELSE 0 END) AS %2").arg(p).arg(name);
+        columns += ", m." + name + " AS " + name;
+    }
     return "CREATE VIEW vSizeDepotDetail AS "
-           "SELECT m.depotName AS depotName, m.goodsCode AS goodsCode, MAX(g.goodsName) AS goodsName,"
-           " MAX(g.typeName) AS typeName, MAX(g.brandName) AS brandName, MAX(g.seasonName) AS seasonName,"
-           " m.colorCode AS colorCode, MAX(c.colorName) AS colorName" +
-           sizeColumns + ", SUM(m.qty) AS number FROM (" +
+           "SELECT m.depotName AS depotName, m.goodsCode AS goodsCode, g.goodsName AS goodsName,"
+           " g.typeName AS typeName, g.brandName AS brandName, g.seasonName AS seasonName,"
+           " m.colorCode AS colorCode, c.colorName AS colorName" +
+           columns + ", m.number AS number FROM (SELECT depotName, goodsCode, colorCode" + sums +
+           ", SUM(qty) AS number FROM (" +
            countedLines(
                "d.goodsCode AS goodsCode, d.colorCode AS colorCode, s.colPosition AS colPosition,"
                " %DEPOT% AS depotName, d.number * %SIGN% AS qty",
                " LEFT JOIN Dict_size s ON s.sizeCode = d.sizeCode") +
-           ") m LEFT JOIN tGoods g ON g.goodsCode = m.goodsCode"
-           " LEFT JOIN Dict_color c ON c.colorCode = m.colorCode"
-           " GROUP BY m.depotName, m.goodsCode, m.colorCode";
+           ") GROUP BY depotName, goodsCode, colorCode) m"
+           " LEFT JOIN tGoods g ON g.goodsCode = m.goodsCode"
+           " LEFT JOIN Dict_color c ON c.colorCode = m.colorCode";
 }
 
 QString vGoodsColor() {

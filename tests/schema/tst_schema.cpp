@@ -185,6 +185,9 @@ private slots:
             "CREATE TABLE tDepot (depotCode TEXT, depotName TEXT, depotKind TEXT, linkMan TEXT, phone TEXT,"
             " mobile TEXT, manager TEXT, address TEXT, remark TEXT, stop INTEGER)");
         db.exec("INSERT INTO tDepot (depotCode, depotName) VALUES ('01', '总仓'), ('02', '门店')");
+        // a second-version stock-by-size view joined the names to every line
+        db.exec("DROP VIEW vSizeDepotDetail");
+        db.exec("CREATE VIEW vSizeDepotDetail AS SELECT 'old' AS depotName");
         db.exec("UPDATE tSoftMessage SET DBVersion = '1'");
         try {
             DatabaseSetup::upgrade(db);
@@ -197,6 +200,7 @@ private slots:
         QVERIFY(!depots.value(0, "id").isNull());
         QVERIFY_THROWS_EXCEPTION(DbError,
                                  db.exec("INSERT INTO tDepot (depotCode) VALUES ('01')"));  // key kept
+        QVERIFY(db.query("SELECT * FROM vSizeDepotDetail").hasColumn("colorName"));
         QCOMPARE(db.scalar("SELECT DBVersion FROM tSoftMessage").toInt(), NewDatabaseRows::kSchemaVersion);
         db.exec("UPDATE tSoftMessage SET DBVersion = ?", {NewDatabaseRows::kSchemaVersion + 1});
         QVERIFY_THROWS_EXCEPTION(DbError, DatabaseSetup::upgrade(db));
