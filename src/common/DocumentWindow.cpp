@@ -9,7 +9,7 @@ DocumentWindow::DocumentWindow(TfrmData& data, QWidget* parent) : QWidget(parent
 
 void DocumentWindow::closeEvent(QCloseEvent* event) {
     for (DataGrid* grid : findChildren<DataGrid*>())
-        if (!grid->layoutKey().isEmpty() && grid->dataModule())
+        if (m_savesLayouts && !grid->layoutKey().isEmpty() && grid->dataModule())
             saveLayout(*grid, *grid->dataModule(), grid->layoutKey(), 0);
     event->accept();
 }

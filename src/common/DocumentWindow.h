@@ -12,10 +12,14 @@ class DocumentWindow : public QWidget {
 public:
     explicit DocumentWindow(TfrmData& data, QWidget* parent = nullptr);
     TfrmData& data() const { return m_data; }
+    // Query windows whose layouts change with what they show keep them as
+    // they are when they close.
+    void setSavesLayoutsOnClose(bool on) { m_savesLayouts = on; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     TfrmData& m_data;
+    bool m_savesLayouts = true;
 };

@@ -29,6 +29,7 @@ QComboBox* comparisons(QWidget* parent, const char* name) {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
     box->addItems(comparisonOperatorCaptions());
+    box->setFixedWidth(84);
     return box;
 }
 }  // namespace
@@ -36,22 +37,27 @@ QComboBox* comparisons(QWidget* parent, const char* name) {
 TfrmGoodsDepot::TfrmGoodsDepot(TfrmData& data, QWidget* parent) : DocumentWindow(data, parent) {
     setObjectName("TfrmGoodsDepot");
     setWindowTitle(kTitle);
+    setSavesLayoutsOnClose(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
 
     auto* top = new QFrame(this);
     top->setObjectName("pnlTop");
     top->setFrameShape(QFrame::StyledPanel);
-    auto* bar = new QHBoxLayout(top);
-    bar->setContentsMargins(6, 4, 6, 4);
+    auto* rows = new QVBoxLayout(top);
+    rows->setContentsMargins(6, 4, 6, 4);
+    auto* bar = new QHBoxLayout;
+    auto* second = new QHBoxLayout;
+    rows->addLayout(bar);
+    rows->addLayout(second);
     m_depot = new QComboBox(top);
     m_depot->setObjectName("cmbDepot");
-    m_depot->setMinimumWidth(100);
+    m_depot->setFixedWidth(96);
     fillListFromQuery(data.conn(), "SELECT depotName FROM tDepot ORDER BY id", m_depot);
     m_depot->setCurrentIndex(-1);
     m_goods = new QLineEdit(top);
     m_goods->setObjectName("RzBEGoodsCode");
-    m_goods->setMaximumWidth(130);
+    m_goods->setFixedWidth(110);
     connect(addPickButton(m_goods), &QAction::triggered, this, [this] {
         const QString code = lookupGoods(this->data(), 4, this);
         if (!code.isEmpty()) m_goods->setText(code);
@@ -65,11 +71,11 @@ TfrmGoodsDepot::TfrmGoodsDepot(TfrmData& data, QWidget* parent) : DocumentWindow
     m_numberOp = comparisons(top, "cmbNumber");
     m_number = new QLineEdit(top);
     m_number->setObjectName("edtNumber");
-    m_number->setMaximumWidth(70);
+    m_number->setFixedWidth(60);
     m_moneyOp = comparisons(top, "cmbMoney");
     m_money = new QLineEdit(top);
     m_money->setObjectName("edtMoney");
-    m_money->setMaximumWidth(70);
+    m_money->setFixedWidth(60);
     auto* find = new QPushButton(QStringLiteral("查询"), top);
     find->setObjectName("btnQuery");
     auto* printButton = new QPushButton(QStringLiteral("打印"), top);
@@ -80,20 +86,23 @@ TfrmGoodsDepot::TfrmGoodsDepot(TfrmData& data, QWidget* parent) : DocumentWindow
     bar->addWidget(m_depot);
     bar->addWidget(new QLabel(QStringLiteral("货品代码："), top));
     bar->addWidget(m_goods);
+    bar->addSpacing(8);
     bar->addWidget(m_byColour);
     bar->addWidget(m_bySize);
     bar->addWidget(m_sizeAcross);
-    bar->addSpacing(8);
-    bar->addWidget(new QLabel(QStringLiteral("数量"), top));
-    bar->addWidget(m_numberOp);
-    bar->addWidget(m_number);
-    bar->addWidget(new QLabel(QStringLiteral("金额"), top));
-    bar->addWidget(m_moneyOp);
-    bar->addWidget(m_money);
     bar->addStretch();
-    bar->addWidget(find);
-    bar->addWidget(printButton);
-    bar->addWidget(close);
+    second->addWidget(new QLabel(QStringLiteral("数量"), top));
+    second->addWidget(m_numberOp);
+    second->addWidget(m_number);
+    second->addSpacing(8);
+    second->addWidget(new QLabel(QStringLiteral("金额"), top));
+    second->addWidget(m_moneyOp);
+    second->addWidget(m_money);
+    second->addStretch();
+    for (QPushButton* b : {find, printButton, close}) {
+        b->setMinimumWidth(64);
+        second->addWidget(b);
+    }
     layout->addWidget(top);
 
     auto* split = new QSplitter(Qt::Horizontal, this);
