@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "Timing.h"
+#include "BenchSupport.h"
 #include "app/Data.h"
 #include "app/DatabaseSetup.h"
 #include "app/Transaction.h"
@@ -17,11 +17,9 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int existing = argc > 1 ? std::atoi(argv[1]) : 200000;
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath("DataBase");
-    DatabaseSetup::createDatabase(dir.filePath("DataBase/Tarlo.mdb"), TfrmData::kDefaultDatabaseKey);
-    TfrmData data(DataOptions{dir.path(), {}, {}});
-    if (!data.open()) return 1;
+    ScratchProgram program;
+    if (!program.isOpen()) return 1;
+    TfrmData& data = program.data();
     Database& db = data.conn();
     {
         Transaction tx(db);
@@ -41,11 +39,7 @@ int main(int argc, char** argv) {
                 .run();
         tx.commit();
     }
-    const double baseline = medianMs([&] {
-        db.query(
-            "SELECT goodsCode, colorCode, sizeCode, SUM(number * sign) FROM tBillDetail "
-            "GROUP BY goodsCode, colorCode, sizeCode");
-    });
+    const double baseline = baselineMs(db);
 
     QList<BillLine> lines;
     for (int i = 0; i < 500; ++i)

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "Timing.h"
+#include "BenchSupport.h"
 #include "app/Data.h"
 #include "app/DatabaseSetup.h"
 #include "app/Transaction.h"
@@ -19,11 +19,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int bills = argc > 1 ? std::atoi(argv[1]) : 100000;
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath("DataBase");
-    DatabaseSetup::createDatabase(dir.filePath("DataBase/Tarlo.mdb"), TfrmData::kDefaultDatabaseKey);
-    TfrmData data(DataOptions{dir.path(), {}, {}});
-    if (!data.open()) return 1;
+    ScratchProgram program;
+    if (!program.isOpen()) return 1;
+    TfrmData& data = program.data();
     Database& db = data.conn();
     {
         Transaction tx(db);
@@ -50,11 +48,7 @@ int main(int argc, char** argv) {
         }
         tx.commit();
     }
-    const double baseline = medianMs([&] {
-        db.query(
-            "SELECT goodsCode, colorCode, sizeCode, SUM(number * sign) FROM tBillDetail "
-            "GROUP BY goodsCode, colorCode, sizeCode");
-    });
+    const double baseline = baselineMs(db);
     {
         BillListFilter f;
         QVariantList params;

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Timing.h"
+#include "BenchSupport.h"
 #include "app/Data.h"
 #include "app/DatabaseSetup.h"
 #include "app/Transaction.h"
@@ -52,11 +52,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
 
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath("DataBase");
-    DatabaseSetup::createDatabase(dir.filePath("DataBase/Tarlo.mdb"), TfrmData::kDefaultDatabaseKey);
-    TfrmData data(DataOptions{dir.path(), {}, {}});
-    if (!data.open()) return 1;
+    ScratchProgram program;
+    if (!program.isOpen()) return 1;
+    TfrmData& data = program.data();
     fill(data.conn(), rows);
     const QString sql = "SELECT * FROM tBillDetail";
 

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Timing.h"
+#include "BenchSupport.h"
 #include "app/Data.h"
 #include "app/DatabaseSetup.h"
 #include "app/Transaction.h"
@@ -26,11 +26,9 @@ int main(int argc, char** argv) {
     const int goods = argc > 1 ? std::atoi(argv[1]) : 50000;
     const int partners = argc > 2 ? std::atoi(argv[2]) : 10000;
 
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath("DataBase");
-    DatabaseSetup::createDatabase(dir.filePath("DataBase/Tarlo.mdb"), TfrmData::kDefaultDatabaseKey);
-    TfrmData data(DataOptions{dir.path(), {}, {}});
-    if (!data.open()) return 1;
+    ScratchProgram program;
+    if (!program.isOpen()) return 1;
+    TfrmData& data = program.data();
     Database& db = data.conn();
     {
         Transaction tx(db);

@@ -13,7 +13,7 @@
 #include <QFile>
 #include <cstdio>
 
-#include "Timing.h"
+#include "BenchSupport.h"
 #include "app/Data.h"
 #include "app/DatabaseSetup.h"
 #include "common/FifoStock.h"
@@ -48,34 +48,45 @@ int main(int argc, char** argv) {
     const int total =
         db.scalar("SELECT (SELECT count(*) FROM tBillDetail) + (SELECT count(*) FROM tRetailDetail)").toInt();
 
-    const double baseline = medianMs([&] {
-        db.query(
-            "SELECT goodsCode, colorCode, sizeCode, SUM(number * sign) FROM tBillDetail "
-            "GROUP BY goodsCode, colorCode, sizeCode");
-    });
+    const double baseline = baselineMs(db);
     if (qEnvironmentVariableIsSet("TARLO_BENCH_FIFO_ONLY")) {
         for (int i = 0; i < 5; ++i) buildFifoStock(db);
         return 0;
     }
     if (qEnvironmentVariableIsSet("TARLO_BENCH_DETAIL")) {
         std::printf("  buildFifoStock alone: %.1f ms\n", medianMs([&] { buildFifoStock(db); }, 3));
-        std::printf("  read of sCount: %.1f ms\n", medianMs([&] {
-            Statement st = db.prepare("SELECT goodsCode, colorCode, sizeCode, colorName, sizeName, makerDate, billDetailId, number, price, sign FROM sCount WHERE (sign = 1 OR sign = -1)");
-            int n = 0;
-            while (st.next()) ++n;
-        }, 3));
-        const QString lean = "SELECT goodsCode, colorCode, sizeCode, makerDate, billDetailId, number, price, sign FROM (" +
-            SchemaSql::countedLinesSql("d.goodsCode AS goodsCode, d.colorCode AS colorCode, d.sizeCode AS sizeCode, h.makerDate AS makerDate,"
-        " d.BillDetailID AS billDetailId, d.number AS number, d.price AS price, d.money AS money,"
-        " %SIGN% AS sign, %DEPOT% AS depotName", "") + ") WHERE (sign = 1 OR sign = -1)";
-        std::printf("  read of the lean lines: %.1f ms\n", medianMs([&] {
-            Statement st = db.prepare(lean);
-            int n = 0;
-            while (st.next()) ++n;
-        }, 3));
+        std::printf(
+            "  read of sCount: %.1f ms\n",
+            medianMs(
+                [&] {
+                    Statement st = db.prepare(
+                        "SELECT goodsCode, colorCode, sizeCode, colorName, sizeName, makerDate, "
+                        "billDetailId, number, price, sign FROM sCount WHERE (sign = 1 OR sign = -1)");
+                    int n = 0;
+                    while (st.next()) ++n;
+                },
+                3));
+        const QString lean =
+            "SELECT goodsCode, colorCode, sizeCode, makerDate, billDetailId, number, price, sign FROM (" +
+            SchemaSql::countedLinesSql(
+                "d.goodsCode AS goodsCode, d.colorCode AS colorCode, d.sizeCode AS sizeCode, h.makerDate AS "
+                "makerDate,"
+                " d.BillDetailID AS billDetailId, d.number AS number, d.price AS price, d.money AS money,"
+                " %SIGN% AS sign, %DEPOT% AS depotName",
+                "") +
+            ") WHERE (sign = 1 OR sign = -1)";
+        std::printf("  read of the lean lines: %.1f ms\n", medianMs(
+                                                               [&] {
+                                                                   Statement st = db.prepare(lean);
+                                                                   int n = 0;
+                                                                   while (st.next()) ++n;
+                                                               },
+                                                               3));
         RecordSet plan = db.query("EXPLAIN QUERY PLAN " + lean);
-        for (int i = 0; i < plan.rowCount(); ++i) std::printf("    %s\n", qPrintable(plan.value(i, 3).toString()));
-        std::printf("  rows in tTempDepotCount: %d\n", db.scalar("SELECT count(*) FROM tTempDepotCount").toInt());
+        for (int i = 0; i < plan.rowCount(); ++i)
+            std::printf("    %s\n", qPrintable(plan.value(i, 3).toString()));
+        std::printf("  rows in tTempDepotCount: %d\n",
+                    db.scalar("SELECT count(*) FROM tTempDepotCount").toInt());
     }
     const double all = medianMs([&] { StockReport::fifoStock(db, {}, true, true); }, 3);
     const QString goods = db.scalar("SELECT goodsCode FROM tGoods ORDER BY ID LIMIT 1 OFFSET 7").toString();

@@ -101,11 +101,6 @@ void addCatalogue(Database& db) {
     }
 }
 
-int g_bill = 0;
-void bill(Database& db, int kind, const QString& date, const QString& depot, QList<Fixtures::Line> lines,
-          bool draft = false, const QString& toDepot = {}) {
-    Fixtures::addBill(db, {kind, QString("B%1").arg(++g_bill), date, depot, toDepot, "甲", draft, lines});
-}
 }  // namespace
 
 class TestFifo : public QObject {
@@ -116,10 +111,11 @@ private slots:
         TestEnv env;
         Database& db = env.db();
         addCatalogue(db);
-        bill(db, BillKindId::Purchase, "2026-01-01", "总仓", {{"G1", "01", "S", 10, 5}});
-        bill(db, BillKindId::Purchase, "2026-01-02", "总仓", {{"G1", "01", "S", 10, 6}});
-        bill(db, BillKindId::Purchase, "2026-01-03", "总仓", {{"G1", "01", "S", 10, 7}});
-        bill(db, BillKindId::Wholesale, "2026-01-04", "总仓", {{"G1", "01", "S", 15, 9}});
+        Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-01-01", "总仓", {{"G1", "01", "S", 10, 5}});
+        Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-01-02", "总仓", {{"G1", "01", "S", 10, 6}});
+        Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-01-03", "总仓", {{"G1", "01", "S", 10, 7}});
+        Fixtures::addNumberedBill(db, BillKindId::Wholesale, "2026-01-04", "总仓",
+                                  {{"G1", "01", "S", 15, 9}});
         buildFifoStock(db);
         QCOMPARE(workTable(db), QStringList({"1|G1|红|S|5|5|6", "2|G1|红|S|10|15|7"}));
         QCOMPARE(stockAndValue(db, "G1"), qMakePair(15.0, 100.0));
@@ -144,9 +140,11 @@ private slots:
         Database& db = env.db();
         addCatalogue(db);
         for (int i = 0; i < received.size(); ++i)
-            bill(db, BillKindId::Purchase, QString("2026-01-0%1").arg(i + 1), "总仓",
-                 {{"G1", "01", "S", received[i], 5.0 + i}});
-        if (issued > 0) bill(db, BillKindId::Retail, "2026-02-01", "总仓", {{"G1", "01", "S", issued, 9}});
+            Fixtures::addNumberedBill(db, BillKindId::Purchase, QString("2026-01-0%1").arg(i + 1), "总仓",
+                                      {{"G1", "01", "S", received[i], 5.0 + i}});
+        if (issued > 0)
+            Fixtures::addNumberedBill(db, BillKindId::Retail, "2026-02-01", "总仓",
+                                      {{"G1", "01", "S", issued, 9}});
         buildFifoStock(db);
         QStringList got;
         for (const QString& row : workTable(db)) {
@@ -160,9 +158,9 @@ private slots:
         TestEnv env;
         Database& db = env.db();
         addCatalogue(db);
-        bill(db, BillKindId::Purchase, "2026-01-01", "总仓", {{"G1", "01", "S", 10, 5}});
-        bill(db, BillKindId::Purchase, "2026-01-02", "门店", {{"G1", "01", "S", 10, 6}});
-        bill(db, BillKindId::Wholesale, "2026-01-03", "门店", {{"G1", "01", "S", 4, 9}});
+        Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-01-01", "总仓", {{"G1", "01", "S", 10, 5}});
+        Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-01-02", "门店", {{"G1", "01", "S", 10, 6}});
+        Fixtures::addNumberedBill(db, BillKindId::Wholesale, "2026-01-03", "门店", {{"G1", "01", "S", 4, 9}});
         StockFilter f;
         f.depot = "门店";
         buildFifoStock(db, f);
@@ -180,9 +178,10 @@ private slots:
         Fixtures::addSize(db, "S", "S", 1, 1);
         Fixtures::addGoods(db, "A1", "甲", {"11"}, {"S"});
         Fixtures::addGoods(db, "A11", "乙", {"1"}, {"S"});
-        bill(db, BillKindId::Purchase, "2026-01-01", "总仓",
-             {{"A1", "11", "S", 10, 5}, {"A11", "1", "S", 10, 8}});
-        bill(db, BillKindId::Wholesale, "2026-01-02", "总仓", {{"A11", "1", "S", 10, 9}});
+        Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-01-01", "总仓",
+                                  {{"A1", "11", "S", 10, 5}, {"A11", "1", "S", 10, 8}});
+        Fixtures::addNumberedBill(db, BillKindId::Wholesale, "2026-01-02", "总仓",
+                                  {{"A11", "1", "S", 10, 9}});
         buildFifoStock(db);
         QCOMPARE(stockAndValue(db, "A1"), qMakePair(10.0, 50.0));
         QCOMPARE(stockAndValue(db, "A11"), qMakePair(0.0, 0.0));
@@ -224,14 +223,18 @@ private slots:
                                             sizes[rng.bounded(3)], double(rng.bounded(1, 12)),
                                             double(rng.bounded(3, 9))};
                 const QString depot = depots[rng.bounded(3)];
-                bill(db, kind, QString("2026-0%1-%2").arg(rng.bounded(1, 4)).arg(rng.bounded(10, 13)), depot,
-                     lines, rng.bounded(10) == 0,
-                     kind == BillKindId::Transfer ? depots[(depots.indexOf(depot) + 1) % 3] : "");
+                Fixtures::addNumberedBill(
+                    db, kind, QString("2026-0%1-%2").arg(rng.bounded(1, 4)).arg(rng.bounded(10, 13)), depot,
+                    lines, rng.bounded(10) == 0,
+                    kind == BillKindId::Transfer ? depots[(depots.indexOf(depot) + 1) % 3] : "");
             }
             // one variant surely over-issued, one used up exactly
-            bill(db, BillKindId::Wholesale, "2026-04-01", "总仓", {{"G5", "02", "L", 500, 9}});
-            bill(db, BillKindId::Purchase, "2026-04-01", "二店", {{"G4", "01", "S", 7, 4}});
-            bill(db, BillKindId::Wholesale, "2026-04-02", "二店", {{"G4", "01", "S", 7, 9}});
+            Fixtures::addNumberedBill(db, BillKindId::Wholesale, "2026-04-01", "总仓",
+                                      {{"G5", "02", "L", 500, 9}});
+            Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-04-01", "二店",
+                                      {{"G4", "01", "S", 7, 4}});
+            Fixtures::addNumberedBill(db, BillKindId::Wholesale, "2026-04-02", "二店",
+                                      {{"G4", "01", "S", 7, 9}});
             tx.commit();
         }
         QList<StockFilter> filters(7);

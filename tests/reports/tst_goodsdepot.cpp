@@ -13,10 +13,6 @@
 #include "support/TestMain.h"
 
 namespace {
-int g_bill = 0;
-void bill(Database& db, int kind, const QString& date, const QString& depot, QList<Fixtures::Line> lines) {
-    Fixtures::addBill(db, {kind, QString("B%1").arg(++g_bill), date, depot, {}, "甲", false, lines});
-}
 
 // Two colours, three sizes on one size row, two depots, goods G1 (衬衫, under 上装) and G2 (裤子).
 void addShop(Database& db) {
@@ -69,9 +65,10 @@ private slots:
         TestEnv env;
         Database& db = env.db();
         addShop(db);
-        bill(db, BillKindId::Purchase, "2026-01-01", "总仓", {{"G1", "01", "S", 10, 5}});
-        bill(db, BillKindId::Purchase, "2026-01-02", "总仓", {{"G1", "01", "S", 10, 6}});
-        bill(db, BillKindId::Wholesale, "2026-01-03", "总仓", {{"G1", "01", "S", 15, 9}});
+        Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-01-01", "总仓", {{"G1", "01", "S", 10, 5}});
+        Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-01-02", "总仓", {{"G1", "01", "S", 10, 6}});
+        Fixtures::addNumberedBill(db, BillKindId::Wholesale, "2026-01-03", "总仓",
+                                  {{"G1", "01", "S", 15, 9}});
         TfrmGoodsDepot window(env.data());
         QVERIFY(window.query());
         QCOMPARE(rows(window.stockModel(), {"goodsCode", "goodsName", "goodsNumber", "totalmoney"}),
@@ -93,10 +90,10 @@ private slots:
                 cheap << Fixtures::Line{"G1", c, s, 2, 10};
                 dear << Fixtures::Line{"G1", c, s, 2, 20};
             }
-        bill(db, BillKindId::Purchase, "2026-01-01", "总仓", cheap);
-        bill(db, BillKindId::Purchase, "2026-01-02", "总仓", dear);
-        bill(db, BillKindId::Retail, "2026-01-03", "总仓",
-             {{"G1", "01", "S", 3, 30}, {"G1", "02", "L", 1, 30}});
+        Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-01-01", "总仓", cheap);
+        Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-01-02", "总仓", dear);
+        Fixtures::addNumberedBill(db, BillKindId::Retail, "2026-01-03", "总仓",
+                                  {{"G1", "01", "S", 3, 30}, {"G1", "02", "L", 1, 30}});
         TfrmGoodsDepot window(env.data());
         field<QCheckBox>(window, "cbColor")->setChecked(true);
         field<QCheckBox>(window, "cbSize")->setChecked(true);
@@ -118,9 +115,9 @@ private slots:
         TestEnv env;
         Database& db = env.db();
         addShop(db);
-        bill(db, BillKindId::Purchase, "2026-01-01", "总仓", {{"G1", "01", "M", 3, 5}});
-        bill(db, BillKindId::Purchase, "2026-01-02", "门店",
-             {{"G1", "01", "M", 10, 6}, {"G2", "01", "M", 8, 7}});
+        Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-01-01", "总仓", {{"G1", "01", "M", 3, 5}});
+        Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-01-02", "门店",
+                                  {{"G1", "01", "M", 10, 6}, {"G2", "01", "M", 8, 7}});
         TfrmGoodsDepot window(env.data());
         field<QComboBox>(window, "cmbNumber")->setCurrentIndex(1);  // 大于
         field(window, "edtNumber")->setText("5");
@@ -158,7 +155,7 @@ private slots:
         TestEnv env;
         Database& db = env.db();
         addShop(db);
-        bill(db, BillKindId::Purchase, "2026-01-01", "总仓", {{"G1", "01", "M", 3, 5}});
+        Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-01-01", "总仓", {{"G1", "01", "M", 3, 5}});
         TfrmGoodsDepot window(env.data());
         QVERIFY(window.query());
         field<QComboBox>(window, qPrintable(combo))->setCurrentIndex(5);
@@ -175,10 +172,10 @@ private slots:
         TestEnv env;
         Database& db = env.db();
         addShop(db);
-        bill(db, BillKindId::Purchase, "2026-01-01", "总仓",
-             {{"G1", "01", "S", 4, 5}, {"G1", "01", "L", 2, 5}});
-        bill(db, BillKindId::Purchase, "2026-01-01", "门店",
-             {{"G1", "01", "S", 7, 5}, {"G1", "02", "S", 1, 5}});
+        Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-01-01", "总仓",
+                                  {{"G1", "01", "S", 4, 5}, {"G1", "01", "L", 2, 5}});
+        Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-01-01", "门店",
+                                  {{"G1", "01", "S", 7, 5}, {"G1", "02", "S", 1, 5}});
         TfrmGoodsDepot window(env.data());
         field<QComboBox>(window, "cmbDepot")->setCurrentText("门店");
         field(window, "RzBEGoodsCode")->setText("G2");

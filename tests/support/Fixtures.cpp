@@ -70,4 +70,10 @@ void addBill(Database& db, const Bill& bill) {
     tx.commit();
 }
 
+void addNumberedBill(Database& db, int kind, const QString& date, const QString& depot,
+                     const QList<Line>& lines, bool draft, const QString& toDepot) {
+    static int count = 0;
+    addBill(db, {kind, QString("B%1").arg(++count), date, depot, toDepot, "甲", draft, lines});
+}
+
 }  // namespace Fixtures

@@ -40,5 +40,8 @@ struct Bill {
 // Writes the head and lines into the kind's tables; lines take sign 0 for a
 // draft and the kind's posted sign otherwise.
 void addBill(Database& db, const Bill& bill);
+// The same with a code of its own ("B1", "B2", ...) and partner "甲".
+void addNumberedBill(Database& db, int kind, const QString& date, const QString& depot,
+                     const QList<Line>& lines, bool draft = false, const QString& toDepot = {});
 
 }  // namespace Fixtures
