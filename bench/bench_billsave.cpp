@@ -47,20 +47,17 @@ int main(int argc, char** argv) {
             QString("G%1").arg(i), QString("色%1").arg(i % 10), QString("码%1").arg(i % 10), 2, 1, 15, 30};
     BillStore store(db, billKind(BillKindId::Purchase));
     int n = 0;
-    const double save = medianMs([&] {
+    auto newHead = [&n] {
         BillHead head;
         head.code = QString("JH-NEW-%1").arg(++n);
         head.partner = "供货商";
         head.depot = "总仓";
         head.date = QDate::currentDate();
-        store.save(head, lines, false, false);
-    });
+        return head;
+    };
+    const double save = medianMs([&] { store.save(newHead(), lines, false, false); });
     const double draftThenPost = medianMs([&] {
-        BillHead head;
-        head.code = QString("JH-DRAFT-%1").arg(++n);
-        head.partner = "供货商";
-        head.depot = "总仓";
-        head.date = QDate::currentDate();
+        const BillHead head = newHead();
         store.save(head, lines, true, false);
         store.post(head.code);
     });
