@@ -8,6 +8,7 @@
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTableWidget>
 
 #include "app/Data.h"
@@ -198,6 +199,32 @@ private slots:
             1.0);
         QVERIFY(!bill.button("btnPost")->isEnabled());
         QVERIFY(!bill.button("btnEdit")->isEnabled());
+    }
+
+    // Typing into the grid: Down on an empty grid opens a line; a code typed
+    // into its goods cell is looked up when Enter ends the edit.
+    void aCodeTypedIntoTheGrid() {
+        Fixture f;
+        TfrmStockBill bill(f.env.data());
+        bill.show();
+        startBill(bill);
+        QTableView* view = bill.linesGrid()->view();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(bill.lines().count(), 1);
+        const QModelIndex cell = view->model()->index(0, bill.linesGrid()->columnOf("goodsCode"));
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell) ? view->indexWidget(cell)
+                                                                        : QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->setText("a1");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the view commits the edit on its next turn
+        QCOMPARE(bill.lines().model().value(0, "goodsCode").toString(), QString("A1"));
+        QCOMPARE(bill.lines().model().value(0, "goodsName").toString(), QString("衬衫"));
+        QCOMPARE(bill.lines().model().value(0, "number").toDouble(), 1.0);
+        QCOMPARE(field(bill, "Edit1")->text(), QString("50.00"));
     }
 
     void resavingADraftWithFewerLinesLeavesNoTrace() {
