@@ -112,11 +112,11 @@ void buildGridDocument(QTextDocument& document, const DataGrid& grid, const Grid
 void previewGrid(const DataGrid& grid, const GridPrintOptions& options, QWidget* parent) {
     QTextDocument document;
     buildGridDocument(document, grid, options);
-    previewDocument(document, options.footer, options.title, parent);
+    previewDocument(document, options.footer, options.title, parent, options.marginMm);
 }
 
 void printGridToPdf(const DataGrid& grid, const GridPrintOptions& options, const QString& path) {
     QTextDocument document;
     buildGridDocument(document, grid, options);
-    printDocumentToPdf(document, path, options.footer);
+    printDocumentToPdf(document, path, options.footer, options.marginMm);
 }

@@ -17,6 +17,7 @@ struct GridPrintOptions {
     QString beforeHtml;
     QString afterHtml;
     PageFooter footer = standardFooter();
+    double marginMm = 12;
 };
 
 QString gridToHtml(const DataGrid& grid, const GridPrintOptions& options);

@@ -49,20 +49,21 @@ int printDocument(QTextDocument& document, QPrinter& printer, const PageFooter& 
     return pages;
 }
 
-void printDocumentToPdf(QTextDocument& document, const QString& path, const PageFooter& footer) {
+void printDocumentToPdf(QTextDocument& document, const QString& path, const PageFooter& footer,
+                        double marginMm) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
+    printer.setPageMargins(QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter);
     printDocument(document, printer, footer);
 }
 
-void previewDocument(QTextDocument& document, const PageFooter& footer, const QString& title,
-                     QWidget* parent) {
+void previewDocument(QTextDocument& document, const PageFooter& footer, const QString& title, QWidget* parent,
+                     double marginMm) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
+    printer.setPageMargins(QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter);
     printer.setDocName(title);
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(title.isEmpty() ? QStringLiteral("打印预览") : title);

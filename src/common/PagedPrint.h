@@ -22,10 +22,11 @@ PageFooter standardFooter();
 // footer at the bottom of each page. Returns the number of pages.
 int printDocument(QTextDocument& document, QPrinter& printer, const PageFooter& footer);
 
-// Writes the document to a PDF file (A4).
-void printDocumentToPdf(QTextDocument& document, const QString& path, const PageFooter& footer);
+// Writes the document to a PDF file (A4, margins in millimetres).
+void printDocumentToPdf(QTextDocument& document, const QString& path, const PageFooter& footer,
+                        double marginMm = 12);
 
 // Shows a print preview of the document (printing or saving as PDF from
 // there). This is the one place print previews are opened.
 void previewDocument(QTextDocument& document, const PageFooter& footer, const QString& title,
-                     QWidget* parent = nullptr);
+                     QWidget* parent = nullptr, double marginMm = 12);

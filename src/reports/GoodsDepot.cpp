@@ -227,5 +227,6 @@ void TfrmGoodsDepot::showMovements(int stockRow) {
 void TfrmGoodsDepot::print() {
     GridPrintOptions options;
     options.title = kTitle;
+    options.marginMm = 2;
     previewGrid(*m_stockGrid, options, this);
 }

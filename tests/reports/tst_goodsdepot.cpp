@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 
 #include "app/Data.h"
+#include "app/Windows.h"
 #include "common/DataGrid.h"
 #include "masters/SizeStore.h"
 #include "reports/GoodsDepot.h"
