@@ -18,6 +18,7 @@
 #include "app/Windows.h"
 #include "common/DataGrid.h"
 #include "common/Layouts.h"
+#include "common/WidgetHelpers.h"
 
 namespace {
 using Field = MasterEditorWindow::Field;
@@ -134,16 +135,13 @@ TfrmEntryAdd::TfrmEntryAdd(TfrmData& data, bool addMode, const RecordSet* list, 
                          addMode, list, row, parent) {
     setObjectName("frmEntryAdd");
     // The goods code button: the goods picker in its code lookup (mode 1).
-    QAction* goods = field("goodsCode")
-                         ->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                     QLineEdit::TrailingPosition);
+    QAction* goods = addPickButton(field("goodsCode"));
     connect(goods, &QAction::triggered, this, [this] {
         const QString code = lookupGoods(this->data(), 1, this);
         if (!code.isEmpty()) setValue("goodsCode", code);
     });
-    for (const QString column : {QString("colorCode"), QString("sizeCode")}) {
-        QAction* pick = field(column)->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                                 QLineEdit::TrailingPosition);
+    for (const char* column : {"colorCode", "sizeCode"}) {
+        QAction* pick = addPickButton(field(column));
         connect(pick, &QAction::triggered, this, [this, column] { pickVariantPart(column); });
     }
 }
@@ -209,8 +207,7 @@ TfrmEntryCreate::TfrmEntryCreate(TfrmData& data, QWidget* parent) : QDialog(pare
     m_goodsName = new QLineEdit(this);
     m_goodsName->setObjectName("RzBEGoodsName");
     // The goods name button: the goods picker in its name lookup (mode 29).
-    QAction* pick = m_goodsName->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                           QLineEdit::TrailingPosition);
+    QAction* pick = addPickButton(m_goodsName);
     connect(pick, &QAction::triggered, this, [this] {
         const QString name = lookupGoods(m_data, 29, this);
         if (!name.isEmpty()) m_goodsName->setText(name);
