@@ -13,6 +13,7 @@ struct GridColumn {
     int decimals = -1;  // number format; -1 shows the plain value
     bool readOnly = false;
     bool showButton = false;  // ellipsis button in every cell
+    bool yesNo = false;       // a yes/no value: shown as a tick or nothing
     QColor color;             // cell background, invalid for none
     QStringList pickList;     // choices offered when editing
 };

@@ -137,6 +137,7 @@ QVariant LayoutModel::rawValue(int row, int column) const {
 
 QString LayoutModel::displayText(int row, int column) const {
     const QVariant v = rawValue(row, column);
+    if (m_bound[column].yesNo) return v.toInt() != 0 ? QStringLiteral("√") : QString();
     const int decimals = m_bound[column].decimals;
     if (decimals >= 0 && isNumber(v)) return formatNumber(v.toDouble(), gridNumberFormat(decimals));
     return v.toString();

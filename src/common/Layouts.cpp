@@ -49,6 +49,7 @@ void applyLayout(DataGrid& grid, TfrmData& data, const QString& key, const QStri
         c.decimals = decimalsFor(e.dotSize, data.session());
         c.readOnly = e.readOnly;
         c.showButton = e.showButton == 1;
+        c.yesNo = e.dotSize == LayoutRow::kYesNo;
         c.color = colorOf(e.color);
         columns << c;
     }

@@ -55,6 +55,8 @@ QList<LayoutRow> parse(const QString& text) {
                 row.dotSize = 2;
             else if (name == "money")
                 row.dotSize = 3;
+            else if (name == "yesno")
+                row.dotSize = LayoutRow::kYesNo;
             else if (name == "ro")
                 row.readOnly = true;
             else if (name == "cost")

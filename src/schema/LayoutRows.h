@@ -5,6 +5,9 @@
 
 // A grid column as a new database ships it in tFieldShow.
 struct LayoutRow {
+    // A DotSize beyond the three number formats: the column holds yes/no
+    // values and shows a tick for yes.
+    static constexpr int kYesNo = 9;
     QString tableName;  // layout key
     QString field;
     QString name;  // caption, "|" between header levels
@@ -13,7 +16,7 @@ struct LayoutRow {
     int width = 80;
     int sumField = 0;
     int showButton = 0;
-    int dotSize = 0;
+    int dotSize = 0;  // 1 price, 2 quantity, 3 money decimals; kYesNo a tick
     bool readOnly = false;
     QString color;
     bool showMoney = false;

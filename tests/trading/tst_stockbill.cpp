@@ -474,6 +474,9 @@ private slots:
         field<QRadioButton>(bill, "rbSettledBills")->click();
         QCOMPARE(bill.listModel().rowCount(), 1);
         QCOMPARE(bill.billCode(), QString("JH-OLD"));
+        const LayoutModel* shown = bill.listGrid()->layoutModel();
+        QCOMPARE(shown->index(0, bill.listGrid()->columnOf("isBalance")).data().toString(), QString("√"));
+        QCOMPARE(shown->index(0, bill.listGrid()->columnOf("isDraft")).data().toString(), QString());
         field<QRadioButton>(bill, "rbOpenBills")->click();
         QCOMPARE(bill.billCode(), QString("JH-NEW"));
         // a further condition from the bill search, with its value bound
