@@ -218,6 +218,7 @@ QVariant LayoutModel::data(const QModelIndex& index, int role) const {
         case Qt::EditRole:
             return rawValue(index.row(), index.column());
         case Qt::TextAlignmentRole:
+            if (m_bound[index.column()].yesNo) return QVariant(Qt::AlignCenter);
             return isNumber(rawValue(index.row(), index.column()))
                        ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                        : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
