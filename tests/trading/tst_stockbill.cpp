@@ -339,6 +339,38 @@ private slots:
         QCOMPARE(rows(f.db(), "SELECT count(*) FROM tBill"), 0);
     }
 
+    // An order of 5 红/S; what the bill delivers and how it is saved.
+    void theOrderDelivered_data() {
+        QTest::addColumn<double>("delivered");
+        QTest::addColumn<bool>("draft");
+        QTest::addColumn<int>("received");
+        QTest::newRow("exactly") << 5.0 << false << 1;
+        QTest::newRow("less") << 4.0 << false << 0;
+        QTest::newRow("a draft counts") << 5.0 << true << 1;
+    }
+    void theOrderDelivered() {
+        QFETCH(double, delivered);
+        QFETCH(bool, draft);
+        QFETCH(int, received);
+        Fixture f;
+        Fixtures::addBill(f.db(), {BillKindId::PurchaseOrder,
+                                   "JD-1",
+                                   "2026-12-01",
+                                   "总仓",
+                                   {},
+                                   "甲",
+                                   false,
+                                   {{"A1", "01", "S", 5, 50}}});
+        TfrmStockBill bill(f.env.data());
+        startBill(bill);
+        field(bill, "cmbOrderBill")->setText("JD-1");
+        addLine(bill, "A1", "红", "S", delivered);
+        draft ? bill.saveDraft() : bill.post();
+        QCOMPARE(rows(f.db(), "SELECT COALESCE(isReceive, 0) FROM tBill WHERE billCode = 'JD-1'"), received);
+        QCOMPARE(f.db().scalar("SELECT receiveDate FROM tBill WHERE billCode = 'JD-1'").isNull(),
+                 received == 0);
+    }
+
     void aLineWithoutGoodsCodeButColourAndSizePasses() {
         Fixture f;
         TfrmStockBill bill(f.env.data());
