@@ -129,12 +129,12 @@ void buildFifoStock(Database& db, const StockFilter& filter, FifoSummary* summar
     {
         // The three codes come joined by a separator no code holds (null when
         // any code is missing): one column read per line instead of three.
-        const QString separator = "'" + QString(QChar(0x1f)) + "'";
-        Statement lines = db.prepare("SELECT goodsCode || " + separator + " || colorCode || " + separator +
-                                     " || sizeCode, makerDate, billDetailId, number, price, sign FROM (" +
-                                     SchemaSql::countedLinesSql(columns, joins) +
-                                     ") WHERE (sign = 1 OR sign = -1)" + conditions);
-        lines.bind(params);
+        const QString separator(QChar(0x1f));
+        Statement lines = db.prepare(
+            "SELECT goodsCode || ? || colorCode || ? || sizeCode, makerDate, billDetailId,"
+            " number, price, sign FROM (" +
+            SchemaSql::countedLinesSql(columns, joins) + ") WHERE (sign = 1 OR sign = -1)" + conditions);
+        lines.bind(QVariantList{separator, separator} + params);
         std::string exact, key, date;  // reused: no allocation per line
         while (lines.next()) {
             // A line with a missing code has a null variant key, which matches
