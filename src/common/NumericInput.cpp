@@ -1,6 +1,9 @@
 #include "NumericInput.h"
 
+#include <QLineEdit>
 #include <QRegularExpression>
+
+#include "app/MessageService.h"
 
 bool numericKeyFilter(const QString& text, int caret, int selection, int decimals, NumericField type,
                       QChar key) {
@@ -41,4 +44,23 @@ QValidator::State NumericValidator::validate(QString& input, int&) const {
     if (m_type == NumericField::Decimal && m_decimals > 0)
         pattern += QString("(\\.\\d{0,%1})?").arg(m_decimals);
     return QRegularExpression(pattern + "$").match(input).hasMatch() ? Acceptable : Invalid;
+}
+
+bool readNumberField(QWidget* parent, QLineEdit* field, const QString& caption, QVariant& value) {
+    const QString text = field->text().trimmed();
+    if (text.isEmpty()) {
+        value = QVariant();
+        return true;
+    }
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (!ok) {
+        MessageService::information(parent, QStringLiteral("“%1”不是有效的数字，请重新输入！").arg(caption),
+                                    QStringLiteral("提示"));
+        field->setFocus();
+        field->selectAll();
+        return false;
+    }
+    value = number;
+    return true;
 }

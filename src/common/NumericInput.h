@@ -3,6 +3,10 @@
 #include <QChar>
 #include <QString>
 #include <QValidator>
+#include <QVariant>
+
+class QLineEdit;
+class QWidget;
 
 // Numeric entry fields: type 1 accepts anything, type 2 whole numbers (with
 // a sign), type 3 decimals with at most `decimals` places.
@@ -13,6 +17,11 @@ enum class NumericField { Any = 1, Whole = 2, Decimal = 3 };
 // always accepted.
 bool numericKeyFilter(const QString& text, int caret, int selection, int decimals, NumericField type,
                       QChar key);
+
+// The field's trimmed text as a number: an empty field gives a null value;
+// text that is no number is refused with "“caption”不是有效的数字，请重新输入！",
+// the field selected, and false returned.
+bool readNumberField(QWidget* parent, QLineEdit* field, const QString& caption, QVariant& value);
 
 // The same rules for any QLineEdit: lineEdit->setValidator(new NumericValidator(...)).
 class NumericValidator : public QValidator {

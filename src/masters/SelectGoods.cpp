@@ -23,10 +23,10 @@ QList<GoodsPickerMode>& table() {
     // The lookups of the query windows: a code into a search field; 29 (the
     // barcode generator) a name. 45 to 51 serve the statistics windows.
     static QList<GoodsPickerMode> modes = {
-        {1, Use::LookupCode},  {3, Use::LookupCode},  {4, Use::LookupCode},  {7, Use::LookupCode},  {8, Use::LookupCode},
-        {10, Use::LookupCode}, {11, Use::LookupCode}, {12, Use::LookupCode}, {29, Use::LookupName},
-        {45, Use::LookupCode}, {46, Use::LookupCode}, {47, Use::LookupCode}, {48, Use::LookupCode},
-        {49, Use::LookupCode}, {50, Use::LookupCode}, {51, Use::LookupCode}};
+        {1, Use::LookupCode},  {3, Use::LookupCode},  {4, Use::LookupCode},  {7, Use::LookupCode},
+        {8, Use::LookupCode},  {10, Use::LookupCode}, {11, Use::LookupCode}, {12, Use::LookupCode},
+        {29, Use::LookupName}, {45, Use::LookupCode}, {46, Use::LookupCode}, {47, Use::LookupCode},
+        {48, Use::LookupCode}, {49, Use::LookupCode}, {50, Use::LookupCode}, {51, Use::LookupCode}};
     return modes;
 }
 
@@ -34,6 +34,18 @@ QString plain(double v) {
     return QString::number(v, 'g', 15);
 }
 }  // namespace
+
+const char* GoodsPickerMode::priceColumn(Price price) {
+    switch (price) {
+        case Price::Trade:
+            return "tradePrice";
+        case Price::Sell:
+            return "sellPrice";
+        case Price::Buy:
+            break;
+    }
+    return "buyPrice";
+}
 
 const GoodsPickerMode* GoodsPickerMode::find(int number) {
     for (const GoodsPickerMode& m : table())
@@ -129,10 +141,8 @@ QLineEdit* TfrmSelectGoods::entry(const char* name) const {
 void TfrmSelectGoods::showRow(int sourceRow) {
     const RecordSetModel& model = m_search->model();
     if (sourceRow < 0 || sourceRow >= model.rowCount()) return;
-    const char* column = m_mode.price == GoodsPickerMode::Price::Trade  ? "tradePrice"
-                         : m_mode.price == GoodsPickerMode::Price::Sell ? "sellPrice"
-                                                                        : "buyPrice";
-    const QString price = plain(model.value(sourceRow, column).toDouble());
+    const QString price =
+        plain(model.value(sourceRow, GoodsPickerMode::priceColumn(m_mode.price)).toDouble());
     entry("edtGoodsCode")->setText(model.value(sourceRow, "goodsCode").toString());
     entry("edtNumber")->setText("1");
     entry("edtDiscount")->setText("1");

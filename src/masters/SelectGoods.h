@@ -18,6 +18,8 @@ struct GoodsPickerMode {
     bool closes = true;  // OK closes the picker
 
     bool isLookup() const { return use == Use::LookupCode || use == Use::LookupName; }
+    // The tGoods column of a price: buyPrice, tradePrice or sellPrice.
+    static const char* priceColumn(Price price);
     // The mode with that number; nullptr for a number no caller uses.
     static const GoodsPickerMode* find(int number);
     // Registers further modes (the bill windows add theirs).

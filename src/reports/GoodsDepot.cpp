@@ -19,6 +19,7 @@
 #include "common/Formatting.h"
 #include "common/GridPrint.h"
 #include "common/Layouts.h"
+#include "common/NumericInput.h"
 #include "common/WidgetHelpers.h"
 #include "masters/SelectGoods.h"
 
@@ -167,15 +168,10 @@ bool TfrmGoodsDepot::query() {
             opOut.clear();
             return true;
         }
-        bool ok = false;
-        valueOut = edit->text().trimmed().toDouble(&ok);
-        if (!ok) {
-            MessageService::information(this, QStringLiteral("“%1”不是有效的数字，请重新输入！").arg(caption),
-                                        QStringLiteral("提示"));
-            edit->setFocus();
-            edit->selectAll();
-        }
-        return ok;
+        QVariant value;
+        if (!readNumberField(this, edit, caption, value)) return false;
+        valueOut = value.toDouble();
+        return true;
     };
     if (!comparison(m_numberOp, m_number, QStringLiteral("数量"), filter.numberOp, filter.number) ||
         !comparison(m_moneyOp, m_money, QStringLiteral("金额"), filter.moneyOp, filter.money))

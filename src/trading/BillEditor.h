@@ -117,7 +117,6 @@ private:
     void updatePayable();
     bool save(bool draft);
     bool checkLines(bool postingStored);
-    bool readAmount(QLineEdit* field, const QString& caption, QVariant& value);
     BillHead head() const;
     void setButtonsForBill(bool shown, bool draft);
     bool windowAvailable(const QString& className) const;

@@ -21,6 +21,7 @@
 #include "common/DataGrid.h"
 #include "common/Formatting.h"
 #include "common/Layouts.h"
+#include "common/NumericInput.h"
 #include "masters/SelectProvider.h"
 
 namespace {
@@ -165,25 +166,6 @@ void BillEditor::post() {
     save(false);
 }
 
-bool BillEditor::readAmount(QLineEdit* field, const QString& caption, QVariant& value) {
-    const QString text = field->text().trimmed();
-    if (text.isEmpty()) {
-        value = QVariant();
-        return true;
-    }
-    bool ok = false;
-    const double number = text.toDouble(&ok);
-    if (!ok) {
-        MessageService::information(this, QStringLiteral("“%1”不是有效的数字，请重新输入！").arg(caption),
-                                    kTip);
-        field->setFocus();
-        field->selectAll();
-        return false;
-    }
-    value = number;
-    return true;
-}
-
 BillHead BillEditor::head() const {
     BillHead h;
     h.code = m_code->text();
@@ -236,8 +218,8 @@ bool BillEditor::checkLines(bool postingStored) {
 
 bool BillEditor::save(bool draft) {
     BillHead h = head();
-    if (!readAmount(m_rebate, QStringLiteral("折让金额"), h.rebateMoney) ||
-        !readAmount(m_paid, QStringLiteral("已付金额"), h.payMoney))
+    if (!readNumberField(this, m_rebate, QStringLiteral("折让金额"), h.rebateMoney) ||
+        !readNumberField(this, m_paid, QStringLiteral("已付金额"), h.payMoney))
         return false;
     if (m_partner->text().trimmed().isEmpty()) {
         MessageService::information(this, m_kind.noPartnerMessage, kTip);
@@ -256,7 +238,7 @@ bool BillEditor::save(bool draft) {
     // The payable amount follows the lines the checks may have dropped.
     updateTotals();
     QVariant payable;
-    readAmount(m_payable, m_kind.payableCaption, payable);
+    readNumberField(this, m_payable, m_kind.payableCaption, payable);
     h.totalMoney = payable;
 
     BusyCursor busy;

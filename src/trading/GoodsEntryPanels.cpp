@@ -22,18 +22,6 @@
 namespace {
 const QString kTip = QStringLiteral("提示");
 
-const char* priceColumn(GoodsPickerMode::Price price) {
-    switch (price) {
-        case GoodsPickerMode::Price::Trade:
-            return "tradePrice";
-        case GoodsPickerMode::Price::Sell:
-            return "sellPrice";
-        case GoodsPickerMode::Price::Buy:
-            break;
-    }
-    return "buyPrice";
-}
-
 // Enter in a line edit runs `work` (and is not passed on to the dialog).
 class EnterFilter : public QObject {
 public:
@@ -80,9 +68,9 @@ void pickGoodsForBill(TfrmData& data, int mode, QWidget* parent,
 
 bool lookupBillGoods(QWidget* parent, Database& db, const QString& code, GoodsPickerMode::Price price,
                      QString& name, double& priceValue) {
-    const RecordSet goods = db.query(
-        QString("SELECT goodsName, stop, %1 FROM tGoods WHERE goodsCode = ?").arg(priceColumn(price)),
-        {code.trimmed()});
+    const RecordSet goods = db.query(QString("SELECT goodsName, stop, %1 FROM tGoods WHERE goodsCode = ?")
+                                         .arg(GoodsPickerMode::priceColumn(price)),
+                                     {code.trimmed()});
     if (goods.isEmpty()) {
         MessageService::information(parent, QStringLiteral("不存在此代码的货品，请重新输入！"), kTip);
         return false;

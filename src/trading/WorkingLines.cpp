@@ -114,15 +114,12 @@ bool WorkingLines::scanBarcode(QWidget* parent, const QString& barcode, double q
                                GoodsPickerMode::Price price, const QString& unknown, QString* goodsCode) {
     const QString code = barcode.trimmed();
     if (code.isEmpty()) return false;
-    const char* priceColumn = price == GoodsPickerMode::Price::Trade  ? "tradePrice"
-                              : price == GoodsPickerMode::Price::Sell ? "sellPrice"
-                                                                      : "buyPrice";
     const RecordSet found = m_db.query(
         QString(
             "SELECT e.goodsCode, g.goodsName, c.colorName, s.sizeName, g.%1 FROM tGoodsEntry e"
             " JOIN tGoods g ON g.goodsCode = e.goodsCode LEFT JOIN Dict_color c ON c.colorCode = e.colorCode"
             " LEFT JOIN Dict_size s ON s.sizeCode = e.sizeCode WHERE e.entryCode = ? AND g.stop = 0 LIMIT 1")
-            .arg(priceColumn),
+            .arg(GoodsPickerMode::priceColumn(price)),
         {code});
     if (found.isEmpty()) {
         MessageService::information(
