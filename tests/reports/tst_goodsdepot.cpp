@@ -12,6 +12,7 @@
 #include "support/Fixtures.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
+#include "support/WindowDriver.h"
 
 namespace {
 
@@ -33,13 +34,6 @@ void addShop(Database& db) {
         "'衬衫'),"
         " ('goodsKind', '02', '下装')");
     db.exec("UPDATE tGoods SET typeName = CASE goodsCode WHEN 'G1' THEN '衬衫' ELSE '下装' END");
-}
-
-template <typename T = QLineEdit>
-T* field(QWidget& w, const char* name) {
-    T* c = w.findChild<T*>(name);
-    if (!c) qFatal("no control %s", name);
-    return c;
 }
 
 QStringList rows(RecordSetModel& model, const QStringList& columns) {
@@ -96,8 +90,8 @@ private slots:
         Fixtures::addNumberedBill(db, BillKindId::Retail, "2026-01-03", "总仓",
                                   {{"G1", "01", "S", 3, 30}, {"G1", "02", "L", 1, 30}});
         TfrmGoodsDepot window(env.data());
-        field<QCheckBox>(window, "cbColor")->setChecked(true);
-        field<QCheckBox>(window, "cbSize")->setChecked(true);
+        control<QCheckBox>(window, "cbColor")->setChecked(true);
+        control<QCheckBox>(window, "cbSize")->setChecked(true);
         QVERIFY(window.query());
         QCOMPARE(rows(window.stockModel(), {"colorName", "sizeName", "goodsNumber", "totalmoney"}),
                  QStringList({"红|L|4|60", "红|M|4|60", "红|S|1|20", "蓝|L|3|50", "蓝|M|4|60", "蓝|S|4|60"}));
@@ -120,19 +114,19 @@ private slots:
         Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-01-02", "门店",
                                   {{"G1", "01", "M", 10, 6}, {"G2", "01", "M", 8, 7}});
         TfrmGoodsDepot window(env.data());
-        field<QComboBox>(window, "cmbNumber")->setCurrentIndex(1);  // 大于
-        field(window, "edtNumber")->setText("5");
+        control<QComboBox>(window, "cmbNumber")->setCurrentIndex(1);  // 大于
+        control(window, "edtNumber")->setText("5");
         QVERIFY(window.query());
         QCOMPARE(rows(window.stockModel(), {"goodsCode", "goodsNumber"}), QStringList({"G1|10", "G2|8"}));
-        field<QComboBox>(window, "cmbNumber")->setCurrentIndex(0);
-        field<QComboBox>(window, "cmbDepot")->setCurrentText("总仓");
+        control<QComboBox>(window, "cmbNumber")->setCurrentIndex(0);
+        control<QComboBox>(window, "cmbDepot")->setCurrentText("总仓");
         QVERIFY(window.query());
         QCOMPARE(rows(window.stockModel(), {"goodsCode", "goodsNumber"}), QStringList({"G1|3"}));
-        field<QComboBox>(window, "cmbDepot")->setCurrentIndex(0);
-        field(window, "RzBEGoodsCode")->setText("G2");
+        control<QComboBox>(window, "cmbDepot")->setCurrentIndex(0);
+        control(window, "RzBEGoodsCode")->setText("G2");
         QVERIFY(window.query());
         QCOMPARE(rows(window.stockModel(), {"goodsCode", "goodsNumber"}), QStringList({"G2|8"}));
-        field(window, "RzBEGoodsCode")->clear();
+        control(window, "RzBEGoodsCode")->clear();
         selectKind(window, "上装");  // the kind and the kinds below it
         QVERIFY(window.query());
         QCOMPARE(rows(window.stockModel(), {"goodsCode", "goodsNumber"}), QStringList({"G1|13"}));
@@ -159,8 +153,8 @@ private slots:
         Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-01-01", "总仓", {{"G1", "01", "M", 3, 5}});
         TfrmGoodsDepot window(env.data());
         QVERIFY(window.query());
-        field<QComboBox>(window, qPrintable(combo))->setCurrentIndex(5);
-        field(window, qPrintable(edit))->setText("5 or 1=1");
+        control<QComboBox>(window, qPrintable(combo))->setCurrentIndex(5);
+        control(window, qPrintable(edit))->setText("5 or 1=1");
         MessageRecorder messages;
         QVERIFY(!window.query());
         QCOMPARE(messages.take().text, message);
@@ -178,9 +172,9 @@ private slots:
         Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-01-01", "门店",
                                   {{"G1", "01", "S", 7, 5}, {"G1", "02", "S", 1, 5}});
         TfrmGoodsDepot window(env.data());
-        field<QComboBox>(window, "cmbDepot")->setCurrentText("门店");
-        field(window, "RzBEGoodsCode")->setText("G2");
-        field<QCheckBox>(window, "cbSizeHeng")->setChecked(true);
+        control<QComboBox>(window, "cmbDepot")->setCurrentText("门店");
+        control(window, "RzBEGoodsCode")->setText("G2");
+        control<QCheckBox>(window, "cbSizeHeng")->setChecked(true);
         QVERIFY(window.query());
         QCOMPARE(rows(window.stockModel(), {"depotName", "colorName", "1", "3", "number"}),
                  QStringList({"总仓|红|4|2|6", "门店|红|7|0|7", "门店|蓝|1|0|1"}));

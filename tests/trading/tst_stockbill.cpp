@@ -22,6 +22,7 @@
 #include "support/Fixtures.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
+#include "support/WindowDriver.h"
 #include "trading/GoodsEntryPanels.h"
 #include "trading/StockBill.h"
 #include "trading/TradingWindows.h"
@@ -49,18 +50,11 @@ struct Fixture {
     Database& db() { return env.db(); }
 };
 
-template <typename T = QLineEdit>
-T* field(QWidget& window, const char* name) {
-    T* w = window.findChild<T*>(name);
-    if (!w) qFatal("no control %s", name);
-    return w;
-}
-
 // A new bill with its header filled.
 void startBill(TfrmStockBill& bill, const QString& partner = "供货商甲", const QString& depot = "总仓") {
     bill.newBill();
-    field(bill, "RzBEProvider")->setText(partner);
-    field<QComboBox>(bill, "cmbDepot")->setEditText(depot);
+    control(bill, "RzBEProvider")->setText(partner);
+    control<QComboBox>(bill, "cmbDepot")->setEditText(depot);
 }
 
 int addLine(TfrmStockBill& bill, const QString& goods, const QString& colour, const QString& size, double n) {
@@ -72,18 +66,6 @@ int rows(Database& db, const QString& sql) {
     return db.scalar(sql).toInt();
 }
 
-// Runs modal windows of type T through `drive` instead of waiting.
-template <typename T>
-struct ModalDriver {
-    Windows::ModalRunner previous;
-    explicit ModalDriver(std::function<int(T*)> drive) {
-        previous = Windows::setModalRunner([drive](QWidget* w) {
-            if (auto* t = qobject_cast<T*>(w)) return drive(t);
-            return 0;
-        });
-    }
-    ~ModalDriver() { Windows::setModalRunner(previous); }
-};
 }  // namespace
 
 class TestStockBill : public QObject {
@@ -95,19 +77,19 @@ private slots:
         Fixture f;
         TfrmStockBill bill(f.env.data());
         QCOMPARE(bill.windowTitle(), QString("进货单"));
-        QCOMPARE(field<QLabel>(bill, "lbl9")->text(), QString("进货单"));
+        QCOMPARE(control<QLabel>(bill, "lbl9")->text(), QString("进货单"));
         QCOMPARE(bill.listModel().rowCount(), 0);
         QCOMPARE(bill.mode(), BillEditor::Mode::Browse);
-        QCOMPARE(field<QDateEdit>(bill, "TPOrderDate")->date(), QDate::currentDate());
-        QCOMPARE(field(bill, "edtMaker")->text(), QString("王店长"));
+        QCOMPARE(control<QDateEdit>(bill, "TPOrderDate")->date(), QDate::currentDate());
+        QCOMPARE(control(bill, "edtMaker")->text(), QString("王店长"));
         QVERIFY(bill.billCode().isEmpty());
         for (const char* amount : {"Edit1", "Edit2", "Edit3", "Edit4"})
-            QCOMPARE(field(bill, amount)->text(), QString("0.00"));
+            QCOMPARE(control(bill, amount)->text(), QString("0.00"));
         QVERIFY(bill.button("btnNew")->isEnabled());
         for (const char* off : {"btnEdit", "btnDelete", "btnDraft", "btnPost", "btnCancel", "btnSettle"})
             QVERIFY2(!bill.button(off)->isEnabled(), off);
         // the depot list: an empty entry, then the depots
-        QCOMPARE(field<QComboBox>(bill, "cmbDepot")->count(), 2);
+        QCOMPARE(control<QComboBox>(bill, "cmbDepot")->count(), 2);
     }
 
     void draftByEveryEntryPathThenPostFromBrowse() {
@@ -165,10 +147,10 @@ private slots:
         QCOMPARE(bill.lines().model().value(2, "number").toDouble(), 5.0);
 
         // totals follow: 50 + 100 + 250 + 50
-        QCOMPARE(field(bill, "Edit1")->text(), QString("450.00"));
-        field(bill, "Edit2")->setText("50");
-        QCOMPARE(field(bill, "Edit3")->text(), QString("400.00"));
-        field(bill, "Edit4")->setText("100");
+        QCOMPARE(control(bill, "Edit1")->text(), QString("450.00"));
+        control(bill, "Edit2")->setText("50");
+        QCOMPARE(control(bill, "Edit3")->text(), QString("400.00"));
+        control(bill, "Edit4")->setText("100");
 
         const QString code = bill.billCode();
         bill.button("btnDraft")->click();
@@ -187,7 +169,7 @@ private slots:
         QVERIFY(bill.button("btnPost")->isEnabled());
         QVERIFY(bill.button("btnEdit")->isEnabled());
         QVERIFY(!bill.button("btnSettle")->isEnabled());
-        QCOMPARE(field(bill, "Edit1")->text(), QString("450.00"));  // totalMoney + rebateMoney
+        QCOMPARE(control(bill, "Edit1")->text(), QString("450.00"));  // totalMoney + rebateMoney
 
         bill.button("btnPost")->click();
         QCOMPARE(rows(db, "SELECT isDraft FROM tBill"), 0);
@@ -224,7 +206,7 @@ private slots:
         QCOMPARE(bill.lines().model().value(0, "goodsCode").toString(), QString("A1"));
         QCOMPARE(bill.lines().model().value(0, "goodsName").toString(), QString("衬衫"));
         QCOMPARE(bill.lines().model().value(0, "number").toDouble(), 1.0);
-        QCOMPARE(field(bill, "Edit1")->text(), QString("50.00"));
+        QCOMPARE(control(bill, "Edit1")->text(), QString("50.00"));
     }
 
     void resavingADraftWithFewerLinesLeavesNoTrace() {
@@ -318,7 +300,7 @@ private slots:
         TfrmStockBill bill(f.env.data());
         startBill(bill, partner, depot);
         if (!goods.isEmpty()) addLine(bill, goods, colour, "S", 1);
-        field(bill, "Edit2")->setText(rebate);
+        control(bill, "Edit2")->setText(rebate);
         MessageRecorder messages;
         bill.saveDraft();
         QCOMPARE(messages.take().text, message);
@@ -332,7 +314,7 @@ private slots:
         TfrmStockBill bill(f.env.data());
         startBill(bill);
         addLine(bill, "A1", "红", "S", 1);
-        field(bill, "Edit4")->setText("abc");
+        control(bill, "Edit4")->setText("abc");
         MessageRecorder messages;
         bill.post();
         QCOMPARE(messages.take().text, QString("“已付金额”不是有效的数字，请重新输入！"));
@@ -363,7 +345,7 @@ private slots:
                                    {{"A1", "01", "S", 5, 50}}});
         TfrmStockBill bill(f.env.data());
         startBill(bill);
-        field(bill, "cmbOrderBill")->setText("JD-1");
+        control(bill, "cmbOrderBill")->setText("JD-1");
         addLine(bill, "A1", "红", "S", delivered);
         draft ? bill.saveDraft() : bill.post();
         QCOMPARE(rows(f.db(), "SELECT COALESCE(isReceive, 0) FROM tBill WHERE billCode = 'JD-1'"), received);
@@ -475,11 +457,11 @@ private slots:
                           {1, "JH-1", "2026-12-01", "总仓", {}, "甲", false, {{"A1", "01", "S", 1, 10}}});
         f.db().exec("UPDATE tBill SET totalMoney = 90, rebateMoney = 15, payMoney = 20, isBalance = 1");
         TfrmStockBill bill(f.env.data());
-        QCOMPARE(field(bill, "Edit1")->text(), QString("105.00"));
-        QCOMPARE(field(bill, "Edit2")->text(), QString("15.00"));
-        QCOMPARE(field(bill, "Edit3")->text(), QString("90.00"));
-        QCOMPARE(field(bill, "Edit4")->text(), QString("20.00"));
-        QCOMPARE(field(bill, "RzBEProvider")->text(), QString("甲"));
+        QCOMPARE(control(bill, "Edit1")->text(), QString("105.00"));
+        QCOMPARE(control(bill, "Edit2")->text(), QString("15.00"));
+        QCOMPARE(control(bill, "Edit3")->text(), QString("90.00"));
+        QCOMPARE(control(bill, "Edit4")->text(), QString("20.00"));
+        QCOMPARE(control(bill, "RzBEProvider")->text(), QString("甲"));
         QCOMPARE(bill.lines().count(), 1);
         QVERIFY(!bill.linesGrid()
                      ->view()
@@ -499,20 +481,20 @@ private slots:
         f.db().exec("UPDATE tBill SET isBalance = 1 WHERE billCode = 'JH-OLD'");
         TfrmStockBill bill(f.env.data());
         QCOMPARE(bill.listModel().rowCount(), 2);
-        field<QRadioButton>(bill, "rbThisMonth")->click();
+        control<QRadioButton>(bill, "rbThisMonth")->click();
         QCOMPARE(bill.listModel().rowCount(), 1);
         QCOMPARE(bill.billCode(), QString("JH-NEW"));
-        field<QRadioButton>(bill, "rbAllPeriods")->click();
-        field<QRadioButton>(bill, "rbSettledBills")->click();
+        control<QRadioButton>(bill, "rbAllPeriods")->click();
+        control<QRadioButton>(bill, "rbSettledBills")->click();
         QCOMPARE(bill.listModel().rowCount(), 1);
         QCOMPARE(bill.billCode(), QString("JH-OLD"));
         const LayoutModel* shown = bill.listGrid()->layoutModel();
         QCOMPARE(shown->index(0, bill.listGrid()->columnOf("isBalance")).data().toString(), QString("√"));
         QCOMPARE(shown->index(0, bill.listGrid()->columnOf("isDraft")).data().toString(), QString());
-        field<QRadioButton>(bill, "rbOpenBills")->click();
+        control<QRadioButton>(bill, "rbOpenBills")->click();
         QCOMPARE(bill.billCode(), QString("JH-NEW"));
         // a further condition from the bill search, with its value bound
-        field<QRadioButton>(bill, "rbAllBills")->click();
+        control<QRadioButton>(bill, "rbAllBills")->click();
         bill.showList({{"custName", BillCondition::Op::Contains, "%"}});
         QCOMPARE(bill.listModel().rowCount(), 0);
         bill.showList({{"billCode", BillCondition::Op::Equal, "JH-OLD"}});
@@ -530,9 +512,9 @@ private slots:
         QCOMPARE(bill.mode(), BillEditor::Mode::Browse);
         QTest::keyClick(grid, Qt::Key_F2);
         QCOMPARE(bill.mode(), BillEditor::Mode::New);
-        QTest::keyClick(field(bill, "edtRemark"), Qt::Key_F2);  // already new
+        QTest::keyClick(control(bill, "edtRemark"), Qt::Key_F2);  // already new
         QCOMPARE(bill.mode(), BillEditor::Mode::New);
-        QTest::keyClick(field(bill, "edtRemark"), Qt::Key_F7);
+        QTest::keyClick(control(bill, "edtRemark"), Qt::Key_F7);
         QCOMPARE(bill.mode(), BillEditor::Mode::Browse);
         QCOMPARE(bill.billCode(), QString("JH-1"));
     }
@@ -648,10 +630,10 @@ private slots:
         TfrmStockBill bill(f.env.data());
         startBill(bill);
         addLine(bill, "A1", "红", "S", 2);  // 100
-        field(bill, "Edit2")->setText("30");
-        QCOMPARE(field(bill, "Edit3")->text(), QString("70.00"));
-        field(bill, "Edit2")->clear();
-        QCOMPARE(field(bill, "Edit3")->text(), QString("100.00"));
+        control(bill, "Edit2")->setText("30");
+        QCOMPARE(control(bill, "Edit3")->text(), QString("70.00"));
+        control(bill, "Edit2")->clear();
+        QCOMPARE(control(bill, "Edit3")->text(), QString("100.00"));
     }
 
     void stockPeekNeedsADepotAndAGoodsItem() {
@@ -661,7 +643,7 @@ private slots:
         MessageRecorder messages;
         bill.peekStock();
         QCOMPARE(messages.take().text, QString("请先选择一个仓库！"));
-        field<QComboBox>(bill, "cmbDepot")->setEditText("总仓");
+        control<QComboBox>(bill, "cmbDepot")->setEditText("总仓");
         bill.peekStock();
         QCOMPARE(messages.take().text, QString("请先选择货品！"));
         int shown = 0;
