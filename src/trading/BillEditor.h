@@ -127,7 +127,6 @@ private:
     WorkingLines m_lines;
     RecordSetModel m_listModel;
     Mode m_mode = Mode::Browse;
-    bool m_draft = false;
     bool m_orderArrival = false;
     bool m_billShown = false;
     bool m_shownDraft = false;

@@ -157,9 +157,7 @@ void BillEditor::cancelEdit() {
 }
 
 void BillEditor::saveDraft() {
-    m_draft = true;
     save(true);
-    m_draft = false;
 }
 
 void BillEditor::post() {
