@@ -13,6 +13,7 @@
 #include "app/DatabaseSetup.h"
 #include "app/Transaction.h"
 #include "trading/BillStore.h"
+#include "trading/StockBill.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 500; ++i)
         lines << BillLine{
             QString("G%1").arg(i), QString("色%1").arg(i % 10), QString("码%1").arg(i % 10), 2, 1, 15, 30};
-    BillStore store(db, billKind(BillKindId::Purchase));
+    BillStore store(db, purchaseBillKind().storage);
     int n = 0;
     auto newHead = [&n] {
         BillHead head;

@@ -12,7 +12,6 @@
 #include "app/Data.h"
 #include "app/DatabaseSetup.h"
 #include "app/Transaction.h"
-#include "trading/BillList.h"
 #include "trading/StockBill.h"
 
 int main(int argc, char** argv) {
@@ -52,7 +51,9 @@ int main(int argc, char** argv) {
     {
         BillListFilter f;
         QVariantList params;
-        const QString sql = BillListQuery::sql(purchaseBillKind(), f, QDate::currentDate(), params);
+        const BillKindDescription& kind = purchaseBillKind();
+        const QString sql = BillStore(db, kind.storage)
+                                .listStatement(kind.listFields, kind.listJoin, f, QDate::currentDate(), params);
         std::printf("list query alone: %.1f ms\n", medianMs([&] { db.query(sql, params); }));
         RecordSet plan = db.query("EXPLAIN QUERY PLAN " + sql, params);
         for (int i = 0; i < plan.rowCount(); ++i)

@@ -10,9 +10,19 @@
 #include "common/BillNumbering.h"
 #include "masters/SizeStore.h"
 #include "schema/BillKinds.h"
+#include "trading/BillStorages.h"
 #include "trading/BillStore.h"
 
 namespace {
+// Counter sales are paid on the spot: the bill is settled as it is written.
+class PaidAtTheCounter : public BillWriteHook {
+public:
+    void afterSave(Database& db, const BillStorage& storage, const BillHead& head, bool,
+                   const QDate&) const override {
+        db.exec("UPDATE " + storage.headTable + " SET isBalance = 1 WHERE billCode = ?", {head.code});
+    }
+};
+
 struct Kind {
     const char* code;
     const char* name;
@@ -193,23 +203,13 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
     QVector<QVector<double>> stock(depots.size(), QVector<double>(variants.size(), 0));
 
     Codes codes;
-    BillStore purchase(db, billKind(BillKindId::Purchase));
-    BillStore purchaseReturn(db, billKind(BillKindId::PurchaseReturn));
-    BillStore wholesale(db, billKind(BillKindId::Wholesale));
-    BillStore transfer(db, billKind(BillKindId::Transfer));
-    Statement retailHead = db.prepare(
-        "INSERT INTO tRetail (billCode, custName, billType, isDraft, inOrOut, maker, depotName, makerDate, "
-        "saveDate,"
-        " totalMoney, isBalance) VALUES (?, '', '零售单', 0, '出库', ?, ?, ?, ?, ?, 1)");
-    Statement retailLine = db.prepare(
-        "INSERT INTO tRetailDetail (billCode, goodsCode, colorCode, sizeCode, number, discount, price, "
-        "money, sign)"
-        " VALUES (?, ?, ?, ?, ?, 1, ?, ?, -1)");
-    QHash<QString, QString> colourCode, sizeCode;
-    for (int i = 0; i < 10; ++i)
-        colourCode.insert(QString::fromUtf8(kColours[i]), QString("%1").arg(i + 1, 2, 10, QChar('0')));
-    for (const char* s : kLetterSizes) sizeCode.insert(QString::fromUtf8(s), QString::fromUtf8(s));
-    for (const char* s : kWaistSizes) sizeCode.insert(QString::fromUtf8(s), QString("W") + s);
+    BillStore purchase(db, BillStorages::goodsBill(BillKindId::Purchase));
+    BillStore purchaseReturn(db, BillStorages::goodsBill(BillKindId::PurchaseReturn));
+    BillStore wholesale(db, BillStorages::goodsBill(BillKindId::Wholesale));
+    BillStore transfer(db, BillStorages::goodsBill(BillKindId::Transfer));
+    BillStorage counter = BillStorages::retailBill(BillKindId::Retail);
+    counter.hooks << std::make_shared<PaidAtTheCounter>();
+    BillStore retail(db, counter);
 
     auto line = [&](const Variant& v, double number, double price) {
         const Goods& g = goods[v.goods];
@@ -305,20 +305,23 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
                 written += lines.size();
             } else if (roll < 96) {
                 // Over the counter: one to three pieces.
-                const QString code = codes.next("LS", date);
+                BillHead h;
+                h.code = codes.next("LS", date);
+                h.maker = staff[pick(staff.size())];
+                h.depot = depots[depot];
+                h.date = date;
+                QList<BillLine> lines;
                 double total = 0;
                 const int pieces = qMin(int(inStock.size()), 1 + pick(3));
                 for (int i = 0; i < pieces; ++i) {
                     const int v = inStock[i];
-                    const Goods& g = goods[variants[v].goods];
-                    retailLine
-                        .bind({code, g.code, colourCode.value(g.colours[variants[v].colour]),
-                               sizeCode.value(g.sizes[variants[v].size]), 1, g.sell, g.sell})
-                        .run();
+                    lines << line(variants[v], 1, goods[variants[v].goods].sell);
+                    lines.last().extra = {{"mlqje", lines.last().money}, {"ml", 0}};
                     stock[depot][v] -= 1;
-                    total += g.sell;
+                    total += lines.last().money;
                 }
-                retailHead.bind({code, staff[pick(staff.size())], depots[depot], date, date, total}).run();
+                h.totalMoney = total;
+                retail.save(h, lines, false, false, date);
                 today += pieces;
                 written += pieces;
             } else if (depot == 0) {

@@ -3,14 +3,14 @@
 #include <QDialog>
 #include <QMap>
 
-#include "BillEditorKind.h"
-#include "BillList.h"
+#include "BillKindDescription.h"
+#include "BillLinesPanel.h"
+#include "BillSession.h"
 #include "BillStore.h"
-#include "WorkingLines.h"
+#include "app/RecordSetModel.h"
 
-class BarcodePanel;
-class ColorSizePanel;
 class DataGrid;
+class GoodsLinesPanel;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -20,35 +20,42 @@ class QRadioButton;
 class QSplitter;
 class TfrmData;
 
-// The bill editor: the kind's bills in a list on the left, the header
-// (partner, depot, people, date, code, amounts) at the top, the working
-// lines below with the line tool bar and the entry panels, and the main
-// tool bar with its function keys. Every trading bill window is one of
-// these with its BillEditorKind.
+// The bill window shell: the kind's bills in a list on the left (with the
+// kind's radio rows), the header built from the kind's field list, the
+// lines panel, the amounts, and the tool bar from the kind's action list
+// with its function keys. Every bill window is one of these with its
+// BillKindDescription; a kind's class overrides only the points below
+// where it really differs.
 //
-// States: browse (a stored bill is shown, nothing edited), new (a new bill
-// is entered) and edit (a stored draft is changed). The widgets live in
-// BillEditor.cpp; showing, saving, posting and deleting in BillEditorFlow.cpp.
+// The mode and the enabled buttons are the session's (BillSession); the
+// widgets live in BillEditor.cpp, showing and storing in BillEditorFlow.cpp.
 class BillEditor : public QDialog {
     Q_OBJECT
 public:
-    enum class Mode { Browse, New, Edit };
+    using Mode = BillSession::Mode;
 
-    BillEditor(TfrmData& data, const BillEditorKind& kind, QWidget* parent = nullptr);
+    // Makes the lines panel of a kind whose lines are not goods.
+    using LinesPanelFactory = std::function<BillLinesPanel*(BillEditor& window, const BillLinesContext& context)>;
+
+    BillEditor(TfrmData& data, const BillKindDescription& kind, QWidget* parent = nullptr,
+               const LinesPanelFactory& linesPanel = {});
     ~BillEditor() override;
 
-    const BillEditorKind& kind() const { return m_kind; }
+    const BillKindDescription& kind() const { return m_kind; }
     TfrmData& data() const { return m_data; }
-    Mode mode() const { return m_mode; }
-    WorkingLines& lines() { return m_lines; }
+    Mode mode() const { return m_session.mode(); }
+    const BillSession& session() const { return m_session; }
+    BillStore& store() { return m_store; }
+    BillLinesPanel* linesPanel() const { return m_linesPanel; }
+    // The goods lines panel; nullptr for a kind whose lines are not goods.
+    GoodsLinesPanel* goodsLines() const;
     DataGrid* listGrid() const { return m_listGrid; }
-    DataGrid* linesGrid() const { return m_linesGrid; }
     RecordSetModel& listModel() { return m_listModel; }
-    ColorSizePanel* colorSizePanel() const { return m_colorSizePanel; }
-    BarcodePanel* barcodePanel() const { return m_barcodePanel; }
+    // A button of the tool bar or the lines panel by object name.
     QPushButton* button(const QString& objectName) const;
+    // The header widget of a field (nullptr when the kind has none).
+    QWidget* headerWidget(HeadField field) const { return m_fields.value(field); }
     QString billCode() const;
-    const QString& currentGoodsCode() const { return m_currentGoods; }
     bool isOrderArrival() const { return m_orderArrival; }
 
     // The list with the radio buttons' conditions and any further ones; its
@@ -62,7 +69,7 @@ public:
     void editBill();
     void cancelEdit();
     void saveDraft();
-    // "入库": saves and posts while editing, posts the shown draft in browse.
+    // The post button ("入库"): saves and posts while editing, posts the shown draft in browse.
     void post();
     void deleteBill();
     void priorBill();
@@ -72,29 +79,20 @@ public:
     void findBill();
     void showSizeAcross();
 
-    // The line tool bar's work.
-    void clearLines();
-    void deleteLine();
-    void pickGoods();
-    void showColorSizePanel(bool on);
-    void showBarcodePanel(bool on);
-    void peekStock();
-    void showHistory();
-
-    // Enter in the lines grid on the goods code column of a line.
-    void enterGoodsCode(int row);
-    // The goods code button of a line: the picker replaces that line's goods.
-    void replaceLineGoods(int row);
-    // Colour and size choices of the current line's goods.
-    void fillChoices();
-    // A scanned barcode with its quantity.
-    void scan(const QString& barcode, double quantity);
-
     // Opened by the order window for an order's arrival: a new bill for the
     // order's partner, code and depot.
     void openForOrderArrival(const QString& partner, const QString& orderCode, const QString& depot);
 
 protected:
+    // The override points of a kind. Further checks after the kind's own
+    // (false: refused, the kind has said why).
+    virtual bool checkBill(const BillHead&) { return true; }
+    // Before a bill is posted (a checkout); false stops the post.
+    virtual bool beforePost(const BillHead&) { return true; }
+    // After a successful save or post (open the next window).
+    virtual void afterSave(const QString& /*code*/, bool /*draft*/) {}
+    // A kind's own tool bar button.
+    virtual void runExtraAction(const QString& /*objectName*/) {}
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -103,36 +101,33 @@ private:
     void buildToolBar();
     QWidget* buildListPanel();
     QWidget* buildHeader();
-    QWidget* buildLinesPanel();
+    QWidget* buildAmounts();
+    QWidget* headerField(const HeaderFieldSpec& spec, QWidget* parent);
     void applyState();
     bool runKey(int key);
+    bool windowAvailable(const QString& className) const;
 
     // BillEditorFlow.cpp: showing and storing.
     void clearWindow();
     void enterBrowse();
     void enterEdit(Mode mode);
     BillListFilter listFilter() const;
-    void showLinesLayout();
     void updateTotals();
     void updatePayable();
     bool save(bool draft);
-    bool checkLines(bool postingStored);
     BillHead head() const;
+    void setHeadText(HeadField field, const QString& text);
+    QString headText(HeadField field) const;
+    QLineEdit* amount(AmountSpec::Role role) const { return m_amounts.value(role); }
     void setButtonsForBill(bool shown, bool draft);
-    bool windowAvailable(const QString& className) const;
 
     TfrmData& m_data;
-    const BillEditorKind& m_kind;
+    const BillKindDescription& m_kind;
+    BillSession m_session;
     BillStore m_store;
-    WorkingLines m_lines;
     RecordSetModel m_listModel;
-    Mode m_mode = Mode::Browse;
     bool m_orderArrival = false;
-    bool m_billShown = false;
-    bool m_shownDraft = false;
-    QString m_currentGoods;
     QList<BillCondition> m_extra;
-    QList<qint64> m_droppedLines;
     bool m_atStart = false;  // "前单" pressed on the first bill
     bool m_atEnd = false;
 
@@ -140,27 +135,12 @@ private:
     QWidget* m_listPanel = nullptr;
     QSplitter* m_splitter = nullptr;
     DataGrid* m_listGrid = nullptr;
-    QRadioButton *m_allPeriods = nullptr, *m_thisMonth = nullptr;
-    QRadioButton *m_allBills = nullptr, *m_openBills = nullptr, *m_settledBills = nullptr;
+    QList<QPair<QRadioButton*, RadioSpec>> m_radios;
     QLabel* m_title = nullptr;
-    QWidget* m_header = nullptr;
-    QLineEdit* m_partner = nullptr;
-    QComboBox* m_depot = nullptr;
-    QComboBox* m_handler = nullptr;
-    QLineEdit* m_maker = nullptr;
-    QLineEdit* m_oldBill = nullptr;
-    QLineEdit* m_orderCode = nullptr;
-    QLineEdit* m_remark = nullptr;
     QDateEdit* m_date = nullptr;
     QLabel* m_code = nullptr;
-    QLineEdit* m_goodsTotal = nullptr;
-    QLineEdit* m_rebate = nullptr;
-    QLineEdit* m_payable = nullptr;
-    QLineEdit* m_paid = nullptr;
-    DataGrid* m_linesGrid = nullptr;
-    QWidget* m_lineToolBar = nullptr;
-    ColorSizePanel* m_colorSizePanel = nullptr;
-    BarcodePanel* m_barcodePanel = nullptr;
-    QAction* m_partnerButton = nullptr;
-    QAction* m_orderButton = nullptr;
+    QMap<HeadField, QWidget*> m_fields;
+    QMap<AmountSpec::Role, QLineEdit*> m_amounts;
+    BillLinesPanel* m_linesPanel = nullptr;
+    QList<QAction*> m_pickButtons;  // partner picker, link chooser: on while editing
 };

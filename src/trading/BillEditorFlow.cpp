@@ -1,4 +1,4 @@
-// Showing, saving, posting and deleting in the bill editor; the widgets are
+// Showing, saving, posting and deleting in the bill window; the widgets are
 // built in BillEditor.cpp.
 #include <QComboBox>
 #include <QDateEdit>
@@ -10,7 +10,7 @@
 #include <QTableView>
 
 #include "BillEditor.h"
-#include "GoodsEntryPanels.h"
+#include "GoodsLinesPanel.h"
 #include "app/BusyCursor.h"
 #include "app/Data.h"
 #include "app/DbError.h"
@@ -22,7 +22,6 @@
 #include "common/Formatting.h"
 #include "common/Layouts.h"
 #include "common/NumericInput.h"
-#include "masters/SelectProvider.h"
 
 namespace {
 const QString kTip = QStringLiteral("提示");
@@ -30,28 +29,75 @@ const QString kTip = QStringLiteral("提示");
 QString moneyText(const TfrmData& data, double value) {
     return formatNumber(value, numberFormat(3, data.session().moneyDecimals));
 }
+
+// The save's questions and refusals as message boxes.
+class MessageDialogue : public SaveDialogue {
+public:
+    explicit MessageDialogue(QWidget* parent) : m_parent(parent) {}
+    void inform(const QString& message) override { MessageService::information(m_parent, message, kTip); }
+    bool dropZeroLine(const QString& goodsCode) override {
+        return MessageService::question(m_parent,
+                                        QStringLiteral("货品代码为") + goodsCode +
+                                            QStringLiteral("的数量为0，您需要删除后再保存单据吗！"),
+                                        kTip, QMessageBox::Yes | QMessageBox::No,
+                                        MessageService::Icon::Warning) == QMessageBox::Yes;
+    }
+
+private:
+    QWidget* m_parent;
+};
 }  // namespace
+
+// ---- the header's values ----
+
+QString BillEditor::headText(HeadField field) const {
+    QWidget* w = m_fields.value(field);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+    if (auto* list = qobject_cast<QComboBox*>(w)) return list->currentText();
+    return {};
+}
+
+void BillEditor::setHeadText(HeadField field, const QString& text) {
+    QWidget* w = m_fields.value(field);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(text);
+    if (auto* list = qobject_cast<QComboBox*>(w)) list->setEditText(text);
+}
+
+BillHead BillEditor::head() const {
+    BillHead h;
+    h.code = m_code->text();
+    h.partner = headText(HeadField::Partner);
+    h.oldBill = headText(HeadField::OldBill);
+    h.depot = headText(HeadField::Depot);
+    h.toDepot = headText(HeadField::ToDepot);
+    h.handler = headText(HeadField::Handler);
+    h.maker = headText(HeadField::Maker);
+    h.date = m_date->date();
+    h.remark = headText(HeadField::Remark);
+    h.orderCode = headText(HeadField::Link);
+    return h;
+}
 
 // ---- the list and the shown bill ----
 
 BillListFilter BillEditor::listFilter() const {
     BillListFilter f;
-    f.period = m_thisMonth->isChecked() ? BillListFilter::Period::ThisMonth : BillListFilter::Period::All;
-    if (m_openBills && m_openBills->isChecked()) f.settlement = BillListFilter::Settlement::Open;
-    if (m_settledBills && m_settledBills->isChecked()) f.settlement = BillListFilter::Settlement::Settled;
+    for (const auto& [radio, spec] : m_radios) {
+        if (!radio->isChecked()) continue;
+        f.thisMonth = f.thisMonth || spec.thisMonth;
+        f.conditions << spec.conditions;
+    }
     return f;
 }
 
 void BillEditor::showList(const QList<BillCondition>& extra) {
     BusyCursor busy;
     BillListFilter filter = listFilter();
-    filter.extra = extra;
+    filter.conditions << extra;
     m_extra = extra;
     m_atStart = m_atEnd = false;
-    QVariantList params;
-    const QString sql = BillListQuery::sql(m_kind, filter, QDate::currentDate(), params);
-    m_listModel.setRecordSet(m_data.conn().query(sql, params));
-    applyLayout(*m_listGrid, m_data, "billCount", m_kind.listFields);
+    m_listModel.setRecordSet(m_store.list(m_kind.listFields, m_kind.listJoin, filter));
+    applyLayout(*m_listGrid, m_data, m_kind.listLayout, m_kind.listFields);
     if (m_listModel.rowCount() > 0) {
         m_listGrid->setCurrentSourceRow(0);
         showRow(0);
@@ -62,82 +108,79 @@ void BillEditor::showList(const QList<BillCondition>& extra) {
 }
 
 void BillEditor::showRow(int listRow) {
-    if (m_mode != Mode::Browse || listRow < 0 || listRow >= m_listModel.rowCount()) return;
-    const QString code = m_listModel.value(listRow, "billCode").toString();
-    const RecordSet head = m_data.conn().query("SELECT * FROM tBill WHERE billCode = ?", {code});
+    if (m_session.editing() || listRow < 0 || listRow >= m_listModel.rowCount()) return;
+    const QString code = m_listModel.value(listRow, m_kind.storage.headColumn(HeadField::Code)).toString();
+    const RecordSet head = m_store.head(code);
     if (head.isEmpty()) return;
-    auto text = [&head](const char* column) { return head.value(0, column).toString(); };
-    m_date->setDate(QDate::fromString(text("makerDate").left(10), Qt::ISODate));
+    auto value = [this, &head](HeadField field) { return head.value(0, m_kind.storage.headColumn(field)); };
+    m_date->setDate(QDate::fromString(value(HeadField::Date).toString().left(10), Qt::ISODate));
     m_code->setText(code);
-    m_partner->setText(text("custName"));
-    m_orderCode->setText(text("GLbillcode"));
-    m_depot->setEditText(text("depotName"));
-    m_oldBill->setText(text("oldBill"));
-    m_handler->setEditText(text("f_user"));
-    m_maker->setText(text("maker"));
-    m_remark->setText(text("remark"));
-    const double total = head.value(0, "totalMoney").toDouble(),
-                 rebate = head.value(0, "rebateMoney").toDouble();
-    m_goodsTotal->setText(moneyText(m_data, total + rebate));
-    m_rebate->setText(moneyText(m_data, rebate));
-    m_payable->setText(moneyText(m_data, total));
-    m_paid->setText(moneyText(m_data, head.value(0, "payMoney").toDouble()));
-    setButtonsForBill(true, head.value(0, "isDraft").toInt() != 0);
-    m_lines.load(code);
-    showLinesLayout();
-}
-
-void BillEditor::showLinesLayout() {
-    applyLayout(*m_linesGrid, m_data, m_kind.linesLayout);
+    for (const HeaderFieldSpec& spec : m_kind.header) setHeadText(spec.field, value(spec.field).toString());
+    const double total = value(HeadField::Total).toDouble(), rebate = value(HeadField::Rebate).toDouble();
+    for (auto it = m_amounts.begin(); it != m_amounts.end(); ++it) {
+        double shown = 0;
+        switch (it.key()) {
+            case AmountSpec::Role::GoodsTotal: shown = total + rebate; break;
+            case AmountSpec::Role::Rebate: shown = rebate; break;
+            case AmountSpec::Role::Payable: shown = total; break;
+            case AmountSpec::Role::Paid: shown = value(HeadField::Paid).toDouble(); break;
+        }
+        it.value()->setText(moneyText(m_data, shown));
+    }
+    setButtonsForBill(true, value(HeadField::Draft).toInt() != 0);
+    m_linesPanel->load(code);
 }
 
 void BillEditor::clearWindow() {
-    if (m_mode != Mode::New) m_code->clear();
+    if (m_session.mode() != Mode::New) m_code->clear();
     m_date->setDate(QDate::currentDate());
-    for (QLineEdit* e : {m_partner, m_orderCode, m_oldBill, m_remark}) e->clear();
-    m_handler->setEditText({});
-    m_depot->setEditText({});
-    m_maker->setText(m_data.session().operatorName);
-    m_lines.load({});
-    for (QLineEdit* e : {m_goodsTotal, m_rebate, m_payable, m_paid}) e->setText(moneyText(m_data, 0));
-    showLinesLayout();
+    for (HeadField field : m_fields.keys()) setHeadText(field, {});
+    setHeadText(HeadField::Maker, m_data.session().operatorName);
+    m_linesPanel->load({});
+    for (QLineEdit* e : std::as_const(m_amounts)) e->setText(moneyText(m_data, 0));
 }
 
 void BillEditor::enterBrowse() {
-    m_mode = Mode::Browse;
+    m_session.apply(BillAction::Cancel);
     applyState();
-    setButtonsForBill(m_billShown, m_shownDraft);
 }
 
 void BillEditor::enterEdit(Mode mode) {
-    m_mode = mode;
+    m_session.apply(mode == Mode::New ? BillAction::New : BillAction::Edit);
     applyState();
-    if (m_colorSizePanel->isVisible()) m_colorSizePanel->reset();
-    if (m_barcodePanel->isVisible()) m_barcodePanel->reset();
+    if (GoodsLinesPanel* goods = goodsLines()) goods->resetEntry();
+}
+
+void BillEditor::setButtonsForBill(bool shown, bool draft) {
+    m_session.setShown(shown, draft);
+    if (!m_session.editing()) applyState();
 }
 
 // ---- totals ----
 
 void BillEditor::updateTotals() {
-    if (m_mode == Mode::Browse) return;
-    m_goodsTotal->setText(moneyText(m_data, m_lines.goodsTotal()));
+    if (!m_session.editing()) return;
+    if (QLineEdit* goods = amount(AmountSpec::Role::GoodsTotal))
+        goods->setText(moneyText(m_data, m_linesPanel->total()));
     updatePayable();
 }
 
 void BillEditor::updatePayable() {
-    if (m_mode == Mode::Browse) return;
-    const double goods = m_lines.goodsTotal();
+    QLineEdit* payable = amount(AmountSpec::Role::Payable);
+    if (!m_session.editing() || !payable) return;
+    const double goods = m_linesPanel->total();
     bool ok = false;
-    const double rebate = m_rebate->text().trimmed().toDouble(&ok);
-    m_payable->setText(moneyText(m_data, ok ? goods - rebate : goods));
+    const QLineEdit* rebateField = amount(AmountSpec::Role::Rebate);
+    const double rebate = rebateField ? rebateField->text().trimmed().toDouble(&ok) : 0;
+    payable->setText(moneyText(m_data, ok ? goods - rebate : goods));
 }
 
 // ---- the tool bar ----
 
 void BillEditor::newBill() {
-    m_mode = Mode::New;
+    if (!BillSession::allowed(m_session.mode(), BillAction::New)) return;
     enterEdit(Mode::New);
-    m_code->setText(newBillCode(m_data.conn(), billPrefix(m_data.conn(), m_kind.kindId), "tBill"));
+    m_code->setText(m_store.newCode());
     clearWindow();
 }
 
@@ -147,7 +190,7 @@ void BillEditor::editBill() {
         return;
     }
     enterEdit(Mode::Edit);
-    fillChoices();
+    if (GoodsLinesPanel* goods = goodsLines()) goods->fillChoices();
 }
 
 void BillEditor::cancelEdit() {
@@ -164,91 +207,52 @@ void BillEditor::post() {
     save(false);
 }
 
-BillHead BillEditor::head() const {
-    BillHead h;
-    h.code = m_code->text();
-    h.partner = m_partner->text();
-    h.oldBill = m_oldBill->text();
-    h.depot = m_depot->currentText();
-    h.handler = m_handler->currentText();
-    h.maker = m_maker->text();
-    h.date = m_date->date();
-    h.remark = m_remark->text();
-    h.orderCode = m_orderCode->text();
-    return h;
-}
-
-bool BillEditor::checkLines(bool postingStored) {
-    QList<qint64> dropped;
-    for (int r = 0; r < m_lines.count(); ++r) {
-        const QString goods = m_lines.model().value(r, "goodsCode").toString();
-        if (m_lines.model().value(r, "number").toDouble() == 0) {
-            const auto answer = MessageService::question(
-                this,
-                QStringLiteral("货品代码为") + goods +
-                    QStringLiteral("的数量为0，您需要删除后再保存单据吗！"),
-                kTip, QMessageBox::Yes | QMessageBox::No, MessageService::Icon::Warning);
-            if (answer == QMessageBox::Yes) {
-                const QVariant id = m_lines.model().value(r, "BillDetailID");
-                if (postingStored && !id.isNull()) dropped << id.toLongLong();
-                m_lines.removeLine(r--);
-                if (m_lines.count() == 0) return false;
-                continue;
-            }
-        }
-        if (m_lines.model().value(r, "colorName").toString().isEmpty() ||
-            m_lines.model().value(r, "sizeName").toString().isEmpty()) {
-            MessageService::information(
-                this, QStringLiteral("请指定货品代码为") + goods + QStringLiteral("的货品颜色和尺码！"),
-                kTip);
-            return false;
-        }
-        if (!goods.isEmpty() &&
-            !m_data.conn().scalar("SELECT 1 FROM tGoods WHERE goodsCode = ?", {goods}).isValid()) {
-            MessageService::information(
-                this, QStringLiteral("货品编码") + goods + QStringLiteral("不存在,单据不能保存!"), kTip);
-            return false;
-        }
-    }
-    m_droppedLines = dropped;
-    return true;
-}
-
 bool BillEditor::save(bool draft) {
     BillHead h = head();
-    if (!readNumberField(this, m_rebate, QStringLiteral("折让金额"), h.rebateMoney) ||
-        !readNumberField(this, m_paid, QStringLiteral("已付金额"), h.payMoney))
-        return false;
-    if (m_partner->text().trimmed().isEmpty()) {
-        MessageService::information(this, m_kind.noPartnerMessage, kTip);
-        return false;
+    // The editable amounts first: text that is no number is refused.
+    QVariant rebate, paid;
+    for (const AmountSpec& spec : m_kind.amounts) {
+        if (spec.numberName.isEmpty()) continue;
+        QVariant& value = spec.role == AmountSpec::Role::Rebate ? rebate : paid;
+        if (!readNumberField(this, amount(spec.role), spec.numberName, value)) return false;
     }
-    if (m_depot->currentText().trimmed().isEmpty()) {
-        MessageService::information(this, m_kind.noDepotMessage, kTip);
-        return false;
+    h.rebateMoney = rebate;
+    h.payMoney = paid;
+
+    MessageDialogue dialogue(this);
+    const bool postingStored = !m_session.editing();
+    const BillSession::SaveResult checked = m_session.check(
+        h, m_linesPanel->lines(), dialogue, [this](const QString& goods) { return m_store.goodsExists(goods); });
+    QList<qint64> dropped;
+    for (int row : checked.droppedRows) {
+        const QVariant key = m_linesPanel->storedKey(row);
+        if (postingStored && !key.isNull()) dropped << key.toLongLong();
     }
-    if (m_lines.count() == 0) {
-        MessageService::information(this, m_kind.noLinesMessage, kTip);
-        return false;
-    }
-    const bool postingStored = m_mode == Mode::Browse;
-    if (!checkLines(postingStored)) return false;
+    m_linesPanel->removeRows(checked.droppedRows);
+    if (!checked.ok || !checkBill(h)) return false;
     // The payable amount follows the lines the checks may have dropped.
     updateTotals();
-    QVariant payable;
-    readNumberField(this, m_payable, m_kind.payableCaption, payable);
-    h.totalMoney = payable;
+    if (QLineEdit* payable = amount(AmountSpec::Role::Payable)) {
+        QVariant total;
+        for (const AmountSpec& spec : m_kind.amounts)
+            if (spec.role == AmountSpec::Role::Payable) readNumberField(this, payable, spec.caption, total);
+        h.totalMoney = total;
+    } else {
+        h.totalMoney = m_linesPanel->total();
+    }
+    if (!draft && !beforePost(h)) return false;
 
     BusyCursor busy;
     if (postingStored) {
-        if (!MessageService::guard(this, [&] { m_store.post(h.code, m_droppedLines); })) return false;
+        if (!MessageService::guard(this, [&] { m_store.post(h.code, dropped); })) return false;
         showList();
+        afterSave(h.code, false);
         return true;
     }
     bool taken = false;
     const bool stored = MessageService::guard(this, [&] {
         try {
-            m_store.save(h, m_lines.lines(), draft, m_mode == Mode::Edit);
+            m_store.save(h, m_linesPanel->lines(), draft, m_session.mode() == Mode::Edit);
         } catch (const BillStore::CodeTaken&) {
             taken = true;
         }
@@ -258,8 +262,10 @@ bool BillEditor::save(bool draft) {
         return false;
     }
     if (!stored) return false;
-    saveLayout(*m_linesGrid, m_data, m_kind.linesLayout, 0);
+    m_linesPanel->saveLayout();
+    m_session.saved();
     cancelEdit();
+    afterSave(h.code, draft);
     return true;
 }
 
@@ -279,9 +285,12 @@ void BillEditor::deleteBill() {
         MessageService::error(this, QStringLiteral("删除失败！"), kTip);
         return;
     }
-    // The whole list again, whatever the radio buttons said.
-    m_allPeriods->setChecked(true);
-    if (m_allBills) m_allBills->setChecked(true);
+    // The whole list again, whatever the radio buttons said: each row's first button.
+    QList<QRadioButton*> firsts;
+    for (const QList<RadioSpec>& row : m_kind.radioRows)
+        if (!row.isEmpty()) firsts << findChild<QRadioButton*>(row.first().objectName);
+    for (QRadioButton* radio : firsts)
+        if (radio) radio->setChecked(true);
     showList();
 }
 
@@ -298,7 +307,7 @@ void BillEditor::priorBill() {
         showRow(m_listGrid->currentSourceRow());
     }
     m_atEnd = false;
-    button("btnNext")->setEnabled(true);
+    if (QPushButton* next = button("btnNext")) next->setEnabled(true);
 }
 
 void BillEditor::nextBill() {
@@ -314,19 +323,23 @@ void BillEditor::nextBill() {
         showRow(m_listGrid->currentSourceRow());
     }
     m_atStart = false;
-    button("btnPrior")->setEnabled(true);
+    if (QPushButton* prior = button("btnPrior")) prior->setEnabled(true);
 }
 
 void BillEditor::printBill() {
-    const QMap<QString, QString> fields = {
-        {"Memo_BillTitle", windowTitle()}, {"Memo29", m_date->date().toString("yyyy-MM-dd")},
-        {"Memo30", m_code->text()},        {"Memo1", m_partner->text()},
-        {"Memo2", m_orderCode->text()},    {"Memo_custname", m_handler->currentText()},
-        {"Memo3", m_depot->currentText()}, {"Memo5", m_oldBill->text()},
-        {"Memo6", m_maker->text()},        {"memoRemark", m_remark->text()},
-    };
+    QMap<QString, QString> fields;
+    for (const PrintField& f : m_kind.printFields) {
+        QString text;
+        switch (f.source) {
+            case HeadField::Title: text = windowTitle(); break;
+            case HeadField::Date: text = m_date->date().toString("yyyy-MM-dd"); break;
+            case HeadField::Code: text = m_code->text(); break;
+            default: text = headText(f.source);
+        }
+        fields.insert(f.templateField, text);
+    }
     previewBill(this, QDir(m_data.programDir()).filePath("Reports/" + m_kind.printTemplate), fields,
-                m_kind.printDataSet, m_lines.model().recordSet());
+                m_kind.printDataSet, m_linesPanel->printRows());
 }
 
 void BillEditor::settleBill() {
@@ -335,23 +348,24 @@ void BillEditor::settleBill() {
         MessageService::information(this, QStringLiteral("请选择单据后再结算！"), kTip);
         return;
     }
-    const QString code = m_listModel.value(row, "billCode").toString();
-    const RecordSet bill = m_data.conn().query(
-        "SELECT custName, makerDate, totalMoney, payMoney, isBalance FROM tBill WHERE billCode = ?", {code});
+    const BillStorage& s = m_kind.storage;
+    const QString code = m_listModel.value(row, s.headColumn(HeadField::Code)).toString();
+    const RecordSet bill = m_store.head(code);
     if (bill.isEmpty()) return;
     if (bill.value(0, "isBalance").toInt() != 0) {
         MessageService::information(this, QStringLiteral("此单据已结算，请重新选择！"), kTip);
         return;
     }
+    const ToolAction* settle = m_kind.action(BillAction::Settle);
     WindowRequest request{"bill",
-                          {{"partner", bill.value(0, "custName")},
+                          {{"partner", bill.value(0, s.headColumn(HeadField::Partner))},
                            {"maker", m_data.session().operatorName},
                            {"balanceKind", m_kind.balanceKind},
                            {"billCode", code},
-                           {"date", bill.value(0, "makerDate").toString()},
-                           {"totalMoney", bill.value(0, "totalMoney").toDouble()},
-                           {"payMoney", bill.value(0, "payMoney").toDouble()}}};
-    Windows::openModal(m_data, m_kind.settleWindow, request, this);
+                           {"date", bill.value(0, s.headColumn(HeadField::Date)).toString()},
+                           {"totalMoney", bill.value(0, s.headColumn(HeadField::Total)).toDouble()},
+                           {"payMoney", bill.value(0, s.headColumn(HeadField::Paid)).toDouble()}}};
+    if (settle) Windows::openModal(m_data, settle->window, request, this);
 }
 
 void BillEditor::findBill() {
@@ -362,128 +376,14 @@ void BillEditor::findBill() {
 
 void BillEditor::showSizeAcross() {
     if (m_code->text().isEmpty()) return;
-    Windows::openModal(m_data, "TfrmCMHPshow",
-                       WindowRequest{m_kind.sizeAcrossKey, {{"billCode", m_code->text()}}}, this);
-}
-
-// ---- lines ----
-
-void BillEditor::clearLines() {
-    m_lines.load({});
-    showLinesLayout();
-}
-
-void BillEditor::deleteLine() {
-    const int row = m_linesGrid->currentSourceRow();
-    if (row >= 0) m_lines.removeLine(row);
-}
-
-void BillEditor::pickGoods() {
-    pickGoodsForBill(m_data, m_kind.pickerAddMode, this, [this](const GoodsPick& pick) {
-        m_lines.append(BillLine{pick.goodsCode, {}, {}, pick.number, pick.discount, pick.price, 0},
-                       pick.goodsName);
-        m_linesGrid->setCurrentSourceRow(m_lines.count() - 1);
-        m_currentGoods = pick.goodsCode;
-        fillChoices();
-    });
-}
-
-void BillEditor::replaceLineGoods(int row) {
-    if (row < 0) return;
-    pickGoodsForBill(m_data, m_kind.pickerReplaceMode, this, [this, row](const GoodsPick& pick) {
-        if (row >= m_lines.count()) return;
-        m_lines.replaceGoods(row, BillLine{pick.goodsCode, {}, {}, pick.number, pick.discount, pick.price, 0},
-                             pick.goodsName);
-        m_currentGoods = pick.goodsCode;
-        fillChoices();
-    });
-}
-
-void BillEditor::enterGoodsCode(int row) {
-    if (row < 0 || row >= m_lines.count()) return;
-    const QString code = m_lines.model().value(row, "goodsCode").toString().trimmed();
-    if (code.isEmpty()) return;
-    QString name;
-    double price = 0;
-    if (!lookupBillGoods(this, m_data.conn(), code, m_kind.typedPrice, name, price)) return;
-    const QString stored =
-        m_data.conn().scalar("SELECT goodsCode FROM tGoods WHERE goodsCode = ?", {code}).toString();
-    m_lines.replaceGoods(row, BillLine{stored, {}, {}, 1, 1, price, 0}, name);
-    m_currentGoods = stored;
-    fillChoices();
-}
-
-void BillEditor::fillChoices() {
-    const int row =
-        m_linesGrid->currentSourceRow() >= 0 ? m_linesGrid->currentSourceRow() : m_lines.count() - 1;
-    if (row < 0) return;
-    const QString goods = m_lines.model().value(row, "goodsCode").toString();
-    if (goods.isEmpty()) return;
-    auto names = [this, &goods](const char* sql) {
-        QStringList out;
-        const RecordSet rs = m_data.conn().query(sql, {goods});
-        for (int i = 0; i < rs.rowCount(); ++i) out << rs.value(i, 0).toString();
-        return out;
-    };
-    m_linesGrid->setPickList(
-        "colorName",
-        names("SELECT colorName FROM Dict_color WHERE colorCode IN"
-              " (SELECT colorCode FROM tGoodsColor WHERE goodsCode = ?) ORDER BY position, colorCode"));
-    m_linesGrid->setPickList("sizeName", names("SELECT sizeName FROM Dict_size WHERE sizeCode IN"
-                                               " (SELECT sizeCode FROM tGoodsSize WHERE goodsCode = ?)"
-                                               " ORDER BY colPosition, rowPosition, sizeCode"));
-}
-
-void BillEditor::showColorSizePanel(bool on) {
-    if (on && button("btnBarcode")->isChecked()) button("btnBarcode")->setChecked(false);
-    m_colorSizePanel->setVisible(on && m_mode != Mode::Browse);
-    if (on) m_colorSizePanel->reset();
-}
-
-void BillEditor::showBarcodePanel(bool on) {
-    if (on && button("btnColorSize")->isChecked()) button("btnColorSize")->setChecked(false);
-    m_barcodePanel->setVisible(on && m_mode != Mode::Browse);
-    if (on) m_barcodePanel->reset();
-}
-
-void BillEditor::scan(const QString& barcode, double quantity) {
-    QString goods;
-    const int before = m_lines.count();
-    if (!m_lines.scanBarcode(this, barcode, quantity, m_kind.barcodePrice, m_kind.unknownBarcodeMessage,
-                             &goods))
-        return;
-    m_currentGoods = goods;
-    if (m_lines.count() > before) {
-        m_linesGrid->setCurrentSourceRow(m_lines.count() - 1);
-        fillChoices();
-    }
-}
-
-void BillEditor::peekStock() {
-    const QString depot = m_depot->currentText().trimmed();
-    if (depot.isEmpty()) {
-        MessageService::information(this, QStringLiteral("请先选择一个仓库！"), kTip);
-        return;
-    }
-    const QString name = checkGridEntry(this, m_data.conn(), m_currentGoods);
-    if (name.isEmpty()) return;
-    TfrmColorSizeEntry peek(m_data, m_kind.callerKey, depot, m_currentGoods, name, 1, this);
-    Windows::runModal(&peek);
-}
-
-void BillEditor::showHistory() {
-    if (m_partner->text().trimmed().isEmpty()) {
-        MessageService::information(this, m_kind.historyMissingMessage, kTip);
-        return;
-    }
-    Windows::openModal(m_data, "TfrmHistoryMessage",
-                       WindowRequest{m_kind.historyKey, {{"partner", m_partner->text()}}}, this);
+    Windows::openModal(m_data, "TfrmCMHPshow", WindowRequest{m_kind.sizeAcrossKey, {{"billCode", m_code->text()}}},
+                       this);
 }
 
 void BillEditor::openForOrderArrival(const QString& partner, const QString& orderCode, const QString& depot) {
     m_orderArrival = true;
     newBill();
-    m_partner->setText(partner);
-    m_orderCode->setText(orderCode);
-    m_depot->setEditText(depot);
+    setHeadText(HeadField::Partner, partner);
+    setHeadText(HeadField::Link, orderCode);
+    setHeadText(HeadField::Depot, depot);
 }

@@ -27,61 +27,246 @@ private:
 QVariant blankIsNull(const QVariant& v) {
     return v.isNull() || v.toString().trimmed().isEmpty() ? QVariant() : v;
 }
+
+QString marks(int n) {
+    QStringList out;
+    for (int i = 0; i < n; ++i) out << "?";
+    return out.join(", ");
+}
+
+QString opText(BillCondition::Op op) {
+    switch (op) {
+        case BillCondition::Op::Equal:
+            return "=";
+        case BillCondition::Op::NotEqual:
+            return "<>";
+        case BillCondition::Op::Greater:
+            return ">";
+        case BillCondition::Op::GreaterOrEqual:
+            return ">=";
+        case BillCondition::Op::Less:
+            return "<";
+        case BillCondition::Op::LessOrEqual:
+            return "<=";
+        default:
+            return {};
+    }
+}
 }  // namespace
 
 void BillStore::save(const BillHead& head, const QList<BillLine>& lines, bool draft, bool replacing,
                      const QDate& today) {
+    const BillStorage& s = m_storage;
+    const QString code = column(HeadField::Code);
+    const QString lineCode = s.lineColumn(LineField::BillCode);
     Transaction tx(m_db);
     if (replacing) {
-        m_db.exec("DELETE FROM tBillDetail WHERE billCode = ?", {head.code});
-        m_db.exec("DELETE FROM tBill WHERE billCode = ?", {head.code});
+        m_db.exec("DELETE FROM " + s.lineTable + " WHERE " + lineCode + " = ?", {head.code});
+        m_db.exec("DELETE FROM " + s.headTable + " WHERE " + code + " = ?", {head.code});
     } else if (isBillCodeStored(m_db, head.code)) {
         throw CodeTaken();
     }
+
     CodeCache colour(m_db, "Dict_color", "colorCode", "colorName");
     CodeCache size(m_db, "Dict_size", "sizeCode", "sizeName");
-    const int sign = draft ? 0 : m_kind.postedSign;
-    Statement insert = m_db.prepare(
-        "INSERT INTO tBillDetail (billCode, goodsCode, colorCode, sizeCode, number, discount, price, money, "
-        "sign)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    for (const BillLine& l : lines)
-        insert
-            .bind({head.code, l.goodsCode, colour(l.colorName), size(l.sizeName), l.number, l.discount,
-                   l.price, l.money, sign})
-            .run();
-    m_db.exec(
-        "INSERT INTO tBill (billCode, custName, oldBill, billType, isDraft, inOrOut, GLbillcode, f_user, "
-        "maker,"
-        " depotName, DBdepotName, makerDate, saveDate, remark, totalMoney, payMoney, rebateMoney)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {head.code, head.partner, head.oldBill, m_kind.kindText, draft, m_kind.inOrOut,
-         head.orderCode.trimmed(), head.handler, head.maker, head.depot,
-         head.toDepot.isEmpty() ? QVariant() : head.toDepot, head.date, draft ? QVariant() : QVariant(today),
-         head.remark, blankIsNull(head.totalMoney), blankIsNull(head.payMoney),
-         blankIsNull(head.rebateMoney)});
-    const QString order = head.orderCode.trimmed();
-    if (!order.isEmpty() && outstandingLines(m_db, order, m_kind.kindText).isEmpty())
-        m_db.exec("UPDATE tBill SET isReceive = 1, receiveDate = ? WHERE billCode = ?", {today, order});
+    const int sign = draft ? 0 : s.postedSign;
+    QStringList lineColumns;
+    for (const LineColumn& c : s.lines) lineColumns << c.column;
+    Statement insert = m_db.prepare("INSERT INTO " + s.lineTable + " (" + lineColumns.join(", ") +
+                                    ") VALUES (" + marks(lineColumns.size()) + ")");
+    QVariantList values;
+    values.reserve(lineColumns.size());
+    for (const BillLine& l : lines) {
+        values.clear();
+        for (const LineColumn& c : s.lines) {
+            switch (c.field) {
+                case LineField::BillCode: values << head.code; break;
+                case LineField::Goods: values << l.goodsCode; break;
+                case LineField::Colour: values << colour(l.colorName); break;
+                case LineField::Size: values << size(l.sizeName); break;
+                case LineField::Number: values << l.number; break;
+                case LineField::Discount: values << l.discount; break;
+                case LineField::Price: values << l.price; break;
+                case LineField::Money: values << l.money; break;
+                case LineField::Sign: values << sign; break;
+                case LineField::Extra: values << l.extra.value(c.column, 0); break;
+            }
+        }
+        insert.bind(values).run();
+    }
+
+    QStringList headColumns;
+    QVariantList headValues;
+    for (const HeadColumn& c : s.head) {
+        QVariant v;
+        switch (c.field) {
+            case HeadField::Code: v = head.code; break;
+            case HeadField::KindText: v = s.kindText; break;
+            case HeadField::InOrOut: v = s.inOrOut; break;
+            case HeadField::Draft: v = draft; break;
+            case HeadField::Partner: v = head.partner; break;
+            case HeadField::OldBill: v = head.oldBill; break;
+            case HeadField::Depot: v = head.depot; break;
+            case HeadField::ToDepot: v = head.toDepot.isEmpty() ? QVariant() : head.toDepot; break;
+            case HeadField::Handler: v = head.handler; break;
+            case HeadField::Maker: v = head.maker; break;
+            case HeadField::Date: v = head.date; break;
+            case HeadField::SaveDate: v = draft ? QVariant() : QVariant(today); break;
+            case HeadField::Remark: v = head.remark; break;
+            case HeadField::Link: v = head.orderCode.trimmed(); break;
+            case HeadField::Total: v = blankIsNull(head.totalMoney); break;
+            case HeadField::Paid: v = blankIsNull(head.payMoney); break;
+            case HeadField::Rebate: v = blankIsNull(head.rebateMoney); break;
+            case HeadField::Title: continue;
+        }
+        headColumns << c.column;
+        headValues << v;
+    }
+    m_db.exec("INSERT INTO " + s.headTable + " (" + headColumns.join(", ") + ") VALUES (" +
+                  marks(headColumns.size()) + ")",
+              headValues);
+    if (s.marksOrderReceived) markOrderReceived(head, today);
+    for (const auto& hook : s.hooks) hook->afterSave(m_db, s, head, draft, today);
     tx.commit();
 }
 
+void BillStore::markOrderReceived(const BillHead& head, const QDate& today) {
+    const QString order = head.orderCode.trimmed();
+    if (!order.isEmpty() && outstandingLines(m_db, order, m_storage.kindText).isEmpty())
+        m_db.exec("UPDATE tBill SET isReceive = 1, receiveDate = ? WHERE billCode = ?", {today, order});
+}
+
 void BillStore::post(const QString& code, const QList<qint64>& droppedLines) {
+    const BillStorage& s = m_storage;
+    const QString lineCode = s.lineColumn(LineField::BillCode);
     Transaction tx(m_db);
     for (qint64 id : droppedLines)
-        m_db.exec("DELETE FROM " + m_kind.lineTable + " WHERE BillDetailID = ? AND billCode = ?", {id, code});
-    m_db.exec("UPDATE " + m_kind.headTable + " SET isDraft = 0 WHERE billCode = ?", {code});
-    if (m_kind.postedSign != 0)
-        m_db.exec("UPDATE " + m_kind.lineTable + " SET sign = ? WHERE billCode = ?",
-                  {m_kind.postedSign, code});
+        m_db.exec("DELETE FROM " + s.lineTable + " WHERE " + s.lineIdColumn + " = ? AND " + lineCode + " = ?",
+                  {id, code});
+    m_db.exec("UPDATE " + s.headTable + " SET " + column(HeadField::Draft) + " = 0 WHERE " +
+                  column(HeadField::Code) + " = ?",
+              {code});
+    const QString sign = s.lineColumn(LineField::Sign);
+    if (s.postedSign != 0 && !sign.isEmpty())
+        m_db.exec("UPDATE " + s.lineTable + " SET " + sign + " = ? WHERE " + lineCode + " = ?",
+                  {s.postedSign, code});
+    for (const auto& hook : s.hooks) hook->afterPost(m_db, s, code);
     tx.commit();
 }
 
 void BillStore::remove(const QString& code) {
+    const BillStorage& s = m_storage;
     Transaction tx(m_db);
-    m_db.exec("DELETE FROM " + m_kind.headTable + " WHERE billCode = ?", {code});
-    m_db.exec("DELETE FROM " + m_kind.lineTable + " WHERE billCode = ?", {code});
+    for (const auto& hook : s.hooks) hook->beforeRemove(m_db, s, code);
+    m_db.exec("DELETE FROM " + s.headTable + " WHERE " + column(HeadField::Code) + " = ?", {code});
+    m_db.exec("DELETE FROM " + s.lineTable + " WHERE " + s.lineColumn(LineField::BillCode) + " = ?", {code});
     tx.commit();
+}
+
+QString BillStore::kindCaption() {
+    return lookupValue(m_db, "tDictBill", "caption", "id", QString::number(m_storage.kindId));
+}
+
+QString BillStore::newCode(const QDate& today) {
+    return newBillCode(m_db, billPrefix(m_db, m_storage.kindId), m_storage.numberingTable, today);
+}
+
+const QStringList& BillStore::headColumns() {
+    if (m_headColumns.isEmpty()) {
+        const RecordSet info = m_db.query("PRAGMA table_info(" + m_storage.headTable + ")");
+        for (int r = 0; r < info.rowCount(); ++r) m_headColumns << info.value(r, "name").toString();
+    }
+    return m_headColumns;
+}
+
+RecordSet BillStore::list(const QStringList& fields, PartnerJoin join, const BillListFilter& filter,
+                          const QDate& today) {
+    QVariantList params;
+    const QString sql = listStatement(fields, join, filter, today, params);
+    return m_db.query(sql, params);
+}
+
+QString BillStore::listStatement(const QStringList& fields, PartnerJoin join, const BillListFilter& filter,
+                                 const QDate& today, QVariantList& params) {
+    // Only the columns the list shows or the window reads: 100,000 bills
+    // must list in a blink. The partner join is made when the list shows its
+    // columns.
+    const QStringList& known = headColumns();
+    auto knownColumn = [&known](const QString& name) {
+        for (const QString& c : known)
+            if (c.compare(name, Qt::CaseInsensitive) == 0) return c;
+        return QString();
+    };
+    const QString code = column(HeadField::Code), date = column(HeadField::Date),
+                  partner = column(HeadField::Partner);
+    QStringList select = {"b." + code, "b." + date};
+    if (!column(HeadField::Draft).isEmpty()) select << "b." + column(HeadField::Draft);
+    for (const QString& f : fields) {
+        const QString c = knownColumn(f);
+        if (!c.isEmpty() && !select.contains("b." + c)) select << "b." + c;
+    }
+    QString from = " FROM " + m_storage.headTable + " b";
+    if (!filter.plain && !partner.isEmpty()) {
+        if (join == PartnerJoin::Provider && (fields.contains("providerName") || fields.contains("providerCode"))) {
+            select << "p.providerCode" << "p.providerName";
+            from += " LEFT JOIN tProvider p ON p.providerName = b." + partner;
+        } else if (join == PartnerJoin::Custom &&
+                   (fields.contains("customName") || fields.contains("customCode"))) {
+            select << "p.customCode" << "p.customName";
+            from += " LEFT JOIN tCustom p ON p.customName = b." + partner;
+        }
+    }
+    QStringList where;
+    params.clear();
+    const QString kindColumn = column(HeadField::KindText);
+    if (!kindColumn.isEmpty()) {
+        where << "b." + kindColumn + " = ?";
+        params << m_storage.kindText;
+    }
+    if (filter.thisMonth) {
+        where << "b." + date + " >= ? AND b." + date + " <= ?";
+        params << QDate(today.year(), today.month(), 1).toString(Qt::ISODate) << today.toString(Qt::ISODate);
+    }
+    for (const BillCondition& c : filter.conditions) {
+        const QString name = knownColumn(c.column);
+        if (name.isEmpty()) throw BadCondition("unknown bill column: " + c.column.toStdString());
+        const QString col = "b." + name;
+        switch (c.op) {
+            case BillCondition::Op::Contains:
+                where << col + " LIKE ? ESCAPE '\\'";
+                params << "%" + escapeLike(c.value.toString()) + "%";
+                break;
+            case BillCondition::Op::IsSet:
+                where << col + " <> 0";
+                break;
+            case BillCondition::Op::IsUnset:
+                where << "COALESCE(" + col + ", 0) = 0";
+                break;
+            default:
+                where << col + " " + opText(c.op) + " ?";
+                params << c.value;
+        }
+    }
+    QString sql = "SELECT " + select.join(", ") + from;
+    if (!where.isEmpty()) sql += " WHERE " + where.join(" AND ");
+    return sql + " ORDER BY b." + date + " DESC";
+}
+
+RecordSet BillStore::head(const QString& code) {
+    return m_db.query("SELECT * FROM " + m_storage.headTable + " WHERE " + column(HeadField::Code) + " = ?",
+                      {code});
+}
+
+RecordSet BillStore::lines(const QString& code) {
+    const QString lineCode = m_storage.lineColumn(LineField::BillCode);
+    return code.isEmpty() ? m_db.query("SELECT * FROM " + m_storage.lineView + " WHERE " + lineCode + " ISNULL")
+                          : m_db.query("SELECT * FROM " + m_storage.lineView + " WHERE " + lineCode +
+                                           " = ? ORDER BY " + m_storage.lineIdColumn,
+                                       {code});
+}
+
+bool BillStore::goodsExists(const QString& goodsCode) {
+    return m_db.scalar("SELECT 1 FROM tGoods WHERE goodsCode = ?", {goodsCode}).isValid();
 }
 
 RecordSet BillStore::outstandingLines(Database& db, const QString& orderCode, const QString& deliveringKind) {

@@ -3,44 +3,26 @@
 #include <QDate>
 #include <QList>
 #include <QString>
-#include <QVariant>
+#include <QStringList>
 #include <stdexcept>
 
+#include "BillKindDescription.h"
+#include "BillRecord.h"
 #include "app/RecordSet.h"
-#include "schema/BillKinds.h"
 
 class Database;
 
-// A bill head as the bill windows hold it.
-struct BillHead {
-    QString code;
-    QString partner;  // custName
-    QString oldBill;  // hand-written number
-    QString depot;
-    QString toDepot;  // transfers: the depot the goods enter
-    QString handler;  // f_user
-    QString maker;
-    QDate date;  // makerDate
-    QString remark;
-    QString orderCode;    // GLbillcode
-    QVariant totalMoney;  // null: the field was blank
-    QVariant payMoney;
-    QVariant rebateMoney;
+// The list of a kind's bills on the bill window's left.
+struct BillListFilter {
+    bool thisMonth = false;  // from the first of the month to today
+    QList<BillCondition> conditions;
+    // The order-arrival list: no partner join.
+    bool plain = false;
 };
 
-// A working line: goods by code, colour and size by name.
-struct BillLine {
-    QString goodsCode;
-    QString colorName;
-    QString sizeName;
-    double number = 0;
-    double discount = 1;
-    double price = 0;
-    double money = 0;
-};
-
-// Saving, posting and deleting the bills of tBill / tBillDetail. Every
-// operation is one transaction: a bill is stored whole or not at all.
+// Every read and write of a kind's bills, on the tables its storage names.
+// Every write is one transaction, with what it causes elsewhere (the
+// storage's hooks): a bill is stored whole or not at all.
 class BillStore {
 public:
     // A new bill whose code another bill already has.
@@ -49,22 +31,50 @@ public:
         CodeTaken() : std::runtime_error("bill code taken") {}
         static QString message() { return QStringLiteral("单据编号已存在，请重新新增单据！"); }
     };
+    // A list condition on a column the head table does not have.
+    class BadCondition : public std::invalid_argument {
+    public:
+        using std::invalid_argument::invalid_argument;
+    };
 
-    BillStore(Database& db, const BillKind& kind) : m_db(db), m_kind(kind) {}
+    BillStore(Database& db, const BillStorage& storage) : m_db(db), m_storage(storage) {}
+    const BillStorage& storage() const { return m_storage; }
 
     // Writes the bill. `replacing`: a stored draft is re-saved under its code
     // (its rows are replaced); otherwise the code must be new. A draft's lines
-    // take sign 0, a posted bill's the kind's sign and today's saveDate. When
-    // the bill delivers an order (`deliveringKind` given) and nothing of the
-    // order is outstanding afterwards, the order is marked received.
+    // take sign 0, a posted bill's the kind's sign and `today` as saveDate.
+    // A kind that marks orders received marks the linked order once nothing
+    // of it is outstanding.
     void save(const BillHead& head, const QList<BillLine>& lines, bool draft, bool replacing,
               const QDate& today = QDate::currentDate());
     // Posts a stored draft: the head loses its draft mark, the lines take the
-    // kind's sign. saveDate is not written. `droppedLines` (BillDetailID) are
-    // deleted first: lines the user removed before posting.
+    // kind's sign. saveDate is not written. `droppedLines` (the lines' own
+    // keys) are deleted first: lines the user removed before posting.
     void post(const QString& code, const QList<qint64>& droppedLines = {});
     // Deletes the bill and its lines.
     void remove(const QString& code);
+
+    // The kind's caption from tDictBill.
+    QString kindCaption();
+    // The next free code of the day.
+    QString newCode(const QDate& today = QDate::currentDate());
+    // The kind's bills, newest first: the code, the draft mark, the date and
+    // the shown fields that are head columns, joined to the partner's code
+    // and name when the list shows them.
+    RecordSet list(const QStringList& fields, PartnerJoin join, const BillListFilter& filter,
+                   const QDate& today = QDate::currentDate());
+    // The list's statement and its values (for plans and benchmarks).
+    QString listStatement(const QStringList& fields, PartnerJoin join, const BillListFilter& filter,
+                          const QDate& today, QVariantList& params);
+    // The whole head row of a bill (no row when it is not stored).
+    RecordSet head(const QString& code);
+    // The bill's lines from the kind's line view in their order; an empty
+    // code gives no rows with all the columns.
+    RecordSet lines(const QString& code);
+    // Whether the catalogue has this goods code.
+    bool goodsExists(const QString& goodsCode);
+    // The head table's columns (what list conditions may name).
+    const QStringList& headColumns();
 
     // The order's lines still awaited: goodsCode, colorCode, sizeCode,
     // number (outstanding quantity > 0), with price and discount of the line.
@@ -72,6 +82,10 @@ public:
     static RecordSet outstandingLines(Database& db, const QString& orderCode, const QString& deliveringKind);
 
 private:
+    QString column(HeadField field) const { return m_storage.headColumn(field); }
+    void markOrderReceived(const BillHead& head, const QDate& today);
+
     Database& m_db;
-    const BillKind& m_kind;
+    BillStorage m_storage;
+    QStringList m_headColumns;
 };

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "BillEditorKind.h"
+#include "BillKindDescription.h"
 #include "app/Data.h"
 #include "app/MessageService.h"
 #include "app/Windows.h"
@@ -84,7 +84,7 @@ bool lookupBillGoods(QWidget* parent, Database& db, const QString& code, GoodsPi
     return true;
 }
 
-ColorSizePanel::ColorSizePanel(TfrmData& data, const BillEditorKind& kind, std::function<QString()> depot,
+ColorSizePanel::ColorSizePanel(TfrmData& data, const GoodsLinesSpec& kind, std::function<QString()> depot,
                                QWidget* parent)
     : QWidget(parent), m_data(data), m_kind(kind), m_depot(std::move(depot)) {
     setObjectName("pnlColorSize");

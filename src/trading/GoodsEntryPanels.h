@@ -4,14 +4,14 @@
 #include <QWidget>
 #include <functional>
 
-#include "BillStore.h"
+#include "BillRecord.h"
 #include "ColorSizeEntry.h"
 #include "masters/SelectGoods.h"
 
 class QLineEdit;
 class QPushButton;
 class TfrmData;
-struct BillEditorKind;
+struct GoodsLinesSpec;
 struct GoodsPick;
 
 // Opens the goods picker in a bill mode; each OK hands its line to `picked`
@@ -30,7 +30,7 @@ bool lookupBillGoods(QWidget* parent, Database& db, const QString& code, GoodsPi
 class ColorSizePanel : public QWidget {
     Q_OBJECT
 public:
-    ColorSizePanel(TfrmData& data, const BillEditorKind& kind, std::function<QString()> depot,
+    ColorSizePanel(TfrmData& data, const GoodsLinesSpec& kind, std::function<QString()> depot,
                    QWidget* parent = nullptr);
 
     QLineEdit* field(const char* objectName) const;
@@ -55,7 +55,7 @@ private:
     void recompute(bool actualPrice);
 
     TfrmData& m_data;
-    const BillEditorKind& m_kind;
+    const GoodsLinesSpec& m_kind;
     std::function<QString()> m_depot;
     QLineEdit *m_code, *m_quantity, *m_price, *m_actual, *m_discount, *m_money;
     QList<SizeQuantity> m_quantities;

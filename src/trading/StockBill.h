@@ -2,6 +2,9 @@
 
 #include "BillEditor.h"
 
+// The purchase bill "进货单" as a kind of bill.
+const BillKindDescription& purchaseBillKind();
+
 // The purchase bill "进货单": goods bought from a supplier into a depot.
 class TfrmStockBill : public BillEditor {
     Q_OBJECT

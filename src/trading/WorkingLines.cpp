@@ -2,17 +2,17 @@
 
 #include "app/Database.h"
 #include "app/MessageService.h"
+#include "BillStore.h"
 
-WorkingLines::WorkingLines(Database& db, QObject* parent) : QObject(parent), m_db(db) {
+WorkingLines::WorkingLines(Database& db, const BillKindDescription& kind, QObject* parent)
+    : QObject(parent), m_db(db), m_kind(kind) {
     m_model.setEditable(true);
     connect(&m_model, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& tl, const QModelIndex& br) {
                 if (m_updating) return;
                 const RecordSet& rs = m_model.recordSet();
-                const int first = rs.columnIndex("number"), second = rs.columnIndex("price"),
-                          third = rs.columnIndex("discount");
                 for (int c = tl.column(); c <= br.column(); ++c)
-                    if (c == first || c == second || c == third) {
+                    if (m_kind.goods.amountInputs.contains(rs.columns().value(c), Qt::CaseInsensitive)) {
                         for (int r = tl.row(); r <= br.row(); ++r) keepAmount(r);
                         break;
                     }
@@ -25,10 +25,7 @@ WorkingLines::WorkingLines(Database& db, QObject* parent) : QObject(parent), m_d
 }
 
 void WorkingLines::load(const QString& billCode) {
-    m_model.setRecordSet(
-        billCode.isEmpty()
-            ? m_db.query("SELECT * FROM vOtherDetail WHERE billCode ISNULL")
-            : m_db.query("SELECT * FROM vOtherDetail WHERE billCode = ? ORDER BY BillDetailID", {billCode}));
+    m_model.setRecordSet(BillStore(m_db, m_kind.storage).lines(billCode));
 }
 
 void WorkingLines::clear() {
@@ -36,12 +33,8 @@ void WorkingLines::clear() {
 }
 
 void WorkingLines::keepAmount(int row) {
-    const double number = m_model.value(row, "number").toDouble();
-    const double price = m_model.value(row, "price").toDouble();
-    const QVariant d = m_model.value(row, "discount");
-    const double discount = d.isNull() ? 1 : d.toDouble();
     m_updating = true;
-    m_model.setValue(row, "money", number * price * discount);
+    if (m_kind.goods.amountRule) m_kind.goods.amountRule(m_model, row);
     m_updating = false;
 }
 
@@ -59,8 +52,11 @@ int WorkingLines::append(const BillLine& line, const QString& goodsName) {
     set("number", line.number);
     set("price", line.price);
     set("discount", line.discount);
-    set("money", line.number * line.price * line.discount);
-    return m_model.appendRow(row);
+    for (auto it = line.extra.begin(); it != line.extra.end(); ++it) set(it.key().toUtf8().constData(), it.value());
+    const int at = m_model.appendRow(row);
+    keepAmount(at);
+    emit changed();  // the amount came after the row
+    return at;
 }
 
 void WorkingLines::replaceGoods(int row, const BillLine& line, const QString& goodsName) {

@@ -2,7 +2,8 @@
 
 #include <QObject>
 
-#include "BillStore.h"
+#include "BillKindDescription.h"
+#include "BillRecord.h"
 #include "app/RecordSetModel.h"
 #include "masters/SelectGoods.h"
 
@@ -10,15 +11,16 @@ class Database;
 class QWidget;
 
 // The lines of the bill on screen: an editable record set with the columns
-// of vOtherDetail, kept in memory until a save writes them. Whenever a
-// line's number, price or discount changes, its money becomes
-// number × price × discount.
+// of the kind's line view, kept in memory until a save writes them.
+// Whenever one of the amount rule's inputs changes, the rule sets the
+// line's amounts again (purchase: money := number × price × discount).
 class WorkingLines : public QObject {
     Q_OBJECT
 public:
-    explicit WorkingLines(Database& db, QObject* parent = nullptr);
+    WorkingLines(Database& db, const BillKindDescription& kind, QObject* parent = nullptr);
 
     RecordSetModel& model() { return m_model; }
+    const RecordSetModel& model() const { return m_model; }
     int count() const { return m_model.rowCount(); }
 
     // The stored lines of a bill, in their order; an empty code gives an
@@ -52,6 +54,7 @@ private:
     void keepAmount(int row);
 
     Database& m_db;
+    const BillKindDescription& m_kind;
     RecordSetModel m_model;
     bool m_updating = false;
 };

@@ -2,7 +2,9 @@
 #include "support/Fixtures.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
+#include "trading/BillStorages.h"
 #include "trading/BillStore.h"
+#include "trading/StockBill.h"
 
 namespace {
 const QDate kToday(2026, 12, 12);
@@ -45,7 +47,7 @@ private slots:
         TestEnv env;
         Database& db = env.db();
         addCatalogue(db);
-        BillStore store(db, billKind(BillKindId::Purchase));
+        BillStore store(db, purchaseBillKind().storage);
         store.save(head("JH-1"), {line("A1", "红", "S", 3), line("A1", "蓝", "M", 2)}, true, false, kToday);
         const RecordSet h = db.query("SELECT * FROM tBill");
         QCOMPARE(h.value(0, "isDraft").toInt(), 1);
@@ -69,7 +71,7 @@ private slots:
         TestEnv env;
         Database& db = env.db();
         addCatalogue(db);
-        BillStore(db, billKind(BillKindId::Wholesale))
+        BillStore(db, BillStorages::goodsBill(BillKindId::Wholesale))
             .save(head("PF-1"), {line("A1", "红", "S", 4)}, false, false, kToday);
         QCOMPARE(db.scalar("SELECT saveDate FROM tBill").toString(), QString("2026-12-12"));
         QCOMPARE(db.scalar("SELECT sign FROM tBillDetail").toInt(), -1);
@@ -80,7 +82,7 @@ private slots:
         TestEnv env;
         Database& db = env.db();
         addCatalogue(db);
-        BillStore store(db, billKind(BillKindId::Purchase));
+        BillStore store(db, purchaseBillKind().storage);
         store.save(head("JH-1"),
                    {line("A1", "红", "S", 3), line("A1", "蓝", "M", 2), line("A1", "红", "M", 1)}, true,
                    false, kToday);
@@ -94,7 +96,7 @@ private slots:
         TestEnv env;
         Database& db = env.db();
         addCatalogue(db);
-        BillStore(db, billKind(BillKindId::Purchase))
+        BillStore(db, purchaseBillKind().storage)
             .save(head("JH-1"), {line("", "红", "S", 1)}, false, false, kToday);
         QCOMPARE(db.scalar("SELECT count(*) FROM tBillDetail WHERE goodsCode = ''").toInt(), 1);
     }
@@ -103,7 +105,7 @@ private slots:
         TestEnv env;
         Database& db = env.db();
         addCatalogue(db);
-        BillStore store(db, billKind(BillKindId::Purchase));
+        BillStore store(db, purchaseBillKind().storage);
         store.save(head("JH-1"), {line("A1", "红", "S", 1)}, false, false, kToday);
         QVERIFY_THROWS_EXCEPTION(BillStore::CodeTaken,
                                  store.save(head("JH-1"), {line("A1", "红", "S", 9)}, false, false, kToday));
@@ -114,7 +116,7 @@ private slots:
         TestEnv env;
         Database& db = env.db();
         addCatalogue(db);
-        BillStore store(db, billKind(BillKindId::Purchase));
+        BillStore store(db, purchaseBillKind().storage);
         store.save(head("JH-1"), {line("A1", "红", "S", 3)}, true, false, kToday);
         // the re-save's last statement (the head) fails: the old draft stays whole
         db.exec(
@@ -146,13 +148,13 @@ private slots:
         TestEnv env;
         Database& db = env.db();
         addCatalogue(db);
-        BillStore(db, billKind(BillKindId::PurchaseOrder))
+        BillStore(db, BillStorages::goodsBill(BillKindId::PurchaseOrder))
             .save(head("JD-1"), {line("A1", "红", "S", 5), line("A1", "蓝", "M", 3)}, false, false, kToday);
         QList<BillLine> lines;
         if (!delivered.isEmpty())
             lines = {line("A1", "红", "S", delivered[0]), line("A1", "蓝", "M", delivered[1])};
         if (!lines.isEmpty())
-            BillStore(db, billKind(BillKindId::Purchase))
+            BillStore(db, purchaseBillKind().storage)
                 .save(head("JH-1", "JD-1"), lines, draft, false, kToday);
         QCOMPARE(BillStore::outstandingLines(db, "JD-1", "进货单").rowCount(), outstanding);
         QCOMPARE(db.scalar("SELECT isReceive FROM tBill WHERE billCode = 'JD-1'").toInt(), received ? 1 : 0);
@@ -167,7 +169,7 @@ private slots:
         TestEnv env;
         Database& db = env.db();
         addCatalogue(db);
-        BillStore store(db, billKind(BillKindId::Purchase));
+        BillStore store(db, purchaseBillKind().storage);
         store.save(head("JH-1"), {line("A1", "红", "S", 3)}, true, false, kToday);
         store.remove("JH-1");
         QCOMPARE(db.scalar("SELECT count(*) FROM tBill").toInt(), 0);

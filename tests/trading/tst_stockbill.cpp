@@ -12,6 +12,7 @@
 #include <QTableWidget>
 
 #include "app/Data.h"
+#include "schema/BillKinds.h"
 #include "app/DbError.h"
 #include "app/WindowRegistry.h"
 #include "app/Windows.h"
@@ -24,6 +25,7 @@
 #include "support/TestMain.h"
 #include "support/WindowDriver.h"
 #include "trading/GoodsEntryPanels.h"
+#include "trading/GoodsLinesPanel.h"
 #include "trading/StockBill.h"
 #include "trading/TradingWindows.h"
 
@@ -58,7 +60,7 @@ void startBill(TfrmStockBill& bill, const QString& partner = "供货商甲", con
 }
 
 int addLine(TfrmStockBill& bill, const QString& goods, const QString& colour, const QString& size, double n) {
-    const int row = bill.lines().append(BillLine{goods, colour, size, n, 1, 50, 0}, {});
+    const int row = bill.goodsLines()->workingLines().append(BillLine{goods, colour, size, n, 1, 50, 0}, {});
     return row;
 }
 
@@ -102,16 +104,16 @@ private slots:
 
         // 1. a goods code typed into a line: the catalogue's purchase price, quantity 1
         const int typed = addLine(bill, "a1", {}, {}, 0);
-        bill.enterGoodsCode(typed);
-        QCOMPARE(bill.lines().model().value(typed, "goodsCode").toString(), QString("A1"));
-        QCOMPARE(bill.lines().model().value(typed, "goodsName").toString(), QString("衬衫"));
-        QCOMPARE(bill.lines().model().value(typed, "money").toDouble(), 50.0);
-        bill.lines().model().setValue(typed, "colorName", "红");
-        bill.lines().model().setValue(typed, "sizeName", "M");
-        QCOMPARE(bill.currentGoodsCode(), QString("A1"));
-        const QList<GridColumn>& columns = bill.linesGrid()->columns();
-        QCOMPARE(columns[bill.linesGrid()->columnOf("colorName")].pickList, QStringList({"红", "蓝"}));
-        QCOMPARE(columns[bill.linesGrid()->columnOf("sizeName")].pickList, QStringList({"S", "M"}));
+        bill.goodsLines()->enterGoodsCode(typed);
+        QCOMPARE(bill.goodsLines()->workingLines().model().value(typed, "goodsCode").toString(), QString("A1"));
+        QCOMPARE(bill.goodsLines()->workingLines().model().value(typed, "goodsName").toString(), QString("衬衫"));
+        QCOMPARE(bill.goodsLines()->workingLines().model().value(typed, "money").toDouble(), 50.0);
+        bill.goodsLines()->workingLines().model().setValue(typed, "colorName", "红");
+        bill.goodsLines()->workingLines().model().setValue(typed, "sizeName", "M");
+        QCOMPARE(bill.goodsLines()->currentGoodsCode(), QString("A1"));
+        const QList<GridColumn>& columns = bill.goodsLines()->grid()->columns();
+        QCOMPARE(columns[bill.goodsLines()->grid()->columnOf("colorName")].pickList, QStringList({"红", "蓝"}));
+        QCOMPARE(columns[bill.goodsLines()->grid()->columnOf("sizeName")].pickList, QStringList({"S", "M"}));
 
         // 2. the goods picker adds a line (colour and size chosen afterwards)
         {
@@ -122,29 +124,29 @@ private slots:
                 p->confirm();
                 return int(QDialog::Rejected);
             });
-            bill.pickGoods();
+            bill.goodsLines()->pickGoods();
         }
-        QCOMPARE(bill.lines().count(), 2);
-        QCOMPARE(bill.lines().model().value(1, "number").toDouble(), 2.0);
-        bill.lines().model().setValue(1, "colorName", "蓝");
-        bill.lines().model().setValue(1, "sizeName", "S");
+        QCOMPARE(bill.goodsLines()->workingLines().count(), 2);
+        QCOMPARE(bill.goodsLines()->workingLines().model().value(1, "number").toDouble(), 2.0);
+        bill.goodsLines()->workingLines().model().setValue(1, "colorName", "蓝");
+        bill.goodsLines()->workingLines().model().setValue(1, "sizeName", "S");
 
         // 3. the colour × size panel
         bill.button("btnColorSize")->click();
-        QVERIFY(bill.colorSizePanel()->isVisibleTo(&bill));
-        QVERIFY(bill.colorSizePanel()->takeGoods("A1"));
-        bill.colorSizePanel()->setQuantities({{"红", "S", 4}, {"蓝", "M", 1}}, 5);
-        bill.colorSizePanel()->confirm();
-        QCOMPARE(bill.lines().count(), 4);
+        QVERIFY(bill.goodsLines()->colorSizePanel()->isVisibleTo(&bill));
+        QVERIFY(bill.goodsLines()->colorSizePanel()->takeGoods("A1"));
+        bill.goodsLines()->colorSizePanel()->setQuantities({{"红", "S", 4}, {"蓝", "M", 1}}, 5);
+        bill.goodsLines()->colorSizePanel()->confirm();
+        QCOMPARE(bill.goodsLines()->workingLines().count(), 4);
 
         // 4. the barcode panel (releases the colour × size panel)
         bill.button("btnBarcode")->click();
         QVERIFY(!bill.button("btnColorSize")->isChecked());
-        QCOMPARE(bill.barcodePanel()->quantity()->text(), QString("1"));
-        bill.barcodePanel()->barcode()->setText("6901");
-        bill.barcodePanel()->confirm();  // 红/S exists: raised to 5
-        QCOMPARE(bill.lines().count(), 4);
-        QCOMPARE(bill.lines().model().value(2, "number").toDouble(), 5.0);
+        QCOMPARE(bill.goodsLines()->barcodePanel()->quantity()->text(), QString("1"));
+        bill.goodsLines()->barcodePanel()->barcode()->setText("6901");
+        bill.goodsLines()->barcodePanel()->confirm();  // 红/S exists: raised to 5
+        QCOMPARE(bill.goodsLines()->workingLines().count(), 4);
+        QCOMPARE(bill.goodsLines()->workingLines().model().value(2, "number").toDouble(), 5.0);
 
         // totals follow: 50 + 100 + 250 + 50
         QCOMPARE(control(bill, "Edit1")->text(), QString("450.00"));
@@ -190,11 +192,11 @@ private slots:
         TfrmStockBill bill(f.env.data());
         bill.show();
         startBill(bill);
-        QTableView* view = bill.linesGrid()->view();
+        QTableView* view = bill.goodsLines()->grid()->view();
         view->setFocus();
         QTest::keyClick(view, Qt::Key_Down);
-        QCOMPARE(bill.lines().count(), 1);
-        const QModelIndex cell = view->model()->index(0, bill.linesGrid()->columnOf("goodsCode"));
+        QCOMPARE(bill.goodsLines()->workingLines().count(), 1);
+        const QModelIndex cell = view->model()->index(0, bill.goodsLines()->grid()->columnOf("goodsCode"));
         view->setCurrentIndex(cell);
         view->edit(cell);
         auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell) ? view->indexWidget(cell)
@@ -203,9 +205,9 @@ private slots:
         editor->setText("a1");
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();  // the view commits the edit on its next turn
-        QCOMPARE(bill.lines().model().value(0, "goodsCode").toString(), QString("A1"));
-        QCOMPARE(bill.lines().model().value(0, "goodsName").toString(), QString("衬衫"));
-        QCOMPARE(bill.lines().model().value(0, "number").toDouble(), 1.0);
+        QCOMPARE(bill.goodsLines()->workingLines().model().value(0, "goodsCode").toString(), QString("A1"));
+        QCOMPARE(bill.goodsLines()->workingLines().model().value(0, "goodsName").toString(), QString("衬衫"));
+        QCOMPARE(bill.goodsLines()->workingLines().model().value(0, "number").toDouble(), 1.0);
         QCOMPARE(control(bill, "Edit1")->text(), QString("50.00"));
     }
 
@@ -218,7 +220,7 @@ private slots:
         bill.saveDraft();
         bill.editBill();
         QCOMPARE(bill.mode(), BillEditor::Mode::Edit);
-        bill.linesGrid()->setCurrentSourceRow(0);
+        bill.goodsLines()->grid()->setCurrentSourceRow(0);
         bill.button("btnDeleteLine")->click();
         bill.saveDraft();
         QCOMPARE(rows(f.db(), "SELECT count(*) FROM tBill"), 1);
@@ -240,7 +242,7 @@ private slots:
         QCOMPARE(question.title, QString("提示"));
         QVERIFY(messages.texts().isEmpty());
         QCOMPARE(bill.mode(), BillEditor::Mode::New);
-        QCOMPARE(bill.lines().count(), 0);
+        QCOMPARE(bill.goodsLines()->workingLines().count(), 0);
         QCOMPARE(rows(f.db(), "SELECT count(*) FROM tBill"), 0);
     }
 
@@ -374,7 +376,7 @@ private slots:
         bill.post();
         QVERIFY(messages.take().text.contains("disk full"));
         QCOMPARE(bill.mode(), BillEditor::Mode::New);
-        QCOMPARE(bill.lines().count(), 1);
+        QCOMPARE(bill.goodsLines()->workingLines().count(), 1);
         QCOMPARE(rows(f.db(), "SELECT count(*) FROM tBillDetail"), 0);
     }
 
@@ -406,10 +408,10 @@ private slots:
         startBill(bill);
         const int row = addLine(bill, code, {}, {}, 3);
         MessageRecorder messages;
-        bill.enterGoodsCode(row);
+        bill.goodsLines()->enterGoodsCode(row);
         QCOMPARE(messages.take().text, message);
-        QCOMPARE(bill.lines().model().value(row, "number").toDouble(), 3.0);  // left as it was
-        QVERIFY(bill.lines().model().value(row, "goodsName").toString().isEmpty());
+        QCOMPARE(bill.goodsLines()->workingLines().model().value(row, "number").toDouble(), 3.0);  // left as it was
+        QVERIFY(bill.goodsLines()->workingLines().model().value(row, "goodsName").toString().isEmpty());
     }
 
     void barcodeOfAStoppedGoodsIsUnknown() {
@@ -418,14 +420,14 @@ private slots:
         startBill(bill);
         bill.button("btnBarcode")->click();
         MessageRecorder messages;
-        bill.scan("6909", 1);
+        bill.goodsLines()->scan("6909", 1);
         QCOMPARE(messages.take().text, QString("不存在此条码对应的货品或者此货品已停用，请重新输入！"));
-        QCOMPARE(bill.lines().count(), 0);
-        bill.scan("6901", 1);
-        bill.scan("6901", 1);
-        bill.scan("6901", 1);
-        QCOMPARE(bill.lines().count(), 1);
-        QCOMPARE(bill.lines().model().value(0, "number").toDouble(), 3.0);
+        QCOMPARE(bill.goodsLines()->workingLines().count(), 0);
+        bill.goodsLines()->scan("6901", 1);
+        bill.goodsLines()->scan("6901", 1);
+        bill.goodsLines()->scan("6901", 1);
+        QCOMPARE(bill.goodsLines()->workingLines().count(), 1);
+        QCOMPARE(bill.goodsLines()->workingLines().model().value(0, "number").toDouble(), 3.0);
     }
 
     void priorAndNextAtTheEdges() {
@@ -462,11 +464,11 @@ private slots:
         QCOMPARE(control(bill, "Edit3")->text(), QString("90.00"));
         QCOMPARE(control(bill, "Edit4")->text(), QString("20.00"));
         QCOMPARE(control(bill, "RzBEProvider")->text(), QString("甲"));
-        QCOMPARE(bill.lines().count(), 1);
-        QVERIFY(!bill.linesGrid()
+        QCOMPARE(bill.goodsLines()->workingLines().count(), 1);
+        QVERIFY(!bill.goodsLines()->grid()
                      ->view()
                      ->model()
-                     ->flags(bill.linesGrid()->view()->model()->index(0, 2))
+                     ->flags(bill.goodsLines()->grid()->view()->model()->index(0, 2))
                      .testFlag(Qt::ItemIsEditable));
     }
 
@@ -499,7 +501,7 @@ private slots:
         QCOMPARE(bill.listModel().rowCount(), 0);
         bill.showList({{"billCode", BillCondition::Op::Equal, "JH-OLD"}});
         QCOMPARE(bill.listModel().rowCount(), 1);
-        QVERIFY_THROWS_EXCEPTION(BillListQuery::BadCondition,
+        QVERIFY_THROWS_EXCEPTION(BillStore::BadCondition,
                                  bill.showList({{"1=1; DROP TABLE tBill", BillCondition::Op::Equal, 1}}));
     }
 
@@ -507,7 +509,7 @@ private slots:
         Fixture f;
         Fixtures::addBill(f.db(), {1, "JH-1", "2026-12-01", "总仓", {}, "甲", false, {}});
         TfrmStockBill bill(f.env.data());
-        QWidget* grid = bill.linesGrid()->view();
+        QWidget* grid = bill.goodsLines()->grid()->view();
         QTest::keyClick(grid, Qt::Key_F3);  // posted bill: no editing
         QCOMPARE(bill.mode(), BillEditor::Mode::Browse);
         QTest::keyClick(grid, Qt::Key_F2);
@@ -568,11 +570,11 @@ private slots:
             p->confirm();
             return p->result();
         });
-        bill.linesGrid()->pressEllipsis(row, bill.linesGrid()->columnOf("goodsCode"));
-        QCOMPARE(bill.lines().model().value(row, "goodsName").toString(), QString("外套"));
-        QCOMPARE(bill.lines().model().value(row, "money").toDouble(), 200.0);
-        QCOMPARE(bill.lines().model().value(row, "colorName").toString(), QString("红"));
-        QCOMPARE(bill.currentGoodsCode(), QString("C1"));
+        bill.goodsLines()->grid()->pressEllipsis(row, bill.goodsLines()->grid()->columnOf("goodsCode"));
+        QCOMPARE(bill.goodsLines()->workingLines().model().value(row, "goodsName").toString(), QString("外套"));
+        QCOMPARE(bill.goodsLines()->workingLines().model().value(row, "money").toDouble(), 200.0);
+        QCOMPARE(bill.goodsLines()->workingLines().model().value(row, "colorName").toString(), QString("红"));
+        QCOMPARE(bill.goodsLines()->currentGoodsCode(), QString("C1"));
     }
 
     // The settlement window itself comes later; the button's checks and what it hands over.
@@ -641,18 +643,18 @@ private slots:
         TfrmStockBill bill(f.env.data());
         startBill(bill, "甲", "");
         MessageRecorder messages;
-        bill.peekStock();
+        bill.goodsLines()->peekStock();
         QCOMPARE(messages.take().text, QString("请先选择一个仓库！"));
         control<QComboBox>(bill, "cmbDepot")->setEditText("总仓");
-        bill.peekStock();
+        bill.goodsLines()->peekStock();
         QCOMPARE(messages.take().text, QString("请先选择货品！"));
         int shown = 0;
         ModalDriver<TfrmColorSizeEntry> peek([&](TfrmColorSizeEntry* w) {
             ++shown;
             return int(!w->entryGrid()->isVisibleTo(w));
         });
-        bill.scan("6901", 1);
-        bill.peekStock();
+        bill.goodsLines()->scan("6901", 1);
+        bill.goodsLines()->peekStock();
         QCOMPARE(shown, 1);
     }
 
@@ -676,7 +678,7 @@ private slots:
     void closingStoresTheLinesLayout() {
         Fixture f;
         TfrmStockBill bill(f.env.data());
-        QHeaderView* header = bill.linesGrid()->view()->horizontalHeader();
+        QHeaderView* header = bill.goodsLines()->grid()->view()->horizontalHeader();
         header->moveSection(0, 3);
         bill.reject();
         QCOMPARE(

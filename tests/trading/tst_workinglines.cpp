@@ -2,6 +2,7 @@
 #include "support/Fixtures.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
+#include "trading/StockBill.h"
 #include "trading/WorkingLines.h"
 
 namespace {
@@ -26,7 +27,7 @@ private slots:
         TestEnv env;
         Database& db = env.db();
         addShop(db);
-        WorkingLines lines(db);
+        WorkingLines lines(db, purchaseBillKind());
         QCOMPARE(lines.count(), 0);
         for (const char* column :
              {"goodsCode", "goodsName", "colorName", "sizeName", "number", "price", "discount", "money"})
@@ -58,7 +59,7 @@ private slots:
         QFETCH(double, value);
         QFETCH(double, money);
         TestEnv env;
-        WorkingLines lines(env.db());
+        WorkingLines lines(env.db(), purchaseBillKind());
         lines.append({"A1", "红", "S", 2, 0.9, 50, 0}, "衬衫");
         QCOMPARE(lines.model().value(0, "money").toDouble(), 90.0);
         const QModelIndex cell = lines.model().index(0, lines.model().recordSet().columnIndex(column));
@@ -70,7 +71,7 @@ private slots:
     void scanningTheSameBarcodeRaisesOneLine() {
         TestEnv env;
         addShop(env.db());
-        WorkingLines lines(env.db());
+        WorkingLines lines(env.db(), purchaseBillKind());
         int changes = 0;
         connect(&lines, &WorkingLines::changed, this, [&] { ++changes; });
         for (int i = 0; i < 3; ++i)
@@ -97,7 +98,7 @@ private slots:
         QFETCH(QString, barcode);
         TestEnv env;
         addShop(env.db());
-        WorkingLines lines(env.db());
+        WorkingLines lines(env.db(), purchaseBillKind());
         MessageRecorder messages;
         QVERIFY(!lines.scanBarcode(nullptr, barcode, 1, GoodsPickerMode::Price::Buy));
         QCOMPARE(messages.take().text, QString("不存在此条码对应的货品或者此货品已停用，请重新输入！"));

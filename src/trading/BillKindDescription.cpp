@@ -1,0 +1,48 @@
+#include "BillKindDescription.h"
+
+#include "app/RecordSetModel.h"
+
+QString BillStorage::headColumn(HeadField field) const {
+    for (const HeadColumn& c : head)
+        if (c.field == field) return c.column;
+    return {};
+}
+
+QString BillStorage::lineColumn(LineField field) const {
+    for (const LineColumn& c : lines)
+        if (c.field == field) return c.column;
+    return {};
+}
+
+const ToolAction* BillKindDescription::action(BillAction role) const {
+    for (const ToolAction& a : actions)
+        if (a.role == role) return &a;
+    return nullptr;
+}
+
+bool BillKindDescription::hasHeader(HeadField field) const {
+    for (const HeaderFieldSpec& f : header)
+        if (f.field == field) return true;
+    return false;
+}
+
+void BillKindDescription::registerPickerModes() const {
+    if (goods.layout.isEmpty()) return;
+    using Use = GoodsPickerMode::Use;
+    GoodsPickerMode::add({goods.pickerAddMode, Use::AddLines, goods.pickerPrice, false});
+    GoodsPickerMode::add({goods.pickerReplaceMode, Use::ReplaceLine, goods.pickerPrice, goods.replaceCloses});
+    GoodsPickerMode::add({goods.pickerPanelMode, Use::FillPanel, goods.panelPrice, true});
+}
+
+namespace LineRules {
+void numberPriceDiscount(RecordSetModel& lines, int row) {
+    const QVariant d = lines.value(row, "discount");
+    lines.setValue(row, "money",
+                   lines.value(row, "number").toDouble() * lines.value(row, "price").toDouble() *
+                       (d.isNull() ? 1 : d.toDouble()));
+}
+
+void numberPrice(RecordSetModel& lines, int row) {
+    lines.setValue(row, "money", lines.value(row, "number").toDouble() * lines.value(row, "price").toDouble());
+}
+}  // namespace LineRules

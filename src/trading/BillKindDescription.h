@@ -1,0 +1,170 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "BillParts.h"
+#include "masters/SelectGoods.h"
+
+class BillWriteHook;
+
+// How a kind's bills are stored: which tables, which column holds which
+// value. The bill store reads nothing else, so a kind with other tables is
+// another value of this, not another store.
+struct BillStorage {
+    int kindId = 0;    // tDictBill id: the prefix of new codes
+    QString kindText;  // the head's kind column value ("进货单"); empty: the table has none
+    QString headTable;
+    QString lineTable;
+    QString lineView;        // the lines as the window shows them (names joined)
+    QString numberingTable;  // the head table whose codes the numbering counts
+    QString lineIdColumn;    // the lines' own key ("BillDetailID", "id")
+    QString inOrOut;         // stored in the head's inOrOut column where it has one
+    int postedSign = 0;      // the lines' sign once posted; drafts write 0
+    QList<HeadColumn> head;  // every head value the table keeps
+    QList<LineColumn> lines;
+    // The order or linked bill whose outstanding lines a save recomputes:
+    // only kinds that deliver an order mark it received.
+    bool marksOrderReceived = false;
+    // What a write causes elsewhere, run inside the write's transaction.
+    QList<std::shared_ptr<const BillWriteHook>> hooks;
+
+    // The column of a head value; empty when the table has none.
+    QString headColumn(HeadField field) const;
+    QString lineColumn(LineField field) const;
+};
+
+// The header the window builds, in reading order: three fields a row, the
+// remark across. Date and code always stand in their box above.
+struct HeaderFieldSpec {
+    HeadField field;
+    QString caption;     // "供 货 商："
+    QString objectName;  // "RzBEProvider"
+};
+
+// An amount below the lines.
+struct AmountSpec {
+    enum class Role { GoodsTotal, Rebate, Payable, Paid };
+    Role role;
+    QString objectName;  // "Edit1"
+    QString caption;     // "货品总额："
+    QString numberName;  // named in the non-numeric refusal; empty: read-only
+};
+
+// One radio button of the bill list's filter rows.
+struct RadioSpec {
+    QString objectName;
+    QString caption;
+    bool thisMonth = false;             // the period from the first of the month to today
+    QList<BillCondition> conditions;  // further conditions while it is chosen
+};
+
+// A save check, in the order the kind runs them.
+struct BillCheck {
+    enum class What { Partner, Depot, ToDepot, HasLines, GoodsLines };
+    What what;
+    QString message;  // what the refusal says (GoodsLines has its own per line)
+};
+
+// A tool bar button: its role decides when the session enables it.
+struct ToolAction {
+    BillAction role;
+    QString objectName;
+    QString caption;
+    int key = 0;     // function key, 0: none
+    QString window;  // enabled only once this window is registered (settle, find, ...)
+    // Extra actions only: when they are enabled.
+    ActionWhen when = ActionWhen::Browse;
+};
+
+// A value the print template receives.
+struct PrintField {
+    QString templateField;  // "Memo1"
+    HeadField source;       // HeadField::Title for the window's caption
+};
+
+// What the goods lines panel of a kind does.
+struct GoodsLinesSpec {
+    QString layout;     // lines layout key ("stock")
+    QString callerKey;  // colour × size window, stock peek ("stockBill")
+    std::function<void(class RecordSetModel&, int row)> amountRule;
+    QStringList amountInputs;  // the columns whose change reapplies the rule
+    // The price each entry path takes; every goods kind states all four.
+    GoodsPickerMode::Price typedPrice{};
+    GoodsPickerMode::Price barcodePrice{};
+    GoodsPickerMode::Price pickerPrice{};
+    GoodsPickerMode::Price panelPrice{};
+    int pickerAddMode = 0;
+    int pickerReplaceMode = 0;
+    int pickerPanelMode = 0;
+    bool replaceCloses = false;
+    QString unknownBarcodeMessage;
+    QString historyCaption;  // empty: no history button
+    QString historyKey;
+    QString historyMissingMessage;
+};
+
+// Everything that makes one bill kind: read by the store (storage), the
+// session (actions, checks) and the window shell (the rest). No value is
+// borrowed from another kind: a description states every one.
+struct BillKindDescription {
+    QString windowClass;  // "TfrmStockBill"
+    BillStorage storage;
+
+    // Header.
+    QList<HeaderFieldSpec> header;
+    QList<AmountSpec> amounts;
+    int partnerPickerMode = 0;  // partner picker
+    QString partnerKind;        // "provider" / "custom"
+    QString linkChooser;        // the window the link button opens; empty: none
+    QString linkChooserKey;
+    QString keyHint;
+
+    // Tool bar and list.
+    QList<ToolAction> actions;
+    QList<QList<RadioSpec>> radioRows;
+    QString listLayout;      // "billCount"
+    QStringList listFields;  // the fields the list shows
+    PartnerJoin listJoin = PartnerJoin::None;
+
+    // Saving and printing.
+    QList<BillCheck> checks;
+    QList<PrintField> printFields;
+    QString printTemplate;  // file in Reports/
+    QString printDataSet;
+
+    // Other windows.
+    QString balanceKind;  // settlement line kind, "进货单"
+    QString findKey;
+    QString sizeAcrossKey;
+
+    // Goods lines; a kind without goods lines leaves layout empty.
+    GoodsLinesSpec goods;
+
+    const ToolAction* action(BillAction role) const;
+    bool hasHeader(HeadField field) const;
+    // Registers the kind's three goods picker modes (add, replace, fill the panel).
+    void registerPickerModes() const;
+};
+
+// What a bill write causes beyond its own rows: run inside the write's
+// transaction, so that either both stand or neither.
+class BillWriteHook {
+public:
+    virtual ~BillWriteHook() = default;
+    virtual void afterSave(class Database&, const BillStorage&, const struct BillHead&, bool /*draft*/,
+                           const class QDate& /*today*/) const {}
+    virtual void afterPost(class Database&, const BillStorage&, const QString& /*code*/) const {}
+    virtual void beforeRemove(class Database&, const BillStorage&, const QString& /*code*/) const {}
+};
+
+// The amount rules of goods lines.
+namespace LineRules {
+// money := number × price × discount (an empty discount counts as 1).
+void numberPriceDiscount(RecordSetModel& lines, int row);
+// money := number × price.
+void numberPrice(RecordSetModel& lines, int row);
+}  // namespace LineRules

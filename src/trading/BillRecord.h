@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+// A bill head as the bill windows hold it, whatever table stores it.
+struct BillHead {
+    QString code;
+    QString partner;  // custName
+    QString oldBill;  // hand-written number
+    QString depot;
+    QString toDepot;  // transfers: the depot the goods enter
+    QString handler;  // f_user
+    QString maker;
+    QDate date;  // makerDate
+    QString remark;
+    QString orderCode;    // GLbillcode
+    QVariant totalMoney;  // null: the field was blank
+    QVariant payMoney;
+    QVariant rebateMoney;
+};
+
+// A working line: goods by code, colour and size by name.
+struct BillLine {
+    QString goodsCode;
+    QString colorName;
+    QString sizeName;
+    double number = 0;
+    double discount = 1;
+    double price = 0;
+    double money = 0;
+    QVariantMap extra;  // a kind's own line columns by name (retail: mlqje, ml)
+};

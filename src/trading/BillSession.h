@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <functional>
+
+#include "BillKindDescription.h"
+#include "BillRecord.h"
+
+// What a save asks or tells the user; the window answers through message
+// boxes, tests through a script.
+class SaveDialogue {
+public:
+    virtual ~SaveDialogue() = default;
+    virtual void inform(const QString& message) = 0;
+    // "货品代码为…的数量为0，您需要删除后再保存单据吗！": true drops the line.
+    virtual bool dropZeroLine(const QString& goodsCode) = 0;
+};
+
+// The state of a bill window without its widgets: the mode, what is shown,
+// which tool bar buttons are enabled, and the save workflow's checks.
+class BillSession {
+public:
+    enum class Mode { Browse, New, Edit };
+
+    // The lines of a bill as the checks see them, with the row each came from.
+    struct SaveResult {
+        bool ok = false;
+        QList<int> droppedRows;  // rows of the lines the user chose to drop, descending
+    };
+
+    explicit BillSession(const BillKindDescription& kind) : m_kind(kind) {}
+
+    Mode mode() const { return m_mode; }
+    bool editing() const { return m_mode != Mode::Browse; }
+    bool billShown() const { return m_billShown; }
+    bool shownDraft() const { return m_billShown && m_shownDraft; }
+
+    // The transition table: whether `action` may run in the current mode,
+    // and the mode it leads to (a save leads to browse only when it stored).
+    static bool allowed(Mode mode, BillAction action);
+    static Mode after(Mode mode, BillAction action);
+    // Runs the transition; false (nothing changes) when it is not allowed.
+    bool apply(BillAction action);
+    // After a successful save or post.
+    void saved() { m_mode = Mode::Browse; }
+    void setShown(bool shown, bool draft) {
+        m_billShown = shown;
+        m_shownDraft = draft;
+    }
+
+    // The tool bar buttons (object names) enabled now. `windowAvailable`
+    // tells whether a button's window is registered.
+    QSet<QString> enabledActions(const std::function<bool(const QString&)>& windowAvailable) const;
+    static bool enabledWhen(ActionWhen when, Mode mode, bool shown, bool draft);
+
+    // The kind's checks in order on the head and the lines; the goods lines
+    // check asks about zero quantities and refuses a line without colour or
+    // size or with unknown goods. Stops at the first refusal.
+    SaveResult check(const BillHead& head, const QList<BillLine>& lines, SaveDialogue& dialogue,
+                     const std::function<bool(const QString&)>& goodsExists) const;
+
+private:
+    const BillKindDescription& m_kind;
+    Mode m_mode = Mode::Browse;
+    bool m_billShown = false;
+    bool m_shownDraft = false;
+};

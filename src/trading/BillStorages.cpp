@@ -1,0 +1,60 @@
+#include "BillStorages.h"
+
+#include "schema/BillKinds.h"
+
+namespace {
+BillStorage fromSchema(int kindId) {
+    const BillKind& k = billKind(kindId);
+    BillStorage s;
+    s.kindId = k.id;
+    s.kindText = k.kindText;
+    s.headTable = k.headTable;
+    s.lineTable = k.lineTable;
+    s.numberingTable = k.headTable;
+    s.inOrOut = k.inOrOut;
+    s.postedSign = k.postedSign;
+    s.lineIdColumn = "BillDetailID";
+    return s;
+}
+
+const QList<LineColumn>& goodsLineColumns() {
+    static const QList<LineColumn> columns = {
+        {LineField::BillCode, "billCode"}, {LineField::Goods, "goodsCode"}, {LineField::Colour, "colorCode"},
+        {LineField::Size, "sizeCode"},     {LineField::Number, "number"},   {LineField::Discount, "discount"},
+        {LineField::Price, "price"},       {LineField::Money, "money"},     {LineField::Sign, "sign"}};
+    return columns;
+}
+}  // namespace
+
+namespace BillStorages {
+BillStorage goodsBill(int kindId) {
+    BillStorage s = fromSchema(kindId);
+    s.lineView = "vOtherDetail";
+    s.head = {{HeadField::Code, "billCode"},      {HeadField::Partner, "custName"},
+              {HeadField::OldBill, "oldBill"},    {HeadField::KindText, "billType"},
+              {HeadField::Draft, "isDraft"},      {HeadField::InOrOut, "inOrOut"},
+              {HeadField::Link, "GLbillcode"},    {HeadField::Handler, "f_user"},
+              {HeadField::Maker, "maker"},        {HeadField::Depot, "depotName"},
+              {HeadField::ToDepot, "DBdepotName"}, {HeadField::Date, "makerDate"},
+              {HeadField::SaveDate, "saveDate"},  {HeadField::Remark, "remark"},
+              {HeadField::Total, "totalMoney"},   {HeadField::Paid, "payMoney"},
+              {HeadField::Rebate, "rebateMoney"}};
+    s.lines = goodsLineColumns();
+    return s;
+}
+
+BillStorage retailBill(int kindId) {
+    BillStorage s = fromSchema(kindId);
+    s.lineView = "vRetailDetail";
+    s.head = {{HeadField::Code, "billCode"},     {HeadField::Partner, "custName"},
+              {HeadField::OldBill, "oldBill"},   {HeadField::KindText, "billType"},
+              {HeadField::Draft, "isDraft"},     {HeadField::InOrOut, "inOrOut"},
+              {HeadField::Handler, "f_user"},    {HeadField::Maker, "maker"},
+              {HeadField::Depot, "depotName"},   {HeadField::Date, "makerDate"},
+              {HeadField::SaveDate, "saveDate"}, {HeadField::Remark, "remark"},
+              {HeadField::Total, "totalMoney"}};
+    s.lines = goodsLineColumns();
+    s.lines << LineColumn{LineField::Extra, "mlqje"} << LineColumn{LineField::Extra, "ml"};
+    return s;
+}
+}  // namespace BillStorages

@@ -1,0 +1,267 @@
+#include "GoodsLinesPanel.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "GoodsEntryPanels.h"
+#include "app/Data.h"
+#include "app/MessageService.h"
+#include "app/WindowRegistry.h"
+#include "app/Windows.h"
+#include "common/DataGrid.h"
+#include "common/Layouts.h"
+#include "masters/GoodsCatalogue.h"
+
+namespace {
+const QString kTip = QStringLiteral("提示");
+}
+
+GoodsLinesPanel::GoodsLinesPanel(TfrmData& data, const BillKindDescription& kind, BillLinesContext context,
+                                 QWidget* parent)
+    : BillLinesPanel(parent), m_data(data), m_kind(kind), m_context(std::move(context)),
+      m_lines(data.conn(), kind) {
+    setObjectName("pnlLines");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    m_colorSizePanel = new ColorSizePanel(m_data, m_kind.goods, m_context.depot, this);
+    m_barcodePanel = new BarcodePanel(this);
+    layout->addWidget(m_colorSizePanel);
+    layout->addWidget(m_barcodePanel);
+    connect(m_colorSizePanel, &ColorSizePanel::goodsCodeChanged, this,
+            [this](const QString& code) { m_currentGoods = code; });
+    connect(m_colorSizePanel, &ColorSizePanel::linesReady, this,
+            [this](const QList<BillLine>& lines, const QString& name) {
+                for (const BillLine& line : lines) m_lines.append(line, name);
+                if (!lines.isEmpty()) m_grid->setCurrentSourceRow(m_lines.count() - 1);
+                fillChoices();
+            });
+    connect(m_barcodePanel, &BarcodePanel::scanned, this, &GoodsLinesPanel::scan);
+
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName("gridLines");
+    m_grid->setSourceModel(&m_lines.model());
+    m_grid->view()->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
+                                    QAbstractItemView::SelectedClicked);
+    m_grid->view()->installEventFilter(this);
+    m_grid->setButtonHandler([this](int row, const QString& field) {
+        if (m_editing && field.compare("goodsCode", Qt::CaseInsensitive) == 0) replaceLineGoods(row);
+    });
+    // A goods code typed into a cell is looked up when its edit ends.
+    connect(m_grid->view()->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::RevertModelCache || !m_editing) return;
+                const QModelIndex index = m_grid->view()->currentIndex();
+                if (!index.isValid()) return;
+                if (m_grid->columns()[index.column()].field.compare("goodsCode", Qt::CaseInsensitive) == 0)
+                    enterGoodsCode(m_grid->currentSourceRow());
+            });
+    layout->addWidget(m_grid, 1);
+
+    m_lineToolBar = new QFrame(this);
+    m_lineToolBar->setObjectName("pnlLineToolBar");
+    auto* row = new QHBoxLayout(m_lineToolBar);
+    row->setContentsMargins(4, 2, 4, 2);
+    QList<std::pair<const char*, QString>> buttons = {
+        {"btnClearLines", QStringLiteral("清空")},    {"btnDeleteLine", QStringLiteral("删行")},
+        {"btnPickGoods", QStringLiteral("逐条录入")}, {"btnColorSize", QStringLiteral("二维录入")},
+        {"btnBarcode", QStringLiteral("条码录入")},   {"btnStockPeek", QStringLiteral("显示库存")}};
+    if (!m_kind.goods.historyCaption.isEmpty()) buttons.append({"btnHistory", m_kind.goods.historyCaption});
+    for (const auto& [name, caption] : buttons) {
+        auto* b = new QPushButton(caption, m_lineToolBar);
+        b->setObjectName(name);
+        b->setFocusPolicy(Qt::NoFocus);
+        row->addWidget(b);
+    }
+    button("btnColorSize")->setCheckable(true);
+    button("btnBarcode")->setCheckable(true);
+    row->addStretch();
+    connect(button("btnClearLines"), &QPushButton::clicked, this, &GoodsLinesPanel::clearLines);
+    connect(button("btnDeleteLine"), &QPushButton::clicked, this, &GoodsLinesPanel::deleteLine);
+    connect(button("btnPickGoods"), &QPushButton::clicked, this, &GoodsLinesPanel::pickGoods);
+    connect(button("btnColorSize"), &QPushButton::toggled, this, &GoodsLinesPanel::showColorSizePanel);
+    connect(button("btnBarcode"), &QPushButton::toggled, this, &GoodsLinesPanel::showBarcodePanel);
+    connect(button("btnStockPeek"), &QPushButton::clicked, this, &GoodsLinesPanel::peekStock);
+    if (QPushButton* history = button("btnHistory"))
+        connect(history, &QPushButton::clicked, this, &GoodsLinesPanel::showHistory);
+    layout->addWidget(m_lineToolBar);
+    connect(&m_lines, &WorkingLines::changed, this, &BillLinesPanel::changed);
+}
+
+QPushButton* GoodsLinesPanel::button(const QString& objectName) const {
+    return m_lineToolBar->findChild<QPushButton*>(objectName);
+}
+
+void GoodsLinesPanel::load(const QString& billCode) {
+    m_lines.load(billCode);
+    showLayout();
+}
+
+void GoodsLinesPanel::showLayout() {
+    applyLayout(*m_grid, m_data, m_kind.goods.layout);
+}
+
+void GoodsLinesPanel::setEditing(bool editing) {
+    m_editing = editing;
+    for (const char* name : {"btnBarcode", "btnPickGoods", "btnDeleteLine"}) button(name)->setEnabled(editing);
+    if (QPushButton* history = button("btnHistory"))
+        history->setEnabled(WindowRegistry::contains("TfrmHistoryMessage"));
+    m_lines.model().setEditable(editing);
+    m_lineToolBar->setVisible(editing);
+    m_colorSizePanel->setVisible(editing && button("btnColorSize")->isChecked());
+    m_barcodePanel->setVisible(editing && button("btnBarcode")->isChecked());
+}
+
+void GoodsLinesPanel::resetEntry() {
+    if (m_colorSizePanel->isVisible()) m_colorSizePanel->reset();
+    if (m_barcodePanel->isVisible()) m_barcodePanel->reset();
+}
+
+QVariant GoodsLinesPanel::storedKey(int row) const {
+    return m_lines.model().value(row, m_kind.storage.lineIdColumn);
+}
+
+void GoodsLinesPanel::removeRows(const QList<int>& rowsDescending) {
+    for (int row : rowsDescending) m_lines.removeLine(row);
+}
+
+const RecordSet& GoodsLinesPanel::printRows() const {
+    return m_lines.model().recordSet();
+}
+
+void GoodsLinesPanel::saveLayout() {
+    ::saveLayout(*m_grid, m_data, m_kind.goods.layout, 0);
+}
+
+// ---- the line tool bar ----
+
+void GoodsLinesPanel::clearLines() {
+    m_lines.load({});
+    showLayout();
+}
+
+void GoodsLinesPanel::deleteLine() {
+    const int row = m_grid->currentSourceRow();
+    if (row >= 0) m_lines.removeLine(row);
+}
+
+void GoodsLinesPanel::pickGoods() {
+    pickGoodsForBill(m_data, m_kind.goods.pickerAddMode, this, [this](const GoodsPick& pick) {
+        m_lines.append(BillLine{pick.goodsCode, {}, {}, pick.number, pick.discount, pick.price, 0}, pick.goodsName);
+        m_grid->setCurrentSourceRow(m_lines.count() - 1);
+        m_currentGoods = pick.goodsCode;
+        fillChoices();
+    });
+}
+
+void GoodsLinesPanel::replaceLineGoods(int row) {
+    if (row < 0) return;
+    pickGoodsForBill(m_data, m_kind.goods.pickerReplaceMode, this, [this, row](const GoodsPick& pick) {
+        if (row >= m_lines.count()) return;
+        m_lines.replaceGoods(row, BillLine{pick.goodsCode, {}, {}, pick.number, pick.discount, pick.price, 0},
+                             pick.goodsName);
+        m_currentGoods = pick.goodsCode;
+        fillChoices();
+    });
+}
+
+void GoodsLinesPanel::enterGoodsCode(int row) {
+    if (row < 0 || row >= m_lines.count()) return;
+    const QString code = m_lines.model().value(row, "goodsCode").toString().trimmed();
+    if (code.isEmpty()) return;
+    QString name;
+    double price = 0;
+    if (!lookupBillGoods(this, m_data.conn(), code, m_kind.goods.typedPrice, name, price)) return;
+    const QString stored = GoodsCatalogue(m_data.conn()).storedCode(code);
+    m_lines.replaceGoods(row, BillLine{stored, {}, {}, 1, 1, price, 0}, name);
+    m_currentGoods = stored;
+    fillChoices();
+}
+
+void GoodsLinesPanel::fillChoices() {
+    const int row = m_grid->currentSourceRow() >= 0 ? m_grid->currentSourceRow() : m_lines.count() - 1;
+    if (row < 0) return;
+    const QString goods = m_lines.model().value(row, "goodsCode").toString();
+    if (goods.isEmpty()) return;
+    GoodsCatalogue catalogue(m_data.conn());
+    m_grid->setPickList("colorName", catalogue.colourNames(goods));
+    m_grid->setPickList("sizeName", catalogue.sizeNames(goods));
+}
+
+void GoodsLinesPanel::showColorSizePanel(bool on) {
+    if (on && button("btnBarcode")->isChecked()) button("btnBarcode")->setChecked(false);
+    m_colorSizePanel->setVisible(on && m_editing);
+    if (on) m_colorSizePanel->reset();
+}
+
+void GoodsLinesPanel::showBarcodePanel(bool on) {
+    if (on && button("btnColorSize")->isChecked()) button("btnColorSize")->setChecked(false);
+    m_barcodePanel->setVisible(on && m_editing);
+    if (on) m_barcodePanel->reset();
+}
+
+void GoodsLinesPanel::scan(const QString& barcode, double quantity) {
+    QString goods;
+    const int before = m_lines.count();
+    if (!m_lines.scanBarcode(this, barcode, quantity, m_kind.goods.barcodePrice,
+                             m_kind.goods.unknownBarcodeMessage, &goods))
+        return;
+    m_currentGoods = goods;
+    if (m_lines.count() > before) {
+        m_grid->setCurrentSourceRow(m_lines.count() - 1);
+        fillChoices();
+    }
+}
+
+void GoodsLinesPanel::peekStock() {
+    const QString depot = m_context.depot().trimmed();
+    if (depot.isEmpty()) {
+        MessageService::information(this, QStringLiteral("请先选择一个仓库！"), kTip);
+        return;
+    }
+    const QString name = checkGridEntry(this, m_data.conn(), m_currentGoods);
+    if (name.isEmpty()) return;
+    TfrmColorSizeEntry peek(m_data, m_kind.goods.callerKey, depot, m_currentGoods, name, 1, this);
+    Windows::runModal(&peek);
+}
+
+void GoodsLinesPanel::showHistory() {
+    const QString partner = m_context.partner();
+    if (partner.trimmed().isEmpty()) {
+        MessageService::information(this, m_kind.goods.historyMissingMessage, kTip);
+        return;
+    }
+    Windows::openModal(m_data, "TfrmHistoryMessage", WindowRequest{m_kind.goods.historyKey, {{"partner", partner}}},
+                       this);
+}
+
+bool GoodsLinesPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_grid->view() && event->type() == QEvent::KeyPress && m_editing) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        QTableView* view = m_grid->view();
+        const int row = m_grid->currentSourceRow();
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && row >= 0) {
+            const QModelIndex index = view->currentIndex();
+            if (m_grid->columns()[index.column()].field.compare("goodsCode", Qt::CaseInsensitive) == 0 &&
+                !m_lines.model().value(row, "goodsCode").toString().trimmed().isEmpty())
+                enterGoodsCode(row);
+            return true;
+        }
+        // Down on the last line (or Insert) opens a new line to type into.
+        const bool last = view->currentIndex().row() == view->model()->rowCount() - 1;
+        if (key->key() == Qt::Key_Insert || (key->key() == Qt::Key_Down && (last || m_lines.count() == 0))) {
+            if (m_lines.count() == 0 ||
+                !m_lines.model().value(m_lines.count() - 1, "goodsCode").toString().isEmpty()) {
+                m_lines.append(BillLine{}, {});
+                m_grid->setCurrentSourceRow(m_lines.count() - 1);
+                view->setCurrentIndex(view->model()->index(view->model()->rowCount() - 1, 0));
+            }
+            return true;
+        }
+    }
+    return BillLinesPanel::eventFilter(watched, event);
+}

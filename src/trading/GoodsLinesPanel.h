@@ -1,0 +1,75 @@
+#pragma once
+
+#include "BillKindDescription.h"
+#include "BillLinesPanel.h"
+#include "WorkingLines.h"
+
+class BarcodePanel;
+class ColorSizePanel;
+class DataGrid;
+class QPushButton;
+class TfrmData;
+
+// The goods lines of a bill: the lines grid with every entry path (a code
+// typed into a line, the goods picker, the colour × size panel, the barcode
+// panel), the line tool bar, the stock peek and the partner's history.
+class GoodsLinesPanel : public BillLinesPanel {
+    Q_OBJECT
+public:
+    GoodsLinesPanel(TfrmData& data, const BillKindDescription& kind, BillLinesContext context,
+                    QWidget* parent = nullptr);
+
+    void load(const QString& billCode) override;
+    void setEditing(bool editing) override;
+    int count() const override { return m_lines.count(); }
+    QList<BillLine> lines() const override { return m_lines.lines(); }
+    QVariant storedKey(int row) const override;
+    void removeRows(const QList<int>& rowsDescending) override;
+    double total() const override { return m_lines.goodsTotal(); }
+    const RecordSet& printRows() const override;
+    void saveLayout() override;
+
+    WorkingLines& workingLines() { return m_lines; }
+    DataGrid* grid() const { return m_grid; }
+    ColorSizePanel* colorSizePanel() const { return m_colorSizePanel; }
+    BarcodePanel* barcodePanel() const { return m_barcodePanel; }
+    QPushButton* button(const QString& objectName) const;
+    const QString& currentGoodsCode() const { return m_currentGoods; }
+    // On entering new or edit: the open entry panel starts afresh.
+    void resetEntry();
+
+    // The line tool bar's work.
+    void clearLines();
+    void deleteLine();
+    void pickGoods();
+    void showColorSizePanel(bool on);
+    void showBarcodePanel(bool on);
+    void peekStock();
+    void showHistory();
+
+    // Enter in the lines grid on the goods code column of a line.
+    void enterGoodsCode(int row);
+    // The goods code button of a line: the picker replaces that line's goods.
+    void replaceLineGoods(int row);
+    // Colour and size choices of the current line's goods.
+    void fillChoices();
+    // A scanned barcode with its quantity.
+    void scan(const QString& barcode, double quantity);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showLayout();
+
+    TfrmData& m_data;
+    const BillKindDescription& m_kind;
+    BillLinesContext m_context;
+    WorkingLines m_lines;
+    bool m_editing = false;
+    QString m_currentGoods;
+    DataGrid* m_grid = nullptr;
+    QWidget* m_lineToolBar = nullptr;
+    ColorSizePanel* m_colorSizePanel = nullptr;
+    BarcodePanel* m_barcodePanel = nullptr;
+};
