@@ -1,4 +1,5 @@
 #include "app/Data.h"
+#include "app/DbError.h"
 #include "support/Fixtures.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
@@ -163,6 +164,96 @@ private slots:
                      QString("2026-12-12"));
         QCOMPARE(db.scalar("SELECT sign FROM tBillDetail WHERE billCode = 'JD-1' LIMIT 1").toInt(),
                  0);  // orders never count
+    }
+
+    // A purchase return naming a whole purchase bill: returns do not deliver
+    // anything, so the purchase bill stays unmarked.
+    void aKindThatMarksNothingLeavesTheLinkedBillUnmarked() {
+        TestEnv env;
+        Database& db = env.db();
+        addCatalogue(db);
+        BillStore(db, purchaseBillKind().storage).save(head("JH-1"), {line("A1", "红", "S", 3)}, false, false, kToday);
+        BillStorage returns = BillStorages::goodsBill(BillKindId::PurchaseReturn);
+        QVERIFY(!returns.marksOrderReceived);
+        BillStore(db, returns).save(head("JT-1", "JH-1"), {line("A1", "红", "S", 3)}, false, false, kToday);
+        QCOMPARE(db.scalar("SELECT COALESCE(isReceive, 0) FROM tBill WHERE billCode = 'JH-1'").toInt(), 0);
+        QVERIFY(db.scalar("SELECT receiveDate FROM tBill WHERE billCode = 'JH-1'").isNull());
+        QCOMPARE(db.scalar("SELECT GLbillcode FROM tBill WHERE billCode = 'JT-1'").toString(), QString("JH-1"));
+    }
+
+    // The retail tables: other head columns, the kind's own line columns,
+    // lines read back from the retail view, numbering on tRetail.
+    void aSecondKindsTables() {
+        TestEnv env;
+        Database& db = env.db();
+        addCatalogue(db);
+        BillStore store(db, BillStorages::retailBill(BillKindId::Retail));
+        const QString code = store.newCode(kToday);
+        QCOMPARE(code, QString("LS-2026-12-12-0001"));
+        BillLine sold = line("A1", "蓝", "M", 2, 100);
+        sold.discount = 0.9;
+        sold.extra = {{"mlqje", 180.0}, {"ml", 5.0}};
+        sold.money = 175;
+        BillHead h = head(code);
+        h.partner.clear();
+        store.save(h, {sold}, true, false, kToday);
+        QCOMPARE(db.scalar("SELECT count(*) FROM tBill").toInt(), 0);
+        const RecordSet stored = db.query("SELECT * FROM tRetail");
+        QCOMPARE(stored.rowCount(), 1);
+        QCOMPARE(stored.value(0, "billType").toString(), QString("零售单"));
+        QCOMPARE(stored.value(0, "inOrOut").toString(), QString("出库"));
+        QCOMPARE(stored.value(0, "totalMoney").toDouble(), 100.0);
+        const RecordSet lines = store.lines(code);
+        QCOMPARE(lines.rowCount(), 1);
+        QCOMPARE(lines.value(0, "colorName").toString(), QString("蓝"));
+        QCOMPARE(lines.value(0, "mlqje").toDouble(), 180.0);
+        QCOMPARE(lines.value(0, "ml").toDouble(), 5.0);
+        QCOMPARE(lines.value(0, "sign").toInt(), 0);
+        QCOMPARE(store.list({"custName"}, PartnerJoin::None, {}, kToday).rowCount(), 1);
+        QCOMPARE(store.newCode(kToday), QString("LS-2026-12-12-0002"));
+
+        store.post(code);
+        QCOMPARE(db.scalar("SELECT sign FROM tRetailDetail").toInt(), -1);
+        QCOMPARE(stock(db), -2.0);
+        store.remove(code);
+        QCOMPARE(db.scalar("SELECT count(*) FROM tRetail").toInt() + db.scalar("SELECT count(*) FROM tRetailDetail").toInt(), 0);
+    }
+
+    // What a write causes elsewhere runs in its transaction: a failing hook
+    // leaves neither the bill nor the hook's own writes.
+    void hooksRunInsideTheWrite() {
+        struct Settles : BillWriteHook {
+            void afterSave(Database& db, const BillStorage& s, const BillHead& h, bool, const QDate&) const override {
+                db.exec("UPDATE " + s.headTable + " SET isBalance = 1 WHERE billCode = ?", {h.code});
+                if (h.remark == "fail") db.exec("SELECT RAISE(ABORT, 'refused')");
+            }
+            void beforeRemove(Database& db, const BillStorage&, const QString& code) const override {
+                db.exec("INSERT INTO tBill (billCode, billType) VALUES (?, 'removed')", {code + "-gone"});
+            }
+        };
+        TestEnv env;
+        Database& db = env.db();
+        addCatalogue(db);
+        BillStorage storage = BillStorages::goodsBill(BillKindId::Wholesale);
+        storage.hooks << std::make_shared<Settles>();
+        BillStore store(db, storage);
+        store.save(head("PF-1"), {line("A1", "红", "S", 1)}, false, false, kToday);
+        QCOMPARE(db.scalar("SELECT isBalance FROM tBill WHERE billCode = 'PF-1'").toInt(), 1);
+        BillHead failing = head("PF-2");
+        failing.remark = "fail";
+        QVERIFY_THROWS_EXCEPTION(DbError, store.save(failing, {line("A1", "红", "S", 1)}, false, false, kToday));
+        QCOMPARE(db.scalar("SELECT count(*) FROM tBill WHERE billCode = 'PF-2'").toInt(), 0);
+        QCOMPARE(db.scalar("SELECT count(*) FROM tBillDetail").toInt(), 1);
+        store.remove("PF-1");
+        QCOMPARE(db.scalar("SELECT billType FROM tBill").toString(), QString("removed"));
+    }
+
+    void aListConditionOnAnUnknownColumnIsRefused() {
+        TestEnv env;
+        BillStore store(env.db(), purchaseBillKind().storage);
+        BillListFilter filter;
+        filter.conditions << BillCondition{"billCode; DROP TABLE tBill", BillCondition::Op::Equal, "x"};
+        QVERIFY_THROWS_EXCEPTION(BillStore::BadCondition, store.list({}, PartnerJoin::None, filter, kToday));
     }
 
     void deleteRemovesHeadAndLines() {
