@@ -1,0 +1,112 @@
+#include "QueryWindow.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "DataGrid.h"
+#include "ExcelExport.h"
+#include "GridPrint.h"
+#include "Layouts.h"
+#include "QueryFilterBar.h"
+#include "WidgetHelpers.h"
+#include "app/BusyCursor.h"
+#include "app/Data.h"
+#include "app/MessageService.h"
+
+QueryWindow::QueryWindow(TfrmData& data, const QueryWindowSpec& spec, QWidget* parent)
+    : DocumentWindow(data, parent), m_spec(spec) {
+    setObjectName(spec.className);
+    setWindowTitle(spec.caption);
+    setSavesLayoutsOnClose(spec.savesLayoutsOnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    m_bar = new QueryFilterBar(spec.filters, this);
+    QHBoxLayout* row = m_bar->lastRow();
+    for (const QueryWindowSpec::Button& b : spec.buttons) {
+        auto* button = new QPushButton(b.caption, m_bar);
+        button->setObjectName(b.objectName);
+        button->setMinimumWidth(64);
+        row->addWidget(button);
+        switch (b.role) {
+            case QueryWindowSpec::Button::Role::Query:
+                connect(button, &QPushButton::clicked, this, &QueryWindow::query);
+                break;
+            case QueryWindowSpec::Button::Role::Export:
+                connect(button, &QPushButton::clicked, this, &QueryWindow::exportExcel);
+                break;
+            case QueryWindowSpec::Button::Role::Print:
+                connect(button, &QPushButton::clicked, this, &QueryWindow::print);
+                break;
+            case QueryWindowSpec::Button::Role::Close:
+                connect(button, &QPushButton::clicked, this, &QWidget::close);
+                break;
+        }
+    }
+    layout->addWidget(m_bar);
+
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    if (!spec.kindTreeName.isEmpty()) {
+        m_tree = new QTreeWidget(split);
+        m_tree->setObjectName(spec.kindTreeName);
+        m_tree->setHeaderHidden(true);
+        loadKindTree(m_tree, data.conn(), spec.kindFamily, spec.kindRootCaption);
+        connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { query(); });
+    }
+    auto* grids = new QSplitter(Qt::Vertical, split);
+    for (int i = 0; i < spec.gridNames.size(); ++i) {
+        auto model = std::make_shared<RecordSetModel>();
+        auto* grid = new DataGrid(grids);
+        grid->setObjectName(spec.gridNames[i]);
+        grid->setSourceModel(model.get());
+        grid->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grids->setStretchFactor(i, spec.gridStretch.value(i, 1));
+        m_grids << grid;
+        m_models << model;
+    }
+    if (!m_grids.isEmpty())
+        connect(m_grids.first()->view(), &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+            rowClicked(m_grids.first()->layoutModel()->sourceRow(index.row()));
+        });
+    split->setStretchFactor(split->count() - 1, 1);
+    if (m_tree) split->setSizes({170, 900});
+    layout->addWidget(split, 1);
+    arrangeTabOrder(this, true);
+}
+
+QueryWindow::~QueryWindow() {
+    // The grids go before the models they show.
+    qDeleteAll(m_grids);
+    m_grids.clear();
+}
+
+bool QueryWindow::query() {
+    QueryFilter filter;
+    if (!m_bar->read(filter)) return false;
+    if (m_tree) {
+        const QTreeWidgetItem* node = m_tree->currentItem();
+        if (node && node->text(0).contains('-')) filter.kindName = kindNameOfNode(node->text(0));
+    }
+    BusyCursor busy;
+    return MessageService::guard(this, [&] { runQuery(filter); });
+}
+
+void QueryWindow::showRows(int grid, RecordSet rows, const QString& layoutKey, const QStringList& fields) {
+    m_grids[grid]->setColumns({});
+    m_models[grid]->setRecordSet(std::move(rows));
+    applyLayout(*m_grids[grid], data(), layoutKey, fields);
+}
+
+void QueryWindow::exportExcel() {
+    exportGridToExcel(*m_grids.first(), m_spec.exportName.isEmpty() ? m_spec.caption : m_spec.exportName, this);
+}
+
+void QueryWindow::print() {
+    GridPrintOptions options;
+    options.title = m_spec.printTitle.isEmpty() ? m_spec.caption : m_spec.printTitle;
+    if (m_spec.printMarginMm >= 0) options.marginMm = m_spec.printMarginMm;
+    previewGrid(*m_grids.first(), options, this);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <memory>
+
+#include "DocumentWindow.h"
+#include "QueryFilter.h"
+#include "app/RecordSetModel.h"
+
+class DataGrid;
+class QTreeWidget;
+class QueryFilterBar;
+class RecordSet;
+
+// What makes one query window: its filter bar, the goods kind tree, its
+// grids, its buttons, its print title and export name.
+struct QueryWindowSpec {
+    struct Button {
+        enum class Role { Query, Export, Print, Close };
+        Role role;
+        QString objectName;
+        QString caption;
+    };
+    QString className;
+    QString caption;
+    QList<FilterPart> filters;
+    QString kindTreeName;  // the goods kind tree's object name; empty: no tree
+    QString kindFamily = QStringLiteral("goodsKind");
+    QString kindRootCaption;
+    QStringList gridNames;  // one or two grids, stacked
+    QList<int> gridStretch;
+    QList<Button> buttons;
+    QString printTitle;
+    int printMarginMm = -1;  // -1: the grid print's default
+    QString exportName;
+    bool savesLayoutsOnClose = true;
+};
+
+// The query window shape: the filter bar on top, the kind tree on the left,
+// one or two grids, 查询 / 导出Excel / 打印 / 关闭. A window is a
+// description plus its statement: runQuery() turns the filter into rows.
+class QueryWindow : public DocumentWindow {
+    Q_OBJECT
+public:
+    QueryWindow(TfrmData& data, const QueryWindowSpec& spec, QWidget* parent = nullptr);
+    ~QueryWindow() override;
+
+    const QueryWindowSpec& spec() const { return m_spec; }
+    QueryFilterBar* filterBar() const { return m_bar; }
+    QTreeWidget* kindTree() const { return m_tree; }
+    DataGrid* grid(int index) const { return m_grids.value(index); }
+    RecordSetModel& model(int index) { return *m_models[index]; }
+
+    // "查询": reads the filter (refused when a number is not one), then runs
+    // the window's statement under the busy cursor; false when nothing ran.
+    bool query();
+    // "导出Excel": the first grid.
+    void exportExcel();
+    // "打印": preview of the first grid.
+    void print();
+
+protected:
+    // Fills the grids for this filter; engine errors reach the user.
+    virtual void runQuery(const QueryFilter& filter) = 0;
+    // A click on a row of the first grid.
+    virtual void rowClicked(int /*sourceRow*/) {}
+    // Shows rows in a grid with a layout (all its fields, or these).
+    void showRows(int grid, RecordSet rows, const QString& layoutKey, const QStringList& fields = {});
+
+private:
+    QueryWindowSpec m_spec;
+    QueryFilterBar* m_bar = nullptr;
+    QTreeWidget* m_tree = nullptr;
+    QList<DataGrid*> m_grids;
+    QList<std::shared_ptr<RecordSetModel>> m_models;
+};
