@@ -6,6 +6,7 @@
 
 #include "app/Data.h"
 #include "app/MessageService.h"
+#include "RecordDelete.h"
 #include "app/Transaction.h"
 #include "common/DataGrid.h"
 #include "common/ExcelExport.h"
@@ -65,19 +66,9 @@ void DocumentListWindow::deleteRecord() {
         MessageService::information(this, QStringLiteral("请选择要删除的行"), kTip);
         return;
     }
-    const QString question = m_config.deletePrefix + model().value(row, m_config.deleteColumn).toString() +
-                             QStringLiteral("】 的记录嘛？");
-    if (MessageService::question(this, question, kTip, QMessageBox::Ok | QMessageBox::Cancel,
-                                 MessageService::Icon::Information) != QMessageBox::Ok)
-        return;
-    try {
-        Transaction tx(data().conn());
-        for (const BoundStatement& st : deleteStatements(code)) data().conn().exec(st.sql, st.params);
-        tx.commit();
-    } catch (const DbError&) {
-        MessageService::error(this, QStringLiteral("删除失败！"), kTip);
-    }
-    find();
+    if (::deleteRecord(this, data().conn(), m_config.deletePrefix + model().value(row, m_config.deleteColumn).toString(),
+                     deleteStatements(code)))
+        find();
 }
 
 QList<BoundStatement> DocumentListWindow::deleteStatements(const QString& code) const {

@@ -13,8 +13,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "Basic.h"
-#include "Dictionaries.h"
+#include "FieldPickers.h"
+#include "RecordDelete.h"
 #include "app/Data.h"
 #include "app/MessageService.h"
 #include "app/Transaction.h"
@@ -123,19 +123,9 @@ void MasterListWindow::deleteRecord() {
         MessageService::information(this, QStringLiteral("请选择要删除的行"), kTip);
         return;
     }
-    const QString question = m_config.deletePrefix + m_model.value(row, m_config.nameColumn).toString() +
-                             QStringLiteral("】 的记录嘛？");
-    if (MessageService::question(this, question, kTip, QMessageBox::Ok | QMessageBox::Cancel,
-                                 MessageService::Icon::Information) != QMessageBox::Ok)
-        return;
-    try {
-        Transaction tx(m_data.conn());
-        for (const BoundStatement& st : deleteStatements(code)) m_data.conn().exec(st.sql, st.params);
-        tx.commit();
-    } catch (const DbError&) {
-        MessageService::error(this, QStringLiteral("删除失败！"), kTip);
-    }
-    reload();
+    if (::deleteRecord(this, m_data.conn(), m_config.deletePrefix + m_model.value(row, m_config.nameColumn).toString(),
+                     deleteStatements(code)))
+        reload();
 }
 
 void MasterListWindow::exportList() {
@@ -307,19 +297,12 @@ void MasterEditorWindow::setValue(const QString& column, const QVariant& v) {
 }
 
 void MasterEditorWindow::pickKind(const QString& column) {
-    for (const Field& f : m_config.fields)
-        if (f.column == column && f.kind == FieldKind::Dictionary) {
-            for (const DictionaryDef* def : DictionaryDef::all())
-                if (def->listClass == f.family) {
-                    TfrmDictionary picker(m_data, *def, this);
-                    picker.setPickerMode(1, true);
-                    if (Windows::runModal(&picker) == QDialog::Accepted)
-                        setValue(column, picker.pickedText());
-                }
-        } else if (f.column == column) {
-            TfrmBasic picker(m_data, f.familyCaption, f.family, this);
-            if (Windows::runModal(&picker) == QDialog::Accepted) setValue(column, picker.chosenName());
-        }
+    for (const Field& f : m_config.fields) {
+        if (f.column != column) continue;
+        const QString picked = f.kind == FieldKind::Dictionary ? pickDictionaryName(m_data, f.family, this)
+                                                                : pickKindName(m_data, f.family, f.familyCaption, this);
+        if (!picked.isEmpty()) setValue(column, picked);
+    }
 }
 
 QVariant MasterEditorWindow::listValue(const QString& column) const {

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class TfrmData;
+
+// The pickers behind a master editor's kind and dictionary fields: the kind
+// tree of a tKind family, or a goods dictionary in picker mode. Returns the
+// chosen name, empty when nothing was chosen. Kept apart from the editor
+// base so that the base does not know the windows derived from it.
+QString pickKindName(TfrmData& data, const QString& family, const QString& familyCaption, QWidget* parent);
+QString pickDictionaryName(TfrmData& data, const QString& listClass, QWidget* parent);
