@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/Data.h"
+#include "app/TableWriter.h"
 #include "app/MessageService.h"
 #include "app/Windows.h"
 #include "common/DataGrid.h"
@@ -20,21 +21,6 @@ const QStringList kDepotColumns = {"depotCode", "depotName", "depotKind", "linkM
                                    "mobile",    "manager",   "address",   "remark",  "stop"};
 const QStringList kBankColumns = {"bankCode", "bankName", "otherName", "account", "accountName", "remark"};
 
-QString marks(int n) {
-    return QStringList(n, "?").join(", ");
-}
-
-QVariantList valuesOf(const MasterEditorWindow& editor, const QStringList& columns) {
-    QVariantList values;
-    for (const QString& c : columns) values << editor.storedValue(c);
-    return values;
-}
-
-QString assignments(const QStringList& columns) {
-    QStringList parts;
-    for (const QString& c : columns) parts << c + " = ?";
-    return parts.join(", ");
-}
 }  // namespace
 
 // ---- depots ------------------------------------------------------------------
@@ -99,18 +85,15 @@ TfrmDepotAdd::TfrmDepotAdd(TfrmData& data, bool addMode, const RecordSet* list, 
 
 bool TfrmDepotAdd::write() {
     Database& db = data().conn();
-    const QVariantList values = valuesOf(*this, kDepotColumns);
+    const QVariantList values = storedValues(kDepotColumns);
     if (isAddMode()) {
         if (refuseDuplicate("tDepot", "depotCode", "depotName")) return false;
-        db.exec("INSERT INTO tDepot (" + kDepotColumns.join(", ") + ") VALUES (" +
-                    marks(kDepotColumns.size()) + ")",
-                values);
+        TableWriter::insert(db, "tDepot", kDepotColumns, values);
         return true;
     }
     const QString oldName = listValue("depotName").toString();
     const QString newName = value("depotName");
-    db.exec("UPDATE tDepot SET " + assignments(kDepotColumns) + " WHERE depotCode = ?",
-            values + QVariantList{oldCode()});
+    TableWriter::update(db, "tDepot", kDepotColumns, values, "depotCode", oldCode());
     // Bill heads and opening stock follow the name; a transfer's receiving
     // depot (DBdepotName) and customers' designated depots keep it.
     db.exec("UPDATE tBill SET depotName = ? WHERE depotName = ?", {newName, oldName});
@@ -159,15 +142,12 @@ TfrmBankAdd::TfrmBankAdd(TfrmData& data, bool addMode, const RecordSet* list, in
 
 bool TfrmBankAdd::write() {
     Database& db = data().conn();
-    const QVariantList values = valuesOf(*this, kBankColumns);
+    const QVariantList values = storedValues(kBankColumns);
     if (isAddMode()) {
         if (refuseDuplicate("Dict_bank", "bankCode", "bankName")) return false;
-        db.exec("INSERT INTO Dict_bank (" + kBankColumns.join(", ") + ") VALUES (" +
-                    marks(kBankColumns.size()) + ")",
-                values);
+        TableWriter::insert(db, "Dict_bank", kBankColumns, values);
     } else {
-        db.exec("UPDATE Dict_bank SET " + assignments(kBankColumns) + " WHERE bankCode = ?",
-                values + QVariantList{oldCode()});
+        TableWriter::update(db, "Dict_bank", kBankColumns, values, "bankCode", oldCode());
     }
     return true;
 }
@@ -223,11 +203,9 @@ bool TfrmCompany::save() {
     const bool saved = MessageService::guard(this, [&] {
         Database& db = m_data.conn();
         if (db.scalar("SELECT count(*) FROM tCompany").toInt() == 0)
-            db.exec(
-                "INSERT INTO tCompany (" + columns.join(", ") + ") VALUES (" + marks(columns.size()) + ")",
-                values);
+            TableWriter::insert(db, "tCompany", columns, values);
         else
-            db.exec("UPDATE tCompany SET " + assignments(columns), values);
+            TableWriter::update(db, "tCompany", columns, values);
     });
     if (!saved) return false;  // the error was shown; the window stays open
     MessageService::information(this, QStringLiteral("您的公司信息已保存！"), QStringLiteral("警告"));

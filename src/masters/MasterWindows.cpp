@@ -274,6 +274,12 @@ QString MasterEditorWindow::value(const QString& column) const {
     return {};
 }
 
+QVariantList MasterEditorWindow::storedValues(const QStringList& columns) const {
+    QVariantList values;
+    for (const QString& c : columns) values << storedValue(c);
+    return values;
+}
+
 QVariant MasterEditorWindow::storedValue(const QString& column) const {
     for (const Field& f : m_config.fields)
         if (f.column == column) {

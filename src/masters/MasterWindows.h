@@ -131,6 +131,8 @@ public:
     QString value(const QString& column) const;
     // The value to store: trimmed text, whole number, or 1/0.
     QVariant storedValue(const QString& column) const;
+    // The values to store of these columns, in their order.
+    QVariantList storedValues(const QStringList& columns) const;
     // Sets a field's text (or tick).
     void setValue(const QString& column, const QVariant& value);
     // The field's kind picker (Kind fields): opens the kind tree for its family.

@@ -1,6 +1,7 @@
 #include "Partners.h"
 
 #include "app/Data.h"
+#include "app/TableWriter.h"
 #include "app/Windows.h"
 #include "common/DataGrid.h"
 #include "common/Formatting.h"
@@ -9,22 +10,6 @@ namespace {
 using Field = MasterEditorWindow::Field;
 using Kind = MasterEditorWindow::FieldKind;
 
-QVariantList valuesOf(const MasterEditorWindow& editor, const QStringList& columns) {
-    QVariantList values;
-    for (const QString& c : columns) values << editor.storedValue(c);
-    return values;
-}
-
-QString insertSql(const QString& table, const QStringList& columns) {
-    return "INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES (" +
-           QStringList(columns.size(), "?").join(", ") + ")";
-}
-
-QString updateSql(const QString& table, const QStringList& columns, const QString& key) {
-    QStringList parts;
-    for (const QString& c : columns) parts << c + " = ?";
-    return "UPDATE " + table + " SET " + parts.join(", ") + " WHERE " + key + " = ?";
-}
 
 // Contact and bank fields customers and suppliers share.
 QList<Field> contactFields(const QString& webColumn) {
@@ -176,9 +161,9 @@ bool TfrmCustomAdd::write() {
             showTip(QStringLiteral("编号重复，请重新输入！"));
             return false;
         }
-        db.exec(insertSql("tCustom", kCustomColumns), valuesOf(*this, kCustomColumns));
+        db.exec(TableWriter::insertStatement("tCustom", kCustomColumns), storedValues(kCustomColumns));
     } else {
-        db.exec(updateSql("tCustom", kCustomColumns, "id"), valuesOf(*this, kCustomColumns)
+        db.exec(TableWriter::updateStatement("tCustom", kCustomColumns, "id"), storedValues(kCustomColumns)
                                                                 << listValue("id"));
     }
     return true;
@@ -250,10 +235,10 @@ bool TfrmProviderAdd::write() {
     for (const QString& f : fields) values << storedValue(f);
     if (isAddMode()) {
         if (refuseDuplicate("tProvider", "providerCode", "providerName")) return false;
-        db.exec(insertSql("tProvider", kProviderColumns), values);
+        db.exec(TableWriter::insertStatement("tProvider", kProviderColumns), values);
         return true;
     }
-    db.exec(updateSql("tProvider", kProviderColumns, "id"), values << listValue("id"));
+    db.exec(TableWriter::updateStatement("tProvider", kProviderColumns, "id"), values << listValue("id"));
     // The supplier's bills carry its name: they follow it.
     db.exec("UPDATE tBill SET custName = ? WHERE custName = ?",
             {value("providerName"), listValue("providerName")});
@@ -328,9 +313,9 @@ bool TfrmEmployeeAdd::write() {
             showTip(QStringLiteral("代码重复，请重新输入！"));
             return false;
         }
-        db.exec(insertSql("tEmployee", kEmployeeColumns), valuesOf(*this, kEmployeeColumns));
+        db.exec(TableWriter::insertStatement("tEmployee", kEmployeeColumns), storedValues(kEmployeeColumns));
     } else {
-        db.exec(updateSql("tEmployee", kEmployeeColumns, "empCode"), valuesOf(*this, kEmployeeColumns)
+        db.exec(TableWriter::updateStatement("tEmployee", kEmployeeColumns, "empCode"), storedValues(kEmployeeColumns)
                                                                          << oldCode());
     }
     return true;

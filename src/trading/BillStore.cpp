@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "app/Database.h"
+#include "app/TableWriter.h"
 #include "app/Transaction.h"
 #include "common/BillNumbering.h"
 
@@ -26,12 +27,6 @@ private:
 
 QVariant blankIsNull(const QVariant& v) {
     return v.isNull() || v.toString().trimmed().isEmpty() ? QVariant() : v;
-}
-
-QString marks(int n) {
-    QStringList out;
-    for (int i = 0; i < n; ++i) out << "?";
-    return out.join(", ");
 }
 
 QString opText(BillCondition::Op op) {
@@ -72,8 +67,7 @@ void BillStore::save(const BillHead& head, const QList<BillLine>& lines, bool dr
     const int sign = draft ? 0 : s.postedSign;
     QStringList lineColumns;
     for (const LineColumn& c : s.lines) lineColumns << c.column;
-    Statement insert = m_db.prepare("INSERT INTO " + s.lineTable + " (" + lineColumns.join(", ") +
-                                    ") VALUES (" + marks(lineColumns.size()) + ")");
+    Statement insert = m_db.prepare(TableWriter::insertStatement(s.lineTable, lineColumns));
     QVariantList values;
     values.reserve(lineColumns.size());
     for (const BillLine& l : lines) {
@@ -122,9 +116,7 @@ void BillStore::save(const BillHead& head, const QList<BillLine>& lines, bool dr
         headColumns << c.column;
         headValues << v;
     }
-    m_db.exec("INSERT INTO " + s.headTable + " (" + headColumns.join(", ") + ") VALUES (" +
-                  marks(headColumns.size()) + ")",
-              headValues);
+    TableWriter::insert(m_db, s.headTable, headColumns, headValues);
     if (s.marksOrderReceived) markOrderReceived(head, today);
     for (const auto& hook : s.hooks) hook->afterSave(m_db, s, head, draft, today);
     tx.commit();
