@@ -115,6 +115,8 @@ void BillEditor::buildToolBar() {
         button->setObjectName(a.objectName);
         button->setFocusPolicy(Qt::NoFocus);
         button->setProperty("functionKey", a.key);
+        // As wide as the caption: thirteen buttons must fit 1024 pixels.
+        button->setFixedWidth(qMax(52, button->fontMetrics().horizontalAdvance(a.caption) + 24));
         row->addWidget(button);
         m_buttons.insert(a.objectName, button);
         void (BillEditor::*slot)() = nullptr;
