@@ -1,40 +1,49 @@
 #include "BillEditor.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QDateEdit>
+#include <QDir>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSplitter>
+#include <QTableView>
 #include <QVBoxLayout>
 
+#include "BillAmounts.h"
+#include "BillHeader.h"
+#include "BillListPanel.h"
 #include "GoodsLinesPanel.h"
+#include "app/BusyCursor.h"
 #include "app/Data.h"
+#include "app/MessageService.h"
 #include "app/WindowRegistry.h"
 #include "app/Windows.h"
+#include "common/BillReport.h"
 #include "common/DataGrid.h"
+#include "common/Layouts.h"
 #include "common/WidgetHelpers.h"
-#include "masters/GoodsCatalogue.h"
-#include "masters/SelectProvider.h"
 
 namespace {
-QLabel* caption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
+const QString kTip = QStringLiteral("提示");
 
-void fillNames(QComboBox* list, const QStringList& names) {
-    list->clear();
-    list->addItem(QString());
-    list->addItems(names);
-}
+// The save's questions and refusals as message boxes.
+class MessageDialogue : public SaveDialogue {
+public:
+    explicit MessageDialogue(QWidget* parent) : m_parent(parent) {}
+    void inform(const QString& message) override { MessageService::information(m_parent, message, kTip); }
+    bool dropZeroLine(const QString& goodsCode) override {
+        return MessageService::question(m_parent,
+                                        QStringLiteral("货品代码为") + goodsCode +
+                                            QStringLiteral("的数量为0，您需要删除后再保存单据吗！"),
+                                        kTip, QMessageBox::Yes | QMessageBox::No,
+                                        MessageService::Icon::Warning) == QMessageBox::Yes;
+    }
+
+private:
+    QWidget* m_parent;
+};
 }  // namespace
 
 BillEditor::BillEditor(TfrmData& data, const BillKindDescription& kind, QWidget* parent,
@@ -50,38 +59,41 @@ BillEditor::BillEditor(TfrmData& data, const BillKindDescription& kind, QWidget*
     buildToolBar();
     layout->addWidget(findChild<QWidget*>("pnlToolBar"));
 
-    m_splitter = new QSplitter(Qt::Horizontal, this);
-    m_splitter->setObjectName("splitter");
-    m_listPanel = buildListPanel();
-    auto* right = new QWidget(m_splitter);
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName("splitter");
+    m_list = new BillListPanel(kind, splitter);
+    auto* right = new QWidget(splitter);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
-    rightLayout->addWidget(buildHeader());
-    const BillLinesContext context{[this] { return headText(HeadField::Depot).trimmed(); },
-                                   [this] { return headText(HeadField::Partner); }};
+    m_header = new BillHeader(data, kind, windowTitle(), right);
+    rightLayout->addWidget(m_header);
+    const BillLinesContext context{[this] { return m_header->text(HeadField::Depot).trimmed(); },
+                                   [this] { return m_header->text(HeadField::Partner); }};
     m_linesPanel = linesPanel ? linesPanel(*this, context) : new GoodsLinesPanel(data, kind, context, right);
     m_linesPanel->setParent(right);
     rightLayout->addWidget(m_linesPanel, 1);
-    rightLayout->addWidget(buildAmounts());
-    m_splitter->addWidget(m_listPanel);
-    m_splitter->addWidget(right);
-    m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({360, 664});
-    layout->addWidget(m_splitter, 1);
+    m_amounts = new BillAmounts(data, kind, right);
+    rightLayout->addWidget(m_amounts);
+    splitter->addWidget(m_list);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({360, 664});
+    layout->addWidget(splitter, 1);
     connect(m_linesPanel, &BillLinesPanel::changed, this, &BillEditor::updateTotals);
+    connect(m_list, &BillListPanel::filterChanged, this, [this] { showList(); });
+    connect(m_list, &BillListPanel::rowClicked, this, [this](int row) {
+        if (m_session.editing()) return;
+        m_atStart = m_atEnd = false;
+        showRow(row);
+    });
 
     auto* hint = new QLabel(kind.keyHint, this);
     hint->setObjectName("lblKeyHint");
     layout->addWidget(hint);
     resize(1024, 700);
 
-    // Creating: tab order by position, the drop-downs, then the list.
+    // Creating: tab order by position, then the list.
     arrangeTabOrder(this, true);
-    GoodsCatalogue names(data.conn());
-    for (HeadField f : {HeadField::Depot, HeadField::ToDepot})
-        if (auto* list = qobject_cast<QComboBox*>(m_fields.value(f))) fillNames(list, names.depotNames());
-    if (auto* list = qobject_cast<QComboBox*>(m_fields.value(HeadField::Handler)))
-        fillNames(list, names.employeeNames());
     qApp->installEventFilter(this);
     enterBrowse();
     showList();
@@ -95,14 +107,28 @@ GoodsLinesPanel* BillEditor::goodsLines() const {
     return qobject_cast<GoodsLinesPanel*>(m_linesPanel);
 }
 
+DataGrid* BillEditor::listGrid() const {
+    return m_list->grid();
+}
+
+RecordSetModel& BillEditor::listModel() {
+    return m_list->model();
+}
+
+QWidget* BillEditor::headerWidget(HeadField field) const {
+    return m_header->field(field);
+}
+
 QPushButton* BillEditor::button(const QString& objectName) const {
     if (QPushButton* b = m_buttons.value(objectName)) return b;
     return m_linesPanel ? m_linesPanel->findChild<QPushButton*>(objectName) : nullptr;
 }
 
 QString BillEditor::billCode() const {
-    return m_code->text();
+    return m_header->code();
 }
+
+// ---- the tool bar, its states and keys ----
 
 void BillEditor::buildToolBar() {
     auto* bar = new QFrame(this);
@@ -147,178 +173,24 @@ void BillEditor::buildToolBar() {
     row->addStretch();
 }
 
-QWidget* BillEditor::buildListPanel() {
-    auto* panel = new QWidget(m_splitter);
-    panel->setObjectName("pnlList");
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (const QList<RadioSpec>& specs : m_kind.radioRows) {
-        auto* row = new QFrame(panel);
-        row->setFrameShape(QFrame::StyledPanel);
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(4, 0, 4, 0);
-        for (const RadioSpec& spec : specs) {
-            auto* radio = new QRadioButton(spec.caption, row);
-            radio->setObjectName(spec.objectName);
-            radio->setChecked(&spec == &specs.first());
-            h->addWidget(radio);
-            m_radios.append({radio, spec});
-            connect(radio, &QRadioButton::clicked, this, [this] { showList(); });
-        }
-        h->addStretch();
-        layout->addWidget(row);
-    }
-
-    m_listGrid = new DataGrid(panel);
-    m_listGrid->setObjectName("gridList");
-    m_listGrid->setSourceModel(&m_listModel);
-    m_listGrid->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    layout->addWidget(m_listGrid, 1);
-    connect(m_listGrid->view(), &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        if (m_session.editing()) return;
-        m_atStart = m_atEnd = false;
-        showRow(m_listGrid->layoutModel()->sourceRow(index.row()));
-    });
-    return panel;
-}
-
-QWidget* BillEditor::headerField(const HeaderFieldSpec& spec, QWidget* parent) {
-    switch (spec.field) {
-        case HeadField::Depot:
-        case HeadField::ToDepot:
-        case HeadField::Handler: {
-            auto* list = new QComboBox(parent);
-            list->setObjectName(spec.objectName);
-            list->setEditable(true);
-            return list;
-        }
-        default:
-            break;
-    }
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(spec.objectName);
-    if (spec.field == HeadField::Partner) {
-        QAction* pick = addPickButton(edit);
-        m_pickButtons << pick;
-        connect(pick, &QAction::triggered, this, [this, edit] {
-            const QString name = pickPartner(m_data, m_kind.partnerPickerMode, m_kind.partnerKind, this);
-            if (!name.isEmpty()) edit->setText(name);
-        });
-    } else if (spec.field == HeadField::Link && !m_kind.linkChooser.isEmpty()) {
-        QAction* pick = addPickButton(edit);
-        pick->setProperty("window", m_kind.linkChooser);
-        m_pickButtons << pick;
-        connect(pick, &QAction::triggered, this, [this] {
-            WindowRequest request{m_kind.linkChooserKey, {{"caller", m_kind.windowClass}}};
-            request.values.insert("editor", QVariant::fromValue<QObject*>(this));
-            Windows::openModal(m_data, m_kind.linkChooser, request, this);
-        });
-    }
-    return edit;
-}
-
-QWidget* BillEditor::buildHeader() {
-    auto* header = new QFrame(this);
-    header->setObjectName("pnlHeader");
-    auto* outer = new QVBoxLayout(header);
-    outer->setContentsMargins(4, 4, 4, 4);
-
-    auto* top = new QHBoxLayout;
-    m_title = new QLabel(windowTitle(), header);
-    m_title->setObjectName("lbl9");
-    QFont big = m_title->font();
-    big.setPointSize(big.pointSize() + 8);
-    big.setBold(true);
-    m_title->setFont(big);
-    // The two-cell box of the date and the code.
-    auto* box = new QFrame(header);
-    box->setObjectName("pnlDateCode");
-    box->setFrameShape(QFrame::Box);
-    auto* boxGrid = new QGridLayout(box);
-    boxGrid->setContentsMargins(4, 2, 4, 2);
-    boxGrid->addWidget(new QLabel(QStringLiteral("日期"), box), 0, 0, Qt::AlignCenter);
-    boxGrid->addWidget(new QLabel(QStringLiteral("单号"), box), 0, 1, Qt::AlignCenter);
-    m_date = new QDateEdit(box);
-    m_date->setObjectName("TPOrderDate");
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat("yyyy-MM-dd");
-    m_date->setMinimumWidth(120);
-    m_code = new QLabel(box);
-    m_code->setObjectName("lblBillCode");
-    m_code->setMinimumWidth(150);
-    m_code->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    boxGrid->addWidget(m_date, 1, 0);
-    boxGrid->addWidget(m_code, 1, 1);
-    top->addWidget(box);
-    top->addStretch();
-    top->addWidget(m_title);
-    top->addStretch();
-    outer->addLayout(top);
-
-    // Three fields a row; the remark takes a row of its own.
-    auto* grid = new QGridLayout;
-    int row = 0, column = 0;
-    for (const HeaderFieldSpec& spec : m_kind.header) {
-        QWidget* field = headerField(spec, header);
-        m_fields.insert(spec.field, field);
-        if (spec.field == HeadField::Remark) {
-            if (column > 0) ++row;
-            grid->addWidget(caption(spec.caption, header), row, 0);
-            grid->addWidget(field, row, 1, 1, 5);
-            ++row;
-            column = 0;
-            continue;
-        }
-        grid->addWidget(caption(spec.caption, header), row, column * 2);
-        grid->addWidget(field, row, column * 2 + 1);
-        if (++column == 3) ++row, column = 0;
-    }
-    for (int c : {1, 3, 5}) grid->setColumnStretch(c, 1);
-    outer->addLayout(grid);
-    return header;
-}
-
-QWidget* BillEditor::buildAmounts() {
-    auto* totals = new QFrame(this);
-    totals->setObjectName("pnlTotals");
-    auto* row = new QHBoxLayout(totals);
-    row->setContentsMargins(4, 2, 4, 2);
-    for (const AmountSpec& spec : m_kind.amounts) {
-        row->addWidget(caption(spec.caption, totals));
-        auto* edit = new QLineEdit(totals);
-        edit->setObjectName(spec.objectName);
-        edit->setReadOnly(spec.numberName.isEmpty());
-        edit->setAlignment(Qt::AlignRight);
-        edit->setMaximumWidth(120);
-        row->addWidget(edit);
-        m_amounts.insert(spec.role, edit);
-    }
-    row->addStretch();
-    totals->setVisible(!m_kind.amounts.isEmpty());
-    if (QLineEdit* rebate = amount(AmountSpec::Role::Rebate))
-        connect(rebate, &QLineEdit::textChanged, this, &BillEditor::updatePayable);
-    return totals;
-}
-
 bool BillEditor::windowAvailable(const QString& className) const {
     return !className.isEmpty() && WindowRegistry::contains(className);
 }
 
 void BillEditor::applyState() {
     const bool editing = m_session.editing();
-    m_listPanel->setVisible(!editing);
+    m_list->setVisible(!editing);
     const QSet<QString> enabled =
         m_session.enabledActions([this](const QString& window) { return windowAvailable(window); });
     for (auto it = m_buttons.begin(); it != m_buttons.end(); ++it) it.value()->setEnabled(enabled.contains(it.key()));
     m_linesPanel->setEditing(editing);
-    for (QWidget* field : std::as_const(m_fields)) field->setEnabled(editing);
-    m_date->setEnabled(editing);
-    for (const AmountSpec& spec : m_kind.amounts)
-        if (!spec.numberName.isEmpty()) amount(spec.role)->setEnabled(editing);
-    for (QAction* pick : std::as_const(m_pickButtons)) {
-        const QString window = pick->property("window").toString();
-        pick->setEnabled(editing && (window.isEmpty() || windowAvailable(window)));
-    }
+    m_header->setEditing(editing);
+    m_amounts->setEditing(editing);
+}
+
+void BillEditor::setButtonsForBill(bool shown, bool draft) {
+    m_session.setShown(shown, draft);
+    if (!m_session.editing()) applyState();
 }
 
 bool BillEditor::runKey(int key) {
@@ -345,4 +217,254 @@ bool BillEditor::eventFilter(QObject* watched, QEvent* event) {
 void BillEditor::done(int result) {
     m_linesPanel->saveLayout();
     QDialog::done(result);
+}
+
+// ---- the list and the shown bill ----
+
+void BillEditor::showList(const QList<BillCondition>& extra) {
+    BusyCursor busy;
+    BillListFilter filter = m_list->filter();
+    filter.conditions << extra;
+    m_extra = extra;
+    m_atStart = m_atEnd = false;
+    RecordSetModel& model = m_list->model();
+    model.setRecordSet(m_store.list(m_kind.listFields, m_kind.listJoin, filter));
+    applyLayout(*m_list->grid(), m_data, m_kind.listLayout, m_kind.listFields);
+    if (model.rowCount() > 0) {
+        m_list->grid()->setCurrentSourceRow(0);
+        showRow(0);
+    } else {
+        clearWindow();
+        setButtonsForBill(false, false);
+    }
+}
+
+void BillEditor::showRow(int listRow) {
+    RecordSetModel& model = m_list->model();
+    if (m_session.editing() || listRow < 0 || listRow >= model.rowCount()) return;
+    const QString code = model.value(listRow, m_kind.storage.headColumn(HeadField::Code)).toString();
+    const RecordSet head = m_store.head(code);
+    if (head.isEmpty()) return;
+    m_header->showStored(head, code);
+    m_amounts->showStored(head);
+    setButtonsForBill(true, head.value(0, m_kind.storage.headColumn(HeadField::Draft)).toInt() != 0);
+    m_linesPanel->load(code);
+}
+
+void BillEditor::clearWindow() {
+    m_header->clear(m_data.session().operatorName, m_session.mode() == Mode::New);
+    m_linesPanel->load({});
+    m_amounts->clear();
+}
+
+void BillEditor::enterBrowse() {
+    m_session.apply(BillAction::Cancel);
+    applyState();
+}
+
+void BillEditor::enterEdit(Mode mode) {
+    m_session.apply(mode == Mode::New ? BillAction::New : BillAction::Edit);
+    applyState();
+    if (GoodsLinesPanel* goods = goodsLines()) goods->resetEntry();
+}
+
+void BillEditor::updateTotals() {
+    m_amounts->follow(m_linesPanel->total());
+}
+
+// ---- new, edit, save, post, delete ----
+
+void BillEditor::newBill() {
+    if (!BillSession::allowed(m_session.mode(), BillAction::New)) return;
+    enterEdit(Mode::New);
+    m_header->setCode(m_store.newCode());
+    clearWindow();
+}
+
+void BillEditor::editBill() {
+    if (billCode().isEmpty()) {
+        MessageService::information(this, QStringLiteral("请在左边单据列表中选择单据后再编辑！"), kTip);
+        return;
+    }
+    enterEdit(Mode::Edit);
+    if (GoodsLinesPanel* goods = goodsLines()) goods->fillChoices();
+}
+
+void BillEditor::cancelEdit() {
+    enterBrowse();
+    m_orderArrival = false;
+    showList();
+}
+
+void BillEditor::saveDraft() {
+    save(true);
+}
+
+void BillEditor::post() {
+    save(false);
+}
+
+bool BillEditor::save(bool draft) {
+    BillHead h = m_header->head();
+    // The editable amounts first: text that is no number is refused.
+    if (!m_amounts->readEditable(h.rebateMoney, h.payMoney)) return false;
+
+    MessageDialogue dialogue(this);
+    const bool postingStored = !m_session.editing();
+    const BillSession::SaveResult checked = m_session.check(
+        h, m_linesPanel->lines(), dialogue, [this](const QString& goods) { return m_store.goodsExists(goods); });
+    QList<qint64> dropped;
+    for (int row : checked.droppedRows) {
+        const QVariant key = m_linesPanel->storedKey(row);
+        if (postingStored && !key.isNull()) dropped << key.toLongLong();
+    }
+    m_linesPanel->removeRows(checked.droppedRows);
+    if (!checked.ok || !checkBill(h)) return false;
+    // The payable amount follows the lines the checks may have dropped.
+    h.totalMoney = m_amounts->payable(m_linesPanel->total());
+    if (!draft && !beforePost(h)) return false;
+
+    BusyCursor busy;
+    if (postingStored) {
+        if (!MessageService::guard(this, [&] { m_store.post(h.code, dropped); })) return false;
+        showList();
+        afterSave(h.code, false);
+        return true;
+    }
+    bool taken = false;
+    const bool stored = MessageService::guard(this, [&] {
+        try {
+            m_store.save(h, m_linesPanel->lines(), draft, m_session.mode() == Mode::Edit);
+        } catch (const BillStore::CodeTaken&) {
+            taken = true;
+        }
+    });
+    if (taken) {
+        MessageService::information(this, BillStore::CodeTaken::message(), kTip);
+        return false;
+    }
+    if (!stored) return false;
+    m_linesPanel->saveLayout();
+    m_session.saved();
+    cancelEdit();
+    afterSave(h.code, draft);
+    return true;
+}
+
+void BillEditor::deleteBill() {
+    const QString code = billCode();
+    if (m_list->grid()->currentSourceRow() < 0 || code.isEmpty()) {
+        MessageService::information(this, QStringLiteral("请选择要删除的单据"), kTip);
+        return;
+    }
+    const auto answer = MessageService::question(
+        this, QStringLiteral("您确定要删除编号为【") + code + QStringLiteral("】 的单据吗？"), kTip,
+        QMessageBox::Ok | QMessageBox::Cancel, MessageService::Icon::Information);
+    if (answer != QMessageBox::Ok) return;
+    try {
+        m_store.remove(code);
+    } catch (const std::exception&) {
+        MessageService::error(this, QStringLiteral("删除失败！"), kTip);
+        return;
+    }
+    // The whole list again, whatever the radio buttons said.
+    m_list->chooseAll();
+    showList();
+}
+
+// ---- moving through the list ----
+
+void BillEditor::priorBill() {
+    QTableView* view = m_list->grid()->view();
+    if (m_atStart) {
+        button("btnPrior")->setEnabled(false);
+    } else {
+        const int row = view->currentIndex().row();
+        if (row <= 0)
+            m_atStart = true;
+        else
+            view->setCurrentIndex(view->model()->index(row - 1, qMax(0, view->currentIndex().column())));
+        showRow(m_list->grid()->currentSourceRow());
+    }
+    m_atEnd = false;
+    if (QPushButton* next = button("btnNext")) next->setEnabled(true);
+}
+
+void BillEditor::nextBill() {
+    QTableView* view = m_list->grid()->view();
+    if (m_atEnd) {
+        button("btnNext")->setEnabled(false);
+    } else {
+        const int row = view->currentIndex().row();
+        if (row >= view->model()->rowCount() - 1)
+            m_atEnd = true;
+        else
+            view->setCurrentIndex(view->model()->index(row + 1, qMax(0, view->currentIndex().column())));
+        showRow(m_list->grid()->currentSourceRow());
+    }
+    m_atStart = false;
+    if (QPushButton* prior = button("btnPrior")) prior->setEnabled(true);
+}
+
+// ---- other windows ----
+
+void BillEditor::printBill() {
+    QMap<QString, QString> fields;
+    for (const PrintField& f : m_kind.printFields) {
+        QString text;
+        switch (f.source) {
+            case HeadField::Title: text = windowTitle(); break;
+            case HeadField::Date: text = m_header->date().toString("yyyy-MM-dd"); break;
+            case HeadField::Code: text = billCode(); break;
+            default: text = m_header->text(f.source);
+        }
+        fields.insert(f.templateField, text);
+    }
+    previewBill(this, QDir(m_data.programDir()).filePath("Reports/" + m_kind.printTemplate), fields,
+                m_kind.printDataSet, m_linesPanel->printRows());
+}
+
+void BillEditor::settleBill() {
+    const int row = m_list->grid()->currentSourceRow();
+    if (row < 0) {
+        MessageService::information(this, QStringLiteral("请选择单据后再结算！"), kTip);
+        return;
+    }
+    const BillStorage& s = m_kind.storage;
+    const QString code = m_list->model().value(row, s.headColumn(HeadField::Code)).toString();
+    const RecordSet bill = m_store.head(code);
+    if (bill.isEmpty()) return;
+    if (bill.value(0, "isBalance").toInt() != 0) {
+        MessageService::information(this, QStringLiteral("此单据已结算，请重新选择！"), kTip);
+        return;
+    }
+    const ToolAction* settle = m_kind.action(BillAction::Settle);
+    WindowRequest request{"bill",
+                          {{"partner", bill.value(0, s.headColumn(HeadField::Partner))},
+                           {"maker", m_data.session().operatorName},
+                           {"balanceKind", m_kind.balanceKind},
+                           {"billCode", code},
+                           {"date", bill.value(0, s.headColumn(HeadField::Date)).toString()},
+                           {"totalMoney", bill.value(0, s.headColumn(HeadField::Total)).toDouble()},
+                           {"payMoney", bill.value(0, s.headColumn(HeadField::Paid)).toDouble()}}};
+    if (settle) Windows::openModal(m_data, settle->window, request, this);
+}
+
+void BillEditor::findBill() {
+    WindowRequest request{m_kind.findKey, {}};
+    request.values.insert("editor", QVariant::fromValue<QObject*>(this));
+    Windows::openModal(m_data, "TfrmFindBill", request, this);
+}
+
+void BillEditor::showSizeAcross() {
+    if (billCode().isEmpty()) return;
+    Windows::openModal(m_data, "TfrmCMHPshow", WindowRequest{m_kind.sizeAcrossKey, {{"billCode", billCode()}}}, this);
+}
+
+void BillEditor::openForOrderArrival(const QString& partner, const QString& orderCode, const QString& depot) {
+    m_orderArrival = true;
+    newBill();
+    m_header->setText(HeadField::Partner, partner);
+    m_header->setText(HeadField::Link, orderCode);
+    m_header->setText(HeadField::Depot, depot);
 }

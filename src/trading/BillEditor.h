@@ -9,26 +9,22 @@
 #include "BillStore.h"
 #include "app/RecordSetModel.h"
 
+class BillAmounts;
+class BillHeader;
+class BillListPanel;
 class DataGrid;
 class GoodsLinesPanel;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
 class QPushButton;
-class QRadioButton;
-class QSplitter;
 class TfrmData;
 
-// The bill window shell: the kind's bills in a list on the left (with the
-// kind's radio rows), the header built from the kind's field list, the
-// lines panel, the amounts, and the tool bar from the kind's action list
-// with its function keys. Every bill window is one of these with its
-// BillKindDescription; a kind's class overrides only the points below
-// where it really differs.
-//
-// The mode and the enabled buttons are the session's (BillSession); the
-// widgets live in BillEditor.cpp, showing and storing in BillEditorFlow.cpp.
+// The bill window shell: the kind's bills in a list on the left
+// (BillListPanel), the header built from the kind's field list
+// (BillHeader), the lines panel, the amounts (BillAmounts), and the tool
+// bar from the kind's action list with its function keys. Every bill
+// window is one of these with its BillKindDescription; a kind's class
+// overrides only the points below where it really differs. The mode and
+// the enabled buttons are the session's (BillSession), reads and writes
+// the store's (BillStore).
 class BillEditor : public QDialog {
     Q_OBJECT
 public:
@@ -49,12 +45,12 @@ public:
     BillLinesPanel* linesPanel() const { return m_linesPanel; }
     // The goods lines panel; nullptr for a kind whose lines are not goods.
     GoodsLinesPanel* goodsLines() const;
-    DataGrid* listGrid() const { return m_listGrid; }
-    RecordSetModel& listModel() { return m_listModel; }
+    DataGrid* listGrid() const;
+    RecordSetModel& listModel();
     // A button of the tool bar or the lines panel by object name.
     QPushButton* button(const QString& objectName) const;
     // The header widget of a field (nullptr when the kind has none).
-    QWidget* headerWidget(HeadField field) const { return m_fields.value(field); }
+    QWidget* headerWidget(HeadField field) const;
     QString billCode() const;
     bool isOrderArrival() const { return m_orderArrival; }
 
@@ -97,50 +93,29 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // BillEditor.cpp: the widgets.
     void buildToolBar();
-    QWidget* buildListPanel();
-    QWidget* buildHeader();
-    QWidget* buildAmounts();
-    QWidget* headerField(const HeaderFieldSpec& spec, QWidget* parent);
     void applyState();
     bool runKey(int key);
     bool windowAvailable(const QString& className) const;
-
-    // BillEditorFlow.cpp: showing and storing.
     void clearWindow();
     void enterBrowse();
     void enterEdit(Mode mode);
-    BillListFilter listFilter() const;
     void updateTotals();
-    void updatePayable();
     bool save(bool draft);
-    BillHead head() const;
-    void setHeadText(HeadField field, const QString& text);
-    QString headText(HeadField field) const;
-    QLineEdit* amount(AmountSpec::Role role) const { return m_amounts.value(role); }
     void setButtonsForBill(bool shown, bool draft);
 
     TfrmData& m_data;
     const BillKindDescription& m_kind;
     BillSession m_session;
     BillStore m_store;
-    RecordSetModel m_listModel;
     bool m_orderArrival = false;
     QList<BillCondition> m_extra;
     bool m_atStart = false;  // "前单" pressed on the first bill
     bool m_atEnd = false;
 
     QMap<QString, QPushButton*> m_buttons;
-    QWidget* m_listPanel = nullptr;
-    QSplitter* m_splitter = nullptr;
-    DataGrid* m_listGrid = nullptr;
-    QList<QPair<QRadioButton*, RadioSpec>> m_radios;
-    QLabel* m_title = nullptr;
-    QDateEdit* m_date = nullptr;
-    QLabel* m_code = nullptr;
-    QMap<HeadField, QWidget*> m_fields;
-    QMap<AmountSpec::Role, QLineEdit*> m_amounts;
+    BillListPanel* m_list = nullptr;
+    BillHeader* m_header = nullptr;
     BillLinesPanel* m_linesPanel = nullptr;
-    QList<QAction*> m_pickButtons;  // partner picker, link chooser: on while editing
+    BillAmounts* m_amounts = nullptr;
 };
