@@ -1,5 +1,7 @@
 #include "WidgetHelpers.h"
 
+#include <QKeyEvent>
+
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -97,4 +99,30 @@ QString receiptDevicePath(const IniFile& config) {
 QAction* addPickButton(QLineEdit* edit) {
     return edit->addAction(edit->style()->standardIcon(QStyle::SP_FileDialogContentsView),
                            QLineEdit::TrailingPosition);
+}
+
+namespace {
+// Enter in a line edit runs `work` (and is not passed on to the dialog).
+class EnterFilter : public QObject {
+public:
+    EnterFilter(QObject* parent, std::function<void()> work) : QObject(parent), m_work(std::move(work)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_work();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_work;
+};
+
+}  // namespace
+
+void onEnter(QLineEdit* edit, std::function<void()> work) {
+    edit->installEventFilter(new EnterFilter(edit, std::move(work)));
 }

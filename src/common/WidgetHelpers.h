@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QVariantList>
 
@@ -35,3 +37,7 @@ QString defaultPrinterPort(const IniFile& config);
 // The device or file a port name writes to: "LPT1" maps to [Receipt] Device
 // (default /dev/usb/lp0); any other port is itself a device or file path.
 QString receiptDevicePath(const IniFile& config);
+
+// Enter (or the keypad Enter) in the line edit runs `work` instead of
+// reaching the dialog.
+void onEnter(QLineEdit* edit, std::function<void()> work);

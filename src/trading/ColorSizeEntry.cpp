@@ -1,5 +1,7 @@
 #include "ColorSizeEntry.h"
 
+#include "masters/GoodsCatalogue.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -35,25 +37,18 @@ struct Axis {
     QStringList names;
 };
 
-Axis colours(Database& db, const QString& goods) {
+Axis axis(const QList<QPair<QString, QString>>& codesAndNames) {
     Axis a;
-    const RecordSet rs = db.query(
-        "SELECT colorCode, colorName FROM vGoodsColor WHERE goodsCode = ? ORDER BY position, colorCode",
-        {goods});
-    for (int i = 0; i < rs.rowCount(); ++i)
-        a.codes << rs.value(i, 0).toString(), a.names << rs.value(i, 1).toString();
+    for (const auto& [code, name] : codesAndNames) a.codes << code, a.names << name;
     return a;
 }
 
+Axis colours(Database& db, const QString& goods) {
+    return axis(GoodsCatalogue(db).colours(goods));
+}
+
 Axis sizes(Database& db, const QString& goods) {
-    Axis a;
-    const RecordSet rs = db.query(
-        "SELECT sizeCode, sizeName FROM vGoodsSize WHERE goodsCode = ? ORDER BY colPosition, rowPosition, "
-        "sizeCode",
-        {goods});
-    for (int i = 0; i < rs.rowCount(); ++i)
-        a.codes << rs.value(i, 0).toString(), a.names << rs.value(i, 1).toString();
-    return a;
+    return axis(GoodsCatalogue(db).sizes(goods));
 }
 
 QTableWidgetItem* numberItem(int n) {
@@ -98,17 +93,16 @@ QString checkGridEntry(QWidget* parent, Database& db, const QString& goodsCode, 
         if (c) MessageService::information(parent, QStringLiteral("请先选择货品！"), kTip);
         return {};
     }
-    const RecordSet goods =
-        db.query("SELECT goodsName, stop FROM tGoods WHERE goodsCode = ?", {goodsCode.trimmed()});
-    if (goods.isEmpty()) {
+    const GoodsCatalogue::Item goods = GoodsCatalogue(db).item(goodsCode.trimmed());
+    if (!goods.found) {
         if (b) MessageService::information(parent, QStringLiteral("无效的货品代码，请重新选择货品！"), kTip);
         return {};
     }
-    if (goods.value(0, "stop").toInt() != 0) {
+    if (goods.stopped) {
         if (a) MessageService::information(parent, QStringLiteral("此货品已停用，请重新选择货品！"), kTip);
         return {};
     }
-    return goods.value(0, "goodsName").toString();
+    return goods.name;
 }
 
 TfrmColorSizeEntry::TfrmColorSizeEntry(TfrmData& data, const QString& callerKey, const QString& depot,

@@ -7,7 +7,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "GoodsEntryPanels.h"
+#include "BarcodePanel.h"
+#include "ColorSizePanel.h"
+#include "GoodsEntry.h"
 #include "app/Data.h"
 #include "app/MessageService.h"
 #include "app/WindowRegistry.h"

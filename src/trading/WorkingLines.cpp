@@ -2,6 +2,7 @@
 
 #include "app/Database.h"
 #include "app/MessageService.h"
+#include "masters/GoodsCatalogue.h"
 #include "BillStore.h"
 
 WorkingLines::WorkingLines(Database& db, const BillKindDescription& kind, QObject* parent)
@@ -110,14 +111,8 @@ bool WorkingLines::scanBarcode(QWidget* parent, const QString& barcode, double q
                                GoodsPickerMode::Price price, const QString& unknown, QString* goodsCode) {
     const QString code = barcode.trimmed();
     if (code.isEmpty()) return false;
-    const RecordSet found = m_db.query(
-        QString(
-            "SELECT e.goodsCode, g.goodsName, c.colorName, s.sizeName, g.%1 FROM tGoodsEntry e"
-            " JOIN tGoods g ON g.goodsCode = e.goodsCode LEFT JOIN Dict_color c ON c.colorCode = e.colorCode"
-            " LEFT JOIN Dict_size s ON s.sizeCode = e.sizeCode WHERE e.entryCode = ? AND g.stop = 0 LIMIT 1")
-            .arg(GoodsPickerMode::priceColumn(price)),
-        {code});
-    if (found.isEmpty()) {
+    const GoodsCatalogue::Scan found = GoodsCatalogue(m_db).barcode(code, GoodsPickerMode::priceColumn(price));
+    if (!found.found) {
         MessageService::information(
             parent,
             unknown.isEmpty() ? QStringLiteral("不存在此条码对应的货品或者此货品已停用，请重新输入！")
@@ -126,15 +121,13 @@ bool WorkingLines::scanBarcode(QWidget* parent, const QString& barcode, double q
         return false;
     }
     const double qty = quantity == 0 ? 1 : quantity;
-    const QString goods = found.value(0, 0).toString(), colour = found.value(0, 2).toString(),
-                  size = found.value(0, 3).toString();
+    const QString goods = found.goodsCode, colour = found.colorName, size = found.sizeName;
     if (goodsCode) *goodsCode = goods;
     const int r = findLine(goods, colour, size);
     if (r >= 0) {
         m_model.setValue(r, "number", m_model.value(r, "number").toDouble() + qty);  // the amount follows
         return true;
     }
-    append(BillLine{goods, colour, size, qty, 1, found.value(0, 4).toDouble(), 0},
-           found.value(0, 1).toString());
+    append(BillLine{goods, colour, size, qty, 1, found.price, 0}, found.goodsName);
     return true;
 }

@@ -1,49 +1,24 @@
-#include "GoodsEntryPanels.h"
+#include "ColorSizePanel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 
 #include "BillKindDescription.h"
+#include "GoodsEntry.h"
 #include "app/Data.h"
 #include "app/MessageService.h"
 #include "app/Windows.h"
-#include "common/BillNumbering.h"
 #include "common/Formatting.h"
-#include "common/Layouts.h"
+#include "masters/GoodsCatalogue.h"
 #include "common/NumericInput.h"
 #include "common/WidgetHelpers.h"
-#include "masters/SearchList.h"
 
 namespace {
 const QString kTip = QStringLiteral("提示");
-
-// Enter in a line edit runs `work` (and is not passed on to the dialog).
-class EnterFilter : public QObject {
-public:
-    EnterFilter(QObject* parent, std::function<void()> work) : QObject(parent), m_work(std::move(work)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                m_work();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_work;
-};
-
-void onEnter(QLineEdit* edit, std::function<void()> work) {
-    edit->installEventFilter(new EnterFilter(edit, std::move(work)));
-}
 
 QLineEdit* labelled(QWidget* parent, QGridLayout* grid, int column, const QString& caption,
                     const char* name) {
@@ -55,34 +30,6 @@ QLineEdit* labelled(QWidget* parent, QGridLayout* grid, int column, const QStrin
     return edit;
 }
 }  // namespace
-
-void pickGoodsForBill(TfrmData& data, int mode, QWidget* parent,
-                      const std::function<void(const GoodsPick&)>& picked) {
-    const GoodsPickerMode* m = GoodsPickerMode::find(mode);
-    if (!m || m->isLookup()) return;
-    TfrmSelectGoods picker(data, *m, parent);
-    QObject::connect(&picker, &TfrmSelectGoods::picked, &picker, picked);
-    Windows::runModal(&picker);
-    saveLayout(*picker.search()->grid(), data, "selectGoods", 0);
-}
-
-bool lookupBillGoods(QWidget* parent, Database& db, const QString& code, GoodsPickerMode::Price price,
-                     QString& name, double& priceValue) {
-    const RecordSet goods = db.query(QString("SELECT goodsName, stop, %1 FROM tGoods WHERE goodsCode = ?")
-                                         .arg(GoodsPickerMode::priceColumn(price)),
-                                     {code.trimmed()});
-    if (goods.isEmpty()) {
-        MessageService::information(parent, QStringLiteral("不存在此代码的货品，请重新输入！"), kTip);
-        return false;
-    }
-    if (goods.value(0, 1).toInt() != 0) {
-        MessageService::information(parent, QStringLiteral("此货品已停用，请重新输入！"), kTip);
-        return false;
-    }
-    name = goods.value(0, 0).toString();
-    priceValue = goods.value(0, 2).toDouble();
-    return true;
-}
 
 ColorSizePanel::ColorSizePanel(TfrmData& data, const GoodsLinesSpec& kind, std::function<QString()> depot,
                                QWidget* parent)
@@ -188,7 +135,7 @@ void ColorSizePanel::confirm() {
         MessageService::warning(this, QStringLiteral("请先选择一个货品再保存！"), QString(" "));
         return;
     }
-    const QString name = lookupValue(m_data.conn(), "tGoods", "goodsName", "goodsCode", code);
+    const QString name = GoodsCatalogue(m_data.conn()).item(code).name;
     const double price = m_price->text().toDouble();
     const double discount = m_discount->text().trimmed().isEmpty() ? 1 : m_discount->text().toDouble();
     QList<BillLine> lines;
@@ -206,41 +153,4 @@ void ColorSizePanel::confirm() {
 void ColorSizePanel::pickGoods() {
     pickGoodsForBill(m_data, m_kind.pickerPanelMode, this,
                      [this](const GoodsPick& pick) { takeGoods(pick.goodsCode); });
-}
-
-BarcodePanel::BarcodePanel(QWidget* parent) : QWidget(parent) {
-    setObjectName("pnlBarcode");
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 2, 4, 2);
-    m_barcode = new QLineEdit(this);
-    m_barcode->setObjectName("edtBarcode");
-    m_barcode->setMinimumWidth(160);
-    m_quantity = new QLineEdit(this);
-    m_quantity->setObjectName("edtBarcodeQuantity");
-    m_quantity->setMaximumWidth(70);
-    m_quantity->setValidator(new NumericValidator(NumericField::Decimal, 6, m_quantity));
-    auto* ok = new QPushButton(QStringLiteral("确 定"), this);
-    ok->setObjectName("btnBarcodeOK");
-    row->addWidget(new QLabel(QStringLiteral("条  码："), this));
-    row->addWidget(m_barcode);
-    row->addWidget(new QLabel(QStringLiteral("数    量："), this));
-    row->addWidget(m_quantity);
-    row->addWidget(ok);
-    row->addStretch();
-    onEnter(m_barcode, [this] { confirm(); });
-    onEnter(m_quantity, [this] { confirm(); });
-    connect(ok, &QPushButton::clicked, this, &BarcodePanel::confirm);
-}
-
-void BarcodePanel::reset() {
-    m_quantity->setText("1");
-    m_barcode->setFocus();
-}
-
-void BarcodePanel::confirm() {
-    const QString code = m_barcode->text().trimmed();
-    if (code.isEmpty()) return;
-    const QString q = m_quantity->text().trimmed();
-    emit scanned(code, q.isEmpty() ? 1 : q.toDouble());
-    m_barcode->selectAll();
 }

@@ -6,23 +6,10 @@
 
 #include "BillRecord.h"
 #include "ColorSizeEntry.h"
-#include "masters/SelectGoods.h"
 
 class QLineEdit;
-class QPushButton;
 class TfrmData;
 struct GoodsLinesSpec;
-struct GoodsPick;
-
-// Opens the goods picker in a bill mode; each OK hands its line to `picked`
-// (the add modes keep the picker open for the next goods item).
-void pickGoodsForBill(TfrmData& data, int mode, QWidget* parent,
-                      const std::function<void(const GoodsPick&)>& picked);
-
-// Looks a typed goods code up for a bill: its name and the kind's price,
-// or false after "不存在此代码的货品，请重新输入！" / "此货品已停用，请重新输入！".
-bool lookupBillGoods(QWidget* parent, Database& db, const QString& code, GoodsPickerMode::Price price,
-                     QString& name, double& priceValue);
 
 // The colour × size panel of a bill ("二维录入"): a goods code, the
 // quantities from the colour × size window, price and discount; its OK
@@ -60,23 +47,4 @@ private:
     QLineEdit *m_code, *m_quantity, *m_price, *m_actual, *m_discount, *m_money;
     QList<SizeQuantity> m_quantities;
     bool m_filling = false;
-};
-
-// The barcode panel of a bill ("条码录入"): a barcode and a quantity; Enter
-// or "确 定" hands them over.
-class BarcodePanel : public QWidget {
-    Q_OBJECT
-public:
-    explicit BarcodePanel(QWidget* parent = nullptr);
-    QLineEdit* barcode() const { return m_barcode; }
-    QLineEdit* quantity() const { return m_quantity; }
-    void reset();
-    void confirm();
-
-signals:
-    void scanned(const QString& barcode, double quantity);
-
-private:
-    QLineEdit* m_barcode;
-    QLineEdit* m_quantity;
 };
