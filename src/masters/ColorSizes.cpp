@@ -1,5 +1,7 @@
 #include "ColorSizes.h"
 
+#include "ColorSizeGroupStore.h"
+
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -27,11 +29,6 @@ MasterEditorWindow::Config editorConfig() {
     return c;
 }
 
-QStringList codes(const RecordSet& rs) {
-    QStringList out;
-    for (int r = 0; r < rs.rowCount(); ++r) out << rs.value(r, 0).toString();
-    return out;
-}
 }  // namespace
 
 TfrmColorSizes::TfrmColorSizes(TfrmData& data, QWidget* parent)
@@ -48,28 +45,12 @@ void TfrmColorSizes::openEditor(bool add) {
     Windows::runModal(&editor);
 }
 
+QString TfrmColorSizes::listSql() const {
+    return ColorSizeGroupStore::listStatement();
+}
+
 QList<BoundStatement> TfrmColorSizes::deleteStatements(const QString& code) const {
-    return {{"DELETE FROM tColorSizes WHERE colorSizesCode = ?", {code}},
-            {"DELETE FROM tColors WHERE colorSizesCode = ?", {code}},
-            {"DELETE FROM tSizes WHERE colorSizesCode = ?", {code}}};
-}
-
-RecordSet TfrmColorSizesAdd::allColours(Database& db) {
-    return db.query("SELECT * FROM Dict_color ORDER BY [position], colorCode");
-}
-
-RecordSet TfrmColorSizesAdd::allSizes(Database& db) {
-    return db.query("SELECT * FROM Dict_size ORDER BY rowPosition, colPosition");
-}
-
-QStringList TfrmColorSizesAdd::groupColours(Database& db, const QString& groupCode) {
-    return codes(
-        db.query("SELECT colorCode FROM tColors WHERE colorSizesCode = ? ORDER BY rowid", {groupCode}));
-}
-
-QStringList TfrmColorSizesAdd::groupSizes(Database& db, const QString& groupCode) {
-    return codes(
-        db.query("SELECT sizeCode FROM tSizes WHERE colorSizesCode = ? ORDER BY rowid", {groupCode}));
+    return ColorSizeGroupStore::deleteStatements(code);
 }
 
 TfrmColorSizesAdd::TfrmColorSizesAdd(TfrmData& data, bool addMode, const RecordSet* list, int row,
@@ -84,10 +65,10 @@ TfrmColorSizesAdd::TfrmColorSizesAdd(TfrmData& data, bool addMode, const RecordS
 }
 
 void TfrmColorSizesAdd::loadChoosers() {
-    Database& db = data().conn();
+    ColorSizeGroupStore store(data().conn());
     const QString group = isAddMode() ? QString() : oldCode();
-    m_colours->load(allColours(db), group.isEmpty() ? QStringList() : groupColours(db, group));
-    m_sizes->load(allSizes(db), group.isEmpty() ? QStringList() : groupSizes(db, group));
+    m_colours->load(store.allColours(), group.isEmpty() ? QStringList() : store.groupColours(group));
+    m_sizes->load(store.allSizes(), group.isEmpty() ? QStringList() : store.groupSizes(group));
 }
 
 void TfrmColorSizesAdd::moveTo(int row) {
@@ -96,23 +77,9 @@ void TfrmColorSizesAdd::moveTo(int row) {
 }
 
 bool TfrmColorSizesAdd::write() {
-    Database& db = data().conn();
-    const QString code = value("colorSizesCode");
-    const QVariantList group{code, value("colorSizesName"), value("remark")};
-    if (isAddMode()) {
-        if (refuseDuplicate("tColorSizes", "colorSizesCode", "colorSizesName")) return false;
-        db.exec("INSERT INTO tColorSizes (colorSizesCode, colorSizesName, remark) VALUES (?, ?, ?)", group);
-    } else {
-        db.exec(
-            "UPDATE tColorSizes SET colorSizesCode = ?, colorSizesName = ?, remark = ? WHERE colorSizesCode "
-            "= ?",
-            group + QVariantList{oldCode()});
-        db.exec("DELETE FROM tColors WHERE colorSizesCode = ?", {oldCode()});
-        db.exec("DELETE FROM tSizes WHERE colorSizesCode = ?", {oldCode()});
-    }
-    for (const QString& colour : m_colours->chosenCodes())
-        db.exec("INSERT INTO tColors (colorSizesCode, colorCode) VALUES (?, ?)", {code, colour});
-    for (const QString& size : m_sizes->chosenCodes())
-        db.exec("INSERT INTO tSizes (colorSizesCode, sizeCode) VALUES (?, ?)", {code, size});
+    if (isAddMode() && refuseDuplicate("tColorSizes", "colorSizesCode", "colorSizesName")) return false;
+    ColorSizeGroupStore(data().conn())
+        .write(isAddMode() ? QString() : oldCode(), value("colorSizesCode"), value("colorSizesName"),
+               value("remark"), m_colours->chosenCodes(), m_sizes->chosenCodes());
     return true;
 }

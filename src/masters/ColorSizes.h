@@ -13,7 +13,7 @@ public:
     explicit TfrmColorSizes(TfrmData& data, QWidget* parent = nullptr);
 
 protected:
-    QString listSql() const override { return "SELECT * FROM tColorSizes ORDER BY colorSizesCode"; }
+    QString listSql() const override;
     void openEditor(bool add) override;
     QList<BoundStatement> deleteStatements(const QString& code) const override;
     void doubleClicked() override { editRecord(); }
@@ -28,12 +28,6 @@ public:
     ChooserLists* colours() const { return m_colours; }
     ChooserLists* sizes() const { return m_sizes; }
     QTabWidget* pages() const { return m_pages; }
-
-    // The colours and sizes of a group: all dictionary rows, and the group's codes.
-    static RecordSet allColours(Database& db);
-    static RecordSet allSizes(Database& db);
-    static QStringList groupColours(Database& db, const QString& groupCode);
-    static QStringList groupSizes(Database& db, const QString& groupCode);
 
     // Moving to another group shows its colours and sizes.
     void moveTo(int row) override;

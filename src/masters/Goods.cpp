@@ -11,7 +11,9 @@
 #include <QVBoxLayout>
 
 #include "ChooserLists.h"
+#include "ColorSizeGroupStore.h"
 #include "ColorSizes.h"
+#include "GoodsStore.h"
 #include "app/Data.h"
 #include "app/Windows.h"
 #include "common/DataGrid.h"
@@ -20,16 +22,6 @@ namespace {
 using Field = MasterEditorWindow::Field;
 using Kind = MasterEditorWindow::FieldKind;
 
-const QStringList kGoodsColumns = {"goodsCode",   "goodsName",      "typeName",  "buyPrice",   "sellPrice",
-                                   "tradePrice",  "colorSizesName", "brandName", "seasonName", "yearName",
-                                   "patternName", "addTime",        "remark",    "stop",       "goodsImg"};
-
-QStringList codes(Database& db, const QString& sql, const QString& goodsCode) {
-    QStringList out;
-    const RecordSet rs = db.query(sql, {goodsCode});
-    for (int i = 0; i < rs.rowCount(); ++i) out << rs.value(i, 0).toString();
-    return out;
-}
 }  // namespace
 
 // ---- list ------------------------------------------------------------------------
@@ -68,9 +60,7 @@ bool TfrmGoods::openEditor(bool add) {
 }
 
 QList<BoundStatement> TfrmGoods::deleteStatements(const QString& code) const {
-    return {{"DELETE FROM tGoods WHERE goodsCode = ?", {code}},
-            {"DELETE FROM tGoodsColor WHERE goodsCode = ?", {code}},
-            {"DELETE FROM tGoodsSize WHERE goodsCode = ?", {code}}};
+    return GoodsStore::deleteStatements(code);
 }
 
 // ---- editor ----------------------------------------------------------------------
@@ -140,9 +130,7 @@ TfrmGoodsAdd::TfrmGoodsAdd(TfrmData& data, bool addMode, const RecordSet* list, 
     groups->blockSignals(true);
     groups->clear();
     groups->addItem(QString());
-    const RecordSet names =
-        data.conn().query("SELECT colorSizesName FROM tColorSizes ORDER BY colorSizesCode");
-    for (int i = 0; i < names.rowCount(); ++i) groups->addItem(names.value(i, 0).toString());
+    groups->addItems(ColorSizeGroupStore(data.conn()).groupNames());
     if (!addMode) groups->setCurrentText(listValue("colorSizesName").toString());
     groups->blockSignals(false);
     connect(groups, &QComboBox::activated, this, [this, groups](int i) { applyGroup(groups->itemText(i)); });
@@ -177,27 +165,18 @@ QComboBox* TfrmGoodsAdd::groupList() const {
 }
 
 void TfrmGoodsAdd::loadChoosers() {
-    Database& db = data().conn();
+    ColorSizeGroupStore groups(data().conn());
+    GoodsStore goods(data().conn());
     const QString code = isAddMode() ? QString() : oldCode();
-    m_colours->load(
-        TfrmColorSizesAdd::allColours(db),
-        code.isEmpty()
-            ? QStringList()
-            : codes(db, "SELECT colorCode FROM tGoodsColor WHERE goodsCode = ? ORDER BY rowid", code));
-    m_sizes->load(
-        TfrmColorSizesAdd::allSizes(db),
-        code.isEmpty()
-            ? QStringList()
-            : codes(db, "SELECT sizeCode FROM tGoodsSize WHERE goodsCode = ? ORDER BY rowid", code));
+    m_colours->load(groups.allColours(), code.isEmpty() ? QStringList() : goods.colours(code));
+    m_sizes->load(groups.allSizes(), code.isEmpty() ? QStringList() : goods.sizes(code));
 }
 
 void TfrmGoodsAdd::applyGroup(const QString& groupName) {
-    Database& db = data().conn();
-    const QString group =
-        db.scalar("SELECT colorSizesCode FROM tColorSizes WHERE colorSizesName = ? LIMIT 1", {groupName})
-            .toString();
-    m_colours->load(TfrmColorSizesAdd::allColours(db), TfrmColorSizesAdd::groupColours(db, group));
-    m_sizes->load(TfrmColorSizesAdd::allSizes(db), TfrmColorSizesAdd::groupSizes(db, group));
+    ColorSizeGroupStore groups(data().conn());
+    const QString group = groups.groupCode(groupName);
+    m_colours->load(groups.allColours(), groups.groupColours(group));
+    m_sizes->load(groups.allSizes(), groups.groupSizes(group));
 }
 
 void TfrmGoodsAdd::moveTo(int row) {
@@ -217,44 +196,25 @@ void TfrmGoodsAdd::showPicture() {
 }
 
 bool TfrmGoodsAdd::write() {
-    Database& db = data().conn();
+    GoodsStore goods(data().conn());
     const QString code = value("goodsCode");
     const QString name = value("goodsName");
-    QVariantList values;
-    for (const QString& c : kGoodsColumns) values << storedValue(c);
+    const QVariantList values = storedValues(GoodsStore::columns());
     if (isAddMode()) {
         if (refuseDuplicate("tGoods", "goodsCode", "goodsName")) return false;
-        db.exec("INSERT INTO tGoods (" + kGoodsColumns.join(", ") + ") VALUES (" +
-                    QStringList(kGoodsColumns.size(), "?").join(", ") + ")",
-                values);
-    } else {
-        const QString oldName = listValue("goodsName").toString();
-        if (code != oldCode()) {
-            if (!db.scalar("SELECT 1 FROM tGoods WHERE (goodsCode = ? OR goodsName = ?) AND goodsCode <> ? "
-                           "LIMIT 1",
-                           {code, name, oldCode()})
-                     .isNull()) {
-                showTip(QStringLiteral("货品代码或名称重复，请重新输入！"));
-                return false;
-            }
-        } else if (name != oldName &&
-                   !db.scalar("SELECT 1 FROM tGoods WHERE goodsName = ? LIMIT 1", {name}).isNull()) {
-            showTip(QStringLiteral("名称已存在，请重新输入！"));
+        goods.insert(values, m_colours->chosenCodes(), m_sizes->chosenCodes());
+        return true;
+    }
+    const QString oldName = listValue("goodsName").toString();
+    if (code != oldCode()) {
+        if (goods.codeOrNameTaken(code, name, oldCode())) {
+            showTip(QStringLiteral("货品代码或名称重复，请重新输入！"));
             return false;
         }
-        QStringList sets;
-        for (const QString& c : kGoodsColumns) sets << c + " = ?";
-        db.exec("UPDATE tGoods SET " + sets.join(", ") + " WHERE goodsCode = ?", values << oldCode());
-        db.exec("DELETE FROM tGoodsColor WHERE goodsCode = ?", {oldCode()});
-        db.exec("DELETE FROM tGoodsSize WHERE goodsCode = ?", {oldCode()});
-        // Bill lines of both line tables and opening stock follow the code;
-        // barcodes keep the code they were made with.
-        for (const char* table : {"tBillDetail", "tRetailDetail", "tYingKuiDetail", "tStart"})
-            db.exec(QString("UPDATE %1 SET goodsCode = ? WHERE goodsCode = ?").arg(table), {code, oldCode()});
+    } else if (name != oldName && goods.nameTaken(name)) {
+        showTip(QStringLiteral("名称已存在，请重新输入！"));
+        return false;
     }
-    for (const QString& colour : m_colours->chosenCodes())
-        db.exec("INSERT INTO tGoodsColor (goodsCode, colorCode) VALUES (?, ?)", {code, colour});
-    for (const QString& size : m_sizes->chosenCodes())
-        db.exec("INSERT INTO tGoodsSize (goodsCode, sizeCode) VALUES (?, ?)", {code, size});
+    goods.update(oldCode(), values, m_colours->chosenCodes(), m_sizes->chosenCodes());
     return true;
 }

@@ -1,0 +1,67 @@
+#include "GoodsStore.h"
+
+#include "app/Database.h"
+#include "app/TableWriter.h"
+
+namespace {
+QStringList column(Database& db, const QString& sql, const QString& value) {
+    QStringList out;
+    const RecordSet rs = db.query(sql, {value});
+    for (int i = 0; i < rs.rowCount(); ++i) out << rs.value(i, 0).toString();
+    return out;
+}
+}  // namespace
+
+const QStringList& GoodsStore::columns() {
+    static const QStringList c = {"goodsCode",  "goodsName",      "typeName",  "buyPrice",   "sellPrice",
+                                  "tradePrice", "colorSizesName", "brandName", "seasonName", "yearName",
+                                  "patternName", "addTime",       "remark",    "stop",       "goodsImg"};
+    return c;
+}
+
+QList<BoundStatement> GoodsStore::deleteStatements(const QString& code) {
+    return {{"DELETE FROM tGoods WHERE goodsCode = ?", {code}},
+            {"DELETE FROM tGoodsColor WHERE goodsCode = ?", {code}},
+            {"DELETE FROM tGoodsSize WHERE goodsCode = ?", {code}}};
+}
+
+QStringList GoodsStore::colours(const QString& goodsCode) {
+    return column(m_db, "SELECT colorCode FROM tGoodsColor WHERE goodsCode = ? ORDER BY rowid", goodsCode);
+}
+
+QStringList GoodsStore::sizes(const QString& goodsCode) {
+    return column(m_db, "SELECT sizeCode FROM tGoodsSize WHERE goodsCode = ? ORDER BY rowid", goodsCode);
+}
+
+bool GoodsStore::codeOrNameTaken(const QString& code, const QString& name, const QString& except) {
+    return !m_db
+                .scalar("SELECT 1 FROM tGoods WHERE (goodsCode = ? OR goodsName = ?) AND goodsCode <> ? LIMIT 1",
+                        {code, name, except})
+                .isNull();
+}
+
+bool GoodsStore::nameTaken(const QString& name) {
+    return !m_db.scalar("SELECT 1 FROM tGoods WHERE goodsName = ? LIMIT 1", {name}).isNull();
+}
+
+void GoodsStore::insert(const QVariantList& values, const QStringList& colours, const QStringList& sizes) {
+    TableWriter::insert(m_db, "tGoods", columns(), values);
+    writeVariants(values.value(0).toString(), colours, sizes);
+}
+
+void GoodsStore::update(const QString& oldCode, const QVariantList& values, const QStringList& colours,
+                        const QStringList& sizes) {
+    const QString code = values.value(0).toString();
+    TableWriter::update(m_db, "tGoods", columns(), values, "goodsCode", oldCode);
+    m_db.exec("DELETE FROM tGoodsColor WHERE goodsCode = ?", {oldCode});
+    m_db.exec("DELETE FROM tGoodsSize WHERE goodsCode = ?", {oldCode});
+    for (const char* table : {"tBillDetail", "tRetailDetail", "tYingKuiDetail", "tStart"})
+        m_db.exec(QString("UPDATE %1 SET goodsCode = ? WHERE goodsCode = ?").arg(table), {code, oldCode});
+    writeVariants(code, colours, sizes);
+}
+
+void GoodsStore::writeVariants(const QString& code, const QStringList& colours, const QStringList& sizes) {
+    for (const QString& colour : colours)
+        m_db.exec("INSERT INTO tGoodsColor (goodsCode, colorCode) VALUES (?, ?)", {code, colour});
+    for (const QString& size : sizes) m_db.exec("INSERT INTO tGoodsSize (goodsCode, sizeCode) VALUES (?, ?)", {code, size});
+}
