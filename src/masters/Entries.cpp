@@ -1,5 +1,7 @@
 #include "Entries.h"
 
+#include "EntryStore.h"
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -24,30 +26,6 @@ namespace {
 using Field = MasterEditorWindow::Field;
 const QString kTip = QStringLiteral("提示");
 
-const char* const kJoined =
-    "SELECT e.entryCode AS entryCode, e.goodsCode AS goodsCode, g.goodsName AS goodsName, e.colorCode AS "
-    "colorCode,"
-    " c.colorName AS colorName, e.sizeCode AS sizeCode, s.sizeName AS sizeName FROM tGoodsEntry e"
-    " LEFT JOIN tGoods g ON g.goodsCode = e.goodsCode LEFT JOIN Dict_color c ON c.colorCode = e.colorCode"
-    " LEFT JOIN Dict_size s ON s.sizeCode = e.sizeCode";
-
-// The searchable columns and the expression behind each.
-const QList<QPair<QString, QString>>& searchColumns() {
-    static const QList<QPair<QString, QString>> all = {
-        {"goodsCode", "e.goodsCode"}, {"goodsName", "g.goodsName"}, {"colorCode", "e.colorCode"},
-        {"colorName", "c.colorName"}, {"sizeCode", "e.sizeCode"},   {"sizeName", "s.sizeName"}};
-    return all;
-}
-
-bool barcodeExists(Database& db, const QString& code) {
-    return !db.scalar("SELECT 1 FROM tGoodsEntry WHERE entryCode = ? LIMIT 1", {code}).isNull();
-}
-
-QVariant variantBarcode(Database& db, const QString& goods, const QString& colour, const QString& size) {
-    return db.scalar(
-        "SELECT entryCode FROM tGoodsEntry WHERE goodsCode = ? AND colorCode = ? AND sizeCode = ? LIMIT 1",
-        {goods, colour, size});
-}
 }  // namespace
 
 // ---- list ------------------------------------------------------------------------
@@ -71,26 +49,14 @@ TfrmEntry::TfrmEntry(TfrmData& data, QWidget* parent)
     reload();
 }
 
-QString TfrmEntry::listStatement(const QMap<QString, QString>& contains, QVariantList& params) {
-    QString sql = kJoined;
-    QStringList where;
-    for (const auto& [column, expression] : searchColumns())
-        if (contains.contains(column)) {
-            where << expression + " LIKE ? ESCAPE '\\'";
-            params << "%" + escapeLike(contains.value(column)) + "%";
-        }
-    if (!where.isEmpty()) sql += " WHERE " + where.join(" AND ");
-    return sql + " ORDER BY e.rowid";
-}
-
 QString TfrmEntry::listSql() const {
     QVariantList unused;
-    return listStatement(m_conditions, unused);
+    return EntryStore::listStatement(m_conditions, unused);
 }
 
 QVariantList TfrmEntry::listParams() const {
     QVariantList params;
-    listStatement(m_conditions, params);
+    EntryStore::listStatement(m_conditions, params);
     return params;
 }
 
@@ -105,7 +71,7 @@ void TfrmEntry::openEditor(bool add) {
 }
 
 QList<BoundStatement> TfrmEntry::deleteStatements(const QString& code) const {
-    return {{"DELETE FROM tGoodsEntry WHERE entryCode = ?", {code}}};
+    return EntryStore::deleteStatements(code);
 }
 
 void TfrmEntry::openGenerator() {
@@ -177,24 +143,20 @@ bool TfrmEntryAdd::write() {
     const bool variantChanged = isAddMode() || goods != listValue("goodsCode").toString() ||
                                 colour != listValue("colorCode").toString() ||
                                 size != listValue("sizeCode").toString();
-    if (codeChanged && barcodeExists(db, code)) {
+    if (codeChanged && EntryStore(db).exists(code)) {
         showTip(QStringLiteral("货品条码重复，请重新输入！"));
         field("entryCode")->setFocus();
         return false;
     }
-    if (variantChanged && !variantBarcode(db, goods, colour, size).isNull()) {
+    if (variantChanged && !EntryStore(db).variantBarcode(goods, colour, size).isNull()) {
         showTip(QStringLiteral("已存在此组合的条码记录，请重新选择！"));
         field("goodsCode")->setFocus();
         return false;
     }
     if (isAddMode())
-        db.exec("INSERT INTO tGoodsEntry (entryCode, goodsCode, colorCode, sizeCode) VALUES (?, ?, ?, ?)",
-                {code, goods, colour, size});
+        EntryStore(db).insert(code, goods, colour, size);
     else
-        db.exec(
-            "UPDATE tGoodsEntry SET entryCode = ?, goodsCode = ?, colorCode = ?, sizeCode = ? WHERE "
-            "entryCode = ?",
-            {code, goods, colour, size, oldCode()});
+        EntryStore(db).update(oldCode(), code, goods, colour, size);
     return true;
 }
 
@@ -266,19 +228,10 @@ void TfrmEntryCreate::generate() {
     }
     MessageService::guard(this, [&] {
         Database& db = m_data.conn();
-        const QString goods =
-            db.scalar("SELECT goodsCode FROM tGoods WHERE goodsName = ? LIMIT 1", {name}).toString();
-        const RecordSet variants = db.query(
-            "SELECT g.goodsCode, g.goodsName, gc.colorCode, c.colorName, gs.sizeCode, s.sizeName FROM tGoods "
-            "g"
-            " LEFT JOIN tGoodsColor gc ON gc.goodsCode = g.goodsCode LEFT JOIN Dict_color c ON c.colorCode = "
-            "gc.colorCode"
-            " LEFT JOIN tGoodsSize gs ON gs.goodsCode = g.goodsCode LEFT JOIN Dict_size s ON s.sizeCode = "
-            "gs.sizeCode"
-            " WHERE g.goodsCode = ? ORDER BY c.[position], gc.colorCode, s.rowPosition, s.colPosition",
-            {goods});
+        const RecordSet variants = EntryStore(db).variantsOfGoodsNamed(name);
         const bool sizeFirst = m_rule->currentIndex() == 0;
         for (int r = 0; r < variants.rowCount(); ++r) {
+            const QString goods = variants.value(r, 0).toString();
             const QString colour = variants.value(r, 2).toString(), size = variants.value(r, 4).toString();
             const QString code = goods + (sizeFirst ? size + colour : colour + size);
             m_rows.appendRow({code, goods, variants.value(r, 1), colour, variants.value(r, 3), size,
@@ -300,18 +253,16 @@ void TfrmEntryCreate::save() {
                       colour = m_rows.value(r, "colorCode").toString(),
                       size = m_rows.value(r, "sizeCode").toString();
         try {
-            if (barcodeExists(db, code)) {
+            if (EntryStore(db).exists(code)) {
                 refused << code;
                 continue;
             }
             Transaction tx(db);
-            const QVariant current = variantBarcode(db, goods, colour, size);
+            const QVariant current = EntryStore(db).variantBarcode(goods, colour, size);
             if (current.isNull())
-                db.exec(
-                    "INSERT INTO tGoodsEntry (entryCode, goodsCode, colorCode, sizeCode) VALUES (?, ?, ?, ?)",
-                    {code, goods, colour, size});
+                EntryStore(db).insert(code, goods, colour, size);
             else  // the variant's barcode is replaced
-                db.exec("UPDATE tGoodsEntry SET entryCode = ? WHERE entryCode = ?", {code, current});
+                EntryStore(db).rename(current, code);
             tx.commit();
         } catch (const DbError&) {
             // this row is left out; the others are saved

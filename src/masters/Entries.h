@@ -10,9 +10,6 @@ class TfrmEntry : public MasterListWindow {
 public:
     explicit TfrmEntry(TfrmData& data, QWidget* parent = nullptr);
 
-    // The joined barcode rows, optionally narrowed by "contains" conditions
-    // on goodsCode, goodsName, colorCode, colorName, sizeCode, sizeName.
-    static QString listStatement(const QMap<QString, QString>& contains, QVariantList& params);
     // Shows only the rows matching these conditions (the search dialog's result).
     void setConditions(const QMap<QString, QString>& contains);
     void openGenerator();
