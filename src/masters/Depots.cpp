@@ -1,5 +1,7 @@
 #include "Depots.h"
 
+#include "DepotStore.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -8,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "app/Data.h"
-#include "app/TableWriter.h"
 #include "app/MessageService.h"
 #include "app/Windows.h"
 #include "common/DataGrid.h"
@@ -17,9 +18,6 @@ namespace {
 using Field = MasterEditorWindow::Field;
 using Kind = MasterEditorWindow::FieldKind;
 
-const QStringList kDepotColumns = {"depotCode", "depotName", "depotKind", "linkMan", "phone",
-                                   "mobile",    "manager",   "address",   "remark",  "stop"};
-const QStringList kBankColumns = {"bankCode", "bankName", "otherName", "account", "accountName", "remark"};
 
 }  // namespace
 
@@ -84,20 +82,14 @@ TfrmDepotAdd::TfrmDepotAdd(TfrmData& data, bool addMode, const RecordSet* list, 
 }
 
 bool TfrmDepotAdd::write() {
-    Database& db = data().conn();
-    const QVariantList values = storedValues(kDepotColumns);
+    DepotStore store(data().conn());
+    const QVariantList values = storedValues(DepotStore::depotColumns());
     if (isAddMode()) {
         if (refuseDuplicate("tDepot", "depotCode", "depotName")) return false;
-        TableWriter::insert(db, "tDepot", kDepotColumns, values);
+        store.insertDepot(values);
         return true;
     }
-    const QString oldName = listValue("depotName").toString();
-    const QString newName = value("depotName");
-    TableWriter::update(db, "tDepot", kDepotColumns, values, "depotCode", oldCode());
-    // Bill heads and opening stock follow the name; a transfer's receiving
-    // depot (DBdepotName) and customers' designated depots keep it.
-    db.exec("UPDATE tBill SET depotName = ? WHERE depotName = ?", {newName, oldName});
-    db.exec("UPDATE tStart SET depotName = ? WHERE depotName = ?", {newName, oldName});
+    store.updateDepot(oldCode(), values, listValue("depotName").toString(), value("depotName"));
     return true;
 }
 
@@ -141,13 +133,13 @@ TfrmBankAdd::TfrmBankAdd(TfrmData& data, bool addMode, const RecordSet* list, in
 }
 
 bool TfrmBankAdd::write() {
-    Database& db = data().conn();
-    const QVariantList values = storedValues(kBankColumns);
+    DepotStore store(data().conn());
+    const QVariantList values = storedValues(DepotStore::bankColumns());
     if (isAddMode()) {
         if (refuseDuplicate("Dict_bank", "bankCode", "bankName")) return false;
-        TableWriter::insert(db, "Dict_bank", kBankColumns, values);
+        store.insertBank(values);
     } else {
-        TableWriter::update(db, "Dict_bank", kBankColumns, values, "bankCode", oldCode());
+        store.updateBank(oldCode(), values);
     }
     return true;
 }
@@ -187,7 +179,7 @@ TfrmCompany::TfrmCompany(TfrmData& data, QWidget* parent) : QDialog(parent), m_d
     layout->addLayout(buttons);
 
     MessageService::guard(this, [&] {
-        const RecordSet company = m_data.conn().query("SELECT * FROM tCompany LIMIT 1");
+        const RecordSet company = DepotStore(m_data.conn()).company();
         if (company.isEmpty()) return;
         for (const auto& [column, edit] : m_fields) edit->setText(company.value(0, column).toString());
     });
@@ -200,13 +192,7 @@ bool TfrmCompany::save() {
         columns << column;
         values << edit->text().trimmed();
     }
-    const bool saved = MessageService::guard(this, [&] {
-        Database& db = m_data.conn();
-        if (db.scalar("SELECT count(*) FROM tCompany").toInt() == 0)
-            TableWriter::insert(db, "tCompany", columns, values);
-        else
-            TableWriter::update(db, "tCompany", columns, values);
-    });
+    const bool saved = MessageService::guard(this, [&] { DepotStore(m_data.conn()).saveCompany(columns, values); });
     if (!saved) return false;  // the error was shown; the window stays open
     MessageService::information(this, QStringLiteral("您的公司信息已保存！"), QStringLiteral("警告"));
     accept();

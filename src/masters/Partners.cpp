@@ -1,7 +1,8 @@
 #include "Partners.h"
 
+#include "PartnerStore.h"
+
 #include "app/Data.h"
-#include "app/TableWriter.h"
 #include "app/Windows.h"
 #include "common/DataGrid.h"
 #include "common/Formatting.h"
@@ -35,19 +36,6 @@ void showDiscount(MasterEditorWindow& editor, const QString& column, const TfrmD
     if (!v.isNull())
         editor.setValue(column, formatNumber(v.toDouble(), numberFormat(3, data.session().moneyDecimals)));
 }
-
-const QStringList kCustomColumns = {
-    "customCode", "customName",  "customKind", "depot",    "rebatePercent", "linkMan",
-    "telephone",  "phone",       "fax",        "openBank", "deputy",        "customDiscount",
-    "bail",       "credit",      "remark",     "address",  "postalcode",    "email",
-    "netAddress", "accountName", "account",    "isStop"};
-const QStringList kProviderColumns = {
-    "providercode", "providername", "typeName", "linkMan", "telephone",        "phone",
-    "address",      "postalcode",   "fax",      "email",   "netaddress",       "openBank",
-    "accountName",  "account",      "deputy",   "remark",  "providerDiscount", "stop"};
-const QStringList kEmployeeColumns = {"empCode",       "empName",   "empKind", "empSex",   "nativePlace",
-                                      "phone",         "mobileTel", "address", "depart",   "job",
-                                      "technicalPost", "birthday",  "bank",    "bankRate", "remark"};
 
 DocumentListWindow::Config listConfig(const char* caption, const char* layout, const char* grid,
                                       const char* table, const char* code, const char* prefix,
@@ -153,18 +141,17 @@ TfrmCustomAdd::TfrmCustomAdd(TfrmData& data, bool addMode, const RecordSet* list
 }
 
 bool TfrmCustomAdd::write() {
-    Database& db = data().conn();
+    PartnerStore store(data().conn());
+    const QVariantList values = storedValues(PartnerStore::customColumns());
     if (isAddMode()) {
         // Only the code must be new: two customers may share a name.
-        if (!db.scalar("SELECT 1 FROM tCustom WHERE customCode = ? LIMIT 1", {value("customCode")})
-                 .isNull()) {
+        if (store.customCodeTaken(value("customCode"))) {
             showTip(QStringLiteral("编号重复，请重新输入！"));
             return false;
         }
-        db.exec(TableWriter::insertStatement("tCustom", kCustomColumns), storedValues(kCustomColumns));
+        store.insertCustom(values);
     } else {
-        db.exec(TableWriter::updateStatement("tCustom", kCustomColumns, "id"), storedValues(kCustomColumns)
-                                                                << listValue("id"));
+        store.updateCustom(listValue("id"), values);
     }
     return true;
 }
@@ -227,21 +214,17 @@ TfrmProviderAdd::TfrmProviderAdd(TfrmData& data, bool addMode, const RecordSet* 
 }
 
 bool TfrmProviderAdd::write() {
-    Database& db = data().conn();
-    QStringList fields = kProviderColumns;
+    PartnerStore store(data().conn());
+    QStringList fields = PartnerStore::providerColumns();
     fields[0] = "providerCode";  // the editor's field names
     fields[1] = "providerName";
-    QVariantList values;
-    for (const QString& f : fields) values << storedValue(f);
+    const QVariantList values = storedValues(fields);
     if (isAddMode()) {
         if (refuseDuplicate("tProvider", "providerCode", "providerName")) return false;
-        db.exec(TableWriter::insertStatement("tProvider", kProviderColumns), values);
+        store.insertProvider(values);
         return true;
     }
-    db.exec(TableWriter::updateStatement("tProvider", kProviderColumns, "id"), values << listValue("id"));
-    // The supplier's bills carry its name: they follow it.
-    db.exec("UPDATE tBill SET custName = ? WHERE custName = ?",
-            {value("providerName"), listValue("providerName")});
+    store.updateProvider(listValue("id"), values, listValue("providerName").toString(), value("providerName"));
     return true;
 }
 
@@ -307,16 +290,16 @@ TfrmEmployeeAdd::TfrmEmployeeAdd(TfrmData& data, bool addMode, const RecordSet* 
 }
 
 bool TfrmEmployeeAdd::write() {
-    Database& db = data().conn();
+    PartnerStore store(data().conn());
+    const QVariantList values = storedValues(PartnerStore::employeeColumns());
     if (isAddMode()) {
-        if (!db.scalar("SELECT 1 FROM tEmployee WHERE empCode = ? LIMIT 1", {value("empCode")}).isNull()) {
+        if (store.employeeCodeTaken(value("empCode"))) {
             showTip(QStringLiteral("代码重复，请重新输入！"));
             return false;
         }
-        db.exec(TableWriter::insertStatement("tEmployee", kEmployeeColumns), storedValues(kEmployeeColumns));
+        store.insertEmployee(values);
     } else {
-        db.exec(TableWriter::updateStatement("tEmployee", kEmployeeColumns, "empCode"), storedValues(kEmployeeColumns)
-                                                                         << oldCode());
+        store.updateEmployee(oldCode(), values);
     }
     return true;
 }

@@ -1,0 +1,45 @@
+#include "DepotStore.h"
+
+#include "app/Database.h"
+#include "app/TableWriter.h"
+
+const QStringList& DepotStore::depotColumns() {
+    static const QStringList c = {"depotCode", "depotName", "depotKind", "linkMan", "phone",
+                                  "mobile",    "manager",   "address",   "remark",  "stop"};
+    return c;
+}
+
+const QStringList& DepotStore::bankColumns() {
+    static const QStringList c = {"bankCode", "bankName", "otherName", "account", "accountName", "remark"};
+    return c;
+}
+
+void DepotStore::insertDepot(const QVariantList& values) {
+    TableWriter::insert(m_db, "tDepot", depotColumns(), values);
+}
+
+void DepotStore::updateDepot(const QString& oldCode, const QVariantList& values, const QString& oldName,
+                             const QString& newName) {
+    TableWriter::update(m_db, "tDepot", depotColumns(), values, "depotCode", oldCode);
+    m_db.exec("UPDATE tBill SET depotName = ? WHERE depotName = ?", {newName, oldName});
+    m_db.exec("UPDATE tStart SET depotName = ? WHERE depotName = ?", {newName, oldName});
+}
+
+void DepotStore::insertBank(const QVariantList& values) {
+    TableWriter::insert(m_db, "Dict_bank", bankColumns(), values);
+}
+
+void DepotStore::updateBank(const QString& oldCode, const QVariantList& values) {
+    TableWriter::update(m_db, "Dict_bank", bankColumns(), values, "bankCode", oldCode);
+}
+
+RecordSet DepotStore::company() {
+    return m_db.query("SELECT * FROM tCompany LIMIT 1");
+}
+
+void DepotStore::saveCompany(const QStringList& columns, const QVariantList& values) {
+    if (m_db.scalar("SELECT count(*) FROM tCompany").toInt() == 0)
+        TableWriter::insert(m_db, "tCompany", columns, values);
+    else
+        TableWriter::update(m_db, "tCompany", columns, values);
+}

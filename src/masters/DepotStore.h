@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include "app/RecordSet.h"
+
+class Database;
+
+// Depots (tDepot), bank and cash accounts (Dict_bank) and the shop's own
+// data (the one row of tCompany).
+class DepotStore {
+public:
+    explicit DepotStore(Database& db) : m_db(db) {}
+
+    static const QStringList& depotColumns();
+    static const QStringList& bankColumns();
+
+    void insertDepot(const QVariantList& values);
+    // Bill heads and opening stock follow a new name; a transfer's receiving
+    // depot (DBdepotName) and customers' designated depots keep the old one.
+    void updateDepot(const QString& oldCode, const QVariantList& values, const QString& oldName,
+                     const QString& newName);
+    void insertBank(const QVariantList& values);
+    void updateBank(const QString& oldCode, const QVariantList& values);
+    // The company row (no row in a new database).
+    RecordSet company();
+    // Writes the company row, making it when there is none.
+    void saveCompany(const QStringList& columns, const QVariantList& values);
+
+private:
+    Database& m_db;
+};

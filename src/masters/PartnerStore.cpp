@@ -1,0 +1,62 @@
+#include "PartnerStore.h"
+
+#include "app/Database.h"
+#include "app/TableWriter.h"
+
+const QStringList& PartnerStore::customColumns() {
+    static const QStringList c = {
+        "customCode", "customName",  "customKind", "depot",    "rebatePercent", "linkMan",
+        "telephone",  "phone",       "fax",        "openBank", "deputy",        "customDiscount",
+        "bail",       "credit",      "remark",     "address",  "postalcode",    "email",
+        "netAddress", "accountName", "account",    "isStop"};
+    return c;
+}
+
+const QStringList& PartnerStore::providerColumns() {
+    static const QStringList c = {
+        "providercode", "providername", "typeName", "linkMan", "telephone",        "phone",
+        "address",      "postalcode",   "fax",      "email",   "netaddress",       "openBank",
+        "accountName",  "account",      "deputy",   "remark",  "providerDiscount", "stop"};
+    return c;
+}
+
+const QStringList& PartnerStore::employeeColumns() {
+    static const QStringList c = {"empCode",       "empName",   "empKind", "empSex",   "nativePlace",
+                                  "phone",         "mobileTel", "address", "depart",   "job",
+                                  "technicalPost", "birthday",  "bank",    "bankRate", "remark"};
+    return c;
+}
+
+bool PartnerStore::customCodeTaken(const QString& code) {
+    return !m_db.scalar("SELECT 1 FROM tCustom WHERE customCode = ? LIMIT 1", {code}).isNull();
+}
+
+bool PartnerStore::employeeCodeTaken(const QString& code) {
+    return !m_db.scalar("SELECT 1 FROM tEmployee WHERE empCode = ? LIMIT 1", {code}).isNull();
+}
+
+void PartnerStore::insertCustom(const QVariantList& values) {
+    TableWriter::insert(m_db, "tCustom", customColumns(), values);
+}
+
+void PartnerStore::updateCustom(const QVariant& id, const QVariantList& values) {
+    TableWriter::update(m_db, "tCustom", customColumns(), values, "id", id);
+}
+
+void PartnerStore::insertProvider(const QVariantList& values) {
+    TableWriter::insert(m_db, "tProvider", providerColumns(), values);
+}
+
+void PartnerStore::updateProvider(const QVariant& id, const QVariantList& values, const QString& oldName,
+                                  const QString& newName) {
+    TableWriter::update(m_db, "tProvider", providerColumns(), values, "id", id);
+    m_db.exec("UPDATE tBill SET custName = ? WHERE custName = ?", {newName, oldName});
+}
+
+void PartnerStore::insertEmployee(const QVariantList& values) {
+    TableWriter::insert(m_db, "tEmployee", employeeColumns(), values);
+}
+
+void PartnerStore::updateEmployee(const QString& oldCode, const QVariantList& values) {
+    TableWriter::update(m_db, "tEmployee", employeeColumns(), values, "empCode", oldCode);
+}
