@@ -100,6 +100,10 @@ const DictionaryDef& DictionaryDef::pattern() {
     return d;
 }
 
+DictionaryStore::Table DictionaryDef::storage() const {
+    return {table, codeColumn, nameColumn, cascade};
+}
+
 QList<const DictionaryDef*> DictionaryDef::all() {
     return {&colour(), &brand(), &season(), &year(), &pattern()};
 }
@@ -118,10 +122,7 @@ void TfrmDictionary::setGoodsFilter(const QString& goodsCode) {
 }
 
 QString TfrmDictionary::listSql() const {
-    QString sql = "SELECT * FROM " + m_def.table;
-    if (!m_goodsFilter.isEmpty() && m_def.table == "Dict_color")
-        sql += " WHERE colorCode IN (SELECT colorCode FROM tGoodsColor WHERE goodsCode = ?)";
-    return sql + " ORDER BY [position], " + m_def.codeColumn;
+    return DictionaryStore::listStatement(m_def.storage(), !m_goodsFilter.isEmpty());
 }
 
 QVariantList TfrmDictionary::listParams() const {
@@ -135,7 +136,7 @@ void TfrmDictionary::openEditor(bool add) {
 }
 
 QList<BoundStatement> TfrmDictionary::deleteStatements(const QString& code) const {
-    return {{"DELETE FROM " + m_def.table + " WHERE " + m_def.codeColumn + " = ?", {code}}};
+    return DictionaryStore::deleteStatements(m_def.storage(), code);
 }
 
 void TfrmDictionary::doubleClicked() {
@@ -158,21 +159,13 @@ TfrmDictionaryAdd::TfrmDictionaryAdd(TfrmData& data, const DictionaryDef& def, b
 }
 
 bool TfrmDictionaryAdd::write() {
-    Database& db = data().conn();
+    DictionaryStore store(data().conn(), m_def.storage());
     const QString code = value(m_def.codeColumn);
-    const QVariantList values{code, value(m_def.nameColumn), integerValue("position")};
     if (isAddMode()) {
         if (refuseDuplicate(m_def.table, m_def.codeColumn, m_def.nameColumn)) return false;
-        db.exec("INSERT INTO " + m_def.table + " (" + m_def.codeColumn + ", " + m_def.nameColumn +
-                    ", [position]) VALUES (?, ?, ?)",
-                values);
+        store.insert(code, value(m_def.nameColumn), integerValue("position"));
         return true;
     }
-    db.exec("UPDATE " + m_def.table + " SET " + m_def.codeColumn + " = ?, " + m_def.nameColumn +
-                " = ?, [position] = ? WHERE " + m_def.codeColumn + " = ?",
-            values + QVariantList{oldCode()});
-    for (const QString& table : m_def.cascade)
-        db.exec("UPDATE " + table + " SET " + m_def.codeColumn + " = ? WHERE " + m_def.codeColumn + " = ?",
-                {code, oldCode()});
+    store.update(oldCode(), code, value(m_def.nameColumn), integerValue("position"));
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DictionaryStore.h"
 #include "MasterWindows.h"
 
 // A code / name / order dictionary: colours, brands, seasons, years and
@@ -21,6 +22,7 @@ struct DictionaryDef {
     static const DictionaryDef& year();
     static const DictionaryDef& pattern();
     static QList<const DictionaryDef*> all();
+    DictionaryStore::Table storage() const;
 };
 
 // The list window of a dictionary (registered as TfrmColor, TfrmBrand,

@@ -1,0 +1,29 @@
+#include "DictionaryStore.h"
+
+#include "app/Database.h"
+
+QString DictionaryStore::listStatement(const Table& t, bool goodsFilter) {
+    QString sql = "SELECT * FROM " + t.table;
+    if (goodsFilter && t.table == "Dict_color")
+        sql += " WHERE colorCode IN (SELECT colorCode FROM tGoodsColor WHERE goodsCode = ?)";
+    return sql + " ORDER BY [position], " + t.codeColumn;
+}
+
+QList<BoundStatement> DictionaryStore::deleteStatements(const Table& t, const QString& code) {
+    return {{"DELETE FROM " + t.table + " WHERE " + t.codeColumn + " = ?", {code}}};
+}
+
+void DictionaryStore::insert(const QString& code, const QString& name, int position) {
+    m_db.exec("INSERT INTO " + m_t.table + " (" + m_t.codeColumn + ", " + m_t.nameColumn +
+                  ", [position]) VALUES (?, ?, ?)",
+              {code, name, position});
+}
+
+void DictionaryStore::update(const QString& oldCode, const QString& code, const QString& name, int position) {
+    m_db.exec("UPDATE " + m_t.table + " SET " + m_t.codeColumn + " = ?, " + m_t.nameColumn +
+                  " = ?, [position] = ? WHERE " + m_t.codeColumn + " = ?",
+              {code, name, position, oldCode});
+    for (const QString& table : m_t.cascade)
+        m_db.exec("UPDATE " + table + " SET " + m_t.codeColumn + " = ? WHERE " + m_t.codeColumn + " = ?",
+                  {code, oldCode});
+}

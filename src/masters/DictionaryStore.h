@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "schema/NewDatabaseRows.h"
+
+class Database;
+
+// One goods dictionary (colours, brands, seasons, years, patterns): code,
+// name and position. Table and column names are the program's own.
+class DictionaryStore {
+public:
+    struct Table {
+        QString table;
+        QString codeColumn;
+        QString nameColumn;
+        QStringList cascade;  // tables whose code column follows a code change
+    };
+    DictionaryStore(Database& db, Table table) : m_db(db), m_t(std::move(table)) {}
+
+    // The list in position order; colours of one goods item when `goodsFilter`
+    // is given (its value is then the statement's one parameter).
+    static QString listStatement(const Table& t, bool goodsFilter);
+    static QList<BoundStatement> deleteStatements(const Table& t, const QString& code);
+
+    void insert(const QString& code, const QString& name, int position);
+    void update(const QString& oldCode, const QString& code, const QString& name, int position);
+
+private:
+    Database& m_db;
+    Table m_t;
+};
