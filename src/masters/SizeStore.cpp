@@ -21,8 +21,49 @@ void SizeStore::addSize(Database& db, const QString& code, const QString& name, 
             {code, name, rowPosition, colPosition});
 }
 
+void SizeStore::updateSize(Database& db, const QString& oldCode, const QString& code, const QString& name,
+                           int rowPosition, int colPosition) {
+    db.exec("UPDATE Dict_size SET sizeCode = ?, sizeName = ?, rowPosition = ?, colPosition = ? WHERE sizeCode = ?",
+            {code, name, rowPosition, colPosition, oldCode});
+    for (const char* table : {"tBillDetail", "tRetailDetail", "tYingKuiDetail", "tSizes", "tGoodsSize", "tStart"})
+        db.exec(QString("UPDATE %1 SET sizeCode = ? WHERE sizeCode = ?").arg(table), {code, oldCode});
+}
+
+QString SizeStore::listStatement(bool goodsFilter) {
+    QString sql = "SELECT * FROM Dict_size";
+    if (goodsFilter) sql += " WHERE sizeCode IN (SELECT sizeCode FROM tGoodsSize WHERE goodsCode = ?)";
+    return sql + " ORDER BY rowPosition, colPosition";
+}
+
+QList<BoundStatement> SizeStore::deleteStatements(const QString& code) {
+    return {{"DELETE FROM Dict_size WHERE sizeCode = ?", {code}}};
+}
+
+QString SizeStore::rowPositionsStatement() {
+    return "SELECT DISTINCT rowPosition FROM Dict_size ORDER BY rowPosition";
+}
+
+namespace {
+QList<int> integers(const RecordSet& rs) {
+    QList<int> out;
+    for (int i = 0; i < rs.rowCount(); ++i) out << rs.value(i, 0).toInt();
+    return out;
+}
+}  // namespace
+
+QList<int> SizeStore::rowPositions(Database& db) {
+    return integers(db.query(rowPositionsStatement()));
+}
+
+QList<int> SizeStore::columnPositions(Database& db) {
+    return integers(db.query("SELECT DISTINCT colPosition FROM Dict_size ORDER BY colPosition"));
+}
+
+RecordSet SizeStore::placements(Database& db) {
+    return db.query("SELECT sizeName, rowPosition, colPosition FROM Dict_size");
+}
+
 void SizeStore::sizesChanged(Database& db) {
     DatabaseSetup::rebuildSizeViews(db);
-    LayoutStore(db).buildSizeColumns("goodsDepotDetail",
-                                     "SELECT DISTINCT rowPosition FROM Dict_size ORDER BY rowPosition");
+    LayoutStore(db).buildSizeColumns("goodsDepotDetail", rowPositionsStatement());
 }

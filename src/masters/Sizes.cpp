@@ -65,10 +65,7 @@ void TfrmSizes::setGoodsFilter(const QString& goodsCode) {
 }
 
 QString TfrmSizes::listSql() const {
-    QString sql = "SELECT * FROM Dict_size";
-    if (!m_goodsFilter.isEmpty())
-        sql += " WHERE sizeCode IN (SELECT sizeCode FROM tGoodsSize WHERE goodsCode = ?)";
-    return sql + " ORDER BY rowPosition, colPosition";
+    return SizeStore::listStatement(!m_goodsFilter.isEmpty());
 }
 
 QVariantList TfrmSizes::listParams() const {
@@ -86,7 +83,7 @@ void TfrmSizes::openEditor(bool add) {
 }
 
 QList<BoundStatement> TfrmSizes::deleteStatements(const QString& code) const {
-    return {{"DELETE FROM Dict_size WHERE sizeCode = ?", {code}}};
+    return SizeStore::deleteStatements(code);
 }
 
 void TfrmSizes::showMatrix() {
@@ -105,20 +102,11 @@ bool TfrmSizeAdd::write() {
     Database& db = data().conn();
     const QString code = value("sizeCode");
     const int column = integerValue("colPosition");
-    const QVariantList size{code, value("sizeName"), integerValue("rowPosition"), column};
     if (isAddMode()) {
         if (refuseDuplicate("Dict_size", "sizeCode", "sizeName")) return false;
         SizeStore::addSize(db, code, value("sizeName"), integerValue("rowPosition"), column);
     } else {
-        db.exec(
-            "UPDATE Dict_size SET sizeCode = ?, sizeName = ?, rowPosition = ?, colPosition = ? WHERE "
-            "sizeCode = ?",
-            size + QVariantList{oldCode()});
-        // Bill lines of both line tables, group members, goods sizes, opening stock.
-        // Barcodes keep the code they were made with.
-        for (const char* table :
-             {"tBillDetail", "tRetailDetail", "tYingKuiDetail", "tSizes", "tGoodsSize", "tStart"})
-            db.exec(QString("UPDATE %1 SET sizeCode = ? WHERE sizeCode = ?").arg(table), {code, oldCode()});
+        SizeStore::updateSize(db, oldCode(), code, value("sizeName"), integerValue("rowPosition"), column);
     }
     DatabaseSetup::rebuildSizeViews(db);  // the stock-by-size view follows the columns
     return true;
@@ -126,8 +114,7 @@ bool TfrmSizeAdd::write() {
 
 void TfrmSizeAdd::rebuildSizeColumns(TfrmData& data) {
     MessageService::guard(nullptr, [&] {
-        buildSizeColumns(data, "goodsDepotDetail",
-                         "SELECT DISTINCT rowPosition FROM Dict_size ORDER BY rowPosition");
+        buildSizeColumns(data, "goodsDepotDetail", SizeStore::rowPositionsStatement());
     });
 }
 
@@ -148,11 +135,7 @@ TfrmShowCMHP::TfrmShowCMHP(TfrmData& data, QWidget* parent) : QDialog(parent) {
 
     MessageService::guard(this, [&] {
         Database& db = data.conn();
-        QList<int> rows, columns;
-        const RecordSet r = db.query("SELECT DISTINCT rowPosition FROM Dict_size ORDER BY rowPosition");
-        for (int i = 0; i < r.rowCount(); ++i) rows << r.value(i, 0).toInt();
-        const RecordSet c = db.query("SELECT DISTINCT colPosition FROM Dict_size ORDER BY colPosition");
-        for (int i = 0; i < c.rowCount(); ++i) columns << c.value(i, 0).toInt();
+        const QList<int> rows = SizeStore::rowPositions(db), columns = SizeStore::columnPositions(db);
         m_grid->setRowCount(rows.size() + 1);
         m_grid->setColumnCount(columns.size() + 1);
         auto cell = [&](int row, int column, const QString& text) {
@@ -167,7 +150,7 @@ TfrmShowCMHP::TfrmShowCMHP(TfrmData& data, QWidget* parent) : QDialog(parent) {
         for (int i = 0; i < rows.size(); ++i) cell(i + 1, 0, QString::number(rows[i]));
         // Each size at the place of its positions among the positions in use,
         // so sizes at 0 or beyond the count of positions are shown too.
-        const RecordSet sizes = db.query("SELECT sizeName, rowPosition, colPosition FROM Dict_size");
+        const RecordSet sizes = SizeStore::placements(db);
         for (int i = 0; i < sizes.rowCount(); ++i)
             cell(rows.indexOf(sizes.value(i, 1).toInt()) + 1, columns.indexOf(sizes.value(i, 2).toInt()) + 1,
                  sizes.value(i, 0).toString());
