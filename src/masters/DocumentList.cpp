@@ -6,6 +6,7 @@
 
 #include "app/Data.h"
 #include "app/MessageService.h"
+#include "MasterTableStore.h"
 #include "RecordDelete.h"
 #include "app/Transaction.h"
 #include "common/DataGrid.h"
@@ -72,7 +73,7 @@ void DocumentListWindow::deleteRecord() {
 }
 
 QList<BoundStatement> DocumentListWindow::deleteStatements(const QString& code) const {
-    return {{"DELETE FROM " + m_config.search.table + " WHERE " + m_config.codeColumn + " = ?", {code}}};
+    return MasterTableStore::deleteByCode(m_config.search.table, m_config.codeColumn, code);
 }
 
 void DocumentListWindow::exportList() {

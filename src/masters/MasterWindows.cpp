@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "FieldPickers.h"
+#include "MasterTableStore.h"
 #include "RecordDelete.h"
 #include "app/Data.h"
 #include "app/MessageService.h"
@@ -92,7 +93,7 @@ void MasterListWindow::addToolButton(QPushButton* button) {
 void MasterListWindow::reload() {
     MessageService::guard(this, [&] {
         const int row = m_grid->currentSourceRow();
-        m_model.setRecordSet(m_data.conn().query(listSql(), listParams()));
+        m_model.setRecordSet(MasterTableStore(m_data.conn()).list(listSql(), listParams()));
         applyLayout(*m_grid, m_data, m_config.layoutKey);
         if (m_model.rowCount() > 0) m_grid->setCurrentSourceRow(std::clamp(row, 0, m_model.rowCount() - 1));
     });
@@ -360,10 +361,9 @@ bool MasterEditorWindow::validate() {
 
 bool MasterEditorWindow::refuseDuplicate(const QString& table, const QString& codeColumn,
                                          const QString& nameColumn) {
-    const QVariant found = m_data.conn().scalar(
-        "SELECT 1 FROM " + table + " WHERE " + codeColumn + " = ? OR " + nameColumn + " = ? LIMIT 1",
-        {value(codeColumn), value(nameColumn)});
-    if (found.isNull()) return false;
+    if (!MasterTableStore(m_data.conn())
+             .codeOrNameExists(table, codeColumn, nameColumn, value(codeColumn), value(nameColumn)))
+        return false;
     showTip(QStringLiteral("代码或名称重复，请重新输入！"));
     return true;
 }

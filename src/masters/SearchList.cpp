@@ -1,5 +1,7 @@
 #include "SearchList.h"
 
+#include "MasterTableStore.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,39 +63,29 @@ SearchList::SearchList(TfrmData& data, Config config, QWidget* parent)
 }
 
 QString SearchList::columnForDisplayName(const QString& name) const {
-    const QVariant field = m_data.conn().scalar(
-        "SELECT field FROM tFieldShow WHERE TableName = ? AND name = ? LIMIT 1", {m_config.layoutKey, name});
-    const RecordSet columns = m_data.conn().query("SELECT * FROM " + m_config.table + " LIMIT 0");
-    const int index = columns.columnIndex(field.toString());
-    return index < 0 ? QString() : columns.columns()[index];
+    return MasterTableStore(m_data.conn()).columnForCaption(m_config.layoutKey, m_config.table, name);
 }
 
 void SearchList::find() {
     MessageService::guard(this, [&] {
-        QString sql = "SELECT * FROM " + m_config.table + " WHERE " +
-                      (m_config.condition.isEmpty() ? QStringLiteral("1 = 1") : m_config.condition);
-        QVariantList params;
-        const QString key = m_keyword->text().trimmed();
-        const QString column = columnForDisplayName(m_fields->currentText());
-        if (!key.isEmpty() && !column.isEmpty()) {
-            sql += " AND \"" + column + "\" LIKE ? ESCAPE '\\'";
-            params << "%" + escapeLike(key) + "%";
-        }
+        MasterTableStore::Search search;
+        search.table = m_config.table;
+        search.condition = m_config.condition;
+        search.keyword = m_keyword->text().trimmed();
+        search.column = columnForDisplayName(m_fields->currentText());
+        search.kindColumn = m_config.kindColumn;
+        search.kindFamily = m_config.kindFamily;
         if (m_tree && m_tree->currentItem()) {
             const QString code = m_tree->currentItem()->data(0, Qt::UserRole).toString();
             if (!code.isEmpty()) {  // the root selects every kind
-                if (m_config.kindMatch == KindMatch::CodePrefix) {
-                    sql += " AND " + m_config.kindColumn +
-                           " IN (SELECT name FROM tKind WHERE TableName = ? AND code LIKE ? ESCAPE '\\')";
-                    params << m_config.kindFamily << escapeLike(code) + "%";
-                } else {
-                    sql += " AND " + m_config.kindColumn + " LIKE ? ESCAPE '\\'";
-                    params << "%" + escapeLike(kindNameOfNode(m_tree->currentItem()->text(0))) + "%";
-                }
+                if (m_config.kindMatch == KindMatch::CodePrefix)
+                    search.kindCodePrefix = code;
+                else
+                    search.kindName = kindNameOfNode(m_tree->currentItem()->text(0));
             }
         }
         const int row = m_grid->currentSourceRow();
-        m_model.setRecordSet(m_data.conn().query(sql + " ORDER BY id", params));
+        m_model.setRecordSet(MasterTableStore(m_data.conn()).search(search));
         applyLayout(*m_grid, m_data, m_config.layoutKey);
         if (m_model.rowCount() > 0) m_grid->setCurrentSourceRow(std::clamp(row, 0, m_model.rowCount() - 1));
     });

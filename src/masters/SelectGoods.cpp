@@ -1,5 +1,7 @@
 #include "SelectGoods.h"
 
+#include "GoodsCatalogue.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -162,7 +164,7 @@ GoodsPick TfrmSelectGoods::currentPick() const {
     GoodsPick pick;
     pick.goodsCode = entry("edtGoodsCode")->text().trimmed();
     pick.goodsName =
-        m_data.conn().scalar("SELECT goodsName FROM tGoods WHERE goodsCode = ?", {pick.goodsCode}).toString();
+        GoodsCatalogue(m_data.conn()).item(pick.goodsCode).name;
     pick.number = entry("edtNumber")->text().toDouble();
     pick.price = entry("edtPrice")->text().toDouble();
     pick.discount = entry("edtDiscount")->text().toDouble();
