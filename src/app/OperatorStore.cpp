@@ -96,3 +96,7 @@ void OperatorStore::remove(const QString& code) {
 void OperatorStore::setPasswordHash(const QString& code, const QString& passwordHash) {
     m_db.exec("UPDATE tUser SET [Password] = ? WHERE [Code] = ?", {passwordHash, code});
 }
+
+RecordSet OperatorStore::all() const {
+    return m_db.query("SELECT * FROM tUser ORDER BY rowid");
+}

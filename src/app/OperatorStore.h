@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecordSet.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -25,6 +27,8 @@ public:
 
     // Display names of all operators, in the table's order.
     QStringList names() const;
+    // Every operator row, in the order they were added (the operator list).
+    RecordSet all() const;
     std::optional<OperatorRecord> findByName(const QString& name) const;
     std::optional<OperatorRecord> findByCode(const QString& code) const;
     // True when the operator exists and the typed password matches.

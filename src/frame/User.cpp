@@ -124,7 +124,7 @@ TfrmUser::TfrmUser(TfrmData& data, QWidget* parent) : QDialog(parent), m_data(da
 
 void TfrmUser::load() {
     MessageService::guard(this, [&] {
-        m_model.setRecordSet(m_data.conn().query("SELECT * FROM tUser ORDER BY rowid"));
+        m_model.setRecordSet(OperatorStore(m_data.conn()).all());
         applyLayout(*m_grid, m_data, "user");
     });
 }
