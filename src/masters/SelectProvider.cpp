@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Partners.h"
 #include "SearchList.h"
 #include "app/Data.h"
 #include "app/Windows.h"

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "DocumentList.h"
+
+class TfrmBankAdd : public MasterEditorWindow {
+    Q_OBJECT
+public:
+    TfrmBankAdd(TfrmData& data, bool addMode, const RecordSet* list, int row, QWidget* parent = nullptr);
+
+protected:
+    bool write() override;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "DocumentList.h"
+
+// Depots "仓库": a document window with the depot kind tree.
+class TfrmDepot : public DocumentListWindow {
+    Q_OBJECT
+public:
+    explicit TfrmDepot(TfrmData& data, QWidget* parent = nullptr);
+
+protected:
+    bool openEditor(bool add) override;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "DocumentList.h"
+
+class TfrmEmployeeAdd : public MasterEditorWindow {
+    Q_OBJECT
+public:
+    TfrmEmployeeAdd(TfrmData& data, bool addMode, const RecordSet* list, int row, QWidget* parent = nullptr);
+
+protected:
+    bool write() override;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "DocumentList.h"
+
+class TfrmProvider : public DocumentListWindow {
+    Q_OBJECT
+public:
+    explicit TfrmProvider(TfrmData& data, QWidget* parent = nullptr);
+
+protected:
+    bool openEditor(bool add) override;
+};

@@ -1,0 +1,64 @@
+#include "ProviderAdd.h"
+
+#include "PartnerForms.h"
+#include "PartnerStore.h"
+#include "app/Data.h"
+#include "app/Windows.h"
+#include "common/DataGrid.h"
+#include "common/Formatting.h"
+
+namespace {
+using Field = MasterEditorWindow::Field;
+using Kind = MasterEditorWindow::FieldKind;
+using namespace PartnerForms;
+}  // namespace
+
+TfrmProviderAdd::TfrmProviderAdd(TfrmData& data, bool addMode, const RecordSet* list, int row,
+                                 QWidget* parent)
+    : MasterEditorWindow(
+          data,
+          {QStringLiteral("供货商编辑"), QStringLiteral("供货商--添加"), QStringLiteral("供货商--编辑"),
+           QList<Field>{Field{"providerCode", "edtProviderCode", QStringLiteral("供货商代码："), true,
+                              QStringLiteral("供货商代码不能为空！"), Kind::Digits},
+                        Field{"providerName", "edtProviderName", QStringLiteral("供货商名称："), true,
+                              QStringLiteral("供货商名称不能为空！")},
+                        Field{"typeName",
+                              "RzBETypeName",
+                              QStringLiteral("供货商类型："),
+                              false,
+                              {},
+                              Kind::Kind,
+                              "providerKind",
+                              QStringLiteral("供应商类别")},
+                        Field{"stop", "cbStop", QStringLiteral("停用："), false, {}, Kind::Check},
+                        Field{"providerDiscount",
+                              "edtDiscount",
+                              QStringLiteral("折扣："),
+                              false,
+                              {},
+                              Kind::Decimal,
+                              {},
+                              {},
+                              {},
+                              "1.000"}} +
+               contactFields("netaddress"),
+           "providerCode", QStringLiteral("自动编写"), "cb1"},
+          addMode, list, row, parent) {
+    setObjectName("frmProviderAdd");
+    showDiscount(*this, "providerDiscount", data);
+}
+
+bool TfrmProviderAdd::write() {
+    PartnerStore store(data().conn());
+    QStringList fields = PartnerStore::providerColumns();
+    fields[0] = "providerCode";  // the editor's field names
+    fields[1] = "providerName";
+    const QVariantList values = storedValues(fields);
+    if (isAddMode()) {
+        if (refuseDuplicate("tProvider", "providerCode", "providerName")) return false;
+        store.insertProvider(values);
+        return true;
+    }
+    store.updateProvider(listValue("id"), values, listValue("providerName").toString(), value("providerName"));
+    return true;
+}
