@@ -1,5 +1,8 @@
 #include "SelectProvider.h"
 
+#include "CustomAdd.h"
+#include "ProviderAdd.h"
+
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
