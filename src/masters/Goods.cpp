@@ -12,7 +12,7 @@
 
 #include "ChooserLists.h"
 #include "ColorSizeGroupStore.h"
-#include "ColorSizes.h"
+#include "ColorSizesAdd.h"
 #include "GoodsStore.h"
 #include "app/Data.h"
 #include "app/Windows.h"

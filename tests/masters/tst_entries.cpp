@@ -3,7 +3,10 @@
 
 #include "app/Data.h"
 #include "common/DataGrid.h"
-#include "masters/Entries.h"
+#include "masters/Entry.h"
+#include "masters/EntryAdd.h"
+#include "masters/EntryCreate.h"
+#include "masters/FindEntry.h"
 #include "support/Fixtures.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"

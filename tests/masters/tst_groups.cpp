@@ -7,6 +7,7 @@
 #include "masters/Basic.h"
 #include "masters/ChooserLists.h"
 #include "masters/ColorSizes.h"
+#include "masters/ColorSizesAdd.h"
 #include "masters/KindStore.h"
 #include "support/Fixtures.h"
 #include "support/TestEnv.h"

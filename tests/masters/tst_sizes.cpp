@@ -7,6 +7,8 @@
 #include "common/LayoutStore.h"
 #include "common/Layouts.h"
 #include "masters/Dictionaries.h"
+#include "masters/ShowCMHP.h"
+#include "masters/SizeAdd.h"
 #include "masters/Sizes.h"
 #include "support/EditorDriver.h"
 #include "support/Fixtures.h"

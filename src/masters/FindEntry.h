@@ -1,0 +1,18 @@
+#pragma once
+
+#include "MasterWindows.h"
+
+class QComboBox;
+
+// The barcode search "查找": "contains" conditions for the barcode list.
+class TfrmFindEntry : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmFindEntry(QWidget* parent = nullptr);
+    QLineEdit* field(const QString& column) const;
+    // The non-empty trimmed fields by column.
+    QMap<QString, QString> conditions() const;
+
+private:
+    QList<QPair<QString, QLineEdit*>> m_fields;
+};
