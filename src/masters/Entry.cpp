@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "Dictionaries.h"
+#include "Dictionary.h"
 #include "EntryAdd.h"
 #include "EntryCreate.h"
 #include "EntryStore.h"

@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "Dictionaries.h"
+#include "Dictionary.h"
 #include "EntryStore.h"
 #include "SelectGoods.h"
 #include "Sizes.h"

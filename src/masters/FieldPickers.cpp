@@ -1,7 +1,8 @@
 #include "FieldPickers.h"
 
 #include "Basic.h"
-#include "Dictionaries.h"
+#include "Dictionary.h"
+#include "DictionaryAdd.h"
 #include "app/Windows.h"
 
 QString pickKindName(TfrmData& data, const QString& family, const QString& familyCaption, QWidget* parent) {

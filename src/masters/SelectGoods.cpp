@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "Goods.h"
+#include "GoodsAdd.h"
 #include "SearchList.h"
 #include "app/Data.h"
 #include "app/MessageService.h"

@@ -4,7 +4,8 @@
 
 #include "app/Data.h"
 #include "common/DataGrid.h"
-#include "masters/Dictionaries.h"
+#include "masters/Dictionary.h"
+#include "masters/DictionaryAdd.h"
 #include "support/Fixtures.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"

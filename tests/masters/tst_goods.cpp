@@ -8,6 +8,7 @@
 #include "common/DataGrid.h"
 #include "masters/ChooserLists.h"
 #include "masters/Goods.h"
+#include "masters/GoodsAdd.h"
 #include "support/Fixtures.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"

@@ -1,4 +1,4 @@
-#include "Dictionaries.h"
+#include "DictionaryDef.h"
 
 #include <QLineEdit>
 
@@ -106,66 +106,4 @@ DictionaryStore::Table DictionaryDef::storage() const {
 
 QList<const DictionaryDef*> DictionaryDef::all() {
     return {&colour(), &brand(), &season(), &year(), &pattern()};
-}
-
-// ---- list ------------------------------------------------------------------
-
-TfrmDictionary::TfrmDictionary(TfrmData& data, const DictionaryDef& def, QWidget* parent)
-    : MasterListWindow(data, def.list, parent), m_def(def) {
-    setObjectName("frm" + def.listClass.mid(4));
-    reload();
-}
-
-void TfrmDictionary::setGoodsFilter(const QString& goodsCode) {
-    m_goodsFilter = goodsCode;
-    reload();
-}
-
-QString TfrmDictionary::listSql() const {
-    return DictionaryStore::listStatement(m_def.storage(), !m_goodsFilter.isEmpty());
-}
-
-QVariantList TfrmDictionary::listParams() const {
-    return !m_goodsFilter.isEmpty() && m_def.table == "Dict_color" ? QVariantList{m_goodsFilter}
-                                                                   : QVariantList{};
-}
-
-void TfrmDictionary::openEditor(bool add) {
-    TfrmDictionaryAdd editor(data(), m_def, add, &model().recordSet(), grid()->currentSourceRow(), this);
-    Windows::runModal(&editor);
-}
-
-QList<BoundStatement> TfrmDictionary::deleteStatements(const QString& code) const {
-    return DictionaryStore::deleteStatements(m_def.storage(), code);
-}
-
-void TfrmDictionary::doubleClicked() {
-    if (pickerMode() != 0)
-        pick();
-    else
-        editRecord();
-}
-
-QString TfrmDictionary::pickedText() const {
-    return chosenValue(pickerMode() == 2 ? m_def.codeColumn : m_def.nameColumn).toString();
-}
-
-// ---- editor ----------------------------------------------------------------
-
-TfrmDictionaryAdd::TfrmDictionaryAdd(TfrmData& data, const DictionaryDef& def, bool addMode,
-                                     const RecordSet* list, int row, QWidget* parent)
-    : MasterEditorWindow(data, def.editor, addMode, list, row, parent), m_def(def) {
-    setObjectName("frm" + def.editorClass.mid(4));
-}
-
-bool TfrmDictionaryAdd::write() {
-    DictionaryStore store(data().conn(), m_def.storage());
-    const QString code = value(m_def.codeColumn);
-    if (isAddMode()) {
-        if (refuseDuplicate(m_def.table, m_def.codeColumn, m_def.nameColumn)) return false;
-        store.insert(code, value(m_def.nameColumn), integerValue("position"));
-        return true;
-    }
-    store.update(oldCode(), code, value(m_def.nameColumn), integerValue("position"));
-    return true;
 }

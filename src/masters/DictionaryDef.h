@@ -1,0 +1,26 @@
+#pragma once
+
+#include "DictionaryStore.h"
+#include "MasterWindows.h"
+
+// A code / name / order dictionary: colours, brands, seasons, years and
+// patterns share one list window and one editor, configured by this table.
+struct DictionaryDef {
+    QString listClass;    // "TfrmBrand"
+    QString editorClass;  // "TfrmBrandAdd"
+    QString table;
+    QString codeColumn;
+    QString nameColumn;
+    MasterListWindow::Config list;
+    MasterEditorWindow::Config editor;
+    // Tables whose `codeColumn` follows a code change, in order (colours only).
+    QStringList cascade;
+
+    static const DictionaryDef& colour();
+    static const DictionaryDef& brand();
+    static const DictionaryDef& season();
+    static const DictionaryDef& year();
+    static const DictionaryDef& pattern();
+    static QList<const DictionaryDef*> all();
+    DictionaryStore::Table storage() const;
+};

@@ -1,0 +1,178 @@
+#include "GoodsAdd.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "ChooserLists.h"
+#include "ColorSizeGroupStore.h"
+#include "ColorSizesAdd.h"
+#include "GoodsStore.h"
+#include "app/Data.h"
+#include "app/Windows.h"
+#include "common/DataGrid.h"
+
+namespace {
+using Field = MasterEditorWindow::Field;
+using Kind = MasterEditorWindow::FieldKind;
+}  // namespace
+
+TfrmGoodsAdd::TfrmGoodsAdd(TfrmData& data, bool addMode, const RecordSet* list, int row, QWidget* parent)
+    : MasterEditorWindow(
+          data,
+          {QStringLiteral("货品编辑"),
+           QStringLiteral("货品信息--添加"),
+           QStringLiteral("货品信息--编辑"),
+           {Field{"goodsCode", "edtGoodsCode", QStringLiteral("货品编号："), true,
+                  QStringLiteral("货品代码不能为空！")},
+            Field{"goodsName", "edtGoodsName", QStringLiteral("货品名称："), true,
+                  QStringLiteral("货品名称不能为空！")},
+            Field{"typeName",
+                  "RzBEGoodsKind",
+                  QStringLiteral("货品类型："),
+                  false,
+                  {},
+                  Kind::Kind,
+                  "goodsKind",
+                  QStringLiteral("货品类别")},
+            Field{"buyPrice", "edtBuyPrice", QStringLiteral("进货价："), false, {}, Kind::Decimal},
+            Field{"tradePrice", "edtTradePrice", QStringLiteral("批发价："), false, {}, Kind::Decimal},
+            Field{"sellPrice", "edtSellPrice", QStringLiteral("零售价："), false, {}, Kind::Decimal},
+            Field{"stop", "cbStop", QStringLiteral("停用："), false, {}, Kind::Check},
+            Field{"addTime", "DTPAddTime", QStringLiteral("添加日期："), false, {}, Kind::Date},
+            Field{"brandName",
+                  "RzBEBrand",
+                  QStringLiteral("品牌名称："),
+                  false,
+                  {},
+                  Kind::Dictionary,
+                  "TfrmBrand"},
+            Field{"seasonName",
+                  "RzBESeason",
+                  QStringLiteral("季节名称："),
+                  false,
+                  {},
+                  Kind::Dictionary,
+                  "TfrmSeason"},
+            Field{"yearName",
+                  "RzBEYear",
+                  QStringLiteral("年份名称："),
+                  false,
+                  {},
+                  Kind::Dictionary,
+                  "TfrmYear"},
+            Field{"patternName",
+                  "RzBEPattern",
+                  QStringLiteral("款式名称："),
+                  false,
+                  {},
+                  Kind::Dictionary,
+                  "TfrmPattern"},
+            Field{
+                "colorSizesName", "rzBEColorSizes", QStringLiteral("颜色尺码组："), false, {}, Kind::Choice},
+            Field{"remark", "edtRemark", QStringLiteral("备    注："), false, {}, Kind::Memo},
+            Field{"goodsImg", "rzGoodsImg", QStringLiteral("图片路径：")}},
+           "goodsCode",
+           QStringLiteral("自动编写"),
+           "cb1"},
+          addMode, list, row, parent) {
+    setObjectName("frmGoodsAdd");
+
+    QComboBox* groups = groupList();
+    groups->blockSignals(true);
+    groups->clear();
+    groups->addItem(QString());
+    groups->addItems(ColorSizeGroupStore(data.conn()).groupNames());
+    if (!addMode) groups->setCurrentText(listValue("colorSizesName").toString());
+    groups->blockSignals(false);
+    connect(groups, &QComboBox::activated, this, [this, groups](int i) { applyGroup(groups->itemText(i)); });
+
+    QLineEdit* path = field("goodsImg");
+    QAction* browse =
+        path->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
+    connect(browse, &QAction::triggered, this, [this, path] {
+        const QString file = QFileDialog::getOpenFileName(
+            this, QString(), path->text(), QStringLiteral("图片 (*.bmp *.jpg *.jpeg *.png *.gif)"));
+        if (!file.isEmpty()) path->setText(file);
+    });
+    connect(path, &QLineEdit::textChanged, this, &TfrmGoodsAdd::showPicture);
+
+    m_picture = new QLabel(this);
+    m_picture->setObjectName("Image1");
+    m_picture->setFixedSize(160, 160);
+    m_picture->setFrameShape(QFrame::StyledPanel);
+    m_picture->setAlignment(Qt::AlignCenter);
+    m_pages = ChooserLists::colourSizePages(data, this, m_colours, m_sizes);
+    auto* row2 = new QHBoxLayout;
+    row2->addWidget(m_pages, 1);
+    row2->addWidget(m_picture, 0, Qt::AlignTop);
+    bodyLayout()->addLayout(row2);
+    resize(900, 680);
+    loadChoosers();
+    showPicture();
+}
+
+QComboBox* TfrmGoodsAdd::groupList() const {
+    return qobject_cast<QComboBox*>(widget("colorSizesName"));
+}
+
+void TfrmGoodsAdd::loadChoosers() {
+    ColorSizeGroupStore groups(data().conn());
+    GoodsStore goods(data().conn());
+    const QString code = isAddMode() ? QString() : oldCode();
+    m_colours->load(groups.allColours(), code.isEmpty() ? QStringList() : goods.colours(code));
+    m_sizes->load(groups.allSizes(), code.isEmpty() ? QStringList() : goods.sizes(code));
+}
+
+void TfrmGoodsAdd::applyGroup(const QString& groupName) {
+    ColorSizeGroupStore groups(data().conn());
+    const QString group = groups.groupCode(groupName);
+    m_colours->load(groups.allColours(), groups.groupColours(group));
+    m_sizes->load(groups.allSizes(), groups.groupSizes(group));
+}
+
+void TfrmGoodsAdd::moveTo(int row) {
+    MasterEditorWindow::moveTo(row);
+    loadChoosers();
+}
+
+void TfrmGoodsAdd::showPicture() {
+    // Best effort: a missing or unreadable picture leaves the box empty.
+    QPixmap picture;
+    const QString path = value("goodsImg");
+    if (!path.isEmpty() && picture.load(path))
+        m_picture->setPixmap(
+            picture.scaled(m_picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    else
+        m_picture->clear();
+}
+
+bool TfrmGoodsAdd::write() {
+    GoodsStore goods(data().conn());
+    const QString code = value("goodsCode");
+    const QString name = value("goodsName");
+    const QVariantList values = storedValues(GoodsStore::columns());
+    if (isAddMode()) {
+        if (refuseDuplicate("tGoods", "goodsCode", "goodsName")) return false;
+        goods.insert(values, m_colours->chosenCodes(), m_sizes->chosenCodes());
+        return true;
+    }
+    const QString oldName = listValue("goodsName").toString();
+    if (code != oldCode()) {
+        if (goods.codeOrNameTaken(code, name, oldCode())) {
+            showTip(QStringLiteral("货品代码或名称重复，请重新输入！"));
+            return false;
+        }
+    } else if (name != oldName && goods.nameTaken(name)) {
+        showTip(QStringLiteral("名称已存在，请重新输入！"));
+        return false;
+    }
+    goods.update(oldCode(), values, m_colours->chosenCodes(), m_sizes->chosenCodes());
+    return true;
+}
