@@ -1,6 +1,7 @@
 #include "WidgetHelpers.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
 
 #include <QAction>
 #include <QComboBox>
@@ -125,4 +126,11 @@ private:
 
 void onEnter(QLineEdit* edit, std::function<void()> work) {
     edit->installEventFilter(new EnterFilter(edit, std::move(work)));
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& caption, const char* objectName) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(objectName);
+    b->setAutoDefault(false);
+    return b;
 }

@@ -10,6 +10,7 @@ class IniFile;
 class QAction;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QTreeWidget;
 class QWidget;
 
@@ -41,3 +42,7 @@ QString receiptDevicePath(const IniFile& config);
 // Enter (or the keypad Enter) in the line edit runs `work` instead of
 // reaching the dialog.
 void onEnter(QLineEdit* edit, std::function<void()> work);
+
+// A push button with its caption and object name that Enter in the dialog
+// does not press by default.
+QPushButton* makeButton(QWidget* parent, const QString& caption, const char* objectName);

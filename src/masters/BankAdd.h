@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DocumentList.h"
+#include "MasterEditorWindow.h"
 
 class TfrmBankAdd : public MasterEditorWindow {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MasterWindows.h"
+#include "MasterEditorWindow.h"
 
 class ChooserLists;
 class Database;

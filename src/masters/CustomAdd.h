@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DocumentList.h"
+#include "MasterEditorWindow.h"
 
 class TfrmCustomAdd : public MasterEditorWindow {
     Q_OBJECT

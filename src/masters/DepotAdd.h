@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DocumentList.h"
+#include "MasterEditorWindow.h"
 
 // The depot editor "仓库编辑". A new name follows into the bills and the
 // opening stock; transfers keep the receiving depot's old name.

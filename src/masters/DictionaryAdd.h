@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DictionaryStore.h"
-#include "MasterWindows.h"
+#include "MasterEditorWindow.h"
 
 #include "DictionaryDef.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "DictionaryStore.h"
-#include "MasterWindows.h"
+#include "MasterListWindow.h"
+#include "MasterEditorWindow.h"
 
 // A code / name / order dictionary: colours, brands, seasons, years and
 // patterns share one list window and one editor, configured by this table.

@@ -1,8 +1,14 @@
 #pragma once
 
-#include "MasterWindows.h"
+#include <QDialog>
+#include <QMap>
+
+#include "app/RecordSetModel.h"
 
 class QComboBox;
+class QLineEdit;
+class DataGrid;
+class TfrmData;
 
 // The generator "生成条码": one barcode per colour and size of a goods item.
 class TfrmEntryCreate : public QDialog {

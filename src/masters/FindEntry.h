@@ -1,8 +1,14 @@
 #pragma once
 
-#include "MasterWindows.h"
+#include <QDialog>
+#include <QMap>
+
+#include "app/RecordSetModel.h"
 
 class QComboBox;
+class QLineEdit;
+class DataGrid;
+class TfrmData;
 
 // The barcode search "查找": "contains" conditions for the barcode list.
 class TfrmFindEntry : public QDialog {

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "DocumentList.h"
-#include "MasterWindows.h"
+#include "MasterListWindow.h"
+#include "MasterEditorWindow.h"
 
 class TfrmData;
 

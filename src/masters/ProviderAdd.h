@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DocumentList.h"
+#include "MasterEditorWindow.h"
 
 class TfrmProviderAdd : public MasterEditorWindow {
     Q_OBJECT

@@ -1,8 +1,14 @@
 #pragma once
 
-#include "MasterWindows.h"
+#include <QDialog>
+#include <QMap>
+
+#include "app/RecordSetModel.h"
 
 class QTableWidget;
+class QLineEdit;
+class DataGrid;
+class TfrmData;
 
 // The size grid as a matrix: rows are the row positions, columns the
 // column positions, each size at its place.

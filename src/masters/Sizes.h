@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MasterWindows.h"
+#include "MasterListWindow.h"
 
 class QTableWidget;
 

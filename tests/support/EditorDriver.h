@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "app/Windows.h"
-#include "masters/MasterWindows.h"
+#include "masters/MasterEditorWindow.h"
 
 // Runs the editors a list window opens instead of showing them: sets the
 // given fields (by column) and saves. Lives for one test.
