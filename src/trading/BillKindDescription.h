@@ -150,17 +150,6 @@ struct BillKindDescription {
     void registerPickerModes() const;
 };
 
-// What a bill write causes beyond its own rows: run inside the write's
-// transaction, so that either both stand or neither.
-class BillWriteHook {
-public:
-    virtual ~BillWriteHook() = default;
-    virtual void afterSave(class Database&, const BillStorage&, const struct BillHead&, bool /*draft*/,
-                           const class QDate& /*today*/) const {}
-    virtual void afterPost(class Database&, const BillStorage&, const QString& /*code*/) const {}
-    virtual void beforeRemove(class Database&, const BillStorage&, const QString& /*code*/) const {}
-};
-
 // The amount rules of goods lines.
 namespace LineRules {
 // money := number × price × discount (an empty discount counts as 1).

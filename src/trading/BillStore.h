@@ -8,6 +8,7 @@
 
 #include "BillKindDescription.h"
 #include "BillRecord.h"
+#include "BillWriteHook.h"
 #include "app/RecordSet.h"
 
 class Database;
