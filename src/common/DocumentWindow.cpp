@@ -7,9 +7,13 @@
 
 DocumentWindow::DocumentWindow(TfrmData& data, QWidget* parent) : QWidget(parent), m_data(data) {}
 
-void DocumentWindow::closeEvent(QCloseEvent* event) {
+void DocumentWindow::saveLayouts() {
     for (DataGrid* grid : findChildren<DataGrid*>())
         if (m_savesLayouts && !grid->layoutKey().isEmpty() && grid->dataModule())
             saveLayout(*grid, *grid->dataModule(), grid->layoutKey(), 0);
+}
+
+void DocumentWindow::closeEvent(QCloseEvent* event) {
+    saveLayouts();
     event->accept();
 }

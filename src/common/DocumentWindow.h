@@ -15,6 +15,8 @@ public:
     // Query windows whose layouts change with what they show keep them as
     // they are when they close.
     void setSavesLayoutsOnClose(bool on) { m_savesLayouts = on; }
+    // Stores the layouts of its grids (unless it keeps them as they are).
+    void saveLayouts();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

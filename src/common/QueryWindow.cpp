@@ -1,5 +1,6 @@
 #include "QueryWindow.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSplitter>
@@ -42,7 +43,7 @@ QueryWindow::QueryWindow(TfrmData& data, const QueryWindowSpec& spec, QWidget* p
                 connect(button, &QPushButton::clicked, this, &QueryWindow::print);
                 break;
             case QueryWindowSpec::Button::Role::Close:
-                connect(button, &QPushButton::clicked, this, &QWidget::close);
+                connect(button, &QPushButton::clicked, this, &QueryWindow::closeWindow);
                 break;
         }
     }
@@ -98,6 +99,13 @@ void QueryWindow::showRows(int grid, RecordSet rows, const QString& layoutKey, c
     m_grids[grid]->setColumns({});
     m_models[grid]->setRecordSet(std::move(rows));
     applyLayout(*m_grids[grid], data(), layoutKey, fields);
+}
+
+void QueryWindow::closeWindow() {
+    if (m_host)
+        m_host->reject();
+    else
+        close();
 }
 
 void QueryWindow::exportExcel() {

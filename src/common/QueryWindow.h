@@ -9,6 +9,7 @@
 #include "app/RecordSetModel.h"
 
 class DataGrid;
+class QDialog;
 class QTreeWidget;
 class QueryFilterBar;
 class RecordSet;
@@ -59,6 +60,8 @@ public:
     void exportExcel();
     // "打印": preview of the first grid.
     void print();
+    // "关闭": the window, or the dialog that hosts it.
+    void closeWindow();
 
 protected:
     // Fills the grids for this filter; engine errors reach the user.
@@ -69,6 +72,8 @@ protected:
     void showRows(int grid, RecordSet rows, const QString& layoutKey, const QStringList& fields = {});
 
 private:
+    friend class QueryDialog;
+    QDialog* m_host = nullptr;
     QueryWindowSpec m_spec;
     QueryFilterBar* m_bar = nullptr;
     QTreeWidget* m_tree = nullptr;

@@ -8,6 +8,7 @@
 
 #include "app/Data.h"
 #include "common/DataGrid.h"
+#include "common/QueryDialog.h"
 #include "common/QueryFilterBar.h"
 #include "common/QueryWindow.h"
 #include "support/MessageRecorder.h"
@@ -102,6 +103,22 @@ private slots:
         control<QComboBox>(window, "cmbNumber")->setCurrentIndex(0);
         QVERIFY(window.query());
         QVERIFY(window.ran.first().comparison("cmbNumber").op.isEmpty());
+    }
+
+    // Opened from another window: a modal dialog with the window's name and
+    // caption; its 关闭 closes the dialog.
+    void hostedInADialog() {
+        TestEnv env;
+        QueryDialog dialog(new TestQuery(env.data()));
+        QCOMPARE(dialog.objectName(), QString("TfrmTestQuery"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("测试查询"));
+        dialog.show();
+        QVERIFY(dialog.isVisible());
+        control<QPushButton>(dialog, "btnQuery")->click();
+        QCOMPARE(static_cast<TestQuery*>(dialog.content())->ran.size(), 1);
+        control<QPushButton>(dialog, "btnClose")->click();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
 
     void exportingNothingSaysSo() {
