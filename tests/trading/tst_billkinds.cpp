@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
 
 #include "app/Data.h"
 #include "support/Fixtures.h"
@@ -63,6 +65,87 @@ public:
 
 protected:
     void runExtraAction(const QString& name) override { ran << name; }
+};
+
+// A kind whose lines are not goods, for this test only: expense lines of
+// tFeiYong / tFeiYongDetail (name and amount), in a plain table.
+const BillKindDescription& expenseLikeKind() {
+    static const BillKindDescription kind = [] {
+        BillKindDescription k;
+        k.windowClass = "TfrmTestExpense";
+        BillStorage& s = k.storage;
+        s.kindId = BillKindId::Expense;
+        s.headTable = "tFeiYong";
+        s.lineTable = s.lineView = "tFeiYongDetail";
+        s.numberingTable = "tFeiYong";
+        s.lineIdColumn = "id";
+        s.head = {{HeadField::Code, "billCode"}, {HeadField::Date, "makeDate"}, {HeadField::SaveDate, "saveDate"},
+                  {HeadField::Draft, "isDraft"},  {HeadField::Partner, "objectName"},
+                  {HeadField::Remark, "remark"}, {HeadField::Total, "FYMoney"}};
+        s.lines = {{LineField::BillCode, "feiYongCode"},
+                   {LineField::Extra, "feiYongName"},
+                   {LineField::Extra, "feiYongMoney"}};
+        k.header = {{HeadField::Partner, QStringLiteral("对象名称："), "edtObjectName"},
+                    {HeadField::Remark, QStringLiteral("备    注："), "edtRemark"}};
+        k.actions = BillKindParts::goodsBillActions(QStringLiteral("保存"), {});
+        k.listLayout = "billCount";
+        k.listFields = {"isDraft", "billCode"};
+        k.checks = {{BillCheck::What::Partner, QStringLiteral("请选择对象！")},
+                    {BillCheck::What::HasLines, QStringLiteral("请输入费用明细！")}};
+        return k;
+    }();
+    return kind;
+}
+
+// Expense lines: a name and an amount a row.
+class ExpenseLines : public BillLinesPanel {
+public:
+    ExpenseLines(Database& db, const BillKindDescription& kind) : m_store(db, kind.storage) {
+        m_table = new QTableWidget(0, 2, this);
+        m_table->setObjectName("gridExpense");
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(m_table);
+    }
+    void load(const QString& code) override {
+        m_rows = m_store.lines(code);
+        m_table->setRowCount(0);
+        for (int r = 0; r < m_rows.rowCount(); ++r)
+            add(m_rows.value(r, "feiYongName").toString(), m_rows.value(r, "feiYongMoney").toDouble());
+    }
+    void setEditing(bool editing) override { m_table->setEnabled(editing); }
+    int count() const override { return m_table->rowCount(); }
+    QList<BillLine> lines() const override {
+        QList<BillLine> out;
+        for (int r = 0; r < count(); ++r) {
+            BillLine l;
+            l.extra = {{"feiYongName", m_table->item(r, 0)->text()}, {"feiYongMoney", m_table->item(r, 1)->text().toDouble()}};
+            out << l;
+        }
+        return out;
+    }
+    QVariant storedKey(int row) const override { return m_rows.value(row, "id"); }
+    void removeRows(const QList<int>& rows) override {
+        for (int r : rows) m_table->removeRow(r);
+    }
+    double total() const override {
+        double t = 0;
+        for (int r = 0; r < count(); ++r) t += m_table->item(r, 1)->text().toDouble();
+        return t;
+    }
+    const RecordSet& printRows() const override { return m_rows; }
+    void saveLayout() override {}
+    void add(const QString& name, double money) {
+        const int r = m_table->rowCount();
+        m_table->insertRow(r);
+        m_table->setItem(r, 0, new QTableWidgetItem(name));
+        m_table->setItem(r, 1, new QTableWidgetItem(QString::number(money)));
+        emit changed();
+    }
+
+private:
+    BillStore m_store;
+    RecordSet m_rows;
+    QTableWidget* m_table;
 };
 
 using KindFn = const BillKindDescription& (*)();
@@ -172,6 +255,42 @@ private slots:
         for (const char* off : {"btnEdit", "btnDelete", "btnPost"}) QVERIFY2(!bill->button(off)->isEnabled(), off);
         for (const ToolAction& a : k.actions)
             if (a.role == BillAction::Extra) QVERIFY(bill->button(a.objectName)->isEnabled());
+    }
+
+    // The shell with a lines panel that is not goods: the factory's panel,
+    // the kind's checks, the kind's tables.
+    void linesThatAreNotGoods() {
+        TestEnv env;
+        Database& db = env.db();
+        const BillKindDescription& k = expenseLikeKind();
+        ExpenseLines* panel = nullptr;
+        BillEditor bill(env.data(), k, nullptr, [&](BillEditor&, const BillLinesContext&) {
+            return panel = new ExpenseLines(db, k);
+        });
+        QVERIFY(panel);
+        QCOMPARE(bill.linesPanel(), panel);
+        QVERIFY(!bill.goodsLines());
+        QVERIFY(!bill.findChild<QWidget*>("gridLines"));
+        bill.newBill();
+        QVERIFY(bill.billCode().startsWith("FY-"));
+        control(bill, "edtObjectName")->setText("房东");
+        {
+            MessageRecorder messages;
+            bill.saveDraft();
+            QCOMPARE(messages.take().text, QStringLiteral("请输入费用明细！"));
+        }
+        panel->add("房租", 3000);
+        panel->add("电费", 215.5);
+        const QString code = bill.billCode();
+        bill.saveDraft();
+        QCOMPARE(bill.mode(), BillEditor::Mode::Browse);
+        QCOMPARE(db.scalar("SELECT FYMoney FROM tFeiYong WHERE billCode = ?", {code}).toDouble(), 3215.5);
+        QCOMPARE(db.scalar("SELECT isDraft FROM tFeiYong WHERE billCode = ?", {code}).toInt(), 1);
+        QCOMPARE(db.scalar("SELECT count(*) FROM tFeiYongDetail WHERE feiYongCode = ?", {code}).toInt(), 2);
+        QCOMPARE(db.scalar("SELECT count(*) FROM tBill").toInt(), 0);
+        QCOMPARE(panel->count(), 2);  // shown again from the store
+        bill.post();
+        QCOMPARE(db.scalar("SELECT isDraft FROM tFeiYong WHERE billCode = ?", {code}).toInt(), 0);
     }
 
     void aKindsOwnButtonReachesItsWindow() {
