@@ -4,11 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QIcon>
 #include <cstdio>
 #include <cstring>
 
 #include "FrameWindows.h"
+#include "ProgramIcon.h"
 #include "Startup.h"
+#include "app/Chinese.h"
 #include "app/Database.h"
 #include "app/DatabaseSetup.h"
 #include "app/IniFile.h"
@@ -69,6 +72,9 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     addOptions(parser);
     parser.process(app);
+
+    installChinese(app);
+    QApplication::setWindowIcon(programIcon());
 
     QFont font = QApplication::font();
     font.setFamilies({"Microsoft YaHei", "WenQuanYi Micro Hei", "Noto Sans CJK SC", font.family()});
