@@ -33,7 +33,9 @@ QMessageBox::StandardButton MessageService::show(QWidget* parent, const Message&
     if (interceptor()) return interceptor()(m);
 
     QMessageBox box(boxIcon(m.icon), m.title, m.text, m.buttons, parent);
-    if (m.buttons & QMessageBox::Yes)
+    if (m.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(m.defaultButton);
+    else if (m.buttons & QMessageBox::Yes)
         box.setDefaultButton(QMessageBox::Yes);
     else if (m.buttons & QMessageBox::Ok)
         box.setDefaultButton(QMessageBox::Ok);
@@ -45,6 +47,11 @@ QMessageBox::StandardButton MessageService::show(QWidget* parent, const Message&
     for (const auto& [button, caption] : captions)
         if (QAbstractButton* b = box.button(button)) b->setText(QString::fromUtf8(caption));
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+bool MessageService::confirmDiscard(QWidget* parent) {
+    return show(parent, {Icon::Question, QStringLiteral("提示"), QStringLiteral("单据尚未保存，确定要放弃吗？"),
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No}) == QMessageBox::Yes;
 }
 
 void MessageService::information(QWidget* parent, const QString& text, const QString& title) {

@@ -17,6 +17,7 @@ public:
         QString title;
         QString text;
         QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;  // none: Yes, else Ok
     };
 
     // Receives each message instead of a box and returns the button "pressed".
@@ -34,6 +35,9 @@ public:
                                                 QMessageBox::StandardButtons buttons = QMessageBox::Yes |
                                                                                        QMessageBox::No,
                                                 Icon icon = Icon::Question);
+    // "单据尚未保存，确定要放弃吗？" (Yes/No, No the default): true when the
+    // unsaved work may be dropped.
+    static bool confirmDiscard(QWidget* parent);
     // Shorthand for a Yes/No question answered Yes.
     static bool confirm(QWidget* parent, const QString& text, const QString& title = {});
 

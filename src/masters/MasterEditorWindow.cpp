@@ -75,6 +75,7 @@ MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMo
             input = edit;
         }
         input->setObjectName(f.objectName);
+        watchChanges(input);
         (m_edits.size() < perColumn ? form : secondColumn)->addRow(label, input);
         m_edits << input;
     }
@@ -200,7 +201,11 @@ int MasterEditorWindow::integerValue(const QString& column) const {
 void MasterEditorWindow::fillFromRow(int row) {
     if (!m_list || row < 0 || row >= m_list->rowCount()) return;
     m_row = row;
+    const bool watching = m_watching;
+    m_watching = false;
     for (const Field& f : m_config.fields) setValue(f.column, m_list->value(row, f.column));
+    m_watching = watching;
+    m_changed = false;
     m_oldCode = m_list->value(row, m_config.fields.first().column).toString();
 }
 
@@ -255,7 +260,7 @@ bool MasterEditorWindow::save() {
     } catch (const DbError& e) {
         // Nothing of the save remains; the user learns why.
         MessageService::error(this, QStringLiteral("保存失败：") + e.message(), kTip);
-        reject();
+        QDialog::reject();
         return false;
     }
     if (!m_config.recallKey.isEmpty()) {
@@ -267,4 +272,29 @@ bool MasterEditorWindow::save() {
     afterSave();
     accept();
     return true;
+}
+
+void MasterEditorWindow::watchChanges(QWidget* input) {
+    auto changed = [this] {
+        if (m_watching) m_changed = true;
+    };
+    if (auto* e = qobject_cast<QLineEdit*>(input)) connect(e, &QLineEdit::textChanged, this, changed);
+    if (auto* c = qobject_cast<QCheckBox*>(input)) connect(c, &QCheckBox::toggled, this, changed);
+    if (auto* b = qobject_cast<QComboBox*>(input)) connect(b, &QComboBox::currentTextChanged, this, changed);
+    if (auto* d = qobject_cast<QDateEdit*>(input)) connect(d, &QDateEdit::dateChanged, this, changed);
+    if (auto* m = qobject_cast<QPlainTextEdit*>(input)) connect(m, &QPlainTextEdit::textChanged, this, changed);
+}
+
+void MasterEditorWindow::showEvent(QShowEvent* event) {
+    // What the window filled in before it was shown is not the user's change.
+    if (!m_watching) {
+        m_watching = true;
+        m_changed = false;
+    }
+    QDialog::showEvent(event);
+}
+
+void MasterEditorWindow::reject() {
+    if (m_changed && !MessageService::confirmDiscard(this)) return;
+    QDialog::reject();
 }

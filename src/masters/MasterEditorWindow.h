@@ -23,6 +23,8 @@ class TfrmData;
 class MasterEditorWindow : public QDialog {
     Q_OBJECT
 public:
+    // 退出 / Esc / the close button: changed fields are not dropped unasked.
+    void reject() override;
     // Text and Integer are line edits; Kind is a line edit with a button
     // that picks a kind of `family` from the kind tree editor; Check is a
     // yes/no box; Memo a multi-line text.
@@ -100,14 +102,20 @@ protected:
     bool refuseDuplicate(const QString& table, const QString& codeColumn, const QString& nameColumn);
     void showTip(const QString& text) const;
 
+    void showEvent(QShowEvent* event) override;
+
 private:
     bool validate();
+    void watchChanges(QWidget* input);
 
     TfrmData& m_data;
     Config m_config;
     bool m_add;
     const RecordSet* m_list;
     int m_row;
+    // A field changed by the user since the window was shown or moved.
+    bool m_changed = false;
+    bool m_watching = false;
     QString m_oldCode;
     QList<QWidget*> m_edits;
     QVBoxLayout* m_body;

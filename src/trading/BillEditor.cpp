@@ -291,9 +291,23 @@ void BillEditor::editBill() {
 }
 
 void BillEditor::cancelEdit() {
+    if (!mayDiscard()) return;
+    leaveEdit();
+}
+
+void BillEditor::leaveEdit() {
     enterBrowse();
     m_orderArrival = false;
     showList();
+}
+
+bool BillEditor::mayDiscard() {
+    return !m_session.editing() || m_linesPanel->count() == 0 || MessageService::confirmDiscard(this);
+}
+
+void BillEditor::reject() {
+    if (!mayDiscard()) return;
+    QDialog::reject();
 }
 
 void BillEditor::saveDraft() {
@@ -346,7 +360,7 @@ bool BillEditor::save(bool draft) {
     if (!stored) return false;
     m_linesPanel->saveLayout();
     m_session.saved();
-    cancelEdit();
+    leaveEdit();
     afterSave(h.code, draft);
     return true;
 }

@@ -28,6 +28,8 @@ class TfrmData;
 class BillEditor : public QDialog {
     Q_OBJECT
 public:
+    // Esc, 关闭 and the window's close button: unsaved lines are not dropped unasked.
+    void reject() override;
     using Mode = BillSession::Mode;
 
     // Makes the lines panel of a kind whose lines are not goods.
@@ -100,6 +102,10 @@ private:
     void clearWindow();
     void enterBrowse();
     void enterEdit(Mode mode);
+    // Back to browsing after a save or a confirmed cancel.
+    void leaveEdit();
+    // True when nothing unsaved would be lost, or the user lets it go.
+    bool mayDiscard();
     void updateTotals();
     bool save(bool draft);
     void setButtonsForBill(bool shown, bool draft);

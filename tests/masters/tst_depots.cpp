@@ -88,6 +88,31 @@ private slots:
         QCOMPARE(env.data().config().readString("OtherInfo", "depotCode"), QString("02"));
     }
 
+    // A changed field is not dropped unasked; an untouched editor closes at once.
+    void closingAChangedEditorAsks() {
+        TestEnv env;
+        Fixtures::addDepot(env.db(), "D1", "总仓");
+        TfrmDepot list(env.data());
+        TfrmDepotAdd untouched(env.data(), false, &list.model().recordSet(), 0);
+        untouched.show();
+        untouched.reject();
+        QVERIFY(!untouched.isVisible());
+
+        TfrmDepotAdd editor(env.data(), false, &list.model().recordSet(), 0);
+        editor.show();
+        editor.setValue("linkMan", "小李");
+        MessageRecorder messages;
+        messages.answer(QMessageBox::No);
+        editor.reject();
+        QCOMPARE(messages.take().text, QStringLiteral("单据尚未保存，确定要放弃吗？"));
+        QVERIFY(editor.isVisible());
+        messages.answer(QMessageBox::Yes);
+        editor.reject();
+        messages.take();
+        QVERIFY(!editor.isVisible());
+        QCOMPARE(env.db().scalar("SELECT COALESCE(linkMan, '') FROM tDepot").toString(), QString());
+    }
+
     void findIsLiteralAndFollowsTheKindTree() {
         TestEnv env;
         Database& db = env.db();

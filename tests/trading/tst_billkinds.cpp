@@ -169,21 +169,70 @@ QString typed(HeadField field) {
 Q_DECLARE_METATYPE(KindFn)
 Q_DECLARE_METATYPE(WindowFn)
 
+// One row per bill kind: the kind, its window, the money of a line 2 × 10
+// at discount 0.5, the kind's first refusal.
+void kindRows() {
+    QTest::addColumn<KindFn>("kind");
+    QTest::addColumn<WindowFn>("window");
+    QTest::addColumn<double>("money");  // of a line 2 × 10 at discount 0.5
+    QTest::addColumn<QString>("firstRefusal");
+    QTest::newRow("purchase") << KindFn(&purchaseBillKind)
+                              << WindowFn([](TfrmData& d) -> BillEditor* { return new TfrmStockBill(d); })
+                              << 10.0 << QStringLiteral("请先选择供货商！");
+    QTest::newRow("test: two depots") << KindFn(&movingKind)
+                                      << WindowFn([](TfrmData& d) -> BillEditor* { return new MovingWindow(d); })
+                                      << 20.0 << QStringLiteral("请选择调出仓库！");
+}
+
 class TestBillKinds : public QObject {
     Q_OBJECT
 private slots:
-    void kind_data() {
-        QTest::addColumn<KindFn>("kind");
-        QTest::addColumn<WindowFn>("window");
-        QTest::addColumn<double>("money");  // of a line 2 × 10 at discount 0.5
-        QTest::addColumn<QString>("firstRefusal");
-        QTest::newRow("purchase") << KindFn(&purchaseBillKind)
-                                  << WindowFn([](TfrmData& d) -> BillEditor* { return new TfrmStockBill(d); })
-                                  << 10.0 << QStringLiteral("请先选择供货商！");
-        QTest::newRow("test: two depots") << KindFn(&movingKind)
-                                          << WindowFn([](TfrmData& d) -> BillEditor* { return new MovingWindow(d); })
-                                          << 20.0 << QStringLiteral("请选择调出仓库！");
+    void kind_data() { kindRows(); }
+    void unsavedLinesAreNotDroppedUnasked_data() { kindRows(); }
+
+    // 取消 and 关闭 with lines ask first (No keeps the work); without lines
+    // they do not ask.
+    void unsavedLinesAreNotDroppedUnasked() {
+        QFETCH(WindowFn, window);
+        TestEnv env;
+        Fixtures::addColor(env.db(), "01", "红");
+        Fixtures::addSize(env.db(), "S", "S", 1, 1);
+        Fixtures::addGoods(env.db(), "A1", "衬衫", {"01"}, {"S"}, 10, 20);
+        std::unique_ptr<BillEditor> bill(window(env.data()));
+        bill->show();
+        bill->newBill();
+        bill->button("btnCancel")->click();  // nothing typed: no question
+        QCOMPARE(bill->mode(), BillEditor::Mode::Browse);
+
+        bill->newBill();
+        bill->goodsLines()->workingLines().append(BillLine{"A1", "红", "S", 1, 1, 10, 0}, "衬衫");
+        {
+            MessageRecorder messages;
+            messages.answer(QMessageBox::No);
+            bill->button("btnCancel")->click();
+            QCOMPARE(messages.take().text, QStringLiteral("单据尚未保存，确定要放弃吗？"));
+            QCOMPARE(bill->mode(), BillEditor::Mode::New);
+            QCOMPARE(bill->goodsLines()->count(), 1);
+            messages.answer(QMessageBox::No);
+            bill->button("btnClose")->click();
+            messages.take();
+            QVERIFY(bill->isVisible());
+            messages.answer(QMessageBox::Yes);
+            bill->button("btnCancel")->click();
+            messages.take();
+            QCOMPARE(bill->mode(), BillEditor::Mode::Browse);
+        }
+        bill->newBill();
+        bill->goodsLines()->workingLines().append(BillLine{"A1", "红", "S", 1, 1, 10, 0}, "衬衫");
+        {
+            MessageRecorder messages;
+            messages.answer(QMessageBox::Yes);
+            QTest::keyClick(bill.get(), Qt::Key_Escape);
+            messages.take();
+            QVERIFY(!bill->isVisible());
+        }
     }
+
     void kind() {
         QFETCH(KindFn, kind);
         QFETCH(WindowFn, window);
