@@ -14,6 +14,10 @@ const QStringList& DepotStore::bankColumns() {
     return c;
 }
 
+bool DepotStore::depotExists(const QString& name) {
+    return !m_db.scalar("SELECT 1 FROM tDepot WHERE depotName = ? LIMIT 1", {name}).isNull();
+}
+
 void DepotStore::insertDepot(const QVariantList& values) {
     TableWriter::insert(m_db, "tDepot", depotColumns(), values);
 }

@@ -17,6 +17,7 @@ public:
     static const QStringList& depotColumns();
     static const QStringList& bankColumns();
 
+    bool depotExists(const QString& name);
     void insertDepot(const QVariantList& values);
     // Bill heads and opening stock follow a new name; a transfer's receiving
     // depot (DBdepotName) and customers' designated depots keep the old one.

@@ -31,6 +31,12 @@ bool PartnerStore::customCodeTaken(const QString& code) {
     return !m_db.scalar("SELECT 1 FROM tCustom WHERE customCode = ? LIMIT 1", {code}).isNull();
 }
 
+bool PartnerStore::exists(const QString& side, const QString& name) {
+    const QString sql = side == "custom" ? "SELECT 1 FROM tCustom WHERE customName = ? LIMIT 1"
+                                         : "SELECT 1 FROM tProvider WHERE providerName = ? LIMIT 1";
+    return !m_db.scalar(sql, {name}).isNull();
+}
+
 bool PartnerStore::employeeCodeTaken(const QString& code) {
     return !m_db.scalar("SELECT 1 FROM tEmployee WHERE empCode = ? LIMIT 1", {code}).isNull();
 }

@@ -18,6 +18,8 @@ public:
     static const QStringList& employeeColumns();
 
     bool customCodeTaken(const QString& code);
+    // A supplier ("provider") or customer ("custom") of exactly this name.
+    bool exists(const QString& side, const QString& name);
     bool employeeCodeTaken(const QString& code);
 
     void insertCustom(const QVariantList& values);

@@ -24,6 +24,8 @@
 #include "common/DataGrid.h"
 #include "common/Layouts.h"
 #include "common/WidgetHelpers.h"
+#include "masters/DepotStore.h"
+#include "masters/PartnerStore.h"
 
 namespace {
 const QString kTip = QStringLiteral("提示");
@@ -325,8 +327,13 @@ bool BillEditor::save(bool draft) {
 
     MessageDialogue dialogue(this);
     const bool postingStored = !m_session.editing();
-    const BillSession::SaveResult checked = m_session.check(
-        h, m_linesPanel->lines(), dialogue, [this](const QString& goods) { return m_store.goodsExists(goods); });
+    BillSession::Lookups lookups;
+    lookups.goodsExists = [this](const QString& goods) { return m_store.goodsExists(goods); };
+    lookups.partnerExists = [this](const QString& side, const QString& name) {
+        return PartnerStore(m_data.conn()).exists(side, name);
+    };
+    lookups.depotExists = [this](const QString& name) { return DepotStore(m_data.conn()).depotExists(name); };
+    const BillSession::SaveResult checked = m_session.check(h, m_linesPanel->lines(), dialogue, lookups);
     QList<qint64> dropped;
     for (int row : checked.droppedRows) {
         const QVariant key = m_linesPanel->storedKey(row);

@@ -106,20 +106,23 @@ QSet<QString> BillSession::enabledActions(const std::function<bool(const QString
 }
 
 BillSession::SaveResult BillSession::check(const BillHead& head, const QList<BillLine>& lines,
-                                           SaveDialogue& dialogue,
-                                           const std::function<bool(const QString&)>& goodsExists) const {
+                                           SaveDialogue& dialogue, const Lookups& lookups) const {
     SaveResult result;
     int remaining = lines.size();
     for (const BillCheck& c : m_kind.checks) {
         switch (c.what) {
             case BillCheck::What::Partner:
-                if (head.partner.trimmed().isEmpty()) return dialogue.inform(c.message), result;
+                if (head.partner.trimmed().isEmpty() ||
+                    (!m_kind.partnerKind.isEmpty() && !lookups.partnerExists(m_kind.partnerKind, head.partner)))
+                    return dialogue.inform(c.message), result;
                 break;
             case BillCheck::What::Depot:
-                if (head.depot.trimmed().isEmpty()) return dialogue.inform(c.message), result;
+                if (head.depot.trimmed().isEmpty() || !lookups.depotExists(head.depot))
+                    return dialogue.inform(c.message), result;
                 break;
             case BillCheck::What::ToDepot:
-                if (head.toDepot.trimmed().isEmpty()) return dialogue.inform(c.message), result;
+                if (head.toDepot.trimmed().isEmpty() || !lookups.depotExists(head.toDepot))
+                    return dialogue.inform(c.message), result;
                 break;
             case BillCheck::What::HasLines:
                 if (lines.isEmpty()) return dialogue.inform(c.message), result;
@@ -138,7 +141,7 @@ BillSession::SaveResult BillSession::check(const BillHead& head, const QList<Bil
                                         QStringLiteral("的货品颜色和尺码！"));
                         return result;
                     }
-                    if (!l.goodsCode.isEmpty() && !goodsExists(l.goodsCode)) {
+                    if (!l.goodsCode.isEmpty() && !lookups.goodsExists(l.goodsCode)) {
                         dialogue.inform(QStringLiteral("货品编码") + l.goodsCode +
                                         QStringLiteral("不存在,单据不能保存!"));
                         return result;

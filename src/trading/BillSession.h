@@ -46,11 +46,20 @@ public:
     QSet<QString> enabledActions(const std::function<bool(const QString&)>& windowAvailable) const;
     static bool enabledWhen(ActionWhen when, Mode mode, bool shown, bool draft);
 
-    // The kind's checks in order on the head and the lines; the goods lines
-    // check asks about zero quantities and refuses a line without colour or
-    // size or with unknown goods. Stops at the first refusal.
+    // What the checks look up in the catalogue.
+    struct Lookups {
+        std::function<bool(const QString&)> goodsExists;
+        std::function<bool(const QString& side, const QString& name)> partnerExists;
+        std::function<bool(const QString&)> depotExists;
+    };
+
+    // The kind's checks in order on the head and the lines. A partner or
+    // depot must be one of the list (a typed name that is not gets the
+    // missing-partner / missing-depot message); the goods lines check asks
+    // about zero quantities and refuses a line without colour or size or
+    // with unknown goods. Stops at the first refusal.
     SaveResult check(const BillHead& head, const QList<BillLine>& lines, SaveDialogue& dialogue,
-                     const std::function<bool(const QString&)>& goodsExists) const;
+                     const Lookups& lookups) const;
 
 private:
     const BillKindDescription& m_kind;

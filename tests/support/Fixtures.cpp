@@ -15,6 +15,13 @@ void addSize(Database& db, const QString& code, const QString& name, int rowPosi
             {code, name, rowPosition, colPosition});
 }
 
+void addPartner(Database& db, const QString& side, const QString& code, const QString& name) {
+    if (side == "custom")
+        db.exec("INSERT INTO tCustom (customCode, customName, isStop) VALUES (?, ?, 0)", {code, name});
+    else
+        db.exec("INSERT INTO tProvider (providerCode, providerName, stop) VALUES (?, ?, 0)", {code, name});
+}
+
 void addDepot(Database& db, const QString& code, const QString& name) {
     db.exec("INSERT INTO tDepot (depotCode, depotName) VALUES (?, ?)", {code, name});
 }

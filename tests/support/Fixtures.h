@@ -13,6 +13,8 @@ namespace Fixtures {
 void addColor(Database& db, const QString& code, const QString& name, int position = 0);
 void addSize(Database& db, const QString& code, const QString& name, int rowPosition, int colPosition);
 void addDepot(Database& db, const QString& code, const QString& name);
+// A supplier ("provider") or a customer ("custom") with that code and name.
+void addPartner(Database& db, const QString& side, const QString& code, const QString& name);
 // A goods item offered in the given colour and size codes.
 void addGoods(Database& db, const QString& code, const QString& name, const QStringList& colorCodes,
               const QStringList& sizeCodes, double buyPrice = 0, double sellPrice = 0);

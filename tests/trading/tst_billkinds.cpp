@@ -245,6 +245,7 @@ private slots:
         Fixtures::addSize(db, "S", "S", 1, 1);
         Fixtures::addDepot(db, "D1", "总仓");
         Fixtures::addDepot(db, "D2", "分店");
+        Fixtures::addPartner(db, "provider", "P1", "供货商甲");
         Fixtures::addGoods(db, "A1", "衬衫", {"01"}, {"S"}, 10, 20);
         env.data().session().operatorName = "王店长";
         std::unique_ptr<BillEditor> bill(window(env.data()));
@@ -269,6 +270,18 @@ private slots:
             QCOMPARE(messages.take().text, firstRefusal);
         }
         QCOMPARE(bill->mode(), BillEditor::Mode::New);
+        // Names typed that are not in the lists are refused the same way.
+        for (const HeaderFieldSpec& f : k.header) {
+            QWidget* w = bill->headerWidget(f.field);
+            if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText("Nowhere'");
+            if (auto* list = qobject_cast<QComboBox*>(w)) list->setEditText("Nowhere'");
+        }
+        {
+            MessageRecorder messages;
+            bill->saveDraft();
+            QCOMPARE(messages.take().text, firstRefusal);
+        }
+        QCOMPARE(db.scalar("SELECT count(*) FROM " + k.storage.headTable).toInt(), 0);
 
         // Header and a line; the kind's amount rule.
         for (const HeaderFieldSpec& f : k.header) {

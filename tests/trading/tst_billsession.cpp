@@ -33,8 +33,13 @@ BillLine line(const QString& goods, double number, const QString& colour = "红"
     return BillLine{goods, colour, size, number, 1, 10, number * 10};
 }
 
-bool known(const QString& goods) {
-    return goods == "A1" || goods == "B1";
+// The catalogue the checks see: goods A1 and B1, supplier 甲, depot 总仓.
+BillSession::Lookups known() {
+    BillSession::Lookups l;
+    l.goodsExists = [](const QString& goods) { return goods == "A1" || goods == "B1"; };
+    l.partnerExists = [](const QString& side, const QString& name) { return side == "provider" && name == "甲"; };
+    l.depotExists = [](const QString& name) { return name == "总仓"; };
+    return l;
 }
 }  // namespace
 
@@ -114,6 +119,10 @@ private slots:
         const QList<BillLine> good = {line("A1", 1)};
         QTest::newRow("partner before depot") << "" << "" << good << QStringList{"请先选择供货商！"} << false
                                               << QList<int>{};
+        QTest::newRow("a supplier not in the list") << "Fake'Supplier" << "总仓" << good
+                                                    << QStringList{"请先选择供货商！"} << false << QList<int>{};
+        QTest::newRow("a depot not in the list") << "甲" << "Nowhere" << good << QStringList{"请先选择仓库！"}
+                                                 << false << QList<int>{};
         QTest::newRow("depot before lines") << "甲" << "" << QList<BillLine>{} << QStringList{"请先选择仓库！"}
                                             << false << QList<int>{};
         QTest::newRow("no lines") << "甲" << "总仓" << QList<BillLine>{}
@@ -145,7 +154,7 @@ private slots:
         h.depot = depot;
         ScriptedDialogue dialogue;
         const BillSession session(purchaseBillKind());
-        const BillSession::SaveResult result = session.check(h, lines, dialogue, known);
+        const BillSession::SaveResult result = session.check(h, lines, dialogue, known());
         QCOMPARE(dialogue.said, said);
         QCOMPARE(result.ok, ok);
         QCOMPARE(result.droppedRows, dropped);
@@ -154,7 +163,7 @@ private slots:
     void aKeptZeroLineIsSaved() {
         ScriptedDialogue keep(false);
         const BillSession session(purchaseBillKind());
-        const auto result = session.check(fullHead(), {line("A1", 0)}, keep, known);
+        const auto result = session.check(fullHead(), {line("A1", 0)}, keep, known());
         QVERIFY(result.ok);
         QVERIFY(result.droppedRows.isEmpty());
     }

@@ -37,6 +37,8 @@ void addShop(Database& db) {
     Fixtures::addSize(db, "S", "S", 1, 1);
     Fixtures::addSize(db, "M", "M", 1, 2);
     Fixtures::addDepot(db, "D1", "总仓");
+    Fixtures::addPartner(db, "provider", "P1", "供货商甲");
+    Fixtures::addPartner(db, "provider", "P2", "甲");
     Fixtures::addGoods(db, "A1", "衬衫", {"01", "02"}, {"S", "M"}, 50, 120);
     Fixtures::addGoods(db, "B1", "停产款", {"01"}, {"S"}, 10, 20);
     db.exec("UPDATE tGoods SET stop = 1 WHERE goodsCode = 'B1'");
