@@ -103,6 +103,11 @@ void DataGrid::setPickList(const QString& field, const QStringList& items) {
     if (column >= 0) m_model->column(column).pickList = items;
 }
 
+bool DataGrid::takeEdit(int row, int column, const QVariant& typed) {
+    if (!m_editHandler || column < 0 || column >= columns().size()) return false;
+    return m_editHandler(m_model->sourceRow(row), columns()[column].field, typed);
+}
+
 void DataGrid::pressEllipsis(int row, int column) {
     const int sourceRow = m_model->sourceRow(row);
     const QString field = m_model->columns()[column].field;

@@ -25,6 +25,10 @@ public:
     using SortKey = LayoutModel::SortKey;
     // Called with the data row and the field of a pressed ellipsis button.
     using ButtonHandler = std::function<void(int sourceRow, const QString& field)>;
+    // Sees a value typed into a cell before it is stored: returns true when
+    // it took the edit over (wrote the row itself, or refused it, leaving
+    // the cell as it was).
+    using EditHandler = std::function<bool(int sourceRow, const QString& field, const QVariant& typed)>;
 
     explicit DataGrid(QWidget* parent = nullptr);
 
@@ -48,6 +52,9 @@ public:
 
     void setPickList(const QString& field, const QStringList& items);
     void setButtonHandler(ButtonHandler handler) { m_buttonHandler = std::move(handler); }
+    void setEditHandler(EditHandler handler) { m_editHandler = std::move(handler); }
+    // The edit handler's say on a typed value (false: store it as typed).
+    bool takeEdit(int row, int column, const QVariant& typed);
     // What a click on the ellipsis button of a cell does.
     void pressEllipsis(int row, int column);
 
@@ -80,6 +87,7 @@ private:
     GroupHeaderView* m_header;
     GridFooter* m_footer;
     ButtonHandler m_buttonHandler;
+    EditHandler m_editHandler;
     QMenu* m_menu = nullptr;
     TfrmData* m_data = nullptr;
     QString m_layoutKey;

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -52,6 +55,17 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 }
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    // What was typed, as the editor holds it.
+    QVariant typed;
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        typed = combo->currentText();
+    else if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor))
+        typed = spin->value();
+    else if (auto* whole = qobject_cast<QSpinBox*>(editor))
+        typed = whole->value();
+    else if (auto* line = qobject_cast<QLineEdit*>(editor))
+        typed = line->text();
+    if (typed.isValid() && m_grid->takeEdit(index.row(), index.column(), typed)) return;
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         model->setData(index, combo->currentText(), Qt::EditRole);
         return;

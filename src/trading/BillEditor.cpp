@@ -25,6 +25,7 @@
 #include "common/Layouts.h"
 #include "common/WidgetHelpers.h"
 #include "masters/DepotStore.h"
+#include "masters/GoodsCatalogue.h"
 #include "masters/PartnerStore.h"
 
 namespace {
@@ -333,6 +334,8 @@ bool BillEditor::save(bool draft) {
         return PartnerStore(m_data.conn()).exists(side, name);
     };
     lookups.depotExists = [this](const QString& name) { return DepotStore(m_data.conn()).depotExists(name); };
+    lookups.colours = [this](const QString& goods) { return GoodsCatalogue(m_data.conn()).colourNames(goods); };
+    lookups.sizes = [this](const QString& goods) { return GoodsCatalogue(m_data.conn()).sizeNames(goods); };
     const BillSession::SaveResult checked = m_session.check(h, m_linesPanel->lines(), dialogue, lookups);
     QList<qint64> dropped;
     for (int row : checked.droppedRows) {

@@ -141,9 +141,22 @@ BillSession::SaveResult BillSession::check(const BillHead& head, const QList<Bil
                                         QStringLiteral("的货品颜色和尺码！"));
                         return result;
                     }
-                    if (!l.goodsCode.isEmpty() && !lookups.goodsExists(l.goodsCode)) {
+                    if (l.goodsCode.isEmpty()) continue;
+                    if (!lookups.goodsExists(l.goodsCode)) {
                         dialogue.inform(QStringLiteral("货品编码") + l.goodsCode +
                                         QStringLiteral("不存在,单据不能保存!"));
+                        return result;
+                    }
+                    const QStringList colours = lookups.colours ? lookups.colours(l.goodsCode) : QStringList();
+                    if (!colours.isEmpty() && !colours.contains(l.colorName)) {
+                        dialogue.inform(QStringLiteral("货品代码为") + l.goodsCode + QStringLiteral("的货品没有颜色“") +
+                                        l.colorName + QStringLiteral("”，请重新选择！"));
+                        return result;
+                    }
+                    const QStringList sizes = lookups.sizes ? lookups.sizes(l.goodsCode) : QStringList();
+                    if (!sizes.isEmpty() && !sizes.contains(l.sizeName)) {
+                        dialogue.inform(QStringLiteral("货品代码为") + l.goodsCode + QStringLiteral("的货品没有尺码“") +
+                                        l.sizeName + QStringLiteral("”，请重新选择！"));
                         return result;
                     }
                 }

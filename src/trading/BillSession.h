@@ -51,13 +51,17 @@ public:
         std::function<bool(const QString&)> goodsExists;
         std::function<bool(const QString& side, const QString& name)> partnerExists;
         std::function<bool(const QString&)> depotExists;
+        // The colour and size names a goods item comes in (none: any).
+        std::function<QStringList(const QString&)> colours;
+        std::function<QStringList(const QString&)> sizes;
     };
 
     // The kind's checks in order on the head and the lines. A partner or
     // depot must be one of the list (a typed name that is not gets the
     // missing-partner / missing-depot message); the goods lines check asks
-    // about zero quantities and refuses a line without colour or size or
-    // with unknown goods. Stops at the first refusal.
+    // about zero quantities and refuses a line without colour or size, with
+    // unknown goods, or in a colour or size its goods does not come in.
+    // Stops at the first refusal.
     SaveResult check(const BillHead& head, const QList<BillLine>& lines, SaveDialogue& dialogue,
                      const Lookups& lookups) const;
 

@@ -1,6 +1,8 @@
 #include "GoodsLinesPanel.h"
 
 #include <QFrame>
+#include <QItemSelectionModel>
+#include <cmath>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -53,15 +55,16 @@ GoodsLinesPanel::GoodsLinesPanel(TfrmData& data, const BillKindDescription& kind
     m_grid->setButtonHandler([this](int row, const QString& field) {
         if (m_editing && field.compare("goodsCode", Qt::CaseInsensitive) == 0) replaceLineGoods(row);
     });
-    // A goods code typed into a cell is looked up when its edit ends.
-    connect(m_grid->view()->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-                if (hint == QAbstractItemDelegate::RevertModelCache || !m_editing) return;
-                const QModelIndex index = m_grid->view()->currentIndex();
-                if (!index.isValid()) return;
-                if (m_grid->columns()[index.column()].field.compare("goodsCode", Qt::CaseInsensitive) == 0)
-                    enterGoodsCode(m_grid->currentSourceRow());
-            });
+    // What is typed into a cell is checked before it is stored.
+    m_grid->setEditHandler([this](int row, const QString& field, const QVariant& typed) {
+        if (!m_editing || row < 0) return false;
+        if (field.compare("goodsCode", Qt::CaseInsensitive) == 0) return retypeGoods(row, typed.toString());
+        if (field.compare("number", Qt::CaseInsensitive) == 0) return refuseQuantity(typed.toDouble());
+        return false;
+    });
+    // The colour and size lists are those of the line being edited.
+    connect(m_grid->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { fillChoices(); });
     layout->addWidget(m_grid, 1);
 
     m_lineToolBar = new QFrame(this);
@@ -184,11 +187,52 @@ void GoodsLinesPanel::enterGoodsCode(int row) {
     fillChoices();
 }
 
+bool GoodsLinesPanel::retypeGoods(int row, const QString& typed) {
+    const QString code = typed.trimmed();
+    const QString old = m_lines.model().value(row, "goodsCode").toString();
+    if (code.isEmpty()) return false;
+    if (code.compare(old, Qt::CaseInsensitive) == 0 && !m_lines.model().value(row, "goodsName").toString().isEmpty())
+        return true;  // the same goods: the line stays as it is
+    QString name;
+    double price = 0;
+    if (!lookupBillGoods(this, m_data.conn(), code, m_kind.goods.typedPrice, name, price))
+        return true;  // refused: the cell keeps its goods
+    GoodsCatalogue catalogue(m_data.conn());
+    const QString stored = catalogue.storedCode(code);
+    const double number = m_lines.model().value(row, "number").toDouble();
+    // Colour and size stay only where the new goods comes in them.
+    QString colour = m_lines.model().value(row, "colorName").toString();
+    QString size = m_lines.model().value(row, "sizeName").toString();
+    if (!catalogue.colourNames(stored).contains(colour)) colour.clear();
+    if (!catalogue.sizeNames(stored).contains(size)) size.clear();
+    m_lines.replaceGoods(row, BillLine{stored, colour, size, number > 0 ? number : 1, 1, price, 0}, name);
+    m_lines.model().setValue(row, "colorName", colour);
+    m_lines.model().setValue(row, "sizeName", size);
+    m_currentGoods = stored;
+    fillChoices();
+    return true;
+}
+
+bool GoodsLinesPanel::refuseQuantity(double number) {
+    QString message;
+    if (number < 0)
+        message = QStringLiteral("数量不能为负数，请重新输入！");
+    else if (m_data.session().quantityDecimals == 0 && number != std::floor(number))
+        message = QStringLiteral("数量必须是整数，请重新输入！");
+    if (message.isEmpty()) return false;
+    MessageService::information(this, message, kTip);
+    return true;
+}
+
 void GoodsLinesPanel::fillChoices() {
     const int row = m_grid->currentSourceRow() >= 0 ? m_grid->currentSourceRow() : m_lines.count() - 1;
     if (row < 0) return;
     const QString goods = m_lines.model().value(row, "goodsCode").toString();
-    if (goods.isEmpty()) return;
+    if (goods.isEmpty()) {
+        m_grid->setPickList("colorName", {});
+        m_grid->setPickList("sizeName", {});
+        return;
+    }
     GoodsCatalogue catalogue(m_data.conn());
     m_grid->setPickList("colorName", catalogue.colourNames(goods));
     m_grid->setPickList("sizeName", catalogue.sizeNames(goods));
@@ -249,7 +293,8 @@ bool GoodsLinesPanel::eventFilter(QObject* watched, QEvent* event) {
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && row >= 0) {
             const QModelIndex index = view->currentIndex();
             if (m_grid->columns()[index.column()].field.compare("goodsCode", Qt::CaseInsensitive) == 0 &&
-                !m_lines.model().value(row, "goodsCode").toString().trimmed().isEmpty())
+                !m_lines.model().value(row, "goodsCode").toString().trimmed().isEmpty() &&
+                m_lines.model().value(row, "goodsName").toString().isEmpty())
                 enterGoodsCode(row);
             return true;
         }

@@ -61,6 +61,11 @@ protected:
 
 private:
     void showLayout();
+    // A goods code typed over a line's: the whole line follows the new goods,
+    // or the unknown / stopped message and the line stays. Always handled.
+    bool retypeGoods(int row, const QString& typed);
+    // A negative quantity, or a fraction while quantities are whole: refused.
+    bool refuseQuantity(double number);
 
     TfrmData& m_data;
     const BillKindDescription& m_kind;

@@ -5,7 +5,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
+#include <QDoubleSpinBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -15,6 +18,8 @@
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
 #include "support/WindowDriver.h"
+#include "trading/WorkingLines.h"
+#include "common/DataGrid.h"
 #include "trading/BillKindParts.h"
 #include "trading/BillStorages.h"
 #include "trading/GoodsLinesPanel.h"
@@ -189,6 +194,114 @@ class TestBillKinds : public QObject {
 private slots:
     void kind_data() { kindRows(); }
     void unsavedLinesAreNotDroppedUnasked_data() { kindRows(); }
+    void linesFollowTheirGoods_data() { kindRows(); }
+
+    // A goods code typed over a line's (by Enter and by Tab) rewrites the
+    // line or is refused with the line unchanged; the colour and size lists
+    // are the current line's; a colour the goods does not come in, a
+    // fraction or a negative quantity are refused.
+    void linesFollowTheirGoods() {
+        QFETCH(KindFn, kind);
+        QFETCH(WindowFn, window);
+        TestEnv env;
+        Database& db = env.db();
+        Fixtures::addColor(db, "01", "红");
+        Fixtures::addColor(db, "02", "蓝");
+        Fixtures::addColor(db, "03", "黑");
+        Fixtures::addSize(db, "S", "S", 1, 1);
+        Fixtures::addSize(db, "M", "M", 1, 2);
+        Fixtures::addSize(db, "L", "L", 1, 3);
+        Fixtures::addDepot(db, "D1", "总仓");
+        Fixtures::addDepot(db, "D2", "分店");
+        Fixtures::addPartner(db, "provider", "P1", "供货商甲");
+        Fixtures::addGoods(db, "A1", "衬衫", {"01", "02"}, {"S", "M"}, 10, 20);
+        Fixtures::addGoods(db, "B2", "长裤", {"01"}, {"L"}, 30, 60);
+        Fixtures::addGoods(db, "C3", "停产款", {"01"}, {"S"}, 5, 9);
+        db.exec("UPDATE tGoods SET stop = 1 WHERE goodsCode = 'C3'");
+        const BillKindDescription& k = kind();
+        std::unique_ptr<BillEditor> bill(window(env.data()));
+        bill->show();
+        bill->newBill();
+        GoodsLinesPanel* panel = bill->goodsLines();
+        WorkingLines& lines = panel->workingLines();
+        QTableView* view = panel->grid()->view();
+        auto type = [&](int row, const char* field, const QString& text, Qt::Key key) {
+            const QModelIndex cell = view->model()->index(row, panel->grid()->columnOf(field));
+            view->setFocus();
+            view->setCurrentIndex(cell);
+            view->edit(cell);
+            QWidget* editor = view->indexWidget(cell) ? view->indexWidget(cell) : QApplication::focusWidget();
+            if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setText(text);
+            else if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) spin->setValue(text.toDouble());
+            else QFAIL("no editor");
+            QTest::keyClick(editor, key);
+            QCoreApplication::processEvents();
+        };
+        auto line = [&](int row) {
+            return QStringList{lines.model().value(row, "goodsCode").toString(),
+                               lines.model().value(row, "goodsName").toString(),
+                               lines.model().value(row, "colorName").toString(),
+                               lines.model().value(row, "sizeName").toString(),
+                               lines.model().value(row, "number").toString(),
+                               lines.model().value(row, "price").toString()};
+        };
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+            lines.load({});
+            lines.append(BillLine{"A1", "红", "S", 3, 1, 10, 0}, "衬衫");
+            const QStringList before = line(0);
+            {
+                MessageRecorder messages;
+                type(0, "goodsCode", "ZZ9", key);
+                QCOMPARE(messages.take().text, QStringLiteral("不存在此代码的货品，请重新输入！"));
+                QCOMPARE(line(0), before);
+                type(0, "goodsCode", "c3", key);
+                QCOMPARE(messages.take().text, QStringLiteral("此货品已停用，请重新输入！"));
+                QCOMPARE(line(0), before);
+            }
+            type(0, "goodsCode", "b2", key);
+            // name and the kind's price follow; 红 stays (B2 comes in it), S does not
+            QCOMPARE(line(0), (QStringList{"B2", "长裤", "红", "", "3", "30"}));
+            QCOMPARE(lines.model().value(0, "money").toDouble(), 90.0);
+        }
+
+        // The lists follow the current line.
+        lines.append(BillLine{"A1", "蓝", "M", 1, 1, 10, 0}, "衬衫");
+        panel->grid()->setCurrentSourceRow(1);
+        QCOMPARE(panel->grid()->columns()[panel->grid()->columnOf("colorName")].pickList, QStringList({"红", "蓝"}));
+        panel->grid()->setCurrentSourceRow(0);
+        QCOMPARE(panel->grid()->columns()[panel->grid()->columnOf("colorName")].pickList, QStringList({"红"}));
+        QCOMPARE(panel->grid()->columns()[panel->grid()->columnOf("sizeName")].pickList, QStringList({"L"}));
+
+        // Quantities: a fraction and a negative number are refused, the cell unchanged.
+        {
+            MessageRecorder messages;
+            type(1, "number", "2.5", Qt::Key_Return);
+            QCOMPARE(messages.take().text, QStringLiteral("数量必须是整数，请重新输入！"));
+            type(1, "number", "-5", Qt::Key_Return);
+            QCOMPARE(messages.take().text, QStringLiteral("数量不能为负数，请重新输入！"));
+            QCOMPARE(lines.model().value(1, "number").toDouble(), 1.0);
+        }
+        type(1, "number", "4", Qt::Key_Return);
+        QCOMPARE(lines.model().value(1, "number").toDouble(), 4.0);
+
+        // A colour the goods does not come in is refused at the save; nothing is written.
+        for (const HeaderFieldSpec& f : k.header) {
+            QWidget* w = bill->headerWidget(f.field);
+            if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(typed(f.field));
+            if (auto* list = qobject_cast<QComboBox*>(w)) list->setEditText(typed(f.field));
+        }
+        lines.model().setValue(0, "sizeName", "L");
+        lines.model().setValue(1, "colorName", "黑");
+        {
+            MessageRecorder messages;
+            bill->saveDraft();
+            QCOMPARE(messages.take().text, QStringLiteral("货品代码为A1的货品没有颜色“黑”，请重新选择！"));
+        }
+        QCOMPARE(db.scalar("SELECT count(*) FROM " + k.storage.headTable).toInt(), 0);
+        lines.model().setValue(1, "colorName", "蓝");
+        bill->saveDraft();
+        QCOMPARE(db.scalar("SELECT count(*) FROM " + k.storage.lineTable).toInt(), 2);
+    }
 
     // 取消 and 关闭 with lines ask first (No keeps the work); without lines
     // they do not ask.
