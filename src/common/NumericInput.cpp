@@ -1,5 +1,7 @@
 #include "NumericInput.h"
 
+#include <cmath>
+
 #include <QLineEdit>
 #include <QRegularExpression>
 
@@ -63,4 +65,13 @@ bool readNumberField(QWidget* parent, QLineEdit* field, const QString& caption, 
     }
     value = number;
     return true;
+}
+
+QString quantityRefusal(const QString& typed, int quantityDecimals) {
+    bool ok = false;
+    const double number = typed.trimmed().toDouble(&ok);
+    if (!ok) return QStringLiteral("“数量”不是有效的数字，请重新输入！");
+    if (number < 0) return QStringLiteral("数量不能为负数，请重新输入！");
+    if (quantityDecimals == 0 && number != std::floor(number)) return QStringLiteral("数量必须是整数，请重新输入！");
+    return {};
 }

@@ -23,6 +23,10 @@ bool numericKeyFilter(const QString& text, int caret, int selection, int decimal
 // the field selected, and false returned.
 bool readNumberField(QWidget* parent, QLineEdit* field, const QString& caption, QVariant& value);
 
+// Why a typed quantity cannot be taken (empty: it can): not a number,
+// negative, or a fraction while quantities have no decimals.
+QString quantityRefusal(const QString& typed, int quantityDecimals);
+
 // The same rules for any QLineEdit: lineEdit->setValidator(new NumericValidator(...)).
 class NumericValidator : public QValidator {
     Q_OBJECT

@@ -21,14 +21,25 @@
 namespace {
 const QString kTip = QStringLiteral("提示");
 
-// Cells of the entry grid take whole numbers only.
+// Cells of the entry grid take whole, non-negative numbers: anything else
+// is refused with a message and the cell keeps what it had (never altered
+// on the way in, so "2.5" does not become 25).
 class WholeNumberDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-        auto* edit = new QLineEdit(parent);
-        edit->setValidator(new NumericValidator(NumericField::Whole, 0, edit));
-        return edit;
+        return new QLineEdit(parent);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        const QString text = static_cast<QLineEdit*>(editor)->text().trimmed();
+        if (!text.isEmpty()) {
+            const QString refusal = quantityRefusal(text, 0);
+            if (!refusal.isEmpty()) {
+                MessageService::information(editor->window(), refusal, kTip);
+                return;
+            }
+        }
+        model->setData(index, text.isEmpty() ? QString() : QString::number(text.toInt()));
     }
 };
 

@@ -18,6 +18,7 @@
 #include "app/Windows.h"
 #include "common/DataGrid.h"
 #include "common/Layouts.h"
+#include "common/NumericInput.h"
 #include "masters/GoodsCatalogue.h"
 
 namespace {
@@ -214,11 +215,7 @@ bool GoodsLinesPanel::retypeGoods(int row, const QString& typed) {
 }
 
 bool GoodsLinesPanel::refuseQuantity(double number) {
-    QString message;
-    if (number < 0)
-        message = QStringLiteral("数量不能为负数，请重新输入！");
-    else if (m_data.session().quantityDecimals == 0 && number != std::floor(number))
-        message = QStringLiteral("数量必须是整数，请重新输入！");
+    const QString message = quantityRefusal(QString::number(number, 'f', 6), m_data.session().quantityDecimals);
     if (message.isEmpty()) return false;
     MessageService::information(this, message, kTip);
     return true;

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <memory>
 #include <QValidator>
 
 #include "app/Data.h"
@@ -44,21 +45,37 @@ private slots:
         QCOMPARE(window.result()[1].quantity, 4);
     }
 
+    // A cell takes a whole, non-negative number as typed; anything else is
+    // refused with a message and the cell keeps what it had.
+    void cellsTakeWholeNumbersOnly_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("whole") << "12" << "" << "12";
+        QTest::newRow("a fraction is not altered") << "2.5" << "数量必须是整数，请重新输入！" << "7";
+        QTest::newRow("letters") << "abc" << "“数量”不是有效的数字，请重新输入！" << "7";
+        QTest::newRow("negative") << "-3" << "数量不能为负数，请重新输入！" << "7";
+        QTest::newRow("emptied") << "" << "" << "";
+    }
     void cellsTakeWholeNumbersOnly() {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QFETCH(QString, stored);
         TestEnv env;
         addShop(env.db());
         TfrmColorSizeEntry window(env.data(), "stockBill", {}, "A1", "衬衫", 0);
         QTableWidget* grid = window.entryGrid();
-        QWidget* editor =
-            grid->itemDelegate()->createEditor(grid->viewport(), {}, grid->model()->index(0, 0));
-        auto* edit = qobject_cast<QLineEdit*>(editor);
-        QVERIFY(edit && edit->validator());
-        QString text = "1.5";
-        int pos = 0;
-        QCOMPARE(edit->validator()->validate(text, pos), QValidator::Invalid);
-        text = "12";
-        QCOMPARE(edit->validator()->validate(text, pos), QValidator::Acceptable);
-        delete editor;
+        grid->setItem(0, 0, new QTableWidgetItem("7"));
+        const QModelIndex cell = grid->model()->index(0, 0);
+        std::unique_ptr<QWidget> editor(grid->itemDelegate()->createEditor(grid->viewport(), {}, cell));
+        auto* edit = qobject_cast<QLineEdit*>(editor.get());
+        QVERIFY(edit);
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed);  // nothing dropped on the way in
+        MessageRecorder messages;
+        grid->itemDelegate()->setModelData(edit, grid->model(), cell);
+        if (!refusal.isEmpty()) QCOMPARE(messages.take().text, refusal);
+        QCOMPARE(grid->item(0, 0)->text(), stored);
     }
 
     void noSizesNoColumnsTotalZero() {
