@@ -92,6 +92,8 @@ bool QueryWindow::query() {
         if (node && node->text(0).contains('-')) filter.kindName = kindNameOfNode(node->text(0));
     }
     BusyCursor busy;
+    // The grids below the first show one of its rows: a new query empties them.
+    for (int i = 1; i < m_models.size(); ++i) m_models[i]->clear();
     return MessageService::guard(this, [&] { runQuery(filter); });
 }
 

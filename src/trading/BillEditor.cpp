@@ -282,6 +282,7 @@ void BillEditor::newBill() {
     enterEdit(Mode::New);
     m_header->setCode(m_store.newCode());
     clearWindow();
+    m_linesPanel->startNew();
 }
 
 void BillEditor::editBill() {
@@ -305,7 +306,7 @@ void BillEditor::leaveEdit() {
 }
 
 bool BillEditor::mayDiscard() {
-    return !m_session.editing() || m_linesPanel->count() == 0 || MessageService::confirmDiscard(this);
+    return !m_session.editing() || !m_linesPanel->hasWork() || MessageService::confirmDiscard(this);
 }
 
 void BillEditor::reject() {
@@ -328,6 +329,7 @@ bool BillEditor::save(bool draft) {
 
     MessageDialogue dialogue(this);
     const bool postingStored = !m_session.editing();
+    if (!postingStored) m_linesPanel->dropBlankLines();
     BillSession::Lookups lookups;
     lookups.goodsExists = [this](const QString& goods) { return m_store.goodsExists(goods); };
     lookups.partnerExists = [this](const QString& side, const QString& name) {

@@ -31,6 +31,12 @@ public:
     // The stored key of a line (null for a line not yet stored).
     virtual QVariant storedKey(int row) const = 0;
     virtual void removeRows(const QList<int>& rowsDescending) = 0;
+    // Whether there is anything the user entered (closing then asks).
+    virtual bool hasWork() const { return count() > 0; }
+    // A new bill: the panel ready for the first line.
+    virtual void startNew() {}
+    // Lines the user opened but left blank are not part of the bill.
+    virtual void dropBlankLines() {}
     // The lines' total amount.
     virtual double total() const = 0;
     // The rows the print template's detail band repeats.

@@ -148,6 +148,9 @@ void ColorSizePanel::confirm() {
                           price,
                           discount * q.quantity * price};
     emit linesReady(lines, name);
+    // The quantities went into the bill: a second OK adds nothing again.
+    setQuantities({}, 0);
+    recompute(false);
 }
 
 void ColorSizePanel::pickGoods() {

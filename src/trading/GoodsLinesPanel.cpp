@@ -143,6 +143,25 @@ void GoodsLinesPanel::saveLayout() {
     ::saveLayout(*m_grid, m_data, m_kind.goods.layout, 0);
 }
 
+bool GoodsLinesPanel::hasWork() const {
+    for (int r = 0; r < m_lines.count(); ++r)
+        if (!m_lines.isBlank(r)) return true;
+    return false;
+}
+
+void GoodsLinesPanel::startNew() {
+    m_lines.append(BillLine{}, {});
+    m_grid->setCurrentSourceRow(0);
+    QTableView* view = m_grid->view();
+    const int column = m_grid->columnOf("goodsCode");
+    if (column >= 0) view->setCurrentIndex(view->model()->index(0, column));
+}
+
+void GoodsLinesPanel::dropBlankLines() {
+    for (int r = m_lines.count() - 1; r >= 0; --r)
+        if (m_lines.isBlank(r)) m_lines.removeLine(r);
+}
+
 // ---- the line tool bar ----
 
 void GoodsLinesPanel::clearLines() {
@@ -250,11 +269,12 @@ void GoodsLinesPanel::showBarcodePanel(bool on) {
 void GoodsLinesPanel::scan(const QString& barcode, double quantity) {
     QString goods;
     const int before = m_lines.count();
+    const bool blankLast = before > 0 && m_lines.isBlank(before - 1);
     if (!m_lines.scanBarcode(this, barcode, quantity, m_kind.goods.barcodePrice,
                              m_kind.goods.unknownBarcodeMessage, &goods))
         return;
     m_currentGoods = goods;
-    if (m_lines.count() > before) {
+    if (m_lines.count() > before || (blankLast && !m_lines.isBlank(before - 1))) {
         m_grid->setCurrentSourceRow(m_lines.count() - 1);
         fillChoices();
     }

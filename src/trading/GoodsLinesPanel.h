@@ -28,6 +28,10 @@ public:
     double total() const override { return m_lines.goodsTotal(); }
     const RecordSet& printRows() const override;
     void saveLayout() override;
+    bool hasWork() const override;
+    // One empty line, its goods code cell current, ready for typing.
+    void startNew() override;
+    void dropBlankLines() override;
 
     WorkingLines& workingLines() { return m_lines; }
     DataGrid* grid() const { return m_grid; }

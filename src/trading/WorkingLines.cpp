@@ -54,10 +54,27 @@ int WorkingLines::append(const BillLine& line, const QString& goodsName) {
     set("price", line.price);
     set("discount", line.discount);
     for (auto it = line.extra.begin(); it != line.extra.end(); ++it) set(it.key().toUtf8().constData(), it.value());
+    // The empty line a new bill opens with (or Down opened) takes the first goods entered.
+    const int last = count() - 1;
+    if (last >= 0 && isBlank(last) && !line.goodsCode.isEmpty()) {
+        m_updating = true;
+        for (int c = 0; c < rs.columnCount(); ++c)
+            if (!row[c].isNull()) m_model.setValue(last, rs.columns()[c], row[c]);
+        m_updating = false;
+        keepAmount(last);
+        emit changed();
+        return last;
+    }
     const int at = m_model.appendRow(row);
     keepAmount(at);
     emit changed();  // the amount came after the row
     return at;
+}
+
+bool WorkingLines::isBlank(int row) const {
+    for (const char* column : {"goodsCode", "colorName", "sizeName"})
+        if (!m_model.value(row, column).toString().trimmed().isEmpty()) return false;
+    return m_model.value(row, "number").toDouble() == 0;
 }
 
 void WorkingLines::replaceGoods(int row, const BillLine& line, const QString& goodsName) {

@@ -27,7 +27,10 @@ public:
     // empty set with all the columns.
     void load(const QString& billCode);
     void clear();
+    // Adds a line; a goods line fills the last line instead when that one is
+    // still blank (no goods, colour, size or quantity). Returns its row.
     int append(const BillLine& line, const QString& goodsName);
+    bool isBlank(int row) const;
     void removeLine(int row);
     // The line gets these goods, quantity, price and discount (its colour
     // and size stay) and the amount that follows from them.

@@ -103,6 +103,9 @@ private slots:
         QCOMPARE(window.movementGrid()->footerText(window.movementGrid()->columnOf("tNum")), QString("1"));
         QCOMPARE(window.movementGrid()->footerText(window.movementGrid()->columnOf("tMon")),
                  QString("-30.00"));
+        // a new query empties the movements of the row shown before
+        QVERIFY(window.query());
+        QCOMPARE(window.movementModel().rowCount(), 0);
     }
 
     // Conditions apply to lines: "大于 5" keeps the 10-piece lot, not the 3-piece one.

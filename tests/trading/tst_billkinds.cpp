@@ -377,6 +377,11 @@ private slots:
         QCOMPARE(bill->mode(), BillEditor::Mode::New);
         const QString prefix = db.scalar("SELECT billType FROM tDictBill WHERE id = ?", {k.storage.kindId}).toString();
         QVERIFY(bill->billCode().startsWith(prefix + "-"));
+        // one empty line, its goods code cell current, ready for typing
+        QCOMPARE(bill->goodsLines()->count(), 1);
+        QVERIFY(!bill->goodsLines()->hasWork());
+        const DataGrid* grid = bill->goodsLines()->grid();
+        QCOMPARE(grid->columns()[grid->view()->currentIndex().column()].field, QString("goodsCode"));
         {
             MessageRecorder messages;
             bill->saveDraft();

@@ -141,6 +141,8 @@ private slots:
         bill.goodsLines()->colorSizePanel()->setQuantities({{"红", "S", 4}, {"蓝", "M", 1}}, 5);
         bill.goodsLines()->colorSizePanel()->confirm();
         QCOMPARE(bill.goodsLines()->workingLines().count(), 4);
+        bill.goodsLines()->colorSizePanel()->confirm();  // its quantities went into the bill
+        QCOMPARE(bill.goodsLines()->workingLines().count(), 4);
 
         // 4. the barcode panel (releases the colour × size panel)
         bill.button("btnBarcode")->click();
@@ -425,7 +427,7 @@ private slots:
         MessageRecorder messages;
         bill.goodsLines()->scan("6909", 1);
         QCOMPARE(messages.take().text, QString("不存在此条码对应的货品或者此货品已停用，请重新输入！"));
-        QCOMPARE(bill.goodsLines()->workingLines().count(), 0);
+        QVERIFY(!bill.goodsLines()->hasWork());  // only the empty line a new bill opens with
         bill.goodsLines()->scan("6901", 1);
         bill.goodsLines()->scan("6901", 1);
         bill.goodsLines()->scan("6901", 1);
