@@ -1,5 +1,7 @@
 #include "Bank.h"
 
+#include "RecordUsage.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,4 +31,8 @@ TfrmBank::TfrmBank(TfrmData& data, QWidget* parent)
 bool TfrmBank::openEditor(bool add) {
     TfrmBankAdd editor(data(), add, &model().recordSet(), grid()->currentSourceRow(), this);
     return Windows::runModal(&editor) == QDialog::Accepted;
+}
+
+QString TfrmBank::inUse(int row) const {
+    return RecordUsage(data().conn()).account(model().value(row, "bankCode").toString());
 }

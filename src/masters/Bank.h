@@ -9,5 +9,6 @@ public:
     explicit TfrmBank(TfrmData& data, QWidget* parent = nullptr);
 
 protected:
+    QString inUse(int row) const override;
     bool openEditor(bool add) override;
 };

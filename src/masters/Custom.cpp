@@ -1,5 +1,7 @@
 #include "Custom.h"
 
+#include "RecordUsage.h"
+
 #include "CustomAdd.h"
 #include "PartnerForms.h"
 #include "PartnerStore.h"
@@ -31,4 +33,8 @@ TfrmCustom::TfrmCustom(TfrmData& data, QWidget* parent)
 bool TfrmCustom::openEditor(bool add) {
     TfrmCustomAdd editor(data(), add, &model().recordSet(), grid()->currentSourceRow(), this);
     return Windows::runModal(&editor) == QDialog::Accepted;
+}
+
+QString TfrmCustom::inUse(int row) const {
+    return RecordUsage(data().conn()).customer(model().value(row, "customName").toString());
 }

@@ -11,5 +11,6 @@ public:
     explicit TfrmCustom(TfrmData& data, QWidget* parent = nullptr);
 
 protected:
+    QString inUse(int row) const override;
     bool openEditor(bool add) override;
 };

@@ -1,5 +1,7 @@
 #include "Depot.h"
 
+#include "RecordUsage.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,4 +41,8 @@ TfrmDepot::TfrmDepot(TfrmData& data, QWidget* parent)
 bool TfrmDepot::openEditor(bool add) {
     TfrmDepotAdd editor(data(), add, &model().recordSet(), grid()->currentSourceRow(), this);
     return Windows::runModal(&editor) == QDialog::Accepted;
+}
+
+QString TfrmDepot::inUse(int row) const {
+    return RecordUsage(data().conn()).depot(model().value(row, "depotName").toString());
 }

@@ -1,5 +1,7 @@
 #include "Dictionary.h"
 
+#include "RecordUsage.h"
+
 #include <QLineEdit>
 
 #include "DictionaryAdd.h"
@@ -45,4 +47,11 @@ void TfrmDictionary::doubleClicked() {
 
 QString TfrmDictionary::pickedText() const {
     return chosenValue(pickerMode() == 2 ? m_def.codeColumn : m_def.nameColumn).toString();
+}
+
+QString TfrmDictionary::inUse(int row) const {
+    // Colours are what bill lines, goods and barcodes name; the other
+    // dictionaries are only words on the goods.
+    if (m_def.table != "Dict_color") return {};
+    return RecordUsage(data().conn()).colour(model().value(row, "colorCode").toString());
 }

@@ -17,6 +17,7 @@ public:
     QString pickedText() const;
 
 protected:
+    QString inUse(int row) const override;
     QString listSql() const override;
     QVariantList listParams() const override;
     void openEditor(bool add) override;

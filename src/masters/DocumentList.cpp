@@ -68,7 +68,7 @@ void DocumentListWindow::deleteRecord() {
         return;
     }
     if (::deleteRecord(this, data().conn(), m_config.deletePrefix + model().value(row, m_config.deleteColumn).toString(),
-                     deleteStatements(code)))
+                     deleteStatements(code), inUse(row)))
         find();
 }
 

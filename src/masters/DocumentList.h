@@ -26,6 +26,7 @@ public:
     SearchList* search() const { return m_search; }
     DataGrid* grid() const { return m_search->grid(); }
     RecordSetModel& model() { return m_search->model(); }
+    const RecordSetModel& model() const { return m_search->model(); }
     QComboBox* fieldList() const { return m_search->fieldList(); }
     QLineEdit* keyword() const { return m_search->keyword(); }
     QTreeWidget* kindTree() const { return m_search->kindTree(); }
@@ -43,6 +44,8 @@ protected:
     virtual bool openEditor(bool add) = 0;
     // The statements deleting the record with this code (one transaction).
     virtual QList<BoundStatement> deleteStatements(const QString& code) const;
+    // What still uses the record of a list row (a refusal), empty when it is free.
+    virtual QString inUse(int /*row*/) const { return {}; }
 
 private:
     Config m_config;

@@ -1,5 +1,7 @@
 #include "Employee.h"
 
+#include "RecordUsage.h"
+
 #include "EmployeeAdd.h"
 #include "PartnerForms.h"
 #include "PartnerStore.h"
@@ -26,4 +28,8 @@ TfrmEmployee::TfrmEmployee(TfrmData& data, QWidget* parent)
 bool TfrmEmployee::openEditor(bool add) {
     TfrmEmployeeAdd editor(data(), add, &model().recordSet(), grid()->currentSourceRow(), this);
     return Windows::runModal(&editor) == QDialog::Accepted;
+}
+
+QString TfrmEmployee::inUse(int row) const {
+    return RecordUsage(data().conn()).employee(model().value(row, "empName").toString());
 }

@@ -8,5 +8,6 @@ public:
     explicit TfrmEmployee(TfrmData& data, QWidget* parent = nullptr);
 
 protected:
+    QString inUse(int row) const override;
     bool openEditor(bool add) override;
 };

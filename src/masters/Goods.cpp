@@ -1,5 +1,7 @@
 #include "Goods.h"
 
+#include "RecordUsage.h"
+
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -54,4 +56,8 @@ bool TfrmGoods::openEditor(bool add) {
 
 QList<BoundStatement> TfrmGoods::deleteStatements(const QString& code) const {
     return GoodsStore::deleteStatements(code);
+}
+
+QString TfrmGoods::inUse(int row) const {
+    return RecordUsage(data().conn()).goods(model().value(row, "goodsCode").toString());
 }

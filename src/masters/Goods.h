@@ -15,6 +15,7 @@ public:
     explicit TfrmGoods(TfrmData& data, QWidget* parent = nullptr);
 
 protected:
+    QString inUse(int row) const override;
     bool openEditor(bool add) override;
     QList<BoundStatement> deleteStatements(const QString& code) const override;
 };

@@ -116,7 +116,7 @@ void MasterListWindow::deleteRecord() {
         return;
     }
     if (::deleteRecord(this, m_data.conn(), m_config.deletePrefix + m_model.value(row, m_config.nameColumn).toString(),
-                     deleteStatements(code)))
+                     deleteStatements(code), inUse(row)))
         reload();
 }
 

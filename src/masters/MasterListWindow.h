@@ -37,6 +37,7 @@ public:
 
     DataGrid* grid() const { return m_grid; }
     RecordSetModel& model() { return m_model; }
+    const RecordSetModel& model() const { return m_model; }
     TfrmData& data() const { return m_data; }
     const Config& config() const { return m_config; }
 
@@ -66,6 +67,8 @@ protected:
     virtual void openEditor(bool add) = 0;
     // The statements that delete the row with this code (run in one transaction).
     virtual QList<BoundStatement> deleteStatements(const QString& code) const = 0;
+    // What still uses the record of a list row (a refusal), empty when it is free.
+    virtual QString inUse(int /*row*/) const { return {}; }
     virtual void doubleClicked();
 
     // However the window ends (button, Esc, title bar), its layout is saved.

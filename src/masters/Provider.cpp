@@ -1,5 +1,7 @@
 #include "Provider.h"
 
+#include "RecordUsage.h"
+
 #include "PartnerForms.h"
 #include "PartnerStore.h"
 #include "ProviderAdd.h"
@@ -32,4 +34,8 @@ TfrmProvider::TfrmProvider(TfrmData& data, QWidget* parent)
 bool TfrmProvider::openEditor(bool add) {
     TfrmProviderAdd editor(data(), add, &model().recordSet(), grid()->currentSourceRow(), this);
     return Windows::runModal(&editor) == QDialog::Accepted;
+}
+
+QString TfrmProvider::inUse(int row) const {
+    return RecordUsage(data().conn()).supplier(model().value(row, "providerName").toString());
 }

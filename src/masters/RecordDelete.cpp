@@ -5,8 +5,12 @@
 #include "app/Transaction.h"
 
 bool deleteRecord(QWidget* parent, Database& db, const QString& questionStart,
-                  const QList<BoundStatement>& statements) {
+                  const QList<BoundStatement>& statements, const QString& inUse) {
     const QString tip = QStringLiteral("提示");
+    if (!inUse.isEmpty()) {
+        MessageService::information(parent, inUse, tip);
+        return false;
+    }
     if (MessageService::question(parent, questionStart + QStringLiteral("】 的记录嘛？"), tip,
                                  QMessageBox::Ok | QMessageBox::Cancel,
                                  MessageService::Icon::Information) != QMessageBox::Ok)

@@ -45,6 +45,7 @@ public:
     void find();
     DataGrid* grid() const { return m_grid; }
     RecordSetModel& model() { return m_model; }
+    const RecordSetModel& model() const { return m_model; }
     QComboBox* fieldList() const { return m_fields; }
     QLineEdit* keyword() const { return m_keyword; }
     QTreeWidget* kindTree() const { return m_tree; }

@@ -1,5 +1,7 @@
 #include "Sizes.h"
 
+#include "RecordUsage.h"
+
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -68,4 +70,8 @@ QList<BoundStatement> TfrmSizes::deleteStatements(const QString& code) const {
 void TfrmSizes::showMatrix() {
     TfrmShowCMHP matrix(data(), this);
     Windows::runModal(&matrix);
+}
+
+QString TfrmSizes::inUse(int row) const {
+    return RecordUsage(data().conn()).size(model().value(row, "sizeCode").toString());
 }

@@ -16,6 +16,7 @@ public:
     void showMatrix();
 
 protected:
+    QString inUse(int row) const override;
     QString listSql() const override;
     QVariantList listParams() const override;
     void openEditor(bool add) override;
