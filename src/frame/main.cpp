@@ -68,6 +68,9 @@ int main(int argc, char** argv) {
         return createDatabase(parser.value("create-database"), parser.isSet("demo"));
     }
 
+    // Dates and names in Qt's own dialogs (file lists, calendars) as in
+    // China, whatever the machine's language.
+    qputenv("LC_ALL", "zh_CN.UTF-8");
     QApplication app(argc, argv);
     QCommandLineParser parser;
     addOptions(parser);
