@@ -1,5 +1,7 @@
 #include "ChooserLists.h"
 
+#include <QEvent>
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -41,6 +43,8 @@ ChooserLists::ChooserLists(TfrmData& data, Config config, QWidget* parent)
     grid->addWidget(m_leftGrid, 1, 0);
     grid->addLayout(arrows, 1, 1);
     grid->addWidget(m_rightGrid, 1, 2);
+    m_leftGrid->view()->viewport()->installEventFilter(this);
+    m_rightGrid->view()->viewport()->installEventFilter(this);
     connect(m_leftGrid->view(), &QAbstractItemView::doubleClicked, this, [this] { moveCurrent(true); });
     connect(m_rightGrid->view(), &QAbstractItemView::doubleClicked, this, [this] { moveCurrent(false); });
 }
@@ -50,6 +54,28 @@ void ChooserLists::load(const RecordSet& all, const QStringList& chosen) {
     show(chosen);
     applyLayout(*m_leftGrid, m_data, m_config.leftLayout);
     applyLayout(*m_rightGrid, m_data, m_config.rightLayout);
+    fitColumns(m_leftGrid);
+    fitColumns(m_rightGrid);
+}
+
+void ChooserLists::fitColumns(DataGrid* grid) {
+    // From the layout's widths each time: a grid not shown yet has no width to fit.
+    if (!grid->isVisible()) return;
+    const int available = grid->view()->viewport()->width();
+    int total = 0;
+    for (const GridColumn& c : grid->columns()) total += c.width;
+    for (int c = 0; c < grid->columns().size(); ++c) {
+        const int width = grid->columns()[c].width;
+        grid->setColumnWidth(c, total > available && available > 0 ? width * available / total : width);
+    }
+}
+
+bool ChooserLists::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+        if (watched == m_leftGrid->view()->viewport()) fitColumns(m_leftGrid);
+        if (watched == m_rightGrid->view()->viewport()) fitColumns(m_rightGrid);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ChooserLists::show(const QStringList& chosen) {

@@ -43,8 +43,14 @@ public:
     static QTabWidget* colourSizePages(TfrmData& data, QWidget* parent, ChooserLists*& colours,
                                        ChooserLists*& sizes);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void show(const QStringList& chosen);
+    // Columns wider together than the grid are narrowed to fit it, so that
+    // every caption shows whole.
+    static void fitColumns(DataGrid* grid);
 
     TfrmData& m_data;
     Config m_config;
