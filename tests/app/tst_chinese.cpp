@@ -17,6 +17,7 @@ private slots:
         QTest::newRow("file dialog") << "QFileDialog" << "Look in:";
         QTest::newRow("context menu") << "QLineEdit" << "&Undo";
         QTest::newRow("message box") << "QPlatformTheme" << "Cancel";
+        QTest::newRow("file type") << "QAbstractFileIconProvider" << "Folder";
     }
     void qtTextsAreChinese() {
         QFETCH(QString, context);
