@@ -5,8 +5,8 @@
 #include "QueryWindow.h"
 
 QueryDialog::QueryDialog(QueryWindow* content, QWidget* parent) : QDialog(parent), m_content(content) {
-    setObjectName(content->spec().className);
-    setWindowTitle(content->spec().caption);
+    setObjectName(content->definition().className);
+    setWindowTitle(content->definition().caption);
     setWindowFlags((windowFlags() | Qt::WindowMaximizeButtonHint) & ~Qt::WindowContextHelpButtonHint);
     content->setObjectName("pnlQuery");
     content->m_host = this;

@@ -17,32 +17,32 @@
 #include "app/Data.h"
 #include "app/MessageService.h"
 
-QueryWindow::QueryWindow(TfrmData& data, const QueryWindowSpec& spec, QWidget* parent)
-    : DocumentWindow(data, parent), m_spec(spec) {
-    setObjectName(spec.className);
-    setWindowTitle(spec.caption);
-    setSavesLayoutsOnClose(spec.savesLayoutsOnClose);
+QueryWindow::QueryWindow(TfrmData& data, const QueryWindowDefinition& def, QWidget* parent)
+    : DocumentWindow(data, parent), m_definition(def) {
+    setObjectName(def.className);
+    setWindowTitle(def.caption);
+    setSavesLayoutsOnClose(def.savesLayoutsOnClose);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
 
-    m_bar = new QueryFilterBar(spec.filters, this);
+    m_bar = new QueryFilterBar(def.filters, this);
     QHBoxLayout* row = m_bar->lastRow();
-    for (const QueryWindowSpec::Button& b : spec.buttons) {
+    for (const QueryWindowDefinition::Button& b : def.buttons) {
         auto* button = new QPushButton(b.caption, m_bar);
         button->setObjectName(b.objectName);
         button->setMinimumWidth(64);
         row->addWidget(button);
         switch (b.role) {
-            case QueryWindowSpec::Button::Role::Query:
+            case QueryWindowDefinition::Button::Role::Query:
                 connect(button, &QPushButton::clicked, this, &QueryWindow::query);
                 break;
-            case QueryWindowSpec::Button::Role::Export:
+            case QueryWindowDefinition::Button::Role::Export:
                 connect(button, &QPushButton::clicked, this, &QueryWindow::exportExcel);
                 break;
-            case QueryWindowSpec::Button::Role::Print:
+            case QueryWindowDefinition::Button::Role::Print:
                 connect(button, &QPushButton::clicked, this, &QueryWindow::print);
                 break;
-            case QueryWindowSpec::Button::Role::Close:
+            case QueryWindowDefinition::Button::Role::Close:
                 connect(button, &QPushButton::clicked, this, &QueryWindow::closeWindow);
                 break;
         }
@@ -50,21 +50,21 @@ QueryWindow::QueryWindow(TfrmData& data, const QueryWindowSpec& spec, QWidget* p
     layout->addWidget(m_bar);
 
     auto* split = new QSplitter(Qt::Horizontal, this);
-    if (!spec.kindTreeName.isEmpty()) {
+    if (!def.kindTreeName.isEmpty()) {
         m_tree = new QTreeWidget(split);
-        m_tree->setObjectName(spec.kindTreeName);
+        m_tree->setObjectName(def.kindTreeName);
         m_tree->setHeaderHidden(true);
-        loadKindTree(m_tree, data.conn(), spec.kindFamily, spec.kindRootCaption);
+        loadKindTree(m_tree, data.conn(), def.kindFamily, def.kindRootCaption);
         connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { query(); });
     }
     auto* grids = new QSplitter(Qt::Vertical, split);
-    for (int i = 0; i < spec.gridNames.size(); ++i) {
+    for (int i = 0; i < def.gridNames.size(); ++i) {
         auto model = std::make_shared<RecordSetModel>();
         auto* grid = new DataGrid(grids);
-        grid->setObjectName(spec.gridNames[i]);
+        grid->setObjectName(def.gridNames[i]);
         grid->setSourceModel(model.get());
         grid->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grids->setStretchFactor(i, spec.gridStretch.value(i, 1));
+        grids->setStretchFactor(i, def.gridStretch.value(i, 1));
         m_grids << grid;
         m_models << model;
     }
@@ -111,12 +111,12 @@ void QueryWindow::closeWindow() {
 }
 
 void QueryWindow::exportExcel() {
-    exportGridToExcel(*m_grids.first(), m_spec.exportName.isEmpty() ? m_spec.caption : m_spec.exportName, this);
+    exportGridToExcel(*m_grids.first(), m_definition.exportName.isEmpty() ? m_definition.caption : m_definition.exportName, this);
 }
 
 void QueryWindow::print() {
     GridPrintOptions options;
-    options.title = m_spec.printTitle.isEmpty() ? m_spec.caption : m_spec.printTitle;
-    if (m_spec.printMarginMm >= 0) options.marginMm = m_spec.printMarginMm;
+    options.title = m_definition.printTitle.isEmpty() ? m_definition.caption : m_definition.printTitle;
+    if (m_definition.printMarginMm >= 0) options.marginMm = m_definition.printMarginMm;
     previewGrid(*m_grids.first(), options, this);
 }

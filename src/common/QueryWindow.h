@@ -16,7 +16,7 @@ class RecordSet;
 
 // What makes one query window: its filter bar, the goods kind tree, its
 // grids, its buttons, its print title and export name.
-struct QueryWindowSpec {
+struct QueryWindowDefinition {
     struct Button {
         enum class Role { Query, Export, Print, Close };
         Role role;
@@ -44,10 +44,10 @@ struct QueryWindowSpec {
 class QueryWindow : public DocumentWindow {
     Q_OBJECT
 public:
-    QueryWindow(TfrmData& data, const QueryWindowSpec& spec, QWidget* parent = nullptr);
+    QueryWindow(TfrmData& data, const QueryWindowDefinition& def, QWidget* parent = nullptr);
     ~QueryWindow() override;
 
-    const QueryWindowSpec& spec() const { return m_spec; }
+    const QueryWindowDefinition& definition() const { return m_definition; }
     QueryFilterBar* filterBar() const { return m_bar; }
     QTreeWidget* kindTree() const { return m_tree; }
     DataGrid* grid(int index) const { return m_grids.value(index); }
@@ -74,7 +74,7 @@ protected:
 private:
     friend class QueryDialog;
     QDialog* m_host = nullptr;
-    QueryWindowSpec m_spec;
+    QueryWindowDefinition m_definition;
     QueryFilterBar* m_bar = nullptr;
     QTreeWidget* m_tree = nullptr;
     QList<DataGrid*> m_grids;

@@ -9,10 +9,10 @@
 #include "masters/SelectGoods.h"
 
 namespace {
-QueryWindowSpec goodsDepotSpec(TfrmData& data) {
+QueryWindowDefinition goodsDepotDefinition(TfrmData& data) {
     using Kind = FilterPart::Kind;
-    using Role = QueryWindowSpec::Button::Role;
-    QueryWindowSpec s;
+    using Role = QueryWindowDefinition::Button::Role;
+    QueryWindowDefinition s;
     s.className = "TfrmGoodsDepot";
     s.caption = QStringLiteral("货品库存状况表");
     FilterPart depot{Kind::Choice, QStringLiteral("仓  库："), "cmbDepot", {}, 96};
@@ -40,7 +40,7 @@ QueryWindowSpec goodsDepotSpec(TfrmData& data) {
 }
 }  // namespace
 
-TfrmGoodsDepot::TfrmGoodsDepot(TfrmData& data, QWidget* parent) : QueryWindow(data, goodsDepotSpec(data), parent) {}
+TfrmGoodsDepot::TfrmGoodsDepot(TfrmData& data, QWidget* parent) : QueryWindow(data, goodsDepotDefinition(data), parent) {}
 
 void TfrmGoodsDepot::runQuery(const QueryFilter& f) {
     Database& db = data().conn();

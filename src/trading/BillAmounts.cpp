@@ -14,21 +14,21 @@ BillAmounts::BillAmounts(TfrmData& data, const BillKindDescription& kind, QWidge
     setObjectName("pnlTotals");
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 2, 4, 2);
-    for (const AmountSpec& spec : kind.amounts) {
-        auto* label = new QLabel(spec.caption, this);
+    for (const AmountDef& def : kind.amounts) {
+        auto* label = new QLabel(def.caption, this);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(label);
         auto* edit = new QLineEdit(this);
-        edit->setObjectName(spec.objectName);
-        edit->setReadOnly(spec.numberName.isEmpty());
+        edit->setObjectName(def.objectName);
+        edit->setReadOnly(def.numberName.isEmpty());
         edit->setAlignment(Qt::AlignRight);
         edit->setMaximumWidth(120);
         row->addWidget(edit);
-        m_fields.insert(spec.role, edit);
+        m_fields.insert(def.role, edit);
     }
     row->addStretch();
     setVisible(!kind.amounts.isEmpty());
-    if (QLineEdit* rebate = field(AmountSpec::Role::Rebate))
+    if (QLineEdit* rebate = field(AmountDef::Role::Rebate))
         connect(rebate, &QLineEdit::textChanged, this, [this] { follow(m_linesTotal); });
 }
 
@@ -38,8 +38,8 @@ QString BillAmounts::money(double value) const {
 
 void BillAmounts::setEditing(bool editing) {
     m_editing = editing;
-    for (const AmountSpec& spec : m_kind.amounts)
-        if (!spec.numberName.isEmpty()) field(spec.role)->setEnabled(editing);
+    for (const AmountDef& def : m_kind.amounts)
+        if (!def.numberName.isEmpty()) field(def.role)->setEnabled(editing);
 }
 
 void BillAmounts::clear() {
@@ -53,10 +53,10 @@ void BillAmounts::showStored(const RecordSet& head) {
     for (auto it = m_fields.begin(); it != m_fields.end(); ++it) {
         double shown = 0;
         switch (it.key()) {
-            case AmountSpec::Role::GoodsTotal: shown = total + rebate; break;
-            case AmountSpec::Role::Rebate: shown = rebate; break;
-            case AmountSpec::Role::Payable: shown = total; break;
-            case AmountSpec::Role::Paid: shown = value(HeadField::Paid); break;
+            case AmountDef::Role::GoodsTotal: shown = total + rebate; break;
+            case AmountDef::Role::Rebate: shown = rebate; break;
+            case AmountDef::Role::Payable: shown = total; break;
+            case AmountDef::Role::Paid: shown = value(HeadField::Paid); break;
         }
         it.value()->setText(money(shown));
     }
@@ -65,30 +65,30 @@ void BillAmounts::showStored(const RecordSet& head) {
 void BillAmounts::follow(double linesTotal) {
     m_linesTotal = linesTotal;
     if (!m_editing) return;
-    if (QLineEdit* goods = field(AmountSpec::Role::GoodsTotal)) goods->setText(money(linesTotal));
-    if (QLineEdit* payable = field(AmountSpec::Role::Payable)) {
+    if (QLineEdit* goods = field(AmountDef::Role::GoodsTotal)) goods->setText(money(linesTotal));
+    if (QLineEdit* payable = field(AmountDef::Role::Payable)) {
         bool ok = false;
-        const QLineEdit* rebateField = field(AmountSpec::Role::Rebate);
+        const QLineEdit* rebateField = field(AmountDef::Role::Rebate);
         const double rebate = rebateField ? rebateField->text().trimmed().toDouble(&ok) : 0;
         payable->setText(money(ok ? linesTotal - rebate : linesTotal));
     }
 }
 
 bool BillAmounts::readEditable(QVariant& rebate, QVariant& paid) {
-    for (const AmountSpec& spec : m_kind.amounts) {
-        if (spec.numberName.isEmpty()) continue;
-        QVariant& value = spec.role == AmountSpec::Role::Rebate ? rebate : paid;
-        if (!readNumberField(window(), field(spec.role), spec.numberName, value)) return false;
+    for (const AmountDef& def : m_kind.amounts) {
+        if (def.numberName.isEmpty()) continue;
+        QVariant& value = def.role == AmountDef::Role::Rebate ? rebate : paid;
+        if (!readNumberField(window(), field(def.role), def.numberName, value)) return false;
     }
     return true;
 }
 
 QVariant BillAmounts::payable(double linesTotal) {
     follow(linesTotal);
-    for (const AmountSpec& spec : m_kind.amounts)
-        if (spec.role == AmountSpec::Role::Payable) {
+    for (const AmountDef& def : m_kind.amounts)
+        if (def.role == AmountDef::Role::Payable) {
             QVariant total;
-            readNumberField(window(), field(spec.role), spec.caption, total);
+            readNumberField(window(), field(def.role), def.caption, total);
             return total;
         }
     return linesTotal;

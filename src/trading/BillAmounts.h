@@ -18,7 +18,7 @@ class BillAmounts : public QFrame {
 public:
     BillAmounts(TfrmData& data, const BillKindDescription& kind, QWidget* parent);
 
-    QLineEdit* field(AmountSpec::Role role) const { return m_fields.value(role); }
+    QLineEdit* field(AmountDef::Role role) const { return m_fields.value(role); }
     void setEditing(bool editing);
     // Zeros.
     void clear();
@@ -38,7 +38,7 @@ private:
 
     TfrmData& m_data;
     const BillKindDescription& m_kind;
-    QMap<AmountSpec::Role, QLineEdit*> m_fields;
+    QMap<AmountDef::Role, QLineEdit*> m_fields;
     bool m_editing = false;
     double m_linesTotal = 0;
 };

@@ -70,18 +70,18 @@ BillHeader::BillHeader(TfrmData& data, const BillKindDescription& kind, const QS
     // Three fields a row; the remark takes a row of its own.
     auto* grid = new QGridLayout;
     int row = 0, column = 0;
-    for (const HeaderFieldSpec& spec : m_kind.header) {
-        QWidget* field = makeField(spec);
-        m_fields.insert(spec.field, field);
-        if (spec.field == HeadField::Remark) {
+    for (const HeaderFieldDef& def : m_kind.header) {
+        QWidget* field = makeField(def);
+        m_fields.insert(def.field, field);
+        if (def.field == HeadField::Remark) {
             if (column > 0) ++row;
-            grid->addWidget(caption(spec.caption, this), row, 0);
+            grid->addWidget(caption(def.caption, this), row, 0);
             grid->addWidget(field, row, 1, 1, 5);
             ++row;
             column = 0;
             continue;
         }
-        grid->addWidget(caption(spec.caption, this), row, column * 2);
+        grid->addWidget(caption(def.caption, this), row, column * 2);
         grid->addWidget(field, row, column * 2 + 1);
         if (++column == 3) ++row, column = 0;
     }
@@ -95,13 +95,13 @@ BillHeader::BillHeader(TfrmData& data, const BillKindDescription& kind, const QS
         fillNames(list, names.employeeNames());
 }
 
-QWidget* BillHeader::makeField(const HeaderFieldSpec& spec) {
-    switch (spec.field) {
+QWidget* BillHeader::makeField(const HeaderFieldDef& def) {
+    switch (def.field) {
         case HeadField::Depot:
         case HeadField::ToDepot:
         case HeadField::Handler: {
             auto* list = new QComboBox(this);
-            list->setObjectName(spec.objectName);
+            list->setObjectName(def.objectName);
             list->setEditable(true);
             return list;
         }
@@ -109,15 +109,15 @@ QWidget* BillHeader::makeField(const HeaderFieldSpec& spec) {
             break;
     }
     auto* edit = new QLineEdit(this);
-    edit->setObjectName(spec.objectName);
-    if (spec.field == HeadField::Partner) {
+    edit->setObjectName(def.objectName);
+    if (def.field == HeadField::Partner) {
         QAction* pick = addPickButton(edit);
         m_pickButtons << pick;
         connect(pick, &QAction::triggered, this, [this, edit] {
             const QString name = pickPartner(m_data, m_kind.partnerPickerMode, m_kind.partnerKind, window());
             if (!name.isEmpty()) edit->setText(name);
         });
-    } else if (spec.field == HeadField::Link && !m_kind.linkChooser.isEmpty()) {
+    } else if (def.field == HeadField::Link && !m_kind.linkChooser.isEmpty()) {
         QAction* pick = addPickButton(edit);
         pick->setProperty("window", m_kind.linkChooser);
         m_pickButtons << pick;
@@ -175,8 +175,8 @@ void BillHeader::showStored(const RecordSet& head, const QString& code) {
     const BillStorage& s = m_kind.storage;
     m_date->setDate(QDate::fromString(head.value(0, s.headColumn(HeadField::Date)).toString().left(10), Qt::ISODate));
     m_code->setText(code);
-    for (const HeaderFieldSpec& spec : m_kind.header)
-        setText(spec.field, head.value(0, s.headColumn(spec.field)).toString());
+    for (const HeaderFieldDef& def : m_kind.header)
+        setText(def.field, head.value(0, s.headColumn(def.field)).toString());
 }
 
 void BillHeader::clear(const QString& maker, bool keepCode) {

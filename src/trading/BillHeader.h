@@ -39,7 +39,7 @@ public:
     void setEditing(bool editing);
 
 private:
-    QWidget* makeField(const HeaderFieldSpec& spec);
+    QWidget* makeField(const HeaderFieldDef& def);
 
     TfrmData& m_data;
     const BillKindDescription& m_kind;

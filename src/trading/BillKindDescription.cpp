@@ -21,7 +21,7 @@ const ToolAction* BillKindDescription::action(BillAction role) const {
 }
 
 bool BillKindDescription::hasHeader(HeadField field) const {
-    for (const HeaderFieldSpec& f : header)
+    for (const HeaderFieldDef& f : header)
         if (f.field == field) return true;
     return false;
 }

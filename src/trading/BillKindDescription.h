@@ -39,14 +39,14 @@ struct BillStorage {
 
 // The header the window builds, in reading order: three fields a row, the
 // remark across. Date and code always stand in their box above.
-struct HeaderFieldSpec {
+struct HeaderFieldDef {
     HeadField field;
     QString caption;     // "供 货 商："
     QString objectName;  // "RzBEProvider"
 };
 
 // An amount below the lines.
-struct AmountSpec {
+struct AmountDef {
     enum class Role { GoodsTotal, Rebate, Payable, Paid };
     Role role;
     QString objectName;  // "Edit1"
@@ -55,7 +55,7 @@ struct AmountSpec {
 };
 
 // One radio button of the bill list's filter rows.
-struct RadioSpec {
+struct RadioDef {
     QString objectName;
     QString caption;
     bool thisMonth = false;             // the period from the first of the month to today
@@ -87,7 +87,7 @@ struct PrintField {
 };
 
 // What the goods lines panel of a kind does.
-struct GoodsLinesSpec {
+struct GoodsLinesDef {
     QString layout;     // lines layout key ("stock")
     QString callerKey;  // colour × size window, stock peek ("stockBill")
     std::function<void(class RecordSetModel&, int row)> amountRule;
@@ -115,8 +115,8 @@ struct BillKindDescription {
     BillStorage storage;
 
     // Header.
-    QList<HeaderFieldSpec> header;
-    QList<AmountSpec> amounts;
+    QList<HeaderFieldDef> header;
+    QList<AmountDef> amounts;
     int partnerPickerMode = 0;  // partner picker
     QString partnerKind;        // "provider" / "custom"
     QString linkChooser;        // the window the link button opens; empty: none
@@ -125,7 +125,7 @@ struct BillKindDescription {
 
     // Tool bar and list.
     QList<ToolAction> actions;
-    QList<QList<RadioSpec>> radioRows;
+    QList<QList<RadioDef>> radioRows;
     QString listLayout;      // "billCount"
     QStringList listFields;  // the fields the list shows
     PartnerJoin listJoin = PartnerJoin::None;
@@ -142,7 +142,7 @@ struct BillKindDescription {
     QString sizeAcrossKey;
 
     // Goods lines; a kind without goods lines leaves layout empty.
-    GoodsLinesSpec goods;
+    GoodsLinesDef goods;
 
     const ToolAction* action(BillAction role) const;
     bool hasHeader(HeadField field) const;

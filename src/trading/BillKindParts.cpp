@@ -21,21 +21,21 @@ QList<ToolAction> goodsBillActions(const QString& postCaption, const QString& se
     return out;
 }
 
-QList<RadioSpec> periodRadios() {
+QList<RadioDef> periodRadios() {
     return {{"rbAllPeriods", QStringLiteral("全部")}, {"rbThisMonth", QStringLiteral("本月"), true}};
 }
 
-QList<RadioSpec> settlementRadios() {
+QList<RadioDef> settlementRadios() {
     return {{"rbAllBills", QStringLiteral("全部")},
             {"rbOpenBills", QStringLiteral("未结算"), false, {{"isBalance", BillCondition::Op::IsUnset, {}}}},
             {"rbSettledBills", QStringLiteral("已结算"), false, {{"isBalance", BillCondition::Op::IsSet, {}}}}};
 }
 
-QList<AmountSpec> goodsBillAmounts(const QString& payableCaption, const QString& paidCaption,
+QList<AmountDef> goodsBillAmounts(const QString& payableCaption, const QString& paidCaption,
                                    const QString& paidName) {
-    return {{AmountSpec::Role::GoodsTotal, "Edit1", QStringLiteral("货品总额："), {}},
-            {AmountSpec::Role::Rebate, "Edit2", QStringLiteral("折让金额："), QStringLiteral("折让金额")},
-            {AmountSpec::Role::Payable, "Edit3", payableCaption, {}},
-            {AmountSpec::Role::Paid, "Edit4", paidCaption, paidName}};
+    return {{AmountDef::Role::GoodsTotal, "Edit1", QStringLiteral("货品总额："), {}},
+            {AmountDef::Role::Rebate, "Edit2", QStringLiteral("折让金额："), QStringLiteral("折让金额")},
+            {AmountDef::Role::Payable, "Edit3", payableCaption, {}},
+            {AmountDef::Role::Paid, "Edit4", paidCaption, paidName}};
 }
 }  // namespace BillKindParts

@@ -10,10 +10,10 @@ namespace BillKindParts {
 // settleWindow leaves 结算 out.
 QList<ToolAction> goodsBillActions(const QString& postCaption, const QString& settleWindow);
 // "全部" / "本月".
-QList<RadioSpec> periodRadios();
+QList<RadioDef> periodRadios();
 // "全部" / "未结算" / "已结算".
-QList<RadioSpec> settlementRadios();
+QList<RadioDef> settlementRadios();
 // The goods bill amounts: 货品总额, 折让金额, <payable>, <paid>.
-QList<AmountSpec> goodsBillAmounts(const QString& payableCaption, const QString& paidCaption,
+QList<AmountDef> goodsBillAmounts(const QString& payableCaption, const QString& paidCaption,
                                    const QString& paidName);
 }  // namespace BillKindParts

@@ -11,20 +11,20 @@ BillListPanel::BillListPanel(const BillKindDescription& kind, QWidget* parent) :
     setObjectName("pnlList");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    for (const QList<RadioSpec>& specs : kind.radioRows) {
+    for (const QList<RadioDef>& defs : kind.radioRows) {
         auto* row = new QFrame(this);
         row->setFrameShape(QFrame::StyledPanel);
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(4, 0, 4, 0);
-        for (const RadioSpec& spec : specs) {
-            auto* radio = new QRadioButton(spec.caption, row);
-            radio->setObjectName(spec.objectName);
-            if (&spec == &specs.first()) {
+        for (const RadioDef& def : defs) {
+            auto* radio = new QRadioButton(def.caption, row);
+            radio->setObjectName(def.objectName);
+            if (&def == &defs.first()) {
                 radio->setChecked(true);
                 m_firsts << radio;
             }
             h->addWidget(radio);
-            m_radios.append({radio, spec});
+            m_radios.append({radio, def});
             connect(radio, &QRadioButton::clicked, this, &BillListPanel::filterChanged);
         }
         h->addStretch();
@@ -43,10 +43,10 @@ BillListPanel::BillListPanel(const BillKindDescription& kind, QWidget* parent) :
 
 BillListFilter BillListPanel::filter() const {
     BillListFilter f;
-    for (const auto& [radio, spec] : m_radios) {
+    for (const auto& [radio, def] : m_radios) {
         if (!radio->isChecked()) continue;
-        f.thisMonth = f.thisMonth || spec.thisMonth;
-        f.conditions << spec.conditions;
+        f.thisMonth = f.thisMonth || def.thisMonth;
+        f.conditions << def.conditions;
     }
     return f;
 }

@@ -32,6 +32,6 @@ signals:
 private:
     RecordSetModel m_model;
     DataGrid* m_grid = nullptr;
-    QList<QPair<QRadioButton*, RadioSpec>> m_radios;
+    QList<QPair<QRadioButton*, RadioDef>> m_radios;
     QList<QRadioButton*> m_firsts;
 };

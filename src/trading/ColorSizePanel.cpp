@@ -31,7 +31,7 @@ QLineEdit* labelled(QWidget* parent, QGridLayout* grid, int column, const QStrin
 }
 }  // namespace
 
-ColorSizePanel::ColorSizePanel(TfrmData& data, const GoodsLinesSpec& kind, std::function<QString()> depot,
+ColorSizePanel::ColorSizePanel(TfrmData& data, const GoodsLinesDef& kind, std::function<QString()> depot,
                                QWidget* parent)
     : QWidget(parent), m_data(data), m_kind(kind), m_depot(std::move(depot)) {
     setObjectName("pnlColorSize");

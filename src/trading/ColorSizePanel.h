@@ -9,7 +9,7 @@
 
 class QLineEdit;
 class TfrmData;
-struct GoodsLinesSpec;
+struct GoodsLinesDef;
 
 // The colour × size panel of a bill ("二维录入"): a goods code, the
 // quantities from the colour × size window, price and discount; its OK
@@ -17,7 +17,7 @@ struct GoodsLinesSpec;
 class ColorSizePanel : public QWidget {
     Q_OBJECT
 public:
-    ColorSizePanel(TfrmData& data, const GoodsLinesSpec& kind, std::function<QString()> depot,
+    ColorSizePanel(TfrmData& data, const GoodsLinesDef& kind, std::function<QString()> depot,
                    QWidget* parent = nullptr);
 
     QLineEdit* field(const char* objectName) const;
@@ -42,7 +42,7 @@ private:
     void recompute(bool actualPrice);
 
     TfrmData& m_data;
-    const GoodsLinesSpec& m_kind;
+    const GoodsLinesDef& m_kind;
     std::function<QString()> m_depot;
     QLineEdit *m_code, *m_quantity, *m_price, *m_actual, *m_discount, *m_money;
     QList<SizeQuantity> m_quantities;

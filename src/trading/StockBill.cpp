@@ -49,7 +49,7 @@ const BillKindDescription& purchaseBillKind() {
         k.findKey = "stock";
         k.sizeAcrossKey = "stockBill";
 
-        GoodsLinesSpec& g = k.goods;
+        GoodsLinesDef& g = k.goods;
         g.layout = "stock";
         g.callerKey = "stockBill";
         g.amountRule = LineRules::numberPriceDiscount;

@@ -17,10 +17,10 @@
 #include "support/WindowDriver.h"
 
 namespace {
-QueryWindowSpec testSpec() {
+QueryWindowDefinition testDefinition() {
     using Kind = FilterPart::Kind;
-    using Role = QueryWindowSpec::Button::Role;
-    QueryWindowSpec s;
+    using Role = QueryWindowDefinition::Button::Role;
+    QueryWindowDefinition s;
     s.className = "TfrmTestQuery";
     s.caption = QStringLiteral("测试查询");
     FilterPart kind{Kind::Choice, QStringLiteral("单据类型："), "cmbBillType"};
@@ -46,7 +46,7 @@ QueryWindowSpec testSpec() {
 
 class TestQuery : public QueryWindow {
 public:
-    explicit TestQuery(TfrmData& data) : QueryWindow(data, testSpec()) {}
+    explicit TestQuery(TfrmData& data) : QueryWindow(data, testDefinition()) {}
     QList<QueryFilter> ran;
 
 protected:

@@ -50,7 +50,7 @@ const BillKindDescription& movingKind() {
                     {BillCheck::What::ToDepot, QStringLiteral("请选择调入仓库！")},
                     {BillCheck::What::HasLines, QStringLiteral("请先在单据中添加货品！")},
                     {BillCheck::What::GoodsLines, {}}};
-        GoodsLinesSpec& g = k.goods;
+        GoodsLinesDef& g = k.goods;
         g.layout = "stock";
         g.callerKey = "removeBill";
         g.amountRule = LineRules::numberPrice;
@@ -285,7 +285,7 @@ private slots:
         QCOMPARE(lines.model().value(1, "number").toDouble(), 4.0);
 
         // A colour the goods does not come in is refused at the save; nothing is written.
-        for (const HeaderFieldSpec& f : k.header) {
+        for (const HeaderFieldDef& f : k.header) {
             QWidget* w = bill->headerWidget(f.field);
             if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(typed(f.field));
             if (auto* list = qobject_cast<QComboBox*>(w)) list->setEditText(typed(f.field));
@@ -367,10 +367,10 @@ private slots:
         const QString caption = db.scalar("SELECT caption FROM tDictBill WHERE id = ?", {k.storage.kindId}).toString();
         QCOMPARE(bill->windowTitle(), caption);
         QCOMPARE(control<QLabel>(*bill, "lbl9")->text(), caption);
-        for (const HeaderFieldSpec& f : k.header) QVERIFY2(bill->headerWidget(f.field), qPrintable(f.objectName));
+        for (const HeaderFieldDef& f : k.header) QVERIFY2(bill->headerWidget(f.field), qPrintable(f.objectName));
         QCOMPARE(bill->findChild<QWidget*>("RzBEProvider") != nullptr, k.hasHeader(HeadField::Partner));
         for (const ToolAction& a : k.actions) QCOMPARE(bill->button(a.objectName)->text(), a.caption);
-        for (const AmountSpec& a : k.amounts) QVERIFY(bill->findChild<QLineEdit*>(a.objectName));
+        for (const AmountDef& a : k.amounts) QVERIFY(bill->findChild<QLineEdit*>(a.objectName));
 
         // The first check is the kind's own.
         bill->newBill();
@@ -389,7 +389,7 @@ private slots:
         }
         QCOMPARE(bill->mode(), BillEditor::Mode::New);
         // Names typed that are not in the lists are refused the same way.
-        for (const HeaderFieldSpec& f : k.header) {
+        for (const HeaderFieldDef& f : k.header) {
             QWidget* w = bill->headerWidget(f.field);
             if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText("Nowhere'");
             if (auto* list = qobject_cast<QComboBox*>(w)) list->setEditText("Nowhere'");
@@ -402,7 +402,7 @@ private slots:
         QCOMPARE(db.scalar("SELECT count(*) FROM " + k.storage.headTable).toInt(), 0);
 
         // Header and a line; the kind's amount rule.
-        for (const HeaderFieldSpec& f : k.header) {
+        for (const HeaderFieldDef& f : k.header) {
             QWidget* w = bill->headerWidget(f.field);
             if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(typed(f.field));
             if (auto* list = qobject_cast<QComboBox*>(w)) list->setEditText(typed(f.field));
@@ -420,7 +420,7 @@ private slots:
         BillStore store(db, k.storage);
         const RecordSet head = store.head(code);
         QCOMPARE(head.rowCount(), 1);
-        for (const HeaderFieldSpec& f : k.header)
+        for (const HeaderFieldDef& f : k.header)
             QCOMPARE(head.value(0, k.storage.headColumn(f.field)).toString(), typed(f.field));
         QCOMPARE(head.value(0, k.storage.headColumn(HeadField::Draft)).toInt(), 1);
         QCOMPARE(store.lines(code).value(0, "sign").toInt(), 0);
