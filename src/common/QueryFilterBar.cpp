@@ -115,9 +115,7 @@ void QueryFilterBar::reset() {
                 break;
             case FilterPart::Kind::Choice: {
                 auto* list = findChild<QComboBox*>(p.objectName);
-                list->clear();
-                list->addItem(QString());
-                if (p.items) list->addItems(p.items());
+                fillList(list, p.items ? p.items() : QStringList());
                 list->setCurrentIndex(-1);
                 break;
             }

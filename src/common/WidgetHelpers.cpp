@@ -14,11 +14,17 @@
 #include "app/Database.h"
 #include "app/IniFile.h"
 
-void fillListFromQuery(Database& db, const QString& sql, QComboBox* list, const QVariantList& params) {
+void fillList(QComboBox* list, const QStringList& items) {
     list->clear();
-    const RecordSet rows = db.query(sql, params);
     list->addItem(QString());
-    for (int i = 0; i < rows.rowCount(); ++i) list->addItem(rows.value(i, 0).toString());
+    list->addItems(items);
+}
+
+void fillListFromQuery(Database& db, const QString& sql, QComboBox* list, const QVariantList& params) {
+    const RecordSet rows = db.query(sql, params);
+    QStringList items;
+    for (int i = 0; i < rows.rowCount(); ++i) items << rows.value(i, 0).toString();
+    fillList(list, items);
 }
 
 namespace {

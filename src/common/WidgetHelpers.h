@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 class Database;
@@ -16,6 +17,8 @@ class QWidget;
 
 // Empties the list, runs the statement and adds one empty entry, then the
 // first column of every row in order.
+// Replaces a drop-down's items: an empty entry, then `items`.
+void fillList(QComboBox* list, const QStringList& items);
 void fillListFromQuery(Database& db, const QString& sql, QComboBox* list, const QVariantList& params = {});
 
 // The button of a "text with a button" field: an action at the field's end.

@@ -21,12 +21,6 @@ QLabel* caption(const QString& text, QWidget* parent) {
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
-
-void fillNames(QComboBox* list, const QStringList& names) {
-    list->clear();
-    list->addItem(QString());
-    list->addItems(names);
-}
 }  // namespace
 
 BillHeader::BillHeader(TfrmData& data, const BillKindDescription& kind, const QString& title, QWidget* parent)
@@ -89,10 +83,11 @@ BillHeader::BillHeader(TfrmData& data, const BillKindDescription& kind, const QS
     outer->addLayout(grid);
 
     GoodsCatalogue names(data.conn());
+    const QStringList depots = names.depotNames();
     for (HeadField f : {HeadField::Depot, HeadField::ToDepot})
-        if (auto* list = qobject_cast<QComboBox*>(m_fields.value(f))) fillNames(list, names.depotNames());
+        if (auto* list = qobject_cast<QComboBox*>(m_fields.value(f))) fillList(list, depots);
     if (auto* list = qobject_cast<QComboBox*>(m_fields.value(HeadField::Handler)))
-        fillNames(list, names.employeeNames());
+        fillList(list, names.employeeNames());
 }
 
 QWidget* BillHeader::makeField(const HeaderFieldDef& def) {
