@@ -6,10 +6,7 @@
 #include "schema/NewDatabaseRows.h"
 
 QStringList OperatorStore::names() const {
-    QStringList out;
-    const RecordSet rows = m_db.query("SELECT [Name] FROM tUser ORDER BY rowid");
-    for (int i = 0; i < rows.rowCount(); ++i) out << rows.value(i, 0).toString();
-    return out;
+    return m_db.query("SELECT [Name] FROM tUser ORDER BY rowid").texts();
 }
 
 std::optional<OperatorRecord> OperatorStore::findBy(const QString& column, const QString& value) const {

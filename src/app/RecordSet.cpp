@@ -25,3 +25,10 @@ void RecordSet::insertRow(int position, Row row) {
     row.resize(m_columns.size());
     m_rows.insert(position, std::move(row));
 }
+
+QStringList RecordSet::texts(int column) const {
+    QStringList out;
+    out.reserve(m_rows.size());
+    for (const Row& row : m_rows) out << row.value(column).toString();
+    return out;
+}

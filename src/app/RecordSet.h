@@ -29,6 +29,8 @@ public:
     void setValue(int row, int column, const QVariant& value) { m_rows[row][column] = value; }
 
     const Row& row(int row) const { return m_rows[row]; }
+    // A column's values as text, in row order.
+    QStringList texts(int column = 0) const;
     void appendRow(Row row);
     void insertRow(int position, Row row);
     void removeRow(int position) { m_rows.remove(position); }

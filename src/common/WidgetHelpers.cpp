@@ -21,10 +21,7 @@ void fillList(QComboBox* list, const QStringList& items) {
 }
 
 void fillListFromQuery(Database& db, const QString& sql, QComboBox* list, const QVariantList& params) {
-    const RecordSet rows = db.query(sql, params);
-    QStringList items;
-    for (int i = 0; i < rows.rowCount(); ++i) items << rows.value(i, 0).toString();
-    fillList(list, items);
+    fillList(list, db.query(sql, params).texts());
 }
 
 namespace {

@@ -2,13 +2,6 @@
 
 #include "app/Database.h"
 
-QStringList ColorSizeGroupStore::column(const QString& sql, const QVariantList& params) {
-    const RecordSet rs = m_db.query(sql, params);
-    QStringList out;
-    for (int i = 0; i < rs.rowCount(); ++i) out << rs.value(i, 0).toString();
-    return out;
-}
-
 QList<BoundStatement> ColorSizeGroupStore::deleteStatements(const QString& code) {
     return {{"DELETE FROM tColorSizes WHERE colorSizesCode = ?", {code}},
             {"DELETE FROM tColors WHERE colorSizesCode = ?", {code}},
@@ -24,15 +17,15 @@ RecordSet ColorSizeGroupStore::allSizes() {
 }
 
 QStringList ColorSizeGroupStore::groupColours(const QString& groupCode) {
-    return column("SELECT colorCode FROM tColors WHERE colorSizesCode = ? ORDER BY rowid", {groupCode});
+    return m_db.query("SELECT colorCode FROM tColors WHERE colorSizesCode = ? ORDER BY rowid", {groupCode}).texts();
 }
 
 QStringList ColorSizeGroupStore::groupSizes(const QString& groupCode) {
-    return column("SELECT sizeCode FROM tSizes WHERE colorSizesCode = ? ORDER BY rowid", {groupCode});
+    return m_db.query("SELECT sizeCode FROM tSizes WHERE colorSizesCode = ? ORDER BY rowid", {groupCode}).texts();
 }
 
 QStringList ColorSizeGroupStore::groupNames() {
-    return column("SELECT colorSizesName FROM tColorSizes ORDER BY colorSizesCode");
+    return m_db.query("SELECT colorSizesName FROM tColorSizes ORDER BY colorSizesCode").texts();
 }
 
 QString ColorSizeGroupStore::groupCode(const QString& groupName) {

@@ -32,6 +32,5 @@ public:
                const QStringList& colours, const QStringList& sizes);
 
 private:
-    QStringList column(const QString& sql, const QVariantList& params = {});
     Database& m_db;
 };

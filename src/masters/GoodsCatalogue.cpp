@@ -3,10 +3,7 @@
 #include "app/Database.h"
 
 QStringList GoodsCatalogue::column(const QString& sql, const QString& value) {
-    const RecordSet rs = value.isNull() ? m_db.query(sql) : m_db.query(sql, {value});
-    QStringList out;
-    for (int i = 0; i < rs.rowCount(); ++i) out << rs.value(i, 0).toString();
-    return out;
+    return (value.isNull() ? m_db.query(sql) : m_db.query(sql, {value})).texts();
 }
 
 namespace {

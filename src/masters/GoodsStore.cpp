@@ -3,15 +3,6 @@
 #include "app/Database.h"
 #include "app/TableWriter.h"
 
-namespace {
-QStringList column(Database& db, const QString& sql, const QString& value) {
-    QStringList out;
-    const RecordSet rs = db.query(sql, {value});
-    for (int i = 0; i < rs.rowCount(); ++i) out << rs.value(i, 0).toString();
-    return out;
-}
-}  // namespace
-
 const QStringList& GoodsStore::columns() {
     static const QStringList c = {"goodsCode",  "goodsName",      "typeName",  "buyPrice",   "sellPrice",
                                   "tradePrice", "colorSizesName", "brandName", "seasonName", "yearName",
@@ -26,11 +17,11 @@ QList<BoundStatement> GoodsStore::deleteStatements(const QString& code) {
 }
 
 QStringList GoodsStore::colours(const QString& goodsCode) {
-    return column(m_db, "SELECT colorCode FROM tGoodsColor WHERE goodsCode = ? ORDER BY rowid", goodsCode);
+    return m_db.query("SELECT colorCode FROM tGoodsColor WHERE goodsCode = ? ORDER BY rowid", {goodsCode}).texts();
 }
 
 QStringList GoodsStore::sizes(const QString& goodsCode) {
-    return column(m_db, "SELECT sizeCode FROM tGoodsSize WHERE goodsCode = ? ORDER BY rowid", goodsCode);
+    return m_db.query("SELECT sizeCode FROM tGoodsSize WHERE goodsCode = ? ORDER BY rowid", {goodsCode}).texts();
 }
 
 bool GoodsStore::codeOrNameTaken(const QString& code, const QString& name, const QString& except) {
