@@ -71,6 +71,10 @@ QString quantityRefusal(const QString& typed, int quantityDecimals) {
     bool ok = false;
     const double number = typed.trimmed().toDouble(&ok);
     if (!ok) return QStringLiteral("“数量”不是有效的数字，请重新输入！");
+    return quantityRefusal(number, quantityDecimals);
+}
+
+QString quantityRefusal(double number, int quantityDecimals) {
     if (number < 0) return QStringLiteral("数量不能为负数，请重新输入！");
     if (quantityDecimals == 0 && number != std::floor(number)) return QStringLiteral("数量必须是整数，请重新输入！");
     return {};

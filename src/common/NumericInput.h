@@ -26,6 +26,7 @@ bool readNumberField(QWidget* parent, QLineEdit* field, const QString& caption, 
 // Why a typed quantity cannot be taken (empty: it can): not a number,
 // negative, or a fraction while quantities have no decimals.
 QString quantityRefusal(const QString& typed, int quantityDecimals);
+QString quantityRefusal(double number, int quantityDecimals);
 
 // The same rules for any QLineEdit: lineEdit->setValidator(new NumericValidator(...)).
 class NumericValidator : public QValidator {

@@ -2,7 +2,6 @@
 
 #include <QFrame>
 #include <QItemSelectionModel>
-#include <cmath>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -234,7 +233,7 @@ bool GoodsLinesPanel::retypeGoods(int row, const QString& typed) {
 }
 
 bool GoodsLinesPanel::refuseQuantity(double number) {
-    const QString message = quantityRefusal(QString::number(number, 'f', 6), m_data.session().quantityDecimals);
+    const QString message = quantityRefusal(number, m_data.session().quantityDecimals);
     if (message.isEmpty()) return false;
     MessageService::information(this, message, kTip);
     return true;
