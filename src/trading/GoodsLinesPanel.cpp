@@ -220,15 +220,18 @@ bool GoodsLinesPanel::retypeGoods(int row, const QString& typed) {
     const QString stored = catalogue.storedCode(code);
     const double number = m_lines.model().value(row, "number").toDouble();
     // Colour and size stay only where the new goods comes in them.
+    const QStringList colours = catalogue.colourNames(stored), sizes = catalogue.sizeNames(stored);
     QString colour = m_lines.model().value(row, "colorName").toString();
     QString size = m_lines.model().value(row, "sizeName").toString();
-    if (!catalogue.colourNames(stored).contains(colour)) colour.clear();
-    if (!catalogue.sizeNames(stored).contains(size)) size.clear();
+    if (!colours.contains(colour)) colour.clear();
+    if (!sizes.contains(size)) size.clear();
     m_lines.replaceGoods(row, BillLine{stored, colour, size, number > 0 ? number : 1, 1, price, 0}, name);
     m_lines.model().setValue(row, "colorName", colour);
     m_lines.model().setValue(row, "sizeName", size);
     m_currentGoods = stored;
-    fillChoices();
+    // The line being edited is the current one: its lists are these.
+    m_grid->setPickList("colorName", colours);
+    m_grid->setPickList("sizeName", sizes);
     return true;
 }
 
