@@ -45,6 +45,11 @@ QueryWindow::QueryWindow(TfrmData& data, const QueryWindowDefinition& def, QWidg
             case QueryWindowDefinition::Button::Role::Close:
                 connect(button, &QPushButton::clicked, this, &QueryWindow::closeWindow);
                 break;
+            case QueryWindowDefinition::Button::Role::Own: {
+                const QString name = b.objectName;
+                connect(button, &QPushButton::clicked, this, [this, name] { runButton(name); });
+                break;
+            }
         }
     }
     layout->addWidget(m_bar);

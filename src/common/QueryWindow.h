@@ -18,7 +18,7 @@ class RecordSet;
 // grids, its buttons, its print title and export name.
 struct QueryWindowDefinition {
     struct Button {
-        enum class Role { Query, Export, Print, Close };
+        enum class Role { Query, Export, Print, Close, Own };  // Own: the window's runButton()
         Role role;
         QString objectName;
         QString caption;
@@ -68,6 +68,8 @@ protected:
     virtual void runQuery(const QueryFilter& filter) = 0;
     // A click on a row of the first grid.
     virtual void rowClicked(int /*sourceRow*/) {}
+    // A button of the window's own (role Own), by object name.
+    virtual void runButton(const QString& /*objectName*/) {}
     // Shows rows in a grid with a layout (all its fields, or these).
     void showRows(int grid, RecordSet rows, const QString& layoutKey, const QStringList& fields = {});
 

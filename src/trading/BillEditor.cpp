@@ -15,6 +15,7 @@
 #include "BillHeader.h"
 #include "BillListPanel.h"
 #include "GoodsLinesPanel.h"
+#include "LinkStore.h"
 #include "app/BusyCursor.h"
 #include "app/Data.h"
 #include "app/MessageService.h"
@@ -83,6 +84,7 @@ BillEditor::BillEditor(TfrmData& data, const BillKindDescription& kind, QWidget*
     splitter->setSizes({360, 664});
     layout->addWidget(splitter, 1);
     connect(m_linesPanel, &BillLinesPanel::changed, this, &BillEditor::updateTotals);
+    connect(m_header, &BillHeader::linkEntered, this, &BillEditor::pickUpLinked);
     connect(m_list, &BillListPanel::filterChanged, this, [this] { showList(); });
     connect(m_list, &BillListPanel::rowClicked, this, [this](int row) {
         if (m_session.editing()) return;
@@ -116,6 +118,10 @@ DataGrid* BillEditor::listGrid() const {
 
 RecordSetModel& BillEditor::listModel() {
     return m_list->model();
+}
+
+int BillEditor::currentListRow() const {
+    return m_list->grid()->currentSourceRow();
 }
 
 QWidget* BillEditor::headerWidget(HeadField field) const {
@@ -183,8 +189,9 @@ bool BillEditor::windowAvailable(const QString& className) const {
 void BillEditor::applyState() {
     const bool editing = m_session.editing();
     m_list->setVisible(!editing);
-    const QSet<QString> enabled =
+    QSet<QString> enabled =
         m_session.enabledActions([this](const QString& window) { return windowAvailable(window); });
+    adjustActions(enabled);
     for (auto it = m_buttons.begin(); it != m_buttons.end(); ++it) it.value()->setEnabled(enabled.contains(it.key()));
     m_linesPanel->setEditing(editing);
     m_header->setEditing(editing);
@@ -238,6 +245,7 @@ void BillEditor::showList(const QList<BillCondition>& extra) {
         showRow(0);
     } else {
         clearWindow();
+        billShown({});
         setButtonsForBill(false, false);
     }
 }
@@ -250,6 +258,7 @@ void BillEditor::showRow(int listRow) {
     if (head.isEmpty()) return;
     m_header->showStored(head, code);
     m_amounts->showStored(head);
+    billShown(head);
     setButtonsForBill(true, head.value(0, m_kind.storage.headColumn(HeadField::Draft)).toInt() != 0);
     m_linesPanel->load(code);
 }
@@ -290,6 +299,7 @@ void BillEditor::editBill() {
         MessageService::information(this, QStringLiteral("请在左边单据列表中选择单据后再编辑！"), kTip);
         return;
     }
+    if (!allowEdit(billCode())) return;
     enterEdit(Mode::Edit);
     if (GoodsLinesPanel* goods = goodsLines()) goods->fillChoices();
 }
@@ -492,5 +502,23 @@ void BillEditor::openForOrderArrival(const QString& partner, const QString& orde
     newBill();
     m_header->setText(HeadField::Partner, partner);
     m_header->setText(HeadField::Link, orderCode);
+    pickUpLinked(orderCode);
     m_header->setText(HeadField::Depot, depot);
+}
+
+void BillEditor::takeLink(const QString& code, const QString& partner) {
+    m_header->setText(HeadField::Link, code);
+    pickUpLinked(code);
+    m_header->setText(HeadField::Partner, partner);
+}
+
+void BillEditor::pickUpLinked(const QString& code) {
+    GoodsLinesPanel* goods = goodsLines();
+    const BillStorage& s = m_kind.storage;
+    if (!goods || m_session.mode() != Mode::New || code.trimmed().isEmpty() || s.linkedKind.isEmpty()) return;
+    BusyCursor busy;
+    LinkStore links(m_data.conn());
+    // A code of another kind, or a cancelled order, brings nothing.
+    if (!links.followable(code, s.linkedKind)) return;
+    goods->takeLines(links.outstanding(code, s.linkedKind, s.kindText));
 }

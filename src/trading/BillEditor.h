@@ -49,6 +49,8 @@ public:
     GoodsLinesPanel* goodsLines() const;
     DataGrid* listGrid() const;
     RecordSetModel& listModel();
+    // The list row of the shown bill (-1: none).
+    int currentListRow() const;
     // A button of the tool bar or the lines panel by object name.
     QPushButton* button(const QString& objectName) const;
     // The header widget of a field (nullptr when the kind has none).
@@ -78,8 +80,14 @@ public:
     void showSizeAcross();
 
     // Opened by the order window for an order's arrival: a new bill for the
-    // order's partner, code and depot.
+    // order's partner, code and depot, with the order's outstanding lines.
     void openForOrderArrival(const QString& partner, const QString& orderCode, const QString& depot);
+    // The link chooser's choice: the link (its lines picked up while a new
+    // bill is entered), then the partner.
+    void takeLink(const QString& code, const QString& partner);
+    // While a new bill is entered: the lines become the outstanding lines of
+    // the document `code` names, when it is one this kind follows.
+    void pickUpLinked(const QString& code);
 
 protected:
     // The override points of a kind. Further checks after the kind's own
@@ -91,6 +99,14 @@ protected:
     virtual void afterSave(const QString& /*code*/, bool /*draft*/) {}
     // A kind's own tool bar button.
     virtual void runExtraAction(const QString& /*objectName*/) {}
+    // Whether the shown bill may be edited (false: the kind has said why).
+    virtual bool allowEdit(const QString& /*code*/) { return true; }
+    // A bill was shown (its head row) or the window cleared (no row).
+    virtual void billShown(const RecordSet& /*head*/) {}
+    // The buttons the session enables, narrowed by what the kind knows of the shown bill.
+    virtual void adjustActions(QSet<QString>& /*enabled*/) const {}
+    // The buttons follow the mode and the shown bill again.
+    void refreshActions() { applyState(); }
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

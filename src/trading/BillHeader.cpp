@@ -112,7 +112,10 @@ QWidget* BillHeader::makeField(const HeaderFieldDef& def) {
             const QString name = pickPartner(m_data, m_kind.partnerPickerMode, m_kind.partnerKind, window());
             if (!name.isEmpty()) edit->setText(name);
         });
-    } else if (def.field == HeadField::Link && !m_kind.linkChooser.isEmpty()) {
+    }
+    if (def.field == HeadField::Link)
+        connect(edit, &QLineEdit::returnPressed, this, [this, edit] { emit linkEntered(edit->text()); });
+    if (def.field == HeadField::Link && !m_kind.linkChooser.isEmpty()) {
         QAction* pick = addPickButton(edit);
         pick->setProperty("window", m_kind.linkChooser);
         m_pickButtons << pick;

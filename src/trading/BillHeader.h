@@ -38,6 +38,10 @@ public:
     // window is not registered stays off.
     void setEditing(bool editing);
 
+signals:
+    // Enter in the link field: the typed code is confirmed.
+    void linkEntered(const QString& code);
+
 private:
     QWidget* makeField(const HeaderFieldDef& def);
 

@@ -26,8 +26,11 @@ struct BillStorage {
     int postedSign = 0;      // the lines' sign once posted; drafts write 0
     QList<HeadColumn> head;  // every head value the table keeps
     QList<LineColumn> lines;
-    // The order or linked bill whose outstanding lines a save recomputes:
-    // only kinds that deliver an order mark it received.
+    // The kind of document the link names (an order a bill delivers, the
+    // bill a return sends back); empty: the kind follows none.
+    QString linkedKind;
+    // Kinds that deliver an order keep its received mark: set once nothing
+    // of it is outstanding, cleared again when a deleted draft reopens it.
     bool marksOrderReceived = false;
     // What a write causes elsewhere, run inside the write's transaction.
     QList<std::shared_ptr<const BillWriteHook>> hooks;
@@ -76,8 +79,8 @@ struct ToolAction {
     QString caption;
     int key = 0;     // function key, 0: none
     QString window;  // enabled only once this window is registered (settle, find, ...)
-    // Extra actions only: when they are enabled.
-    ActionWhen when = ActionWhen::Browse;
+    // When it is enabled, where a kind departs from the role's rule.
+    ActionWhen when = ActionWhen::Standard;
 };
 
 // A value the print template receives.
@@ -102,6 +105,8 @@ struct GoodsLinesDef {
     int pickerPanelMode = 0;
     bool replaceCloses = false;
     QString unknownBarcodeMessage;
+    // "逐条录入" refused with this message while no depot is chosen; empty: no such check.
+    QString pickNeedsDepotMessage;
     QString historyCaption;  // empty: no history button
     QString historyKey;
     QString historyMissingMessage;

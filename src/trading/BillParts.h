@@ -72,12 +72,14 @@ enum class BillAction {
 
 // When a kind's extra button is enabled.
 enum class ActionWhen {
+    Standard,      // the role's own rule (an extra button: Browse)
     Always,
     Browse,        // browsing, bill shown or not
     Editing,       // new or edit
     ShownBill,     // browsing a stored bill
     ShownDraft,    // browsing a draft
     ShownPosted,   // browsing a posted bill
+    NoDraftShown,  // browsing, no bill or a posted one shown
 };
 
 // Whose names the bill list joins to the partner column.

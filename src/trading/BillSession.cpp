@@ -9,6 +9,7 @@ ActionWhen standardWhen(BillAction role) {
         case BillAction::Next:
         case BillAction::Print:
         case BillAction::SizeAcross:
+        case BillAction::Extra:
             return ActionWhen::Browse;
         case BillAction::Edit:
         case BillAction::Delete:
@@ -20,7 +21,6 @@ ActionWhen standardWhen(BillAction role) {
             return ActionWhen::ShownPosted;
         case BillAction::Close:
         case BillAction::Post:  // while editing, or on a shown draft
-        case BillAction::Extra:
             return ActionWhen::Always;
     }
     return ActionWhen::Always;
@@ -74,6 +74,7 @@ bool BillSession::apply(BillAction action) {
 bool BillSession::enabledWhen(ActionWhen when, Mode mode, bool shown, bool draft) {
     const bool editing = mode != Mode::Browse;
     switch (when) {
+        case ActionWhen::Standard:
         case ActionWhen::Always:
             return true;
         case ActionWhen::Browse:
@@ -86,6 +87,8 @@ bool BillSession::enabledWhen(ActionWhen when, Mode mode, bool shown, bool draft
             return !editing && shown && draft;
         case ActionWhen::ShownPosted:
             return !editing && shown && !draft;
+        case ActionWhen::NoDraftShown:
+            return !editing && !(shown && draft);
     }
     return false;
 }
@@ -94,11 +97,12 @@ QSet<QString> BillSession::enabledActions(const std::function<bool(const QString
     QSet<QString> out;
     for (const ToolAction& a : m_kind.actions) {
         bool on;
-        if (a.role == BillAction::Post)
+        if (a.when != ActionWhen::Standard)
+            on = enabledWhen(a.when, m_mode, m_billShown, m_shownDraft);
+        else if (a.role == BillAction::Post)
             on = editing() || shownDraft();
         else
-            on = enabledWhen(a.role == BillAction::Extra ? a.when : standardWhen(a.role), m_mode, m_billShown,
-                             m_shownDraft);
+            on = enabledWhen(standardWhen(a.role), m_mode, m_billShown, m_shownDraft);
         if (on && !a.window.isEmpty()) on = windowAvailable(a.window);
         if (on) out.insert(a.objectName);
     }

@@ -29,6 +29,26 @@ const QList<LineColumn>& goodsLineColumns() {
 namespace BillStorages {
 BillStorage goodsBill(int kindId) {
     BillStorage s = fromSchema(kindId);
+    // What each kind follows: purchases and wholesales deliver an order,
+    // returns send back against the bill they came from.
+    switch (kindId) {
+        case BillKindId::Purchase:
+            s.linkedKind = billKind(BillKindId::PurchaseOrder).kindText;
+            s.marksOrderReceived = true;
+            break;
+        case BillKindId::Wholesale:
+            s.linkedKind = billKind(BillKindId::WholesaleOrder).kindText;
+            s.marksOrderReceived = true;
+            break;
+        case BillKindId::PurchaseReturn:
+            s.linkedKind = billKind(BillKindId::Purchase).kindText;
+            break;
+        case BillKindId::WholesaleReturn:
+            s.linkedKind = billKind(BillKindId::Wholesale).kindText;
+            break;
+        default:
+            break;
+    }
     s.lineView = "vOtherDetail";
     s.head = {{HeadField::Code, "billCode"},      {HeadField::Partner, "custName"},
               {HeadField::OldBill, "oldBill"},    {HeadField::KindText, "billType"},

@@ -5,6 +5,7 @@
 #include "app/Database.h"
 #include "app/TableWriter.h"
 #include "app/Transaction.h"
+#include "LinkStore.h"
 #include "common/BillNumbering.h"
 
 namespace {
@@ -55,7 +56,9 @@ void BillStore::save(const BillHead& head, const QList<BillLine>& lines, bool dr
     const QString code = column(HeadField::Code);
     const QString lineCode = s.lineColumn(LineField::BillCode);
     Transaction tx(m_db);
+    QString oldLink;
     if (replacing) {
+        if (s.marksOrderReceived) oldLink = storedLink(head.code);
         m_db.exec("DELETE FROM " + s.lineTable + " WHERE " + lineCode + " = ?", {head.code});
         m_db.exec("DELETE FROM " + s.headTable + " WHERE " + code + " = ?", {head.code});
     } else if (isBillCodeStored(m_db, head.code)) {
@@ -117,15 +120,25 @@ void BillStore::save(const BillHead& head, const QList<BillLine>& lines, bool dr
         headValues << v;
     }
     TableWriter::insert(m_db, s.headTable, headColumns, headValues);
-    if (s.marksOrderReceived) markOrderReceived(head, today);
+    if (s.marksOrderReceived) {
+        LinkStore links(m_db);
+        const QString link = head.orderCode.trimmed();
+        links.updateReceived(link, s.linkedKind, s.kindText, today);
+        // A re-saved draft that no longer names its old order gives it back its lines.
+        if (!oldLink.isEmpty() && oldLink != link) links.updateReceived(oldLink, s.linkedKind, s.kindText, today);
+    }
     for (const auto& hook : s.hooks) hook->afterSave(m_db, s, head, draft, today);
     tx.commit();
 }
 
-void BillStore::markOrderReceived(const BillHead& head, const QDate& today) {
-    const QString order = head.orderCode.trimmed();
-    if (!order.isEmpty() && outstandingLines(m_db, order, m_storage.kindText).isEmpty())
-        m_db.exec("UPDATE tBill SET isReceive = 1, receiveDate = ? WHERE billCode = ?", {today, order});
+QString BillStore::storedLink(const QString& code) {
+    const QString link = column(HeadField::Link);
+    if (link.isEmpty()) return {};
+    return m_db
+        .scalar("SELECT " + link + " FROM " + m_storage.headTable + " WHERE " + column(HeadField::Code) + " = ?",
+                {code})
+        .toString()
+        .trimmed();
 }
 
 void BillStore::post(const QString& code, const QList<qint64>& droppedLines) {
@@ -146,12 +159,15 @@ void BillStore::post(const QString& code, const QList<qint64>& droppedLines) {
     tx.commit();
 }
 
-void BillStore::remove(const QString& code) {
+void BillStore::remove(const QString& code, const QDate& today) {
     const BillStorage& s = m_storage;
     Transaction tx(m_db);
     for (const auto& hook : s.hooks) hook->beforeRemove(m_db, s, code);
+    const QString link = s.marksOrderReceived ? storedLink(code) : QString();
     m_db.exec("DELETE FROM " + s.headTable + " WHERE " + column(HeadField::Code) + " = ?", {code});
     m_db.exec("DELETE FROM " + s.lineTable + " WHERE " + s.lineColumn(LineField::BillCode) + " = ?", {code});
+    // The order it delivered may be open again.
+    if (!link.isEmpty()) LinkStore(m_db).updateReceived(link, s.linkedKind, s.kindText, today);
     tx.commit();
 }
 
@@ -207,6 +223,10 @@ QString BillStore::listStatement(const QStringList& fields, PartnerJoin join, co
             select << "p.customCode" << "p.customName";
             from += " LEFT JOIN tCustom p ON p.customName = b." + partner;
         }
+        // A partner name the join does not supply is the head's own.
+        for (const char* name : {"providerName", "customName"})
+            if (fields.contains(name) && !select.contains("p." + QString(name)))
+                select << "b." + partner + " AS " + name;
     }
     QStringList where;
     params.clear();
@@ -259,17 +279,4 @@ RecordSet BillStore::lines(const QString& code) {
 
 bool BillStore::goodsExists(const QString& goodsCode) {
     return m_db.scalar("SELECT 1 FROM tGoods WHERE goodsCode = ?", {goodsCode}).isValid();
-}
-
-RecordSet BillStore::outstandingLines(Database& db, const QString& orderCode, const QString& deliveringKind) {
-    return db.query(
-        "SELECT o.goodsCode AS goodsCode, o.colorCode AS colorCode, o.sizeCode AS sizeCode,"
-        " o.number - COALESCE(d.delivered, 0) AS number, o.price AS price, o.discount AS discount"
-        " FROM tBillDetail o LEFT JOIN ("
-        "   SELECT l.goodsCode, l.colorCode, l.sizeCode, SUM(l.number) AS delivered FROM tBillDetail l"
-        "   JOIN tBill h ON h.billCode = l.billCode WHERE h.GLbillcode = ? AND h.billType = ?"
-        "   GROUP BY l.goodsCode, l.colorCode, l.sizeCode) d"
-        " ON d.goodsCode = o.goodsCode AND d.colorCode = o.colorCode AND d.sizeCode = o.sizeCode"
-        " WHERE o.billCode = ? AND o.number - COALESCE(d.delivered, 0) > 0 ORDER BY o.BillDetailID",
-        {orderCode, deliveringKind, orderCode});
 }

@@ -44,16 +44,17 @@ public:
     // Writes the bill. `replacing`: a stored draft is re-saved under its code
     // (its rows are replaced); otherwise the code must be new. A draft's lines
     // take sign 0, a posted bill's the kind's sign and `today` as saveDate.
-    // A kind that marks orders received marks the linked order once nothing
-    // of it is outstanding.
+    // A kind that delivers orders marks the linked order received once
+    // nothing of it is outstanding.
     void save(const BillHead& head, const QList<BillLine>& lines, bool draft, bool replacing,
               const QDate& today = QDate::currentDate());
     // Posts a stored draft: the head loses its draft mark, the lines take the
     // kind's sign. saveDate is not written. `droppedLines` (the lines' own
     // keys) are deleted first: lines the user removed before posting.
     void post(const QString& code, const QList<qint64>& droppedLines = {});
-    // Deletes the bill and its lines.
-    void remove(const QString& code);
+    // Deletes the bill and its lines; an order it delivered is open again
+    // when lines of it are outstanding once more.
+    void remove(const QString& code, const QDate& today = QDate::currentDate());
 
     // The kind's caption from tDictBill.
     QString kindCaption();
@@ -77,14 +78,11 @@ public:
     // The head table's columns (what list conditions may name).
     const QStringList& headColumns();
 
-    // The order's lines still awaited: goodsCode, colorCode, sizeCode,
-    // number (outstanding quantity > 0), with price and discount of the line.
-    // Delivered = lines of bills of `deliveringKind` naming the order, drafts included.
-    static RecordSet outstandingLines(Database& db, const QString& orderCode, const QString& deliveringKind);
 
 private:
     QString column(HeadField field) const { return m_storage.headColumn(field); }
-    void markOrderReceived(const BillHead& head, const QDate& today);
+    // The link stored on a bill (empty when none or the kind keeps none).
+    QString storedLink(const QString& code);
 
     Database& m_db;
     BillStorage m_storage;

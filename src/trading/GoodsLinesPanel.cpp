@@ -106,6 +106,13 @@ void GoodsLinesPanel::load(const QString& billCode) {
     showLayout();
 }
 
+void GoodsLinesPanel::takeLines(const RecordSet& outstanding) {
+    m_lines.replaceAll(outstanding, "number1");
+    showLayout();
+    if (m_lines.count() > 0) m_grid->setCurrentSourceRow(0);
+    fillChoices();
+}
+
 void GoodsLinesPanel::showLayout() {
     applyLayout(*m_grid, m_data, m_kind.goods.layout);
 }
@@ -174,6 +181,10 @@ void GoodsLinesPanel::deleteLine() {
 }
 
 void GoodsLinesPanel::pickGoods() {
+    if (!m_kind.goods.pickNeedsDepotMessage.isEmpty() && m_context.depot().trimmed().isEmpty()) {
+        MessageService::information(this, m_kind.goods.pickNeedsDepotMessage, kTip);
+        return;
+    }
     pickGoodsForBill(m_data, m_kind.goods.pickerAddMode, this, [this](const GoodsPick& pick) {
         m_lines.append(BillLine{pick.goodsCode, {}, {}, pick.number, pick.discount, pick.price, 0}, pick.goodsName);
         m_grid->setCurrentSourceRow(m_lines.count() - 1);

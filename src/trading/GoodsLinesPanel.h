@@ -39,6 +39,9 @@ public:
     BarcodePanel* barcodePanel() const { return m_barcodePanel; }
     QPushButton* button(const QString& objectName) const;
     const QString& currentGoodsCode() const { return m_currentGoods; }
+    // The lines become these (a linked document's outstanding lines, their
+    // quantity in number1).
+    void takeLines(const RecordSet& outstanding);
     // On entering new or edit: the open entry panel starts afresh.
     void resetEntry();
 

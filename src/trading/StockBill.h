@@ -1,9 +1,7 @@
 #pragma once
 
 #include "BillEditor.h"
-
-// The purchase bill "进货单" as a kind of bill.
-const BillKindDescription& purchaseBillKind();
+#include "TradingKinds.h"
 
 // The purchase bill "进货单": goods bought from a supplier into a depot.
 class TfrmStockBill : public BillEditor {

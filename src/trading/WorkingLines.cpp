@@ -29,6 +29,23 @@ void WorkingLines::load(const QString& billCode) {
     m_model.setRecordSet(BillStore(m_db, m_kind.storage).lines(billCode));
 }
 
+void WorkingLines::replaceAll(const RecordSet& rows, const QString& numberColumn) {
+    RecordSet lines = BillStore(m_db, m_kind.storage).lines({});
+    lines.reserve(rows.rowCount());
+    QList<std::pair<int, int>> copied;  // (to, from)
+    for (int c = 0; c < lines.columnCount(); ++c) {
+        const QString& name = lines.columns()[c];
+        const int from = rows.columnIndex(name.compare("number", Qt::CaseInsensitive) == 0 ? numberColumn : name);
+        if (from >= 0) copied.append({c, from});
+    }
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        RecordSet::Row row(lines.columnCount());
+        for (const auto& [to, from] : copied) row[to] = rows.value(r, from);
+        lines.appendRow(std::move(row));
+    }
+    m_model.setRecordSet(std::move(lines));
+}
+
 void WorkingLines::clear() {
     m_model.removeRows(0, m_model.rowCount());
 }

@@ -26,6 +26,9 @@ public:
     // The stored lines of a bill, in their order; an empty code gives an
     // empty set with all the columns.
     void load(const QString& billCode);
+    // The lines become these rows (goods, colour and size by code and name,
+    // price, discount, money), each with the quantity of `numberColumn`.
+    void replaceAll(const RecordSet& rows, const QString& numberColumn);
     void clear();
     // Adds a line; a goods line fills the last line instead when that one is
     // still blank (no goods, colour, size or quantity). Returns its row.

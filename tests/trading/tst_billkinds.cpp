@@ -23,6 +23,7 @@
 #include "trading/BillKindParts.h"
 #include "trading/BillStorages.h"
 #include "trading/GoodsLinesPanel.h"
+#include "trading/OrderWindow.h"
 #include "trading/StockBill.h"
 
 namespace {
@@ -184,6 +185,31 @@ void kindRows() {
     QTest::newRow("purchase") << KindFn(&purchaseBillKind)
                               << WindowFn([](TfrmData& d) -> BillEditor* { return new TfrmStockBill(d); })
                               << 10.0 << QStringLiteral("请先选择供货商！");
+    QTest::newRow("purchase return") << KindFn(&purchaseReturnKind)
+                                     << WindowFn([](TfrmData& d) -> BillEditor* {
+                                            return new BillEditor(d, purchaseReturnKind());
+                                        })
+                                     << 10.0 << QStringLiteral("请选择供货商后再出库！");
+    QTest::newRow("wholesale") << KindFn(&wholesaleBillKind)
+                               << WindowFn([](TfrmData& d) -> BillEditor* {
+                                      return new BillEditor(d, wholesaleBillKind());
+                                  })
+                               << 10.0 << QStringLiteral("请选择供货商后再出库！");
+    QTest::newRow("wholesale return") << KindFn(&wholesaleReturnKind)
+                                      << WindowFn([](TfrmData& d) -> BillEditor* {
+                                             return new BillEditor(d, wholesaleReturnKind());
+                                         })
+                                      << 10.0 << QStringLiteral("请选择供货商后再入库！");
+    QTest::newRow("purchase order") << KindFn(&purchaseOrderKind)
+                                    << WindowFn([](TfrmData& d) -> BillEditor* {
+                                           return new TfrmOrder(d, purchaseOrderKind());
+                                       })
+                                    << 10.0 << QStringLiteral("请选择供货商后再保存！");
+    QTest::newRow("wholesale order") << KindFn(&wholesaleOrderKind)
+                                     << WindowFn([](TfrmData& d) -> BillEditor* {
+                                            return new TfrmOrder(d, wholesaleOrderKind());
+                                        })
+                                     << 10.0 << QStringLiteral("请选择供货商后再保存！");
     QTest::newRow("test: two depots") << KindFn(&movingKind)
                                       << WindowFn([](TfrmData& d) -> BillEditor* { return new MovingWindow(d); })
                                       << 20.0 << QStringLiteral("请选择调出仓库！");
@@ -214,6 +240,7 @@ private slots:
         Fixtures::addDepot(db, "D1", "总仓");
         Fixtures::addDepot(db, "D2", "分店");
         Fixtures::addPartner(db, "provider", "P1", "供货商甲");
+        Fixtures::addPartner(db, "custom", "C1", "供货商甲");
         Fixtures::addGoods(db, "A1", "衬衫", {"01", "02"}, {"S", "M"}, 10, 20);
         Fixtures::addGoods(db, "B2", "长裤", {"01"}, {"L"}, 30, 60);
         Fixtures::addGoods(db, "C3", "停产款", {"01"}, {"S"}, 5, 9);
@@ -260,8 +287,10 @@ private slots:
             }
             type(0, "goodsCode", "b2", key);
             // name and the kind's price follow; 红 stays (B2 comes in it), S does not
-            QCOMPARE(line(0), (QStringList{"B2", "长裤", "红", "", "3", "30"}));
-            QCOMPARE(lines.model().value(0, "money").toDouble(), 90.0);
+            // B2 costs 30 to buy and sells at 60 (wholesale and retail)
+            const double price = k.goods.typedPrice == GoodsPickerMode::Price::Buy ? 30 : 60;
+            QCOMPARE(line(0), (QStringList{"B2", "长裤", "红", "", "3", QString::number(price)}));
+            QCOMPARE(lines.model().value(0, "money").toDouble(), 3 * price);
         }
 
         // The lists follow the current line.
@@ -359,6 +388,7 @@ private slots:
         Fixtures::addDepot(db, "D1", "总仓");
         Fixtures::addDepot(db, "D2", "分店");
         Fixtures::addPartner(db, "provider", "P1", "供货商甲");
+        Fixtures::addPartner(db, "custom", "C1", "供货商甲");
         Fixtures::addGoods(db, "A1", "衬衫", {"01"}, {"S"}, 10, 20);
         env.data().session().operatorName = "王店长";
         std::unique_ptr<BillEditor> bill(window(env.data()));

@@ -5,6 +5,7 @@
 #include "support/TestMain.h"
 #include "trading/BillStorages.h"
 #include "trading/BillStore.h"
+#include "trading/LinkStore.h"
 #include "trading/StockBill.h"
 
 namespace {
@@ -157,7 +158,7 @@ private slots:
         if (!lines.isEmpty())
             BillStore(db, purchaseBillKind().storage)
                 .save(head("JH-1", "JD-1"), lines, draft, false, kToday);
-        QCOMPARE(BillStore::outstandingLines(db, "JD-1", "进货单").rowCount(), outstanding);
+        QCOMPARE(LinkStore(db).outstanding("JD-1", "进货订单", "进货单").rowCount(), outstanding);
         QCOMPARE(db.scalar("SELECT isReceive FROM tBill WHERE billCode = 'JD-1'").toInt(), received ? 1 : 0);
         if (received)
             QCOMPARE(db.scalar("SELECT receiveDate FROM tBill WHERE billCode = 'JD-1'").toString(),

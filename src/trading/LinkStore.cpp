@@ -1,0 +1,110 @@
+#include "LinkStore.h"
+
+#include <QHash>
+
+#include "app/Database.h"
+
+namespace {
+QString variantKey(const QVariant& goods, const QVariant& colour, const QVariant& size) {
+    return goods.toString() + QChar(0x1f) + colour.toString() + QChar(0x1f) + size.toString();
+}
+}  // namespace
+
+bool LinkStore::followable(const QString& code, const QString& linkedKind) {
+    if (code.trimmed().isEmpty() || linkedKind.isEmpty()) return false;
+    return m_db
+        .scalar("SELECT 1 FROM tBill WHERE billCode = ? AND billType = ? AND COALESCE(isCancel, 0) = 0",
+                {code.trimmed(), linkedKind})
+        .isValid();
+}
+
+RecordSet LinkStore::outstanding(const QString& code, const QString& linkedKind, const QString& deliveringKind) {
+    RecordSet out({"goodsCode", "goodsName", "colorCode", "colorName", "sizeCode", "sizeName", "price", "discount",
+                   "number1", "money"});
+    if (!followable(code, linkedKind)) return out;
+    const QString linked = code.trimmed();
+
+    QHash<QString, double> delivered;
+    Statement sums = m_db.prepare(
+        "SELECT l.goodsCode, l.colorCode, l.sizeCode, SUM(l.number) FROM tBillDetail l"
+        " JOIN tBill h ON h.billCode = l.billCode WHERE h.GLbillcode = ? AND h.billType = ?"
+        " GROUP BY l.goodsCode, l.colorCode, l.sizeCode");
+    sums.bind({linked, deliveringKind});
+    while (sums.next()) delivered[variantKey(sums.value(0), sums.value(1), sums.value(2))] += sums.realAt(3);
+
+    Statement lines = m_db.prepare(
+        "SELECT goodsCode, goodsName, colorCode, colorName, sizeCode, sizeName, price, discount, number"
+        " FROM vOtherDetail WHERE billCode = ? ORDER BY BillDetailID");
+    lines.bind({linked});
+    while (lines.next()) {
+        const double number = lines.realAt(8);
+        double& left = delivered[variantKey(lines.value(0), lines.value(2), lines.value(4))];
+        const double served = qBound(0.0, left, qMax(0.0, number));
+        left -= served;
+        const double open = number - served;
+        if (open <= 0) continue;
+        const double price = lines.realAt(6);
+        const double discount = lines.isNull(7) ? 1 : lines.realAt(7);
+        out.appendRow({lines.value(0), lines.value(1), lines.value(2), lines.value(3), lines.value(4),
+                       lines.value(5), price, discount, open, price * discount * open});
+    }
+    return out;
+}
+
+void LinkStore::updateReceived(const QString& orderCode, const QString& orderKind, const QString& deliveringKind,
+                               const QDate& today) {
+    const QString code = orderCode.trimmed();
+    if (code.isEmpty() || orderKind.isEmpty()) return;
+    const RecordSet order = m_db.query(
+        "SELECT COALESCE(isReceive, 0) AS received FROM tBill"
+        " WHERE billCode = ? AND billType = ? AND COALESCE(isCancel, 0) = 0",
+        {code, orderKind});
+    if (order.isEmpty()) return;
+    const bool received = order.value(0, 0).toInt() != 0;
+    const bool open = !outstanding(code, orderKind, deliveringKind).isEmpty();
+    if (!open && !received)
+        m_db.exec("UPDATE tBill SET isReceive = 1, receiveDate = ? WHERE billCode = ? AND billType = ?",
+                  {today, code, orderKind});
+    else if (open && received)
+        m_db.exec("UPDATE tBill SET isReceive = 0, receiveDate = NULL WHERE billCode = ? AND billType = ?",
+                  {code, orderKind});
+}
+
+RecordSet LinkStore::candidates(const QString& linkedKind, const QDate& from, const QDate& to,
+                                const QString& handler, const QString& maker) {
+    QString sql =
+        "SELECT billCode, makerDate, custName, depotName, f_user, maker, oldBill, totalMoney, remark, billType"
+        " FROM tBill WHERE billType = ? AND COALESCE(isReceive, 0) = 0 AND COALESCE(isCancel, 0) = 0"
+        " AND makerDate >= ? AND makerDate < ?";
+    // Dates may carry a time: the last day counts whole.
+    QVariantList params{linkedKind, from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate)};
+    if (!handler.trimmed().isEmpty()) {
+        sql += " AND f_user = ?";
+        params << handler.trimmed();
+    }
+    if (!maker.trimmed().isEmpty()) {
+        sql += " AND maker = ?";
+        params << maker.trimmed();
+    }
+    return m_db.query(sql + " ORDER BY makerDate DESC, billCode DESC", params);
+}
+
+LinkStore::OrderState LinkStore::orderState(const QString& code) {
+    OrderState state;
+    const RecordSet row = m_db.query(
+        "SELECT COALESCE(isDraft, 0), COALESCE(isReceive, 0), COALESCE(isCancel, 0), custName, depotName"
+        " FROM tBill WHERE billCode = ?",
+        {code});
+    if (row.isEmpty()) return state;
+    state.exists = true;
+    state.draft = row.value(0, 0).toInt() != 0;
+    state.received = row.value(0, 1).toInt() != 0;
+    state.cancelled = row.value(0, 2).toInt() != 0;
+    state.partner = row.value(0, 3).toString();
+    state.depot = row.value(0, 4).toString();
+    return state;
+}
+
+void LinkStore::cancel(const QString& code, const QDate& today) {
+    m_db.exec("UPDATE tBill SET isCancel = 1, cancelDate = ? WHERE billCode = ?", {today, code});
+}
