@@ -332,6 +332,13 @@ private slots:
             {"selectGoods", "SELECT * FROM tGoods"},
             {"billCount", "SELECT b.*, '' AS providerName FROM tBill b"},
             {"stock", "SELECT * FROM vOtherDetail"},
+            {"stockBack", "SELECT * FROM vOtherDetail"},
+            {"batch", "SELECT * FROM vOtherDetail"},
+            {"batchBack", "SELECT * FROM vOtherDetail"},
+            {"Order", "SELECT * FROM vOtherDetail"},
+            {"oldBill", "SELECT billCode, makerDate, custName, depotName, f_user, maker, totalMoney, remark FROM tBill"},
+            {"choose", "SELECT goodsCode, goodsName, colorName, sizeName, price, discount, number1, money"
+                       " FROM vOtherDetail"},
             {"goodsDepot",
              "SELECT goodscode AS goodsCode, '' AS goodsName, ColorName AS colorName, SizeName AS sizeName,"
              " number AS goodsNumber, price AS totalmoney FROM tTempDepotCount"},
