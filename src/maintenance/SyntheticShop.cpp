@@ -1,6 +1,8 @@
 #include "SyntheticShop.h"
 
 #include <QHash>
+#include <algorithm>
+#include <cmath>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QVector>
@@ -12,6 +14,7 @@
 #include "schema/BillKinds.h"
 #include "trading/BillStorages.h"
 #include "trading/BillStore.h"
+#include "trading/LinkStore.h"
 
 namespace {
 // Counter sales are paid on the spot: the bill is settled as it is written.
@@ -69,6 +72,21 @@ struct Variant {
     int colour;
     int size;
 };
+
+// A bill kept in mind for what may follow it: an open order and what it
+// still awaits, or a bill a return may send goods back against.
+struct Followed {
+    QString code;
+    QString partner;
+    int depot = 0;
+    QList<std::pair<int, double>> lines;  // variant, quantity still open
+};
+
+// Keeps the newest few.
+void remember(QList<Followed>& list, Followed bill, int keep = 30) {
+    list << std::move(bill);
+    if (list.size() > keep) list.removeFirst();
+}
 }  // namespace
 
 SyntheticShop::Size SyntheticShop::demonstration() {
@@ -206,6 +224,12 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
     BillStore purchase(db, BillStorages::goodsBill(BillKindId::Purchase));
     BillStore purchaseReturn(db, BillStorages::goodsBill(BillKindId::PurchaseReturn));
     BillStore wholesale(db, BillStorages::goodsBill(BillKindId::Wholesale));
+    BillStore wholesaleReturn(db, BillStorages::goodsBill(BillKindId::WholesaleReturn));
+    BillStore purchaseOrder(db, BillStorages::goodsBill(BillKindId::PurchaseOrder));
+    BillStore wholesaleOrder(db, BillStorages::goodsBill(BillKindId::WholesaleOrder));
+    LinkStore links(db);
+    // Open orders, and posted bills returns may follow.
+    QList<Followed> purchaseOrders, wholesaleOrders, purchases, wholesales;
     BillStore transfer(db, BillStorages::goodsBill(BillKindId::Transfer));
     BillStorage counter = BillStorages::retailBill(BillKindId::Retail);
     counter.hooks << std::make_shared<PaidAtTheCounter>();
@@ -243,25 +267,54 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
             const int roll = pick(100);
             const bool draft = pick(50) == 0;
             if (roll < 6 || written < perDay * 3) {
-                // A purchase into the main depot: several sizes of a few goods.
-                BillHead h = head("JH", date, suppliers[pick(suppliers.size())], depots[0]);
+                // A purchase into the main depot: several sizes of a few goods,
+                // now and then ordered first and delivered in one or two parts.
+                const bool delivers = !purchaseOrders.isEmpty() && pick(3) == 0 && written >= perDay * 3;
+                Followed ordered;
+                if (delivers) ordered = purchaseOrders.takeAt(pick(purchaseOrders.size()));
+                BillHead h = head(delivers ? "JH" : (pick(6) == 0 ? "JD" : "JH"), date,
+                                  delivers ? ordered.partner : suppliers[pick(suppliers.size())], depots[0]);
+                const bool isOrder = h.code.startsWith("JD");
+                Followed bought{h.code, h.partner, 0, {}};
                 QList<BillLine> lines;
-                const int items = 1 + pick(3);
-                for (int i = 0; i < items; ++i) {
-                    const int g = pick(goods.size());
-                    for (int c = 0; c < goods[g].colours.size(); ++c)
-                        for (int s = 0; s < goods[g].sizes.size(); ++s)
-                            if (pick(3) > 0) {
-                                const Variant v{g, c, s};
-                                lines << line(v, 5 + pick(16), goods[g].buy);
-                                if (!draft)
-                                    stock[0][firstVariant[g] + c * goods[g].sizes.size() + s] +=
-                                        lines.last().number;
-                            }
+                if (delivers) {
+                    h.orderCode = ordered.code;
+                    const bool whole = pick(2) == 0;
+                    for (auto& [v, open] : ordered.lines) {
+                        const double n = whole ? open : std::ceil(open / 2);
+                        lines << line(variants[v], n, goods[variants[v].goods].buy);
+                        open -= n;
+                        bought.lines.append({v, n});
+                    }
+                    ordered.lines.removeIf([](const std::pair<int, double>& l) { return l.second <= 0; });
+                    if (!ordered.lines.isEmpty()) purchaseOrders << ordered;
+                } else {
+                    const int items = 1 + pick(3);
+                    for (int i = 0; i < items; ++i) {
+                        const int g = pick(goods.size());
+                        for (int c = 0; c < goods[g].colours.size(); ++c)
+                            for (int s = 0; s < goods[g].sizes.size(); ++s)
+                                if (pick(3) > 0) {
+                                    lines << line(Variant{g, c, s}, 5 + pick(16), goods[g].buy);
+                                    bought.lines.append(
+                                        {firstVariant[g] + c * int(goods[g].sizes.size()) + s, lines.last().number});
+                                }
+                    }
                 }
                 if (lines.isEmpty()) continue;
-                amounts(h, lines, 0.5);
-                purchase.save(h, lines, draft, false, date);
+                amounts(h, lines, isOrder ? 0 : 0.5);
+                if (isOrder) {
+                    purchaseOrder.save(h, lines, false, false, date);
+                    remember(purchaseOrders, bought, 8);
+                    // An order that waited too long is called off.
+                    if (purchaseOrders.size() > 3 && pick(2) == 0) links.cancel(purchaseOrders.takeFirst().code, date);
+                } else {
+                    purchase.save(h, lines, draft, false, date);
+                    if (!draft) {
+                        for (const auto& [v, n] : bought.lines) stock[0][v] += n;
+                        remember(purchases, bought);
+                    }
+                }
                 today += lines.size();
                 written += lines.size();
                 continue;
@@ -291,16 +344,59 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
                 transfer.save(h, lines, draft, false, date);
                 today += lines.size();
                 written += lines.size();
-            } else if (roll < 70) {
-                BillHead h = head("PF", date, customers[pick(customers.size())], depots[depot]);
+            } else if (roll < 70 && pick(8) == 0) {
+                // A customer orders what the depot has; it goes out later.
+                BillHead h = head("PD", date, customers[pick(customers.size())], depots[depot]);
+                Followed ordered{h.code, h.partner, depot, {}};
                 QList<BillLine> lines;
                 for (int v : inStock) {
-                    const double n = std::min(stock[depot][v], double(1 + pick(6)));
-                    lines << line(variants[v], n, goods[variants[v].goods].trade);
-                    if (!draft) stock[depot][v] -= n;
+                    lines << line(variants[v], double(1 + pick(4)), goods[variants[v].goods].trade);
+                    ordered.lines.append({v, lines.last().number});
+                }
+                amounts(h, lines, 0);
+                wholesaleOrder.save(h, lines, false, false, date);
+                remember(wholesaleOrders, ordered, 8);
+                if (wholesaleOrders.size() > 3 && pick(2) == 0) links.cancel(wholesaleOrders.takeFirst().code, date);
+                today += lines.size();
+                written += lines.size();
+            } else if (roll < 70) {
+                // A wholesale, now and then delivering an order as far as stock allows.
+                const bool delivers = !wholesaleOrders.isEmpty() && pick(3) == 0;
+                Followed ordered;
+                if (delivers) ordered = wholesaleOrders.takeAt(pick(wholesaleOrders.size()));
+                const int from = delivers ? ordered.depot : depot;
+                BillHead h = head("PF", date, delivers ? ordered.partner : customers[pick(customers.size())],
+                                  depots[from]);
+                Followed sold{h.code, h.partner, from, {}};
+                QList<BillLine> lines;
+                if (delivers) {
+                    h.orderCode = ordered.code;
+                    for (auto& [v, open] : ordered.lines) {
+                        const double n = std::min(open, stock[from][v]);
+                        if (n <= 0) continue;
+                        lines << line(variants[v], n, goods[variants[v].goods].trade);
+                        open -= n;
+                        sold.lines.append({v, n});
+                    }
+                    ordered.lines.removeIf([](const std::pair<int, double>& l) { return l.second <= 0; });
+                    if (!ordered.lines.isEmpty()) wholesaleOrders << ordered;
+                } else {
+                    for (int v : inStock) {
+                        const double n = std::min(stock[depot][v], double(1 + pick(6)));
+                        lines << line(variants[v], n, goods[variants[v].goods].trade);
+                        sold.lines.append({v, n});
+                    }
+                }
+                if (lines.isEmpty()) {
+                    ++today;
+                    continue;
                 }
                 amounts(h, lines, 0.3);
                 wholesale.save(h, lines, draft, false, date);
+                if (!draft) {
+                    for (const auto& [v, n] : sold.lines) stock[from][v] -= n;
+                    remember(wholesales, sold);
+                }
                 today += lines.size();
                 written += lines.size();
             } else if (roll < 96) {
@@ -324,16 +420,37 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
                 retail.save(h, lines, false, false, date);
                 today += pieces;
                 written += pieces;
-            } else if (depot == 0) {
-                BillHead h = head("JT", date, suppliers[pick(suppliers.size())], depots[0]);
-                const int v = inStock.first();
-                const QList<BillLine> lines = {
-                    line(variants[v], std::min(stock[0][v], 2.0), goods[variants[v].goods].buy)};
-                if (!draft) stock[0][v] -= lines.first().number;
-                amounts(h, lines, 0);
-                purchaseReturn.save(h, lines, draft, false, date);
-                today += 1;
-                written += 1;
+            } else if (depot == 0 && !purchases.isEmpty()) {
+                // Back to the supplier, against the purchase it came with.
+                Followed& source = purchases[pick(purchases.size())];
+                for (auto& [v, open] : source.lines) {
+                    const double n = std::min({open, stock[0][v], 2.0});
+                    if (n <= 0) continue;
+                    BillHead h = head("JT", date, source.partner, depots[0]);
+                    h.orderCode = source.code;
+                    const QList<BillLine> lines = {line(variants[v], n, goods[variants[v].goods].buy)};
+                    amounts(h, lines, 0);
+                    purchaseReturn.save(h, lines, draft, false, date);
+                    if (!draft) stock[0][v] -= n, open -= n;
+                    ++written;
+                    break;
+                }
+                ++today;
+            } else if (!wholesales.isEmpty()) {
+                // A customer brings a piece back, against the wholesale it left with.
+                Followed& source = wholesales[pick(wholesales.size())];
+                for (auto& [v, open] : source.lines) {
+                    if (open < 1) continue;
+                    BillHead h = head("PT", date, source.partner, depots[source.depot]);
+                    h.orderCode = source.code;
+                    const QList<BillLine> lines = {line(variants[v], 1, goods[variants[v].goods].trade)};
+                    amounts(h, lines, 0);
+                    wholesaleReturn.save(h, lines, draft, false, date);
+                    if (!draft) stock[source.depot][v] += 1, open -= 1;
+                    ++written;
+                    break;
+                }
+                ++today;
             }
         }
         tx.commit();

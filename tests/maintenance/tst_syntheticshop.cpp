@@ -20,11 +20,25 @@ private slots:
         QCOMPARE(db.scalar("SELECT (SELECT count(*) FROM tBillDetail) + (SELECT count(*) FROM tRetailDetail)")
                      .toInt(),
                  lines);
-        for (const char* kind : {"进货单", "批发单", "调拨单"})
+        for (const char* kind : {"进货单", "批发单", "调拨单", "进货订单", "批发订单", "进货退货单", "批发退货单"})
             QVERIFY2(db.scalar("SELECT count(*) FROM tBill WHERE billType = ?", {QString::fromUtf8(kind)})
                              .toInt() > 0,
                      kind);
         QVERIFY(db.scalar("SELECT count(*) FROM tRetail").toInt() > 0);
+        // orders partly delivered, received and cancelled; returns name the bill they follow
+        QVERIFY(db.scalar("SELECT count(*) FROM tBill WHERE billType LIKE '%订单' AND isReceive = 1").toInt() > 0);
+        QVERIFY(db.scalar("SELECT count(*) FROM tBill WHERE billType LIKE '%订单' AND isCancel = 1").toInt() > 0);
+        QVERIFY(db.scalar("SELECT count(*) FROM tBill o WHERE o.billType LIKE '%订单' AND COALESCE(o.isReceive, 0) = 0"
+                          " AND EXISTS (SELECT 1 FROM tBill b WHERE b.GLbillcode = o.billCode)")
+                    .toInt() > 0);
+        QCOMPARE(db.scalar("SELECT count(*) FROM tBill r WHERE r.billType IN ('进货退货单', '批发退货单')"
+                           " AND NOT EXISTS (SELECT 1 FROM tBill s WHERE s.billCode = r.GLbillcode"
+                           " AND s.billType = CASE r.billType WHEN '进货退货单' THEN '进货单' ELSE '批发单' END)")
+                     .toInt(),
+                 0);
+        QCOMPARE(db.scalar("SELECT count(*) FROM tBillDetail d JOIN tBill h ON h.billCode = d.billCode"
+                           " WHERE h.billType LIKE '%订单' AND d.sign <> 0").toInt(),
+                 0);
         QVERIFY(db.scalar("SELECT count(*) FROM tBill WHERE isDraft = 1").toInt() > 0);
         QCOMPARE(db.scalar("SELECT count(*) FROM tBill WHERE billCode NOT GLOB "
                            "'[A-Z][A-Z]-[0-9][0-9][0-9][0-9]-[0-9][0-9]-"
