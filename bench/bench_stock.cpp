@@ -8,40 +8,19 @@
 //   build/bench/bench_stock [lines]
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <cstdio>
 
 #include "BenchSupport.h"
+#include "ShopFolder.h"
 #include "app/Data.h"
-#include "app/DatabaseSetup.h"
 #include "common/FifoStock.h"
-#include "maintenance/SyntheticShop.h"
 #include "reports/StockReport.h"
 #include "schema/SchemaSql.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    const QString dir = QDir::temp().filePath(QString("tarlo-bench-shop-%1").arg(lines));
-    const QString path = dir + "/DataBase/Tarlo.mdb";
-    if (!QFile::exists(path)) {
-        QDir().mkpath(dir + "/DataBase");
-        DatabaseSetup::createDatabase(path, TfrmData::kDefaultDatabaseKey);
-        Database db;
-        db.open(path, TfrmData::kDefaultDatabaseKey);
-        QElapsedTimer t;
-        t.start();
-        const int written = SyntheticShop::generate(db, SyntheticShop::withLines(lines), [&](int n) {
-            static int last = 0;
-            if (n - last >= 100000) {
-                std::fprintf(stderr, "  %d lines, %.0f s\n", n, t.elapsed() / 1000.0);
-                last = n;
-            }
-        });
-        std::printf("generated %d bill lines in %.1f s\n", written, t.elapsed() / 1000.0);
-    }
+    const QString dir = syntheticShopFolder(lines);
     TfrmData data(DataOptions{dir, {}, {}});
     if (!data.open()) return 1;
     Database& db = data.conn();

@@ -22,33 +22,42 @@ RecordSet LinkStore::outstanding(const QString& code, const QString& linkedKind,
     RecordSet out({"goodsCode", "goodsName", "colorCode", "colorName", "sizeCode", "sizeName", "price", "discount",
                    "number1", "money"});
     if (!followable(code, linkedKind)) return out;
-    const QString linked = code.trimmed();
+    forEachOpenLine(code.trimmed(), deliveringKind, true, [&](Statement& line, double open) {
+        const double price = line.realAt(6);
+        const double discount = line.isNull(7) ? 1 : line.realAt(7);
+        out.appendRow({line.value(0), line.value(1), line.value(2), line.value(3), line.value(4), line.value(5),
+                       price, discount, open, price * discount * open});
+        return true;
+    });
+    return out;
+}
 
+bool LinkStore::forEachOpenLine(const QString& code, const QString& deliveringKind, bool withNames,
+                                const std::function<bool(Statement&, double)>& take) {
     QHash<QString, double> delivered;
     Statement sums = m_db.prepare(
-        "SELECT l.goodsCode, l.colorCode, l.sizeCode, SUM(l.number) FROM tBillDetail l"
-        " JOIN tBill h ON h.billCode = l.billCode WHERE h.GLbillcode = ? AND h.billType = ?"
+        "SELECT l.goodsCode, l.colorCode, l.sizeCode, SUM(l.number) FROM tBill h"
+        " JOIN tBillDetail l ON l.billCode = h.billCode WHERE h.GLbillcode = ? AND h.billType = ?"
         " GROUP BY l.goodsCode, l.colorCode, l.sizeCode");
-    sums.bind({linked, deliveringKind});
+    sums.bind({code, deliveringKind});
     while (sums.next()) delivered[variantKey(sums.value(0), sums.value(1), sums.value(2))] += sums.realAt(3);
 
+    // Columns: goods, name, colour, name, size, name, price, discount, number.
     Statement lines = m_db.prepare(
-        "SELECT goodsCode, goodsName, colorCode, colorName, sizeCode, sizeName, price, discount, number"
-        " FROM vOtherDetail WHERE billCode = ? ORDER BY BillDetailID");
-    lines.bind({linked});
+        withNames ? "SELECT goodsCode, goodsName, colorCode, colorName, sizeCode, sizeName, price, discount, number"
+                    " FROM vOtherDetail WHERE billCode = ? ORDER BY BillDetailID"
+                  : "SELECT goodsCode, NULL, colorCode, NULL, sizeCode, NULL, price, discount, number"
+                    " FROM tBillDetail WHERE billCode = ? ORDER BY BillDetailID");
+    lines.bind({code});
     while (lines.next()) {
         const double number = lines.realAt(8);
         double& left = delivered[variantKey(lines.value(0), lines.value(2), lines.value(4))];
         const double served = qBound(0.0, left, qMax(0.0, number));
         left -= served;
         const double open = number - served;
-        if (open <= 0) continue;
-        const double price = lines.realAt(6);
-        const double discount = lines.isNull(7) ? 1 : lines.realAt(7);
-        out.appendRow({lines.value(0), lines.value(1), lines.value(2), lines.value(3), lines.value(4),
-                       lines.value(5), price, discount, open, price * discount * open});
+        if (open > 0 && !take(lines, open)) return true;
     }
-    return out;
+    return false;
 }
 
 void LinkStore::updateReceived(const QString& orderCode, const QString& orderKind, const QString& deliveringKind,
@@ -61,7 +70,7 @@ void LinkStore::updateReceived(const QString& orderCode, const QString& orderKin
         {code, orderKind});
     if (order.isEmpty()) return;
     const bool received = order.value(0, 0).toInt() != 0;
-    const bool open = !outstanding(code, orderKind, deliveringKind).isEmpty();
+    const bool open = forEachOpenLine(code, deliveringKind, false, [](Statement&, double) { return false; });
     if (!open && !received)
         m_db.exec("UPDATE tBill SET isReceive = 1, receiveDate = ? WHERE billCode = ? AND billType = ?",
                   {today, code, orderKind});

@@ -2,10 +2,12 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 #include "app/RecordSet.h"
 
 class Database;
+class Statement;
 
 // The documents a bill follows: the order a purchase or wholesale bill
 // delivers, the bill a return sends goods back against. A link counts only
@@ -53,5 +55,11 @@ public:
     void cancel(const QString& code, const QDate& today = QDate::currentDate());
 
 private:
+    // Runs `take` on each line of the document still open against the bills
+    // of `deliveringKind` (the statement on the line, the open quantity),
+    // until it returns false. True when it was stopped.
+    bool forEachOpenLine(const QString& code, const QString& deliveringKind, bool withNames,
+                         const std::function<bool(Statement&, double)>& take);
+
     Database& m_db;
 };
