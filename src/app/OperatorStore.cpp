@@ -52,7 +52,7 @@ bool OperatorStore::codeTaken(const QString& code, const QString& except) const 
 namespace {
 void writeRights(Database& db, const QString& oldCode, const QString& newCode,
                  const OperatorStore::EditorRights& granted) {
-    for (int right = 1; right <= NewDatabaseRows::kEditorRights; ++right) {
+    for (int right : NewDatabaseRows::editorRightNumbers()) {
         db.exec("UPDATE tUserAuthority SET ifOK = ?, UserCode = ? WHERE UserCode = ? AND Authority = ?",
                 {granted[right], newCode, oldCode, right});
         if (db.changes() == 0)  // an operator missing a rights row gets one

@@ -37,7 +37,7 @@ public:
     std::array<bool, Session::kMaxRight + 1> rights(const QString& code) const;
 
     // The rights the operator editor keeps, 1 to 16 (index 0 unused).
-    using EditorRights = std::array<bool, 17>;
+    using EditorRights = std::array<bool, Session::kMaxRight + 1>;
 
     // True when another operator than `except` has this code.
     bool codeTaken(const QString& code, const QString& except = {}) const;

@@ -18,6 +18,7 @@
 #include "app/PasswordHash.h"
 #include "common/DataGrid.h"
 #include "common/Layouts.h"
+#include "schema/NewDatabaseRows.h"
 
 namespace {
 
@@ -78,6 +79,14 @@ TfrmUser::TfrmUser(TfrmData& data, QWidget* parent) : QDialog(parent), m_data(da
         m_boxes[n]->setObjectName(QString("cb%1").arg(n));
         rightsGrid->addWidget(m_boxes[n], (n - 1) / 3, (n - 1) % 3);
     }
+    // Rights beyond the first block: the cash drawer and the purchase figures.
+    const std::pair<int, QString> further[] = {{23, QStringLiteral("【打开钱箱】")},
+                                               {41, QStringLiteral("【查看进价和金额】")}};
+    for (const auto& [n, caption] : further) {
+        m_boxes[n] = new QCheckBox(caption, rights);
+        m_boxes[n]->setObjectName(QString("cb%1").arg(n));
+        rightsGrid->addWidget(m_boxes[n], (kBoxes + 2) / 3, n == 23 ? 0 : 1);
+    }
 
     auto button = [this](const QString& caption, const char* name) {
         auto* b = new QPushButton(caption, this);
@@ -134,7 +143,7 @@ void TfrmUser::setMode(Mode mode) {
     const bool editing = mode != Mode::Browse;
     for (QLineEdit* e : {m_code, m_name, m_password, m_password1, m_phone, m_address}) e->setEnabled(editing);
     m_level->setEnabled(editing);
-    for (int n = 1; n <= kBoxes; ++n) m_boxes[n]->setEnabled(editing);
+    for (QCheckBox* box : std::as_const(m_boxes)) box->setEnabled(editing);
     m_add->setEnabled(!editing);
     m_edit->setEnabled(!editing);
     m_delete->setEnabled(!editing);
@@ -155,7 +164,7 @@ QString TfrmUser::rowValue(const char* column) const {
 void TfrmUser::showRights(const QString& code) {
     MessageService::guard(this, [&] {
         const auto granted = OperatorStore(m_data.conn()).rights(code);
-        for (int n = 1; n <= 16; ++n) m_boxes[n]->setChecked(granted[n]);
+        for (int n : NewDatabaseRows::editorRightNumbers()) m_boxes[n]->setChecked(granted[n]);
     });
 }
 
@@ -174,7 +183,8 @@ void TfrmUser::showRow(int row) {
 
 void TfrmUser::applyLevel(const QString& level) {
     const int last = level == levels()[0] ? 5 : level == levels()[1] ? 9 : level == levels()[2] ? kBoxes : 0;
-    for (int n = 1; n <= kBoxes; ++n) m_boxes[n]->setChecked(n <= last);
+    for (auto it = m_boxes.begin(); it != m_boxes.end(); ++it)
+        it.value()->setChecked(it.key() <= last || (last == kBoxes && it.key() > kBoxes));
 }
 
 void TfrmUser::startAdd() {
@@ -237,7 +247,7 @@ void TfrmUser::save() {
                       m_address->text().trimmed(),
                       m_level->currentText()};
     OperatorStore::EditorRights granted{};
-    for (int n = 1; n <= 16; ++n) granted[n] = m_boxes[n]->isChecked();
+    for (int n : NewDatabaseRows::editorRightNumbers()) granted[n] = m_boxes[n]->isChecked();
     try {
         const QString hash =
             m_password->text().isEmpty() ? QString() : PasswordHash::hash(m_password->text());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMap>
+
 #include <QDialog>
 #include <array>
 
@@ -25,7 +27,7 @@ public:
 
     Mode mode() const { return m_mode; }
     DataGrid* grid() const { return m_grid; }
-    QCheckBox* box(int n) const { return m_boxes[n]; }
+    QCheckBox* box(int n) const { return m_boxes.value(n); }
 
     // The buttons' work.
     void startAdd();
@@ -62,7 +64,7 @@ private:
     QLineEdit* m_phone;
     QLineEdit* m_address;
     QComboBox* m_level;
-    std::array<QCheckBox*, kBoxes + 1> m_boxes{};
+    QMap<int, QCheckBox*> m_boxes;  // by right number: 1..17, 23, 41
     QPushButton* m_add;
     QPushButton* m_edit;
     QPushButton* m_delete;

@@ -54,7 +54,7 @@ QList<BoundStatement> statements(const QString& adminPasswordHash) {
     out << BoundStatement{
         "INSERT INTO tUser (Code, Name, Password, Phone, Address, Part) VALUES (?, ?, ?, ?, ?, ?)",
         {"Admin", "Admin", adminPasswordHash, "", "", QStringLiteral("超级用户级")}};
-    for (int right = 1; right <= kEditorRights; ++right)
+    for (int right : editorRightNumbers())
         out << BoundStatement{"INSERT INTO tUserAuthority (UserCode, Authority, ifOK) VALUES (?, ?, 1)",
                               {"Admin", right}};
 

@@ -21,7 +21,14 @@ inline constexpr int kSchemaVersion = 3;
 // initialisation steps and the grid layouts.
 QList<BoundStatement> statements(const QString& adminPasswordHash);
 
-// Number of rights the operator editor maintains.
+// Number of rights the operator editor maintains in its first block.
 inline constexpr int kEditorRights = 16;
+// Every right the operator editor maintains: 1 to 16, then 23 (opening the
+// cash drawer) and 41 (seeing purchase prices and amounts).
+inline QList<int> editorRightNumbers() {
+    QList<int> rights;
+    for (int right = 1; right <= kEditorRights; ++right) rights << right;
+    return rights << 23 << 41;
+}
 
 }  // namespace NewDatabaseRows

@@ -16,6 +16,7 @@
 #include "BillListPanel.h"
 #include "GoodsLinesPanel.h"
 #include "LinkStore.h"
+#include "SettlementRequest.h"
 #include "app/BusyCursor.h"
 #include "app/Data.h"
 #include "app/MessageService.h"
@@ -292,6 +293,8 @@ void BillEditor::newBill() {
     m_header->setCode(m_store.newCode());
     clearWindow();
     m_linesPanel->startNew();
+    if (m_kind.focusPartnerOnNew)
+        if (QWidget* partner = m_header->field(HeadField::Partner)) partner->setFocus();
 }
 
 void BillEditor::editBill() {
@@ -339,6 +342,13 @@ bool BillEditor::save(bool draft) {
 
     MessageDialogue dialogue(this);
     const bool postingStored = !m_session.editing();
+    if (postingStored && m_kind.postsDraftUnchecked) {
+        BusyCursor busy;
+        if (!MessageService::guard(this, [&] { m_store.post(h.code); })) return false;
+        showList();
+        afterSave(h.code, false);
+        return true;
+    }
     if (!postingStored) m_linesPanel->dropBlankLines();
     BillSession::Lookups lookups;
     lookups.goodsExists = [this](const QString& goods) { return m_store.goodsExists(goods); };
@@ -475,15 +485,15 @@ void BillEditor::settleBill() {
         return;
     }
     const ToolAction* settle = m_kind.action(BillAction::Settle);
-    WindowRequest request{"bill",
-                          {{"partner", bill.value(0, s.headColumn(HeadField::Partner))},
-                           {"maker", m_data.session().operatorName},
-                           {"balanceKind", m_kind.balanceKind},
-                           {"billCode", code},
-                           {"date", bill.value(0, s.headColumn(HeadField::Date)).toString()},
-                           {"totalMoney", bill.value(0, s.headColumn(HeadField::Total)).toDouble()},
-                           {"payMoney", bill.value(0, s.headColumn(HeadField::Paid)).toDouble()}}};
-    if (settle) Windows::openModal(m_data, settle->window, request, this);
+    const double total = bill.value(0, s.headColumn(HeadField::Total)).toDouble();
+    const double paid = bill.value(0, s.headColumn(HeadField::Paid)).toDouble();
+    SettlementRequest request;
+    request.partner = bill.value(0, s.headColumn(HeadField::Partner)).toString();
+    request.maker = m_data.session().operatorName;
+    request.lines << SettlementRequest::Line{m_kind.balanceKind, code,
+                                             bill.value(0, s.headColumn(HeadField::Date)).toString(),
+                                             total, paid, total - paid, total - paid};
+    if (settle) Windows::openModal(m_data, settle->window, request.toWindowRequest(), this);
 }
 
 void BillEditor::findBill() {

@@ -42,6 +42,14 @@ void numberPriceDiscount(RecordSetModel& lines, int row) {
                        (d.isNull() ? 1 : d.toDouble()));
 }
 
+void retail(RecordSetModel& lines, int row) {
+    const QVariant d = lines.value(row, "discount");
+    const double before = lines.value(row, "number").toDouble() * lines.value(row, "price").toDouble() *
+                          (d.isNull() ? 1 : d.toDouble());
+    lines.setValue(row, "mlqje", before);
+    lines.setValue(row, "money", before - lines.value(row, "ml").toDouble());
+}
+
 void numberPrice(RecordSetModel& lines, int row) {
     lines.setValue(row, "money", lines.value(row, "number").toDouble() * lines.value(row, "price").toDouble());
 }

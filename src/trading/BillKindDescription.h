@@ -104,6 +104,8 @@ struct GoodsLinesDef {
     int pickerReplaceMode = 0;
     int pickerPanelMode = 0;
     bool replaceCloses = false;
+    // A goods code typed into the grid may name stopped goods (the retail sale).
+    bool typedAcceptsStopped = false;
     QString unknownBarcodeMessage;
     // "逐条录入" refused with this message while no depot is chosen; empty: no such check.
     QString pickNeedsDepotMessage;
@@ -127,6 +129,7 @@ struct BillKindDescription {
     QString linkChooser;        // the window the link button opens; empty: none
     QString linkChooserKey;
     QString keyHint;
+    bool focusPartnerOnNew = false;  // "新增" puts the cursor in the partner field, not the lines
 
     // Tool bar and list.
     QList<ToolAction> actions;
@@ -137,6 +140,8 @@ struct BillKindDescription {
 
     // Saving and printing.
     QList<BillCheck> checks;
+    // A stored draft is posted from the list without the checks.
+    bool postsDraftUnchecked = false;
     QList<PrintField> printFields;
     QString printTemplate;  // file in Reports/
     QString printDataSet;
@@ -161,4 +166,7 @@ namespace LineRules {
 void numberPriceDiscount(RecordSetModel& lines, int row);
 // money := number × price.
 void numberPrice(RecordSetModel& lines, int row);
+// Retail: mlqje := number × price × discount, money := mlqje − ml (the
+// rounding-off the cashier types; empty counts 0).
+void retail(RecordSetModel& lines, int row);
 }  // namespace LineRules

@@ -1,8 +1,28 @@
 #include "BillStorages.h"
 
+#include "BillRecord.h"
+#include "BillWriteHook.h"
+#include "app/Database.h"
 #include "schema/BillKinds.h"
 
 namespace {
+// The head's total is what its stored lines charge (retail: Σ money).
+class TotalFromLines : public BillWriteHook {
+public:
+    void afterSave(Database& db, const BillStorage& s, const BillHead& head, bool, const QDate&) const override {
+        update(db, s, head.code);
+    }
+    void afterPost(Database& db, const BillStorage& s, const QString& code) const override { update(db, s, code); }
+
+private:
+    static void update(Database& db, const BillStorage& s, const QString& code) {
+        db.exec("UPDATE " + s.headTable + " SET " + s.headColumn(HeadField::Total) + " = (SELECT SUM(" +
+                    s.lineColumn(LineField::Money) + ") FROM " + s.lineTable + " WHERE " +
+                    s.lineColumn(LineField::BillCode) + " = ?) WHERE " + s.headColumn(HeadField::Code) + " = ?",
+                {code, code});
+    }
+};
+
 BillStorage fromSchema(int kindId) {
     const BillKind& k = billKind(kindId);
     BillStorage s;
@@ -75,6 +95,7 @@ BillStorage retailBill(int kindId) {
               {HeadField::Total, "totalMoney"}};
     s.lines = goodsLineColumns();
     s.lines << LineColumn{LineField::Extra, "mlqje"} << LineColumn{LineField::Extra, "ml"};
+    s.hooks << std::make_shared<TotalFromLines>();
     return s;
 }
 }  // namespace BillStorages

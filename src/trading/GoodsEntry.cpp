@@ -22,14 +22,14 @@ void pickGoodsForBill(TfrmData& data, int mode, QWidget* parent,
 }
 
 bool lookupBillGoods(QWidget* parent, Database& db, const QString& code, GoodsPickerMode::Price price,
-                     QString& name, double& priceValue) {
+                     QString& name, double& priceValue, bool acceptStopped) {
     const GoodsCatalogue::Item goods =
         GoodsCatalogue(db).item(code.trimmed(), GoodsPickerMode::priceColumn(price));
     if (!goods.found) {
         MessageService::information(parent, QStringLiteral("不存在此代码的货品，请重新输入！"), kTip);
         return false;
     }
-    if (goods.stopped) {
+    if (goods.stopped && !acceptStopped) {
         MessageService::information(parent, QStringLiteral("此货品已停用，请重新输入！"), kTip);
         return false;
     }

@@ -210,7 +210,8 @@ void GoodsLinesPanel::enterGoodsCode(int row) {
     if (code.isEmpty()) return;
     QString name;
     double price = 0;
-    if (!lookupBillGoods(this, m_data.conn(), code, m_kind.goods.typedPrice, name, price)) return;
+    if (!lookupBillGoods(this, m_data.conn(), code, m_kind.goods.typedPrice, name, price,
+                         m_kind.goods.typedAcceptsStopped)) return;
     const QString stored = GoodsCatalogue(m_data.conn()).storedCode(code);
     m_lines.replaceGoods(row, BillLine{stored, {}, {}, 1, 1, price, 0}, name);
     m_currentGoods = stored;
@@ -225,7 +226,8 @@ bool GoodsLinesPanel::retypeGoods(int row, const QString& typed) {
         return true;  // the same goods: the line stays as it is
     QString name;
     double price = 0;
-    if (!lookupBillGoods(this, m_data.conn(), code, m_kind.goods.typedPrice, name, price))
+    if (!lookupBillGoods(this, m_data.conn(), code, m_kind.goods.typedPrice, name, price,
+                         m_kind.goods.typedAcceptsStopped))
         return true;  // refused: the cell keeps its goods
     GoodsCatalogue catalogue(m_data.conn());
     const QString stored = catalogue.storedCode(code);

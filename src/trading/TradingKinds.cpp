@@ -266,3 +266,65 @@ const BillKindDescription* orderKindByName(const QString& modeText) {
         if (k->storage.kindText == modeText) return k;
     return nullptr;
 }
+
+namespace {
+// The counter kinds: their own tables, a rounding-off per line, no amounts
+// in the header, no settle, link or history.
+BillKindDescription retailKind(bool sale) {
+    BillKindDescription k;
+    k.windowClass = sale ? "TfrmRetailBill" : "TfrmRetailBack";
+    k.storage = BillStorages::retailBill(sale ? BillKindId::Retail : BillKindId::RetailReturn);
+    k.header = {{HeadField::Partner, QStringLiteral("客户："), "RzBEProvider"},
+                {HeadField::Depot, QStringLiteral("仓    库："), "cmbDepot"},
+                {HeadField::Handler, QStringLiteral("经办人："), "cmbUserName"},
+                {HeadField::Maker, QStringLiteral("制单人："), "edtMaker"},
+                {HeadField::OldBill, QStringLiteral("手工单号："), "edtOldBill"},
+                {HeadField::Remark, QStringLiteral("备    注："), "edtRemark"}};
+    k.partnerPickerMode = sale ? 9 : 10;
+    k.partnerKind = "custom";
+    k.keyHint = QString::fromUtf8(kNoSettleHint);
+    k.focusPartnerOnNew = true;
+    k.actions = BillKindParts::goodsBillActions(sale ? QStringLiteral("收款") : QStringLiteral("付款"), {});
+    k.radioRows = {BillKindParts::periodRadios()};
+    if (sale) k.radioRows << BillKindParts::settlementRadios();
+    k.listLayout = "billCount";
+    // No partner join: the customer stands where the layout asks for providerName.
+    k.listFields = {"isDraft", "billCode", "providerName", "depotName", "maker"};
+    if (sale) k.listFields.insert(1, "isBalance");
+    k.checks = tradingChecks(sale ? QStringLiteral("请选择客户后再保存！") : QStringLiteral("请选择供货商后再保存！"),
+                             QStringLiteral("请选择仓库后再保存！"), QStringLiteral("请在单据中添加货品后保存！"));
+    k.postsDraftUnchecked = !sale;
+    k.printFields = {{"Memo_BillTitle", HeadField::Title}, {"Memo29", HeadField::Date},
+                     {"Memo30", HeadField::Code},          {"Memo1", HeadField::Partner},
+                     {"Memo2", HeadField::OldBill},        {"Memo3", HeadField::Depot},
+                     {"Memo6", HeadField::Maker},          {"Memo_custname", HeadField::Handler},
+                     {"memoRemark", HeadField::Remark}};
+    k.printTemplate = sale ? "retailPrint.html" : "retailBackPrint.html";
+    k.printDataSet = sale ? "frxDBRetail" : "frxDBRetailBack";
+    k.findKey = sale ? "retail" : "retailBack";
+    k.sizeAcrossKey = sale ? "retailBill" : "retailBack";
+    GoodsLinesDef& g = k.goods;
+    g.layout = sale ? "retail" : "retailBack";
+    g.callerKey = sale ? "retailBill" : "retailBack";
+    g.amountRule = LineRules::retail;
+    g.amountInputs = {"number", "price", "discount", "ml"};
+    prices(g, Price::Sell, Price::Sell);
+    g.pickerAddMode = sale ? 9 : 27;
+    g.pickerReplaceMode = sale ? 14 : 28;
+    g.pickerPanelMode = sale ? 35 : 36;
+    g.replaceCloses = sale;
+    g.typedAcceptsStopped = sale;
+    g.unknownBarcodeMessage = QStringLiteral("不存在此条码对应的货品或者此货品已停用，请重新输入！");
+    return k;
+}
+}  // namespace
+
+const BillKindDescription& retailBillKind() {
+    static const BillKindDescription kind = retailKind(true);
+    return kind;
+}
+
+const BillKindDescription& retailReturnKind() {
+    static const BillKindDescription kind = retailKind(false);
+    return kind;
+}

@@ -70,6 +70,9 @@ int WorkingLines::append(const BillLine& line, const QString& goodsName) {
     set("number", line.number);
     set("price", line.price);
     set("discount", line.discount);
+    // The kind's own columns start at 0 (retail: no rounding-off yet).
+    for (const LineColumn& c : m_kind.storage.lines)
+        if (c.field == LineField::Extra) set(c.column.toUtf8().constData(), 0);
     for (auto it = line.extra.begin(); it != line.extra.end(); ++it) set(it.key().toUtf8().constData(), it.value());
     // The empty line a new bill opens with (or Down opened) takes the first goods entered.
     const int last = count() - 1;
@@ -111,16 +114,21 @@ void WorkingLines::removeLine(int row) {
 }
 
 QList<BillLine> WorkingLines::lines() const {
+    QStringList own;  // the kind's own line columns (retail: mlqje, ml)
+    for (const LineColumn& c : m_kind.storage.lines)
+        if (c.field == LineField::Extra) own << c.column;
     QList<BillLine> out;
     for (int r = 0; r < m_model.rowCount(); ++r) {
         const QVariant d = m_model.value(r, "discount");
-        out << BillLine{m_model.value(r, "goodsCode").toString(),
-                        m_model.value(r, "colorName").toString(),
-                        m_model.value(r, "sizeName").toString(),
-                        m_model.value(r, "number").toDouble(),
-                        d.isNull() ? 1 : d.toDouble(),
-                        m_model.value(r, "price").toDouble(),
-                        m_model.value(r, "money").toDouble()};
+        BillLine line{m_model.value(r, "goodsCode").toString(),
+                      m_model.value(r, "colorName").toString(),
+                      m_model.value(r, "sizeName").toString(),
+                      m_model.value(r, "number").toDouble(),
+                      d.isNull() ? 1 : d.toDouble(),
+                      m_model.value(r, "price").toDouble(),
+                      m_model.value(r, "money").toDouble()};
+        for (const QString& column : own) line.extra.insert(column, m_model.value(r, column).toDouble());
+        out << line;
     }
     return out;
 }

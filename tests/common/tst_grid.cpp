@@ -336,6 +336,8 @@ private slots:
             {"batch", "SELECT * FROM vOtherDetail"},
             {"batchBack", "SELECT * FROM vOtherDetail"},
             {"Order", "SELECT * FROM vOtherDetail"},
+            {"retail", "SELECT * FROM vRetailDetail"},
+            {"retailBack", "SELECT * FROM vRetailDetail"},
             {"oldBill", "SELECT billCode, makerDate, custName, depotName, f_user, maker, totalMoney, remark FROM tBill"},
             {"choose", "SELECT goodsCode, goodsName, colorName, sizeName, price, discount, number1, money"
                        " FROM vOtherDetail"},

@@ -70,7 +70,8 @@ private slots:
         QCOMPARE(s.operatorName, QString("Admin"));
         QCOMPARE(s.operatorCode, QString("Admin"));
         for (int right = 1; right <= 16; ++right) QVERIFY(s.hasRight(right));
-        QVERIFY(!s.hasRight(23));
+        QVERIFY(s.hasRight(23) && s.hasRight(41));  // the drawer and the purchase figures
+        QVERIFY(!s.hasRight(30));
         QCOMPARE(env.data().config().readInteger("login", "UserName", -9), 0);
     }
 

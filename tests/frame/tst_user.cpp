@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(db.scalar("SELECT Part FROM tUser WHERE Code = 'zs'").toString(), QString("店长级"));
         QVERIFY(PasswordHash::verify(storedHash(db, "zs"), "密码1"));
         QCOMPARE(grantedRights(db, "zs"), QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9}));
-        QCOMPARE(db.scalar("SELECT count(*) FROM tUserAuthority WHERE UserCode = 'zs'").toInt(), 16);
+        QCOMPARE(db.scalar("SELECT count(*) FROM tUserAuthority WHERE UserCode = 'zs'").toInt(), 18);
         QCOMPARE(e.window.grid()->layoutModel()->rowCount(), 2);
     }
 

@@ -27,6 +27,7 @@
 #include "trading/BarcodePanel.h"
 #include "trading/ColorSizePanel.h"
 #include "trading/GoodsLinesPanel.h"
+#include "trading/SettlementRequest.h"
 #include "trading/StockBill.h"
 #include "trading/TradingWindows.h"
 
@@ -603,11 +604,15 @@ private slots:
         QCOMPARE(messages.take().text, QString("此单据已结算，请重新选择！"));
         bill.nextBill();
         bill.button("btnSettle")->click();
-        QCOMPARE(handed.values.value("partner").toString(), QString("甲"));
-        QCOMPARE(handed.values.value("billCode").toString(), QString("JH-1"));
-        QCOMPARE(handed.values.value("totalMoney").toDouble(), 300.0);
-        QCOMPARE(handed.values.value("payMoney").toDouble(), 100.0);
-        QCOMPARE(handed.values.value("maker").toString(), QString("王店长"));
+        const SettlementRequest settlement = SettlementRequest::from(handed);
+        QCOMPARE(settlement.partner, QString("甲"));
+        QCOMPARE(settlement.maker, QString("王店长"));
+        QCOMPARE(settlement.lines.size(), 1);
+        QCOMPARE(settlement.lines[0].balanceKind, QString("进货单"));
+        QCOMPARE(settlement.lines[0].billCode, QString("JH-1"));
+        QCOMPARE(settlement.lines[0].totalMoney, 300.0);
+        QCOMPARE(settlement.lines[0].costMoney, 100.0);  // paid before
+        QCOMPARE(settlement.lines[0].oweMoney, 200.0);
         WindowRegistry::clear();
         registerTradingWindows();
     }

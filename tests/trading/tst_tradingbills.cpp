@@ -27,6 +27,7 @@
 #include "trading/BillEditor.h"
 #include "trading/ColorSizePanel.h"
 #include "trading/GoodsLinesPanel.h"
+#include "trading/SettlementRequest.h"
 #include "trading/TradingKinds.h"
 #include "trading/TradingWindows.h"
 
@@ -286,9 +287,10 @@ private slots:
         bill->nextBill();
         bill->button("btnSettle")->click();
         QCOMPARE(opened, 1);
-        QCOMPARE(handed.values.value("partner").toString(), kCustomer);
-        QCOMPARE(handed.values.value("balanceKind").toString(), QStringLiteral("批发单"));
-        QCOMPARE(handed.values.value("billCode").toString(), QString("PF-1"));
+        const SettlementRequest settlement = SettlementRequest::from(handed);
+        QCOMPARE(settlement.partner, kCustomer);
+        QCOMPARE(settlement.lines.value(0).balanceKind, QStringLiteral("批发单"));
+        QCOMPARE(settlement.lines.value(0).billCode, QString("PF-1"));
         WindowRegistry::clear();
         registerTradingWindows();
     }
