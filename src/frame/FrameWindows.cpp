@@ -6,6 +6,7 @@
 #include "app/WindowRegistry.h"
 #include "masters/MastersWindows.h"
 #include "reports/ReportsWindows.h"
+#include "settlement/SettlementWindows.h"
 #include "trading/TradingWindows.h"
 
 void registerFrameWindows() {
@@ -22,6 +23,7 @@ void registerAllWindows() {
     // Each folder adds its registration here as its windows arrive.
     registerMastersWindows();
     registerTradingWindows();
+    registerSettlementWindows();
     registerReportsWindows();
     registerFrameWindows();
 }

@@ -2,6 +2,7 @@
 
 #include "ChooseBill.h"
 #include "OrderWindow.h"
+#include "PrintSet.h"
 #include "RetailBill.h"
 #include "StockBill.h"
 #include "app/WindowRegistry.h"
@@ -23,6 +24,8 @@ void registerTradingWindows() {
                             [k](TfrmData& data, const WindowRequest&) { return new BillEditor(data, *k); });
     WindowRegistry::add("TfrmRetailBill", Kind::Modal,
                         [](TfrmData& data, const WindowRequest&) { return new TfrmRetailBill(data); });
+    WindowRegistry::add("TfrmPrintSet", Kind::Modal,
+                        [](TfrmData& data, const WindowRequest&) { return new TfrmPrintSet(data); });
     WindowRegistry::add("TfrmOrder", Kind::Modal, [](TfrmData& data, const WindowRequest& r) -> QWidget* {
         const BillKindDescription* k = orderKindByName(r.modeText);
         return k ? new TfrmOrder(data, *k) : nullptr;

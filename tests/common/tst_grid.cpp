@@ -337,6 +337,9 @@ private slots:
             {"batchBack", "SELECT * FROM vOtherDetail"},
             {"Order", "SELECT * FROM vOtherDetail"},
             {"retail", "SELECT * FROM vRetailDetail"},
+            {"lsBalance", "SELECT c.customCode, c.customName, r.billCode, r.makerDate, r.totalMoney AS payMoney,"
+                          " r.totalMoney AS receiveMoney, 0 AS leftMoney, c.rebatePercent"
+                          " FROM tRetail r LEFT JOIN tCustom c ON c.customName = r.custName"},
             {"retailBack", "SELECT * FROM vRetailDetail"},
             {"oldBill", "SELECT billCode, makerDate, custName, depotName, f_user, maker, totalMoney, remark FROM tBill"},
             {"choose", "SELECT goodsCode, goodsName, colorName, sizeName, price, discount, number1, money"

@@ -24,6 +24,7 @@
 #include "trading/BillStorages.h"
 #include "trading/GoodsLinesPanel.h"
 #include "trading/OrderWindow.h"
+#include "trading/RetailBill.h"
 #include "trading/StockBill.h"
 
 namespace {
@@ -210,6 +211,14 @@ void kindRows() {
                                             return new TfrmOrder(d, wholesaleOrderKind());
                                         })
                                      << 10.0 << QStringLiteral("请选择供货商后再保存！");
+    QTest::newRow("retail sale") << KindFn(&retailBillKind)
+                                 << WindowFn([](TfrmData& d) -> BillEditor* { return new TfrmRetailBill(d); })
+                                 << 10.0 << QStringLiteral("请选择客户后再保存！");
+    QTest::newRow("retail return") << KindFn(&retailReturnKind)
+                                   << WindowFn([](TfrmData& d) -> BillEditor* {
+                                          return new BillEditor(d, retailReturnKind());
+                                      })
+                                   << 10.0 << QStringLiteral("请选择供货商后再保存！");
     QTest::newRow("test: two depots") << KindFn(&movingKind)
                                       << WindowFn([](TfrmData& d) -> BillEditor* { return new MovingWindow(d); })
                                       << 20.0 << QStringLiteral("请选择调出仓库！");
@@ -282,8 +291,12 @@ private slots:
                 QCOMPARE(messages.take().text, QStringLiteral("不存在此代码的货品，请重新输入！"));
                 QCOMPARE(line(0), before);
                 type(0, "goodsCode", "c3", key);
-                QCOMPARE(messages.take().text, QStringLiteral("此货品已停用，请重新输入！"));
-                QCOMPARE(line(0), before);
+                if (k.goods.typedAcceptsStopped) {  // the counter still sells what is left of stopped goods
+                    QCOMPARE(line(0).value(0), QString("C3"));
+                } else {
+                    QCOMPARE(messages.take().text, QStringLiteral("此货品已停用，请重新输入！"));
+                    QCOMPARE(line(0), before);
+                }
             }
             type(0, "goodsCode", "b2", key);
             // name and the kind's price follow; 红 stays (B2 comes in it), S does not

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the settlement windows.
+void registerSettlementWindows();
