@@ -29,8 +29,8 @@ struct Editor {
     }
     QList<int> ticked() {
         QList<int> out;
-        for (int n = 1; n <= TfrmUser::kBoxes; ++n)
-            if (window.box(n)->isChecked()) out << n;
+        for (int n = 1; n <= 41; ++n)
+            if (window.box(n) && window.box(n)->isChecked()) out << n;
         return out;
     }
     TfrmUser window;
@@ -39,7 +39,7 @@ struct Editor {
 QList<int> grantedRights(Database& db, const QString& code) {
     QList<int> out;
     const auto rights = OperatorStore(db).rights(code);
-    for (int n = 1; n <= 16; ++n)
+    for (int n = 1; n <= 41; ++n)
         if (rights[n]) out << n;
     return out;
 }
@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(e.window.findChild<QPushButton*>("btnAdd")->text(), QString("添加【&A】"));
         QCOMPARE(e.edit("edtUser")->text(), QString("Admin"));
         QCOMPARE(e.edit("edtPassword")->text(), QString());  // the stored hash is never shown
-        QCOMPARE(e.ticked().size(), 16);                     // cb17 is never stored
+        QCOMPARE(e.ticked().size(), 18);  // 1-16, 23 and 41; cb17 is never stored
         QCOMPARE(e.window.grid()->layoutModel()->rowCount(), 1);
     }
 
@@ -83,6 +83,7 @@ private slots:
         e.window.applyLevel(level);
         QList<int> expected;
         for (int n = 1; n <= last; ++n) expected << n;
+        if (last == TfrmUser::kBoxes) expected << 23 << 41;  // the drawer and the purchase figures too
         QCOMPARE(e.ticked(), expected);
     }
 
@@ -149,6 +150,7 @@ private slots:
         e.fill(" zs ", "张三", "密码1", "密码1");
         e.level()->setCurrentIndex(1);
         e.window.applyLevel("店长级");
+        e.window.box(23)->setChecked(true);  // this one may open the cash drawer
         MessageRecorder messages;
         e.window.save();
         QCOMPARE(messages.take().text, QString("保存成功"));
@@ -156,7 +158,7 @@ private slots:
         Database& db = env.db();
         QCOMPARE(db.scalar("SELECT Part FROM tUser WHERE Code = 'zs'").toString(), QString("店长级"));
         QVERIFY(PasswordHash::verify(storedHash(db, "zs"), "密码1"));
-        QCOMPARE(grantedRights(db, "zs"), QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        QCOMPARE(grantedRights(db, "zs"), QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 23}));
         QCOMPARE(db.scalar("SELECT count(*) FROM tUserAuthority WHERE UserCode = 'zs'").toInt(), 18);
         QCOMPARE(e.window.grid()->layoutModel()->rowCount(), 2);
     }
