@@ -378,7 +378,7 @@ bool BillEditor::save(bool draft) {
         return true;
     }
     bool taken = false;
-    const bool stored = MessageService::guard(this, [&] {
+    const bool written = MessageService::guard(this, [&] {
         try {
             m_store.save(h, m_linesPanel->lines(), draft, m_session.mode() == Mode::Edit);
         } catch (const BillStore::CodeTaken&) {
@@ -389,7 +389,8 @@ bool BillEditor::save(bool draft) {
         MessageService::information(this, BillStore::CodeTaken::message(), kTip);
         return false;
     }
-    if (!stored) return false;
+    if (!written) return false;
+    stored(h.code, draft);
     m_linesPanel->saveLayout();
     m_session.saved();
     leaveEdit();

@@ -95,7 +95,10 @@ protected:
     virtual bool checkBill(const BillHead&) { return true; }
     // Before a bill is posted (a checkout); false stops the post.
     virtual bool beforePost(const BillHead&) { return true; }
-    // After a successful save or post (open the next window).
+    // The bill was just written, before the window shows its list again
+    // (what must follow the write at once: a receipt).
+    virtual void stored(const QString& /*code*/, bool /*draft*/) {}
+    // After a successful save or post, the list shown again (open the next window).
     virtual void afterSave(const QString& /*code*/, bool /*draft*/) {}
     // A kind's own tool bar button.
     virtual void runExtraAction(const QString& /*objectName*/) {}

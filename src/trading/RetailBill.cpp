@@ -42,7 +42,7 @@ bool TfrmRetailBill::beforePost(const BillHead& head) {
     return true;
 }
 
-void TfrmRetailBill::afterSave(const QString&, bool draft) {
+void TfrmRetailBill::stored(const QString&, bool draft) {
     if (draft || !m_receipt) return;
     const ReceiptText receipt = *m_receipt;
     m_receipt.reset();

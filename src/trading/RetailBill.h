@@ -17,7 +17,7 @@ public:
 
 protected:
     bool beforePost(const BillHead& head) override;
-    void afterSave(const QString& code, bool draft) override;
+    void stored(const QString& code, bool draft) override;
 
 private:
     ReceiptSettings m_settings;
