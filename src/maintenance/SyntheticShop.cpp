@@ -18,11 +18,13 @@
 
 namespace {
 // Counter sales are paid on the spot: the bill is settled as it is written.
+// Sales to a known customer go on account, settled later.
 class PaidAtTheCounter : public BillWriteHook {
 public:
     void afterSave(Database& db, const BillStorage& storage, const BillHead& head, bool,
                    const QDate&) const override {
-        db.exec("UPDATE " + storage.headTable + " SET isBalance = 1 WHERE billCode = ?", {head.code});
+        if (head.partner.isEmpty())
+            db.exec("UPDATE " + storage.headTable + " SET isBalance = 1 WHERE billCode = ?", {head.code});
     }
 };
 
@@ -265,7 +267,7 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
         int today = 0;
         while (today < perDay) {
             const int roll = pick(100);
-            const bool draft = pick(50) == 0;
+            const bool draft = pick(30) == 0;
             if (roll < 6 || written < perDay * 3) {
                 // A purchase into the main depot: several sizes of a few goods,
                 // now and then ordered first and delivered in one or two parts.
@@ -404,6 +406,7 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
                 BillHead h;
                 h.code = codes.next("LS", date);
                 h.maker = staff[pick(staff.size())];
+                if (pick(8) == 0) h.partner = customers[pick(customers.size())];  // on account
                 h.depot = depots[depot];
                 h.date = date;
                 QList<BillLine> lines;

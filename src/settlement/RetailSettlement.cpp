@@ -78,7 +78,10 @@ void TfrmLSBalance::runQuery(const QueryFilter& filter) {
     const QVariant rate = bills.isEmpty() ? QVariant() : bills.value(0, "rebatePercent");
     showRows(0, bills, "lsBalance");
     m_receivable->setText(QString::number(total / 100.0, 'f', 2));
-    if (!bills.isEmpty()) m_rate->setText(rate.isNull() ? QString() : QString::number(rate.toDouble(), 'g', 15));
+    // A customer without a rate (the customer editor offers 0) pays in full:
+    // a rate of 0 would settle the bills for nothing.
+    if (!bills.isEmpty())
+        m_rate->setText(rate.toDouble() > 0 ? QString::number(rate.toDouble(), 'g', 15) : QStringLiteral("1"));
 }
 
 void TfrmLSBalance::recomputeBalance() {

@@ -124,6 +124,16 @@ private slots:
         QCOMPARE(cents, qint64(8504));
     }
 
+    // A customer without a rate pays the bills in full.
+    void noRateMeansTheFullAmount() {
+        Shop shop;
+        shop.sale("LS-1", QStringLiteral("新顾客"), 80);
+        TfrmLSBalance window(shop.env.data());
+        control(window, "RzBEProvider")->setText(QStringLiteral("新顾客"));
+        QCOMPARE(control(window, "edtDiscount")->text(), QString("1"));
+        QCOMPARE(control(window, "edtBalanceMoney")->text(), QString("80.00"));
+    }
+
     void refusals() {
         Shop shop;
         shop.sale("LS-1", QStringLiteral("老顾客"), 100);
