@@ -7,6 +7,7 @@
 #include "masters/MastersWindows.h"
 #include "reports/ReportsWindows.h"
 #include "settlement/SettlementWindows.h"
+#include "stock/StockWindows.h"
 #include "trading/TradingWindows.h"
 
 void registerFrameWindows() {
@@ -24,6 +25,7 @@ void registerAllWindows() {
     registerMastersWindows();
     registerTradingWindows();
     registerSettlementWindows();
+    registerStockWindows();
     registerReportsWindows();
     registerFrameWindows();
 }

@@ -114,7 +114,12 @@ TfrmSelectGoods::TfrmSelectGoods(TfrmData& data, const GoodsPickerMode& mode, QW
             edit->setValidator(new NumericValidator(NumericField::Decimal, 6, edit));
         if (QString(name) == "edtRealPrice" || QString(name) == "edtMoney" || QString(name) == "edtGoodsCode")
             edit->setReadOnly(true);
-        form->addWidget(new QLabel(QString::fromUtf8(label), m_entry));
+        auto* caption = new QLabel(QString::fromUtf8(label), m_entry);
+        if (QString(name) == "edtNumber") {
+            caption->setObjectName("lblNumber");
+            if (!m_mode.numberLabel.isEmpty()) caption->setText(m_mode.numberLabel);
+        }
+        form->addWidget(caption);
         form->addWidget(edit);
         if (QString(name) == "edtNumber" || QString(name) == "edtPrice" || QString(name) == "edtDiscount")
             connect(edit, &QLineEdit::textEdited, this, &TfrmSelectGoods::recompute);

@@ -16,6 +16,7 @@ struct GoodsPickerMode {
     Use use;
     Price price = Price::Buy;
     bool closes = true;  // OK closes the picker
+    QString numberLabel;  // the quantity's caption; empty: "数量"
 
     bool isLookup() const { return use == Use::LookupCode || use == Use::LookupName; }
     // The tGoods column of a price: buyPrice, tradePrice or sellPrice.

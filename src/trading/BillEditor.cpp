@@ -264,6 +264,19 @@ void BillEditor::showRow(int listRow) {
     m_linesPanel->load(code);
 }
 
+bool BillEditor::showCode(const QString& code) {
+    RecordSetModel& model = m_list->model();
+    const QString column = m_kind.storage.headColumn(HeadField::Code);
+    for (int r = 0; r < model.rowCount(); ++r)
+        if (model.value(r, column).toString() == code) {
+            m_atStart = m_atEnd = false;
+            m_list->grid()->setCurrentSourceRow(r);
+            showRow(r);
+            return true;
+        }
+    return false;
+}
+
 void BillEditor::clearWindow() {
     m_header->clear(m_data.session().operatorName, m_session.mode() == Mode::New);
     m_linesPanel->load({});

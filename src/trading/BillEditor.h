@@ -63,6 +63,9 @@ public:
     void showList(const QList<BillCondition>& extra = {});
     // Shows the list row's bill (browse state only).
     void showRow(int listRow);
+    // Shows the bill with this code when the list holds it (a window opened
+    // on the bill another one just wrote); false when it does not.
+    bool showCode(const QString& code);
 
     // The tool bar's work.
     void newBill();

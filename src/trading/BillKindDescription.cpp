@@ -29,7 +29,8 @@ bool BillKindDescription::hasHeader(HeadField field) const {
 void BillKindDescription::registerPickerModes() const {
     if (goods.layout.isEmpty()) return;
     using Use = GoodsPickerMode::Use;
-    GoodsPickerMode::add({goods.pickerAddMode, Use::AddLines, goods.pickerPrice, false});
+    GoodsPickerMode::add({goods.pickerAddMode, Use::AddLines, goods.pickerPrice, goods.addCloses,
+                          goods.pickerNumberLabel});
     GoodsPickerMode::add({goods.pickerReplaceMode, Use::ReplaceLine, goods.pickerPrice, goods.replaceCloses});
     GoodsPickerMode::add({goods.pickerPanelMode, Use::FillPanel, goods.panelPrice, true});
 }
@@ -51,6 +52,18 @@ void retail(RecordSetModel& lines, int row) {
 }
 
 void numberPrice(RecordSetModel& lines, int row) {
+    lines.setValue(row, "money", lines.value(row, "number").toDouble() * lines.value(row, "price").toDouble());
+}
+
+void countAgainstBook(RecordSetModel& lines, int row) {
+    const double difference = lines.value(row, "number2").toDouble() - lines.value(row, "number1").toDouble();
+    lines.setValue(row, "number", difference);
+    lines.setValue(row, "money", difference * lines.value(row, "price").toDouble());
+}
+
+void profitLoss(RecordSetModel& lines, int row) {
+    const double counted = lines.value(row, "number1").toDouble(), book = lines.value(row, "number2").toDouble();
+    if (counted != 0 || book != 0) lines.setValue(row, "number", counted - book);
     lines.setValue(row, "money", lines.value(row, "number").toDouble() * lines.value(row, "price").toDouble());
 }
 }  // namespace LineRules

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "BillParts.h"
+#include "BillRecord.h"
 #include "masters/SelectGoods.h"
 
 class BillWriteHook;
@@ -34,6 +35,12 @@ struct BillStorage {
     bool marksOrderReceived = false;
     // What a write causes elsewhere, run inside the write's transaction.
     QList<std::shared_ptr<const BillWriteHook>> hooks;
+    // New codes are numbered on this prefix, not on the kind's tDictBill
+    // row (transfers are always "DC").
+    QString fixedPrefix;
+    // The link is not entered by hand but written by another bill: a
+    // re-saved bill keeps the one stored.
+    bool linkKept = false;
 
     // The column of a head value; empty when the table has none.
     QString headColumn(HeadField field) const;
@@ -67,7 +74,7 @@ struct RadioDef {
 
 // A save check, in the order the kind runs them.
 struct BillCheck {
-    enum class What { Partner, Depot, ToDepot, HasLines, GoodsLines };
+    enum class What { Partner, Depot, ToDepot, DifferentDepots, HasLines, GoodsLines };
     What what;
     QString message;  // what the refusal says (GoodsLines has its own per line)
 };
@@ -103,12 +110,23 @@ struct GoodsLinesDef {
     int pickerAddMode = 0;
     int pickerReplaceMode = 0;
     int pickerPanelMode = 0;
+    bool addCloses = false;
     bool replaceCloses = false;
+    QString pickerNumberLabel;  // the picker's quantity caption when adding; empty: "数量"
+    // The working column every entry path puts a quantity into and the save
+    // reads as the line's quantity (the adjustment: number2, the count).
+    QString quantityColumn = QStringLiteral("number");
+    // A goods code typed into a line leaves its quantity (counting), instead of 1.
+    bool typedKeepsQuantity = false;
+    // Which lines the save asks about as quantity 0; unset: quantity 0.
+    std::function<bool(const BillLine&)> zeroLine;
     // A goods code typed into the grid may name stopped goods (the retail sale).
     bool typedAcceptsStopped = false;
     QString unknownBarcodeMessage;
     // "逐条录入" refused with this message while no depot is chosen; empty: no such check.
     QString pickNeedsDepotMessage;
+    // The same for a line's goods code button.
+    QString replaceNeedsDepotMessage;
     QString historyCaption;  // empty: no history button
     QString historyKey;
     QString historyMissingMessage;
@@ -166,6 +184,13 @@ namespace LineRules {
 void numberPriceDiscount(RecordSetModel& lines, int row);
 // money := number × price.
 void numberPrice(RecordSetModel& lines, int row);
+// A count against the book: number := number2 − number1 (counted − book),
+// money := number × price.
+void countAgainstBook(RecordSetModel& lines, int row);
+// Profit and loss: a line with a counted or book quantity keeps
+// number = number1 − number2 (counted − book); a line entered by hand keeps
+// its own number. money := number × price.
+void profitLoss(RecordSetModel& lines, int row);
 // Retail: mlqje := number × price × discount, money := mlqje − ml (the
 // rounding-off the cashier types; empty counts 0).
 void retail(RecordSetModel& lines, int row);

@@ -128,13 +128,17 @@ BillSession::SaveResult BillSession::check(const BillHead& head, const QList<Bil
                 if (head.toDepot.trimmed().isEmpty() || !lookups.depotExists(head.toDepot))
                     return dialogue.inform(c.message), result;
                 break;
+            case BillCheck::What::DifferentDepots:
+                if (head.depot.trimmed() == head.toDepot.trimmed()) return dialogue.inform(c.message), result;
+                break;
             case BillCheck::What::HasLines:
                 if (lines.isEmpty()) return dialogue.inform(c.message), result;
                 break;
             case BillCheck::What::GoodsLines:
                 for (int r = 0; r < lines.size(); ++r) {
                     const BillLine& l = lines[r];
-                    if (l.number == 0 && dialogue.dropZeroLine(l.goodsCode)) {
+                    const bool zero = m_kind.goods.zeroLine ? m_kind.goods.zeroLine(l) : l.number == 0;
+                    if (zero && dialogue.dropZeroLine(l.goodsCode)) {
                         result.droppedRows.prepend(r);
                         // Dropping the last line leaves nothing to save.
                         if (--remaining == 0) return result;

@@ -98,4 +98,48 @@ BillStorage retailBill(int kindId) {
     s.hooks << std::make_shared<TotalFromLines>();
     return s;
 }
+
+BillStorage stockBill(int kindId) {
+    BillStorage s = fromSchema(kindId);
+    s.lineView = "vOtherDetail";
+    s.head = {{HeadField::Code, "billCode"},     {HeadField::OldBill, "oldBill"},
+              {HeadField::KindText, "billType"}, {HeadField::Draft, "isDraft"},
+              {HeadField::InOrOut, "inOrOut"},   {HeadField::Handler, "f_user"},
+              {HeadField::Maker, "maker"},       {HeadField::Depot, "depotName"},
+              {HeadField::Date, "makerDate"},    {HeadField::SaveDate, "saveDate"},
+              {HeadField::Remark, "remark"}};
+    s.lines = {{LineField::BillCode, "billCode"}, {LineField::Goods, "goodsCode"}, {LineField::Colour, "colorCode"},
+               {LineField::Size, "sizeCode"},     {LineField::Number, "number"},  {LineField::Price, "price"},
+               {LineField::Money, "money"},       {LineField::Sign, "sign"}};
+    switch (kindId) {
+        case BillKindId::Transfer:
+            s.head << HeadColumn{HeadField::ToDepot, "DBdepotName"};
+            s.fixedPrefix = "DC";
+            break;
+        case BillKindId::Adjustment:
+            s.head << HeadColumn{HeadField::Link, "GLbillcode"};
+            s.linkKept = true;
+            s.lines << LineColumn{LineField::Extra, "number1"} << LineColumn{LineField::Extra, "number2"};
+            break;
+        default:
+            break;
+    }
+    return s;
+}
+
+BillStorage profitLossBill() {
+    BillStorage s = fromSchema(BillKindId::ProfitLoss);
+    s.kindText.clear();  // tYingKui keeps no kind column
+    s.lineView = "vYingKuiDetail";
+    s.lineIdColumn = "id";
+    s.head = {{HeadField::Code, "billCode"},   {HeadField::OldBill, "OldBill"},   {HeadField::Handler, "f_user"},
+              {HeadField::Maker, "maker"},     {HeadField::Depot, "depotName"},   {HeadField::Date, "makeDate"},
+              {HeadField::SaveDate, "saveDate"}, {HeadField::Link, "glBillCode"}, {HeadField::Remark, "remark"},
+              {HeadField::Draft, "isDraft"}};
+    s.linkKept = true;
+    s.lines = {{LineField::BillCode, "billCode"}, {LineField::Goods, "goodsCode"},  {LineField::Colour, "colorCode"},
+               {LineField::Size, "sizeCode"},     {LineField::Number, "number"},    {LineField::Price, "price"},
+               {LineField::Money, "money"},       {LineField::Extra, "number1"},    {LineField::Extra, "number2"}};
+    return s;
+}
 }  // namespace BillStorages

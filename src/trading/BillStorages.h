@@ -10,4 +10,12 @@ namespace BillStorages {
 BillStorage goodsBill(int kindId);
 // tRetail / tRetailDetail, lines shown from vRetailDetail (mlqje and ml kept).
 BillStorage retailBill(int kindId);
+// tBill / tBillDetail for the stock documents: no partner, no amounts, no
+// discount; the adjustment also keeps book and counted quantities
+// (number1, number2) and the link to the profit-and-loss bill.
+BillStorage stockBill(int kindId);
+// tYingKui / tYingKuiDetail, lines shown from vYingKuiDetail: counted
+// (number1), book (number2) and their difference (number); the link to the
+// stocktaking is kept.
+BillStorage profitLossBill();
 }  // namespace BillStorages

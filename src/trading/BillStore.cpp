@@ -58,7 +58,7 @@ void BillStore::save(const BillHead& head, const QList<BillLine>& lines, bool dr
     Transaction tx(m_db);
     QString oldLink;
     if (replacing) {
-        if (s.marksOrderReceived) oldLink = storedLink(head.code);
+        if (s.marksOrderReceived || s.linkKept) oldLink = storedLink(head.code);
         m_db.exec("DELETE FROM " + s.lineTable + " WHERE " + lineCode + " = ?", {head.code});
         m_db.exec("DELETE FROM " + s.headTable + " WHERE " + code + " = ?", {head.code});
     } else if (isBillCodeStored(m_db, head.code)) {
@@ -110,7 +110,9 @@ void BillStore::save(const BillHead& head, const QList<BillLine>& lines, bool dr
             case HeadField::Date: v = head.date; break;
             case HeadField::SaveDate: v = draft ? QVariant() : QVariant(today); break;
             case HeadField::Remark: v = head.remark; break;
-            case HeadField::Link: v = head.orderCode.trimmed(); break;
+            case HeadField::Link:
+                v = s.linkKept ? (oldLink.isEmpty() ? QVariant() : QVariant(oldLink)) : QVariant(head.orderCode.trimmed());
+                break;
             case HeadField::Total: v = blankIsNull(head.totalMoney); break;
             case HeadField::Paid: v = blankIsNull(head.payMoney); break;
             case HeadField::Rebate: v = blankIsNull(head.rebateMoney); break;
@@ -120,7 +122,7 @@ void BillStore::save(const BillHead& head, const QList<BillLine>& lines, bool dr
         headValues << v;
     }
     TableWriter::insert(m_db, s.headTable, headColumns, headValues);
-    if (s.marksOrderReceived) {
+    if (s.marksOrderReceived && !s.linkKept) {
         LinkStore links(m_db);
         const QString link = head.orderCode.trimmed();
         links.updateReceived(link, s.linkedKind, s.kindText, today);
@@ -176,7 +178,9 @@ QString BillStore::kindCaption() {
 }
 
 QString BillStore::newCode(const QDate& today) {
-    return newBillCode(m_db, billPrefix(m_db, m_storage.kindId), m_storage.numberingTable, today);
+    const QString prefix =
+        m_storage.fixedPrefix.isEmpty() ? billPrefix(m_db, m_storage.kindId) : m_storage.fixedPrefix;
+    return newBillCode(m_db, prefix, m_storage.numberingTable, today);
 }
 
 const QStringList& BillStore::headColumns() {

@@ -59,7 +59,7 @@ GoodsLinesPanel::GoodsLinesPanel(TfrmData& data, const BillKindDescription& kind
     m_grid->setEditHandler([this](int row, const QString& field, const QVariant& typed) {
         if (!m_editing || row < 0) return false;
         if (field.compare("goodsCode", Qt::CaseInsensitive) == 0) return retypeGoods(row, typed.toString());
-        if (field.compare("number", Qt::CaseInsensitive) == 0) return refuseQuantity(typed.toDouble());
+        if (field.compare(m_lines.quantityColumn(), Qt::CaseInsensitive) == 0) return refuseQuantity(typed.toDouble());
         return false;
     });
     // The colour and size lists are those of the line being edited.
@@ -121,7 +121,7 @@ void GoodsLinesPanel::setEditing(bool editing) {
     m_editing = editing;
     for (const char* name : {"btnBarcode", "btnPickGoods", "btnDeleteLine"}) button(name)->setEnabled(editing);
     if (QPushButton* history = button("btnHistory"))
-        history->setEnabled(WindowRegistry::contains("TfrmHistoryMessage"));
+        history->setEnabled(!m_kind.goods.historyKey.isEmpty() && WindowRegistry::contains("TfrmHistoryMessage"));
     m_lines.model().setEditable(editing);
     m_lineToolBar->setVisible(editing);
     m_colorSizePanel->setVisible(editing && button("btnColorSize")->isChecked());
@@ -195,6 +195,10 @@ void GoodsLinesPanel::pickGoods() {
 
 void GoodsLinesPanel::replaceLineGoods(int row) {
     if (row < 0) return;
+    if (!m_kind.goods.replaceNeedsDepotMessage.isEmpty() && m_context.depot().trimmed().isEmpty()) {
+        MessageService::information(this, m_kind.goods.replaceNeedsDepotMessage, kTip);
+        return;
+    }
     pickGoodsForBill(m_data, m_kind.goods.pickerReplaceMode, this, [this, row](const GoodsPick& pick) {
         if (row >= m_lines.count()) return;
         m_lines.replaceGoods(row, BillLine{pick.goodsCode, {}, {}, pick.number, pick.discount, pick.price, 0},
@@ -213,7 +217,9 @@ void GoodsLinesPanel::enterGoodsCode(int row) {
     if (!lookupBillGoods(this, m_data.conn(), code, m_kind.goods.typedPrice, name, price,
                          m_kind.goods.typedAcceptsStopped)) return;
     const QString stored = GoodsCatalogue(m_data.conn()).storedCode(code);
-    m_lines.replaceGoods(row, BillLine{stored, {}, {}, 1, 1, price, 0}, name);
+    const double number =
+        m_kind.goods.typedKeepsQuantity ? m_lines.model().value(row, m_lines.quantityColumn()).toDouble() : 1;
+    m_lines.replaceGoods(row, BillLine{stored, {}, {}, number, 1, price, 0}, name);
     m_currentGoods = stored;
     fillChoices();
 }
@@ -231,14 +237,15 @@ bool GoodsLinesPanel::retypeGoods(int row, const QString& typed) {
         return true;  // refused: the cell keeps its goods
     GoodsCatalogue catalogue(m_data.conn());
     const QString stored = catalogue.storedCode(code);
-    const double number = m_lines.model().value(row, "number").toDouble();
+    const double number = m_lines.model().value(row, m_lines.quantityColumn()).toDouble();
     // Colour and size stay only where the new goods comes in them.
     const QStringList colours = catalogue.colourNames(stored), sizes = catalogue.sizeNames(stored);
     QString colour = m_lines.model().value(row, "colorName").toString();
     QString size = m_lines.model().value(row, "sizeName").toString();
     if (!colours.contains(colour)) colour.clear();
     if (!sizes.contains(size)) size.clear();
-    m_lines.replaceGoods(row, BillLine{stored, colour, size, number > 0 ? number : 1, 1, price, 0}, name);
+    const double kept = number > 0 || m_kind.goods.typedKeepsQuantity ? number : 1;
+    m_lines.replaceGoods(row, BillLine{stored, colour, size, kept, 1, price, 0}, name);
     m_lines.model().setValue(row, "colorName", colour);
     m_lines.model().setValue(row, "sizeName", size);
     m_currentGoods = stored;

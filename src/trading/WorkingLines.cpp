@@ -67,12 +67,12 @@ int WorkingLines::append(const BillLine& line, const QString& goodsName) {
     set("goodsName", goodsName);
     set("colorName", line.colorName);
     set("sizeName", line.sizeName);
-    set("number", line.number);
-    set("price", line.price);
-    set("discount", line.discount);
     // The kind's own columns start at 0 (retail: no rounding-off yet).
     for (const LineColumn& c : m_kind.storage.lines)
         if (c.field == LineField::Extra) set(c.column.toUtf8().constData(), 0);
+    set(quantityColumn().toUtf8().constData(), line.number);
+    set("price", line.price);
+    set("discount", line.discount);
     for (auto it = line.extra.begin(); it != line.extra.end(); ++it) set(it.key().toUtf8().constData(), it.value());
     // The empty line a new bill opens with (or Down opened) takes the first goods entered.
     const int last = count() - 1;
@@ -94,7 +94,11 @@ int WorkingLines::append(const BillLine& line, const QString& goodsName) {
 bool WorkingLines::isBlank(int row) const {
     for (const char* column : {"goodsCode", "colorName", "sizeName"})
         if (!m_model.value(row, column).toString().trimmed().isEmpty()) return false;
-    return m_model.value(row, "number").toDouble() == 0;
+    return m_model.value(row, quantityColumn()).toDouble() == 0;
+}
+
+const QString& WorkingLines::quantityColumn() const {
+    return m_kind.goods.quantityColumn;
 }
 
 void WorkingLines::replaceGoods(int row, const BillLine& line, const QString& goodsName) {
@@ -103,7 +107,7 @@ void WorkingLines::replaceGoods(int row, const BillLine& line, const QString& go
     m_model.setValue(row, "goodsName", goodsName);
     m_model.setValue(row, "price", line.price);
     m_model.setValue(row, "discount", line.discount);
-    m_model.setValue(row, "number", line.number);
+    m_model.setValue(row, quantityColumn(), line.number);
     m_updating = false;
     keepAmount(row);
     emit changed();
@@ -123,7 +127,7 @@ QList<BillLine> WorkingLines::lines() const {
         BillLine line{m_model.value(r, "goodsCode").toString(),
                       m_model.value(r, "colorName").toString(),
                       m_model.value(r, "sizeName").toString(),
-                      m_model.value(r, "number").toDouble(),
+                      m_model.value(r, quantityColumn()).toDouble(),
                       d.isNull() ? 1 : d.toDouble(),
                       m_model.value(r, "price").toDouble(),
                       m_model.value(r, "money").toDouble()};
@@ -167,7 +171,8 @@ bool WorkingLines::scanBarcode(QWidget* parent, const QString& barcode, double q
     if (goodsCode) *goodsCode = goods;
     const int r = findLine(goods, colour, size);
     if (r >= 0) {
-        m_model.setValue(r, "number", m_model.value(r, "number").toDouble() + qty);  // the amount follows
+        // the amount follows
+        m_model.setValue(r, quantityColumn(), m_model.value(r, quantityColumn()).toDouble() + qty);
         return true;
     }
     append(BillLine{goods, colour, size, qty, 1, found.price, 0}, found.goodsName);

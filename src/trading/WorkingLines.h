@@ -34,6 +34,8 @@ public:
     // still blank (no goods, colour, size or quantity). Returns its row.
     int append(const BillLine& line, const QString& goodsName);
     bool isBlank(int row) const;
+    // The column entry paths put quantities into (the kind's; mostly "number").
+    const QString& quantityColumn() const;
     void removeLine(int row);
     // The line gets these goods, quantity, price and discount (its colour
     // and size stay) and the amount that follows from them.

@@ -341,6 +341,12 @@ private slots:
                           " r.totalMoney AS receiveMoney, 0 AS leftMoney, c.rebatePercent"
                           " FROM tRetail r LEFT JOIN tCustom c ON c.customName = r.custName"},
             {"retailBack", "SELECT * FROM vRetailDetail"},
+            {"remove", "SELECT * FROM vOtherDetail"},
+            {"check", "SELECT * FROM vOtherDetail"},
+            {"pandian", "SELECT * FROM vOtherDetail"},
+            {"yingkui", "SELECT * FROM vYingKuiDetail"},
+            {"ck", "SELECT * FROM tBill"},
+            {"yk", "SELECT * FROM tYingKui"},
             {"oldBill", "SELECT billCode, makerDate, custName, depotName, f_user, maker, totalMoney, remark FROM tBill"},
             {"choose", "SELECT goodsCode, goodsName, colorName, sizeName, price, discount, number1, money"
                        " FROM vOtherDetail"},

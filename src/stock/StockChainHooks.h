@@ -1,0 +1,31 @@
+#pragma once
+
+#include "trading/BillWriteHook.h"
+
+// What the stock documents' writes cause, inside the same transaction.
+
+// A stocktaking keeps whole counts; once posted (saved, or a draft posted
+// from the list) it writes its draft profit-and-loss bill.
+class CountWritesProfitLoss : public BillWriteHook {
+public:
+    void afterSave(Database& db, const BillStorage& storage, const BillHead& head, bool draft,
+                   const QDate& today) const override;
+    void afterPost(Database& db, const BillStorage& storage, const QString& code) const override;
+};
+
+// A confirmed profit-and-loss bill writes the adjustment that makes book
+// stock equal the count; its quantities are kept whole.
+class ConfirmWritesAdjustment : public BillWriteHook {
+public:
+    void afterSave(Database& db, const BillStorage& storage, const BillHead& head, bool draft,
+                   const QDate& today) const override;
+    void afterPost(Database& db, const BillStorage& storage, const QString& code) const override;
+};
+
+// An adjustment entered by hand: its counts are compared with the book at
+// the bill's date, one line per variant.
+class CountAgainstBook : public BillWriteHook {
+public:
+    void afterSave(Database& db, const BillStorage& storage, const BillHead& head, bool draft,
+                   const QDate& today) const override;
+};

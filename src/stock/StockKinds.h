@@ -1,0 +1,9 @@
+#pragma once
+
+#include "trading/BillKindDescription.h"
+
+// The stock documents: no partner and no amounts, one depot or two.
+const BillKindDescription& transferKind();     // 调拨单, TfrmRemoveBill
+const BillKindDescription& adjustmentKind();   // 库存调整单, TfrmCheckBill
+const BillKindDescription& stocktakingKind();  // 库存盘点单, TfrmPandian
+const BillKindDescription& profitLossKind();   // 库存盈亏单, TfrmYingkui

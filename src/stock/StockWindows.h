@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the stock documents: transfer, stocktaking, profit and loss, adjustment.
+void registerStockWindows();
