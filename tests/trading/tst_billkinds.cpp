@@ -26,6 +26,9 @@
 #include "trading/OrderWindow.h"
 #include "trading/RetailBill.h"
 #include "trading/StockBill.h"
+#include "stock/ProfitLossBill.h"
+#include "stock/StockKinds.h"
+#include "stock/StocktakingBill.h"
 
 namespace {
 // A kind of another shape, for this test only: no partner, goods moved
@@ -219,6 +222,21 @@ void kindRows() {
                                           return new BillEditor(d, retailReturnKind());
                                       })
                                    << 10.0 << QStringLiteral("请选择供货商后再保存！");
+    // The stock documents: no discount, so 2 × 10 is 20.
+    QTest::newRow("transfer") << KindFn(&transferKind)
+                              << WindowFn([](TfrmData& d) -> BillEditor* { return new BillEditor(d, transferKind()); })
+                              << 20.0 << QStringLiteral("请选择调出仓后再保存！");
+    QTest::newRow("adjustment") << KindFn(&adjustmentKind)
+                                << WindowFn([](TfrmData& d) -> BillEditor* {
+                                       return new BillEditor(d, adjustmentKind());
+                                   })
+                                << 20.0 << QStringLiteral("请选择盘点仓后再保存！");
+    QTest::newRow("stocktaking") << KindFn(&stocktakingKind)
+                                 << WindowFn([](TfrmData& d) -> BillEditor* { return new TfrmPandian(d); })
+                                 << 20.0 << QStringLiteral("请选择盘点仓后再保存！");
+    QTest::newRow("profit and loss") << KindFn(&profitLossKind)
+                                     << WindowFn([](TfrmData& d) -> BillEditor* { return new TfrmYingkui(d); })
+                                     << 20.0 << QStringLiteral("请选择盘点仓后再保存！");
     QTest::newRow("test: two depots") << KindFn(&movingKind)
                                       << WindowFn([](TfrmData& d) -> BillEditor* { return new MovingWindow(d); })
                                       << 20.0 << QStringLiteral("请选择调出仓库！");
@@ -315,16 +333,18 @@ private slots:
         QCOMPARE(panel->grid()->columns()[panel->grid()->columnOf("sizeName")].pickList, QStringList({"L"}));
 
         // Quantities: a fraction and a negative number are refused, the cell unchanged.
+        // the kind's quantity column: the adjustment counts into number2
+        const char* quantity = k.goods.quantityColumn == "number2" ? "number2" : "number";
         {
             MessageRecorder messages;
-            type(1, "number", "2.5", Qt::Key_Return);
+            type(1, quantity, "2.5", Qt::Key_Return);
             QCOMPARE(messages.take().text, QStringLiteral("数量必须是整数，请重新输入！"));
-            type(1, "number", "-5", Qt::Key_Return);
+            type(1, quantity, "-5", Qt::Key_Return);
             QCOMPARE(messages.take().text, QStringLiteral("数量不能为负数，请重新输入！"));
-            QCOMPARE(lines.model().value(1, "number").toDouble(), 1.0);
+            QCOMPARE(lines.model().value(1, quantity).toDouble(), 1.0);
         }
-        type(1, "number", "4", Qt::Key_Return);
-        QCOMPARE(lines.model().value(1, "number").toDouble(), 4.0);
+        type(1, quantity, "4", Qt::Key_Return);
+        QCOMPARE(lines.model().value(1, quantity).toDouble(), 4.0);
 
         // A colour the goods does not come in is refused at the save; nothing is written.
         for (const HeaderFieldDef& f : k.header) {
@@ -453,7 +473,7 @@ private slots:
         WorkingLines& lines = bill->goodsLines()->workingLines();
         lines.append(BillLine{"A1", "红", "S", 2, 0.5, 10, 0}, "衬衫");
         QCOMPARE(lines.model().value(0, "money").toDouble(), money);
-        lines.model().setValue(0, "number", 4);
+        lines.model().setValue(0, k.goods.quantityColumn, 4);
         QCOMPARE(lines.model().value(0, "money").toDouble(), money * 2);
 
         // The draft lands in the kind's tables and columns, signed 0.
