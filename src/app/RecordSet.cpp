@@ -4,10 +4,15 @@ RecordSet::RecordSet(const QStringList& columns) : m_columns(columns) {
     for (int i = 0; i < columns.size(); ++i) {
         const QString key = columns[i].toLower();
         if (!m_index.contains(key)) m_index.insert(key, i);  // first of duplicate names wins
+        // the exact spelling answers as the case-folded lookup would
+        if (!m_exact.contains(columns[i])) m_exact.insert(columns[i], m_index.value(key));
     }
 }
 
 int RecordSet::columnIndex(const QString& name) const {
+    // Most lookups spell the name as the statement did: no lower-case copy then.
+    const auto exact = m_exact.constFind(name);
+    if (exact != m_exact.constEnd()) return *exact;
     return m_index.value(name.toLower(), -1);
 }
 

@@ -40,5 +40,6 @@ public:
 private:
     QStringList m_columns;
     QHash<QString, int> m_index;  // lower-case name -> position
+    QHash<QString, int> m_exact;  // name as the statement gave it -> position (no case folding)
     QVector<Row> m_rows;
 };

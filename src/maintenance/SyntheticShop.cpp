@@ -232,7 +232,7 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
     LinkStore links(db);
     // Open orders, and posted bills returns may follow.
     QList<Followed> purchaseOrders, wholesaleOrders, purchases, wholesales;
-    BillStore transfer(db, BillStorages::goodsBill(BillKindId::Transfer));
+    BillStore transfer(db, BillStorages::stockBill(BillKindId::Transfer));
     BillStorage counter = BillStorages::retailBill(BillKindId::Retail);
     counter.hooks << std::make_shared<PaidAtTheCounter>();
     BillStore retail(db, counter);
@@ -342,7 +342,6 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
                     lines << line(variants[v], n, goods[variants[v].goods].buy);
                     if (!draft) stock[0][v] -= n, stock[to][v] += n;
                 }
-                amounts(h, lines, 0);
                 transfer.save(h, lines, draft, false, date);
                 today += lines.size();
                 written += lines.size();

@@ -1,6 +1,7 @@
 #include "BillEditor.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -363,14 +364,30 @@ bool BillEditor::save(bool draft) {
         return true;
     }
     if (!postingStored) m_linesPanel->dropBlankLines();
+    // Each goods item is looked up once however many lines name it (a
+    // stocktaking has thousands).
+    QHash<QString, bool> known;
+    QHash<QString, QStringList> colours, sizes;
     BillSession::Lookups lookups;
-    lookups.goodsExists = [this](const QString& goods) { return m_store.goodsExists(goods); };
+    lookups.goodsExists = [&](const QString& goods) {
+        auto it = known.constFind(goods);
+        if (it == known.constEnd()) it = known.insert(goods, m_store.goodsExists(goods));
+        return *it;
+    };
     lookups.partnerExists = [this](const QString& side, const QString& name) {
         return PartnerStore(m_data.conn()).exists(side, name);
     };
     lookups.depotExists = [this](const QString& name) { return DepotStore(m_data.conn()).depotExists(name); };
-    lookups.colours = [this](const QString& goods) { return GoodsCatalogue(m_data.conn()).colourNames(goods); };
-    lookups.sizes = [this](const QString& goods) { return GoodsCatalogue(m_data.conn()).sizeNames(goods); };
+    lookups.colours = [&](const QString& goods) {
+        auto it = colours.constFind(goods);
+        if (it == colours.constEnd()) it = colours.insert(goods, GoodsCatalogue(m_data.conn()).colourNames(goods));
+        return *it;
+    };
+    lookups.sizes = [&](const QString& goods) {
+        auto it = sizes.constFind(goods);
+        if (it == sizes.constEnd()) it = sizes.insert(goods, GoodsCatalogue(m_data.conn()).sizeNames(goods));
+        return *it;
+    };
     const BillSession::SaveResult checked = m_session.check(h, m_linesPanel->lines(), dialogue, lookups);
     QList<qint64> dropped;
     for (int row : checked.droppedRows) {

@@ -138,17 +138,24 @@ QList<BillLine> WorkingLines::lines() const {
 }
 
 double WorkingLines::goodsTotal() const {
+    const RecordSet& rs = m_model.recordSet();
+    const int money = rs.columnIndex("money");
     double total = 0;
-    for (int r = 0; r < m_model.rowCount(); ++r) total += m_model.value(r, "money").toDouble();
+    if (money >= 0)
+        for (int r = 0; r < rs.rowCount(); ++r) total += rs.value(r, money).toDouble();
     return total;
 }
 
 int WorkingLines::findLine(const QString& goodsCode, const QString& colorName,
                            const QString& sizeName) const {
-    for (int r = 0; r < m_model.rowCount(); ++r)
-        if (m_model.value(r, "goodsCode").toString() == goodsCode &&
-            m_model.value(r, "colorName").toString() == colorName &&
-            m_model.value(r, "sizeName").toString() == sizeName)
+    // Columns looked up once: a stocktaking scans thousands of lines.
+    const RecordSet& rs = m_model.recordSet();
+    const int goods = rs.columnIndex("goodsCode"), colour = rs.columnIndex("colorName"),
+              size = rs.columnIndex("sizeName");
+    if (goods < 0 || colour < 0 || size < 0) return -1;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        if (rs.value(r, goods).toString() == goodsCode && rs.value(r, colour).toString() == colorName &&
+            rs.value(r, size).toString() == sizeName)
             return r;
     return -1;
 }
