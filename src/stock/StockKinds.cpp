@@ -57,6 +57,7 @@ BillKindDescription stockKind(int kindId, const char* windowClass, const QString
     k.windowClass = windowClass;
     k.storage = BillStorages::stockBill(kindId);
     k.keyHint = keyHint(post);
+    k.focusHeaderOnNew = true;  // the (out) depot
     k.actions = BillKindParts::goodsBillActions(post, {});
     k.radioRows = {BillKindParts::periodRadios()};
     k.listLayout = "billCount";

@@ -1,5 +1,7 @@
 #include "StockWindows.h"
 
+#include <QScreen>
+
 #include "ProfitLossBill.h"
 #include "StockKinds.h"
 #include "StocktakingBill.h"
@@ -11,7 +13,15 @@ namespace {
 QWidget* opened(BillEditor* window, const WindowRequest& request) {
     const QString code = request.values.value("billCode").toString();
     if (!code.isEmpty()) window->showCode(code);
-    if (request.values.contains("left")) window->move(request.values.value("left").toInt(), window->y());
+    if (request.values.contains("left")) {
+        // Stepped to the right of its caller, and narrowed to stay on a small screen.
+        const QRect screen = window->screen()->availableGeometry();
+        int left = request.values.value("left").toInt();
+        const int width = qMax(window->minimumSizeHint().width(), qMin(window->width(), screen.width() - left));
+        window->resize(width, window->height());
+        left = qMax(0, qMin(left, screen.width() - width));
+        window->move(screen.left() + left, window->y());
+    }
     return window;
 }
 }  // namespace

@@ -307,8 +307,8 @@ void BillEditor::newBill() {
     m_header->setCode(m_store.newCode());
     clearWindow();
     m_linesPanel->startNew();
-    if (m_kind.focusPartnerOnNew)
-        if (QWidget* partner = m_header->field(HeadField::Partner)) partner->setFocus();
+    if (m_kind.focusHeaderOnNew && !m_kind.header.isEmpty())
+        if (QWidget* first = m_header->field(m_kind.header.first().field)) first->setFocus();
 }
 
 void BillEditor::editBill() {

@@ -147,7 +147,7 @@ struct BillKindDescription {
     QString linkChooser;        // the window the link button opens; empty: none
     QString linkChooserKey;
     QString keyHint;
-    bool focusPartnerOnNew = false;  // "新增" puts the cursor in the partner field, not the lines
+    bool focusHeaderOnNew = false;  // "新增" puts the cursor in the first header field, not the lines
 
     // Tool bar and list.
     QList<ToolAction> actions;

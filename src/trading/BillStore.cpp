@@ -265,7 +265,8 @@ QString BillStore::listStatement(const QStringList& fields, PartnerJoin join, co
     }
     QString sql = "SELECT " + select.join(", ") + from;
     if (!where.isEmpty()) sql += " WHERE " + where.join(" AND ");
-    return sql + " ORDER BY b." + date + " DESC";
+    // Newest first; bills of one day by code, the last written first.
+    return sql + " ORDER BY b." + date + " DESC, b." + code + " DESC";
 }
 
 RecordSet BillStore::head(const QString& code) {

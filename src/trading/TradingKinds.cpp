@@ -283,7 +283,7 @@ BillKindDescription retailKind(bool sale) {
     k.partnerPickerMode = sale ? 9 : 10;
     k.partnerKind = "custom";
     k.keyHint = QString::fromUtf8(kNoSettleHint);
-    k.focusPartnerOnNew = true;
+    k.focusHeaderOnNew = true;  // the customer
     k.actions = BillKindParts::goodsBillActions(sale ? QStringLiteral("收款") : QStringLiteral("付款"), {});
     k.radioRows = {BillKindParts::periodRadios()};
     if (sale) k.radioRows << BillKindParts::settlementRadios();
