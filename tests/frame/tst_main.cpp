@@ -272,6 +272,10 @@ private slots:
         QTest::newRow("purchase order") << "run:$jhdd$" << QStringList{"进货订单"};
         QTest::newRow("wholesale bill") << "file:///x/$pfd$.html" << QStringList{"批发单"};
         QTest::newRow("wholesale order") << "run:$pfdd$" << QStringList{"批发订单"};
+        QTest::newRow("stocktaking") << "run:$kcpdd$" << QStringList{"库存盘点单"};
+        QTest::newRow("profit and loss") << "run:$kcykd$" << QStringList{"库存盈亏单"};
+        QTest::newRow("adjustment") << "run:$kctzd$" << QStringList{"库存调整单"};
+        QTest::newRow("transfer") << "run:$kcdbd$" << QStringList{"库存调拨单"};
         QTest::newRow("several") << "run:$kh$-$gys$" << QStringList{"供货商", "客户"};
         QTest::newRow("either cash token") << "run:$ysktzd$" << QStringList{"现金银行调帐单"};
         QTest::newRow("no token") << "help.html" << QStringList{};

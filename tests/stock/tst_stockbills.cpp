@@ -14,6 +14,7 @@
 #include "app/WindowRegistry.h"
 #include "common/DataGrid.h"
 #include "common/StockQuery.h"
+#include "frame/MenuTable.h"
 #include "masters/SearchList.h"
 #include "masters/SelectGoods.h"
 #include "schema/BillKinds.h"
@@ -481,6 +482,17 @@ private slots:
         bill->button("btnPrint")->click();
         QCOMPARE(shown, title);
         QVERIFY(messages.texts().isEmpty());
+    }
+
+    // The 库存管理 menu entries (and so their navigator links) open the four windows.
+    void menuOpensTheFourWindows() {
+        QStringList windows;
+        for (const MenuEntry& e : MenuTable::entries())
+            if (e.menu == QStringLiteral("库存管理") && e.how == MenuEntry::How::Modal) {
+                QVERIFY2(WindowRegistry::contains(e.window), qPrintable(e.window));
+                windows << e.window;
+            }
+        QCOMPARE(windows, (QStringList{"TfrmPandian", "TfrmYingkui", "TfrmCheckBill", "TfrmRemoveBill"}));
     }
 
     void pickerCounts() {
