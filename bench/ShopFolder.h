@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
+#include <memory>
 #include <cstdio>
 
 #include "app/Data.h"
@@ -32,3 +34,24 @@ inline QString syntheticShopFolder(int lines) {
     std::printf("generated %d bill lines in %.1f s\n", written, t.elapsed() / 1000.0);
     return dir;
 }
+
+// A copy of that shop in a temporary program folder, opened as the program
+// opens it: benchmarks that write leave the reused shop as generated.
+class ShopCopy {
+public:
+    explicit ShopCopy(int lines) {
+        QDir(m_work.path()).mkpath("DataBase");
+        if (!QFile::copy(syntheticShopFolder(lines) + "/DataBase/Tarlo.mdb", m_work.path() + "/DataBase/Tarlo.mdb"))
+            return;
+        m_data = std::make_unique<TfrmData>(DataOptions{m_work.path(), {}, {}});
+        m_open = m_data->open();
+    }
+    bool isOpen() const { return m_open; }
+    TfrmData& data() { return *m_data; }
+    Database& db() { return m_data->conn(); }
+
+private:
+    QTemporaryDir m_work;
+    std::unique_ptr<TfrmData> m_data;
+    bool m_open = false;
+};

@@ -25,13 +25,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    const QString shop = syntheticShopFolder(lines);
-    QTemporaryDir work;
-    QDir(work.path()).mkpath("DataBase");
-    if (!QFile::copy(shop + "/DataBase/Tarlo.mdb", work.path() + "/DataBase/Tarlo.mdb")) return 1;
-    TfrmData data(DataOptions{work.path(), {}, {}});
-    if (!data.open()) return 1;
-    Database& db = data.conn();
+    ShopCopy shop(lines);
+    if (!shop.isOpen()) return 1;
+    TfrmData& data = shop.data();
+    Database& db = shop.db();
     registerStockWindows();
 
     const RecordSet barcodes = db.query("SELECT entryCode FROM tGoodsEntry ORDER BY entryCode LIMIT 5000");
