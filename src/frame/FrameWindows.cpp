@@ -6,6 +6,7 @@
 #include "app/WindowRegistry.h"
 #include "masters/MastersWindows.h"
 #include "reports/ReportsWindows.h"
+#include "queries/QueryWindows.h"
 #include "settlement/SettlementWindows.h"
 #include "stock/StockWindows.h"
 #include "trading/TradingWindows.h"
@@ -26,6 +27,7 @@ void registerAllWindows() {
     registerTradingWindows();
     registerSettlementWindows();
     registerStockWindows();
+    registerQueryWindows();
     registerReportsWindows();
     registerFrameWindows();
 }

@@ -30,6 +30,16 @@ QVariant blankIsNull(const QVariant& v) {
     return v.isNull() || v.toString().trimmed().isEmpty() ? QVariant() : v;
 }
 
+// A partner column a list condition may name, as the partner table spells
+// it, with that table; nullptr for any other name.
+const char* partnerTable(const QString& column, QString& canonical) {
+    for (const char* c : {"providerCode", "providerName"})
+        if (column.compare(c, Qt::CaseInsensitive) == 0) return canonical = c, "tProvider";
+    for (const char* c : {"customCode", "customName"})
+        if (column.compare(c, Qt::CaseInsensitive) == 0) return canonical = c, "tCustom";
+    return nullptr;
+}
+
 QString opText(BillCondition::Op op) {
     switch (op) {
         case BillCondition::Op::Equal:
@@ -244,9 +254,18 @@ QString BillStore::listStatement(const QStringList& fields, PartnerJoin join, co
         params << QDate(today.year(), today.month(), 1).toString(Qt::ISODate) << today.toString(Qt::ISODate);
     }
     for (const BillCondition& c : filter.conditions) {
+        QString col, partnerColumn;
         const QString name = knownColumn(c.column);
-        if (name.isEmpty()) throw BadCondition("unknown bill column: " + c.column.toStdString());
-        const QString col = "b." + name;
+        if (!name.isEmpty()) {
+            col = "b." + name;
+        } else if (const char* table = partnerTable(c.column, partnerColumn); table && !partner.isEmpty()) {
+            // The partner's code or name as the partner table has them.
+            const bool provider = QString(table) == "tProvider";
+            col = "(SELECT " + partnerColumn + " FROM " + table + " WHERE " +
+                  (provider ? "providerName" : "customName") + " = b." + partner + ")";
+        } else {
+            throw BadCondition("unknown bill column: " + c.column.toStdString());
+        }
         switch (c.op) {
             case BillCondition::Op::Contains:
                 where << col + " LIKE ? ESCAPE '\\'";

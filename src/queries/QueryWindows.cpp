@@ -1,0 +1,13 @@
+#include "QueryWindows.h"
+
+#include "FindBill.h"
+#include "app/WindowRegistry.h"
+#include "trading/BillEditor.h"
+
+void registerQueryWindows() {
+    using Kind = WindowRegistry::Kind;
+    WindowRegistry::add("TfrmFindBill", Kind::Modal, [](TfrmData& data, const WindowRequest& r) {
+        auto* caller = qobject_cast<BillEditor*>(r.values.value("editor").value<QObject*>());
+        return new TfrmFindBill(data, r.modeText, caller);
+    });
+}
