@@ -1,5 +1,6 @@
 #include "QueryWindows.h"
 
+#include "BillStat.h"
 #include "FindBill.h"
 #include "app/WindowRegistry.h"
 #include "trading/BillEditor.h"
@@ -10,4 +11,6 @@ void registerQueryWindows() {
         auto* caller = qobject_cast<BillEditor*>(r.values.value("editor").value<QObject*>());
         return new TfrmFindBill(data, r.modeText, caller);
     });
+    WindowRegistry::add("TfrmBillStat", Kind::Document,
+                        [](TfrmData& data, const WindowRequest&) { return new TfrmBillStat(data); });
 }

@@ -36,3 +36,11 @@ void CountAgainstBook::afterSave(Database& db, const BillStorage&, const BillHea
                                  const QDate&) const {
     StockChainStore(db).compareWithBook(head.code, head.depot, head.date, draft);
 }
+
+void CountTakesItsDraftProfitLoss::beforeRemove(Database& db, const BillStorage&, const QString& code) const {
+    StockChainStore(db).removeDraftProfitLoss(code);
+}
+
+void AdjustmentReopensProfitLoss::beforeRemove(Database& db, const BillStorage&, const QString& code) const {
+    StockChainStore(db).reopenProfitLoss(code);
+}

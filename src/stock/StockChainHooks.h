@@ -29,3 +29,17 @@ public:
     void afterSave(Database& db, const BillStorage& storage, const BillHead& head, bool draft,
                    const QDate& today) const override;
 };
+
+// Deleting a stocktaking takes its unconfirmed profit-and-loss bill along
+// (a confirmed one stays with the adjustment it wrote).
+class CountTakesItsDraftProfitLoss : public BillWriteHook {
+public:
+    void beforeRemove(Database& db, const BillStorage& storage, const QString& code) const override;
+};
+
+// Deleting the adjustment a profit-and-loss bill wrote makes that bill
+// unconfirmed again, to be confirmed anew.
+class AdjustmentReopensProfitLoss : public BillWriteHook {
+public:
+    void beforeRemove(Database& db, const BillStorage& storage, const QString& code) const override;
+};

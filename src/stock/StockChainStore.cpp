@@ -146,3 +146,18 @@ QString StockChainStore::adjustmentOf(const QString& profitLossCode) {
                 {billKind(BillKindId::Adjustment).kindText, profitLossCode})
         .toString();
 }
+
+void StockChainStore::removeDraftProfitLoss(const QString& countCode) {
+    m_db.exec(
+        "DELETE FROM tYingKuiDetail WHERE billCode IN"
+        " (SELECT billCode FROM tYingKui WHERE glBillCode = ? AND isDraft <> 0)",
+        {countCode});
+    m_db.exec("DELETE FROM tYingKui WHERE glBillCode = ? AND isDraft <> 0", {countCode});
+}
+
+void StockChainStore::reopenProfitLoss(const QString& adjustmentCode) {
+    m_db.exec(
+        "UPDATE tYingKui SET isDraft = 1, saveDate = NULL WHERE billCode ="
+        " (SELECT GLbillcode FROM tBill WHERE billCode = ? AND COALESCE(GLbillcode, '') <> '')",
+        {adjustmentCode});
+}

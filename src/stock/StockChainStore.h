@@ -48,6 +48,11 @@ public:
     // the book quantity at the bill's date and their difference.
     void compareWithBook(const QString& adjustmentCode, const QString& depot, const QDate& date, bool draft);
 
+    // Removes the unconfirmed profit-and-loss bills of a stocktaking.
+    void removeDraftProfitLoss(const QString& countCode);
+    // The profit-and-loss bill an adjustment was written from is unconfirmed again.
+    void reopenProfitLoss(const QString& adjustmentCode);
+
     // The profit-and-loss bill written from a stocktaking (empty: none).
     QString profitLossOf(const QString& countCode);
     // The adjustment written when a profit-and-loss bill was confirmed.

@@ -101,7 +101,7 @@ const BillKindDescription& adjustmentKind() {
         // The save button says 确认, its key hint 保存.
         BillKindDescription k = stockKind(BillKindId::Adjustment, "TfrmCheckBill", QStringLiteral("确认"));
         k.keyHint = keyHint(QStringLiteral("保存"));
-        k.storage.hooks << std::make_shared<CountAgainstBook>();
+        k.storage.hooks << std::make_shared<CountAgainstBook>() << std::make_shared<AdjustmentReopensProfitLoss>();
         k.header = countHeader();
         k.checks = countChecks();
         k.listLayout = "ck";
@@ -126,7 +126,7 @@ const BillKindDescription& adjustmentKind() {
 const BillKindDescription& stocktakingKind() {
     static const BillKindDescription kind = [] {
         BillKindDescription k = stockKind(BillKindId::Stocktaking, "TfrmPandian", QStringLiteral("生成盈亏"));
-        k.storage.hooks << std::make_shared<CountWritesProfitLoss>();
+        k.storage.hooks << std::make_shared<CountWritesProfitLoss>() << std::make_shared<CountTakesItsDraftProfitLoss>();
         k.header = countHeader();
         k.checks = countChecks();
         k.printFields = countPrintFields();

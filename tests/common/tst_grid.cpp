@@ -347,6 +347,12 @@ private slots:
             {"yingkui", "SELECT * FROM vYingKuiDetail"},
             {"ck", "SELECT * FROM tBill"},
             {"yk", "SELECT * FROM tYingKui"},
+            {"detailBill", "SELECT * FROM vBillDetail"},
+            {"billDetail", "SELECT * FROM vBillDetail"},
+            {"history", "SELECT billType, makerDate, goodsCode, goodsName, number AS number1, price, discount,"
+                        " money AS money1, billCode, '' AS custCode, custName, 0 AS custDiscount, remark"
+                        " FROM vBillDetail"},
+            {"selectBill", "SELECT billCode, billType, custName, '' AS connectUnit, isBalance FROM tBill"},
             {"oldBill", "SELECT billCode, makerDate, custName, depotName, f_user, maker, totalMoney, remark FROM tBill"},
             {"choose", "SELECT goodsCode, goodsName, colorName, sizeName, price, discount, number1, money"
                        " FROM vOtherDetail"},

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include "app/RecordSet.h"
+
+class Database;
+
+// The reads of the bill and bill-line lists, and the deletion of any
+// stored bill from the bill list.
+class BillQueryStore {
+public:
+    explicit BillQueryStore(Database& db) : m_db(db) {}
+
+    // The kinds the bills of tBill have, in order.
+    QStringList billTypes();
+    // tBill heads dated from..to (both days included), of one kind when
+    // given, newest first.
+    RecordSet heads(const QDate& from, const QDate& to, const QString& billType);
+    // A bill's lines with their goods (vBillDetail), in their order.
+    RecordSet lines(const QString& billCode);
+
+    enum class Deletion { Deleted, Settled };
+    // Deletes a bill with its lines in one transaction and undoes what it
+    // wrote elsewhere (the kind's hooks: an order open again, a
+    // profit-and-loss bill unconfirmed again, a count's draft
+    // profit-and-loss bill gone). The bill it names (an order, a source
+    // bill) stays. A bill a settlement lists is refused: Settled, nothing
+    // changed. Throws on an engine error (nothing changed).
+    Deletion deleteBill(const QString& billCode);
+
+private:
+    Database& m_db;
+};
