@@ -81,6 +81,14 @@ QStringList GoodsCatalogue::sizeNames(const QString& goodsCode) {
         goodsCode);
 }
 
+QStringList GoodsCatalogue::allColourNames() {
+    return column("SELECT colorName FROM Dict_color ORDER BY position, colorCode");
+}
+
+QStringList GoodsCatalogue::allSizeNames() {
+    return column("SELECT sizeName FROM Dict_size ORDER BY colPosition, rowPosition, sizeCode");
+}
+
 QStringList GoodsCatalogue::depotNames() {
     return column("SELECT depotName FROM tDepot ORDER BY id");
 }

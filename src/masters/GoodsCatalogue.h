@@ -39,6 +39,9 @@ public:
     // The goods item's colours in the colour order, its sizes in the size grid's order.
     QStringList colourNames(const QString& goodsCode);
     QStringList sizeNames(const QString& goodsCode);
+    // Every colour and size of the dictionaries, in their order.
+    QStringList allColourNames();
+    QStringList allSizeNames();
     // The depots and the staff, in the order they were entered.
     QStringList depotNames();
     QStringList employeeNames();

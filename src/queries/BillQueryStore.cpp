@@ -41,6 +41,44 @@ RecordSet BillQueryStore::lines(const QString& billCode) {
     return m_db.query("SELECT * FROM vBillDetail WHERE billCode = ? ORDER BY BillDetailID", {billCode});
 }
 
+QString BillQueryStore::linesStatement(const LineFilter& f, QVariantList& params) {
+    // The columns the line list shows: a million lines must fit in memory.
+    QString sql =
+        "SELECT BillDetailID, billCode, billType, makerDate, custName, goodsCode, goodsName, typeName, colorName,"
+        " sizeName, number, price, discount, money, seasonName, brandName, remark FROM vBillDetail";
+    QStringList where;
+    params.clear();
+    if (f.dated) {
+        where << "makerDate >= ? AND makerDate < ?";
+        params << iso(f.from) << iso(f.to.addDays(1));
+    }
+    const std::pair<const char*, const QString*> equal[] = {
+        {"typeName", &f.kindName}, {"goodsCode", &f.goodsCode}, {"billType", &f.billType},
+        {"billCode", &f.billCode}, {"custName", &f.partner},    {"seasonName", &f.season},
+        {"brandName", &f.brand},   {"colorName", &f.colour},    {"sizeName", &f.size}};
+    for (const auto& [column, value] : equal)
+        if (!value->isEmpty()) {
+            where << QString(column) + " = ?";
+            params << *value;
+        }
+    if (!where.isEmpty()) sql += " WHERE " + where.join(" AND ");
+    return sql + " ORDER BY makerDate DESC, billCode DESC, BillDetailID";
+}
+
+RecordSet BillQueryStore::detailLines(const LineFilter& filter) {
+    QVariantList params;
+    const QString sql = linesStatement(filter, params);
+    return m_db.query(sql, params);
+}
+
+QStringList BillQueryStore::seasonNames() {
+    return m_db.query("SELECT seasonName FROM Dict_season ORDER BY seasonName").texts(0);
+}
+
+QStringList BillQueryStore::brandNames() {
+    return m_db.query("SELECT brandName FROM Dict_brand ORDER BY brandName").texts(0);
+}
+
 BillQueryStore::Deletion BillQueryStore::deleteBill(const QString& billCode) {
     Transaction tx(m_db);
     if (!m_db.scalar("SELECT 1 FROM tBalanceDetail WHERE balanceDetailCode = ? LIMIT 1", {billCode}).isNull())

@@ -3,10 +3,20 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include "app/RecordSet.h"
 
 class Database;
+
+// What the line list asks of the bill lines: every filled field must
+// match exactly (the goods kind itself, not the kinds below it); the dates
+// count when `dated`.
+struct LineFilter {
+    bool dated = true;
+    QDate from, to;
+    QString kindName, goodsCode, billType, billCode, partner, season, brand, colour, size;
+};
 
 // The reads of the bill and bill-line lists, and the deletion of any
 // stored bill from the bill list.
@@ -21,6 +31,13 @@ public:
     RecordSet heads(const QDate& from, const QDate& to, const QString& billType);
     // A bill's lines with their goods (vBillDetail), in their order.
     RecordSet lines(const QString& billCode);
+
+    // The line list's statement and its values (for plans and benchmarks).
+    static QString linesStatement(const LineFilter& filter, QVariantList& params);
+    // The lines of every bill (vBillDetail) that match, newest first.
+    RecordSet detailLines(const LineFilter& filter);
+    QStringList seasonNames();
+    QStringList brandNames();
 
     enum class Deletion { Deleted, Settled };
     // Deletes a bill with its lines in one transaction and undoes what it

@@ -1,5 +1,6 @@
 #include "QueryWindows.h"
 
+#include "BillDetail.h"
 #include "BillStat.h"
 #include "FindBill.h"
 #include "app/WindowRegistry.h"
@@ -13,4 +14,6 @@ void registerQueryWindows() {
     });
     WindowRegistry::add("TfrmBillStat", Kind::Document,
                         [](TfrmData& data, const WindowRequest&) { return new TfrmBillStat(data); });
+    WindowRegistry::add("TfrmBillDetail", Kind::Document,
+                        [](TfrmData& data, const WindowRequest&) { return new TfrmBillDetail(data); });
 }

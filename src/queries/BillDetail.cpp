@@ -1,0 +1,66 @@
+#include "BillDetail.h"
+
+#include "AdvancedSearch.h"
+#include "app/BusyCursor.h"
+#include "app/Data.h"
+#include "app/MessageService.h"
+#include "app/Windows.h"
+#include "masters/FieldPickers.h"
+#include "masters/SelectGoods.h"
+
+namespace {
+QueryWindowDefinition billDetailDefinition(TfrmData& data) {
+    using Role = QueryWindowDefinition::Button::Role;
+    using Kind = FilterPart::Kind;
+    QueryWindowDefinition d;
+    d.className = "TfrmBillDetail";
+    d.caption = QStringLiteral("单据明细查询");
+    TfrmData* shop = &data;
+    FilterPart goodsKind{Kind::Picked, QStringLiteral("货品类别："), "RzBEGoodsType", {}, 110};
+    goodsKind.pick = [shop](QWidget* parent) {
+        return pickKindName(*shop, "goodsKind", QStringLiteral("货品类别"), parent);
+    };
+    FilterPart goods{Kind::Picked, QStringLiteral("货品代码："), "RzBEGoodsCode", {}, 110};
+    goods.pick = [shop](QWidget* parent) { return lookupGoods(*shop, 3, parent); };
+    FilterPart kind{Kind::Choice, QStringLiteral("单据类型："), "cmbBillType", {}, 110};
+    kind.items = [shop] { return BillQueryStore(shop->conn()).billTypes(); };
+    d.filters = {{Kind::Period, QStringLiteral("起止日期："), "dtpBegin", "dtpEnd"}, goodsKind, goods, kind};
+    d.gridNames = {"gridLines"};
+    d.buttons = {{Role::Query, "btnQuery", QStringLiteral("查询")},
+                 {Role::Own, "btnAdvanced", QStringLiteral("高级查询")},
+                 {Role::Export, "btnExport", QStringLiteral("导出Excel")},
+                 {Role::Print, "btnPrint", QStringLiteral("打印")},
+                 {Role::Close, "btnClose", QStringLiteral("关闭")}};
+    d.printTitle = QStringLiteral("采购订货汇总表");
+    return d;
+}
+}  // namespace
+
+TfrmBillDetail::TfrmBillDetail(TfrmData& data, QWidget* parent)
+    : QueryWindow(data, billDetailDefinition(data), parent) {
+    query();  // this month's lines
+}
+
+void TfrmBillDetail::runQuery(const QueryFilter& f) {
+    LineFilter filter;
+    filter.from = f.from;
+    filter.to = f.to;
+    filter.kindName = f.text("RzBEGoodsType");
+    filter.goodsCode = f.text("RzBEGoodsCode");
+    filter.billType = f.text("cmbBillType");
+    showRows(0, BillQueryStore(data().conn()).detailLines(filter), "billDetail");
+}
+
+void TfrmBillDetail::showLines(const LineFilter& filter) {
+    BusyCursor busy;
+    MessageService::guard(this, [&] { showRows(0, BillQueryStore(data().conn()).detailLines(filter), "billDetail"); });
+}
+
+void TfrmBillDetail::advancedSearch() {
+    TfrmAdvancedSearch search(data(), this);
+    if (Windows::runModal(&search) == QDialog::Accepted) showLines(search.filter());
+}
+
+void TfrmBillDetail::runButton(const QString& objectName) {
+    if (objectName == "btnAdvanced") advancedSearch();
+}
