@@ -2,6 +2,7 @@
 
 #include "app/Database.h"
 #include "app/Transaction.h"
+#include "schema/BillKinds.h"
 #include "stock/StockKinds.h"
 #include "trading/BillStore.h"
 #include "trading/TradingKinds.h"
@@ -69,6 +70,56 @@ RecordSet BillQueryStore::detailLines(const LineFilter& filter) {
     QVariantList params;
     const QString sql = linesStatement(filter, params);
     return m_db.query(sql, params);
+}
+
+RecordSet BillQueryStore::history(const QString& partner, const QStringList& billTypes, bool supplier,
+                                  const QDate& from, const QDate& to) {
+    const QString join = supplier ? " LEFT JOIN tProvider p ON p.providerName = d.custName"
+                                  : " LEFT JOIN tCustom p ON p.customName = d.custName";
+    const QString code = supplier ? "p.providerCode" : "p.customCode", name = supplier ? "p.providerName" : "p.customName",
+                  discount = supplier ? "p.providerDiscount" : "p.customDiscount";
+    QStringList marks;
+    QVariantList params{partner, iso(from), iso(to.addDays(1))};
+    for (const QString& t : billTypes) marks << "?", params << t;
+    return m_db.query(
+        "SELECT d.billType, d.makerDate, d.goodsCode, d.goodsName, SUM(d.number) AS number1, d.price, d.discount,"
+        " SUM(d.money) AS money1, d.billCode, " + code + " AS custCode, " + name + " AS custName, " + discount +
+            " AS custDiscount, d.remark FROM vBillDetail d" + join +
+            " WHERE d.custName = ? AND d.makerDate >= ? AND d.makerDate < ? AND d.billType IN (" + marks.join(", ") +
+            ") GROUP BY d.billType, d.makerDate, d.goodsCode, d.goodsName, d.price, d.discount, d.billCode, " + code +
+            ", " + name + ", " + discount + ", d.remark ORDER BY d.makerDate DESC, d.billCode DESC",
+        params);
+}
+
+RecordSet BillQueryStore::tradingBillsToRefer(int side, const QString& prefix) {
+    QStringList kinds;
+    if (side != 1) kinds << billKind(BillKindId::Purchase).kindText << billKind(BillKindId::PurchaseReturn).kindText;
+    if (side != 0) kinds << billKind(BillKindId::Wholesale).kindText << billKind(BillKindId::WholesaleReturn).kindText;
+    QVariantList params;
+    QStringList marks;
+    for (const QString& k : kinds) marks << "?", params << k;
+    QString sql = "SELECT billCode, billType, custName, MAX(isBalance) AS isBalance FROM vBillDetail WHERE billType IN (" +
+                  marks.join(", ") + ")";
+    if (!prefix.isEmpty()) {
+        sql += " AND (billCode LIKE ? ESCAPE '\\' OR billType LIKE ? ESCAPE '\\' OR custName LIKE ? ESCAPE '\\')";
+        const QString like = escapeLike(prefix) + "%";
+        params << like << like << like;
+    }
+    return m_db.query(sql + " GROUP BY billCode, billType, custName ORDER BY billCode DESC", params);
+}
+
+RecordSet BillQueryStore::settlementsToRefer(int side, const QString& prefix) {
+    QString sql = "SELECT billCode, billType, connectUnit FROM tBalance WHERE COALESCE(isDraft, 0) = 0";
+    QVariantList params;
+    if (side == 0 || side == 1) {
+        sql += " AND billType = ?";
+        params << billKind(side == 0 ? BillKindId::PurchaseSettlement : BillKindId::SalesSettlement).kindText;
+    }
+    if (!prefix.isEmpty()) {
+        sql += " AND connectUnit LIKE ? ESCAPE '\\'";
+        params << escapeLike(prefix) + "%";
+    }
+    return m_db.query(sql + " ORDER BY billCode DESC", params);
 }
 
 QStringList BillQueryStore::seasonNames() {

@@ -36,6 +36,19 @@ public:
     static QString linesStatement(const LineFilter& filter, QVariantList& params);
     // The lines of every bill (vBillDetail) that match, newest first.
     RecordSet detailLines(const LineFilter& filter);
+    // A partner's lines of the kinds given, dated from..to, summed per bill,
+    // goods, price and discount, with the partner's code, name and discount
+    // from the supplier (`supplier`) or customer table.
+    RecordSet history(const QString& partner, const QStringList& billTypes, bool supplier, const QDate& from,
+                      const QDate& to);
+    // The bills an expense may refer to: bills of the four trading kinds
+    // (side 0 the purchase kinds, 1 the wholesale kinds, else all four)
+    // whose code, kind or partner begins with `prefix`, each bill once.
+    RecordSet tradingBillsToRefer(int side, const QString& prefix);
+    // The posted settlements an account move may refer to (side 0 the
+    // purchase settlements, 1 the sales settlements, else both) whose
+    // partner begins with `prefix`.
+    RecordSet settlementsToRefer(int side, const QString& prefix);
     QStringList seasonNames();
     QStringList brandNames();
 
