@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 
 #include <QDate>
+#include <cstring>
+#include <QHash>
+#include <vector>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -190,10 +193,30 @@ RecordSet Statement::readAll() {
     QStringList names;
     for (int i = 0; i < n; ++i) names << columnName(i);
     RecordSet records(names);
+    // A text equal to the one above it in its column (a bill's code, kind,
+    // date and partner on each of its lines) shares that string: a list of
+    // a million lines allocates far fewer.
+    std::vector<QByteArray> above(n);
+    const RecordSet::Row* last = nullptr;
     for (; hasRow; hasRow = next()) {
         RecordSet::Row row(n);
-        for (int i = 0; i < n; ++i) row[i] = value(i);
+        for (int i = 0; i < n; ++i) {
+            if (sqlite3_column_type(m_stmt, i) != SQLITE_TEXT) {
+                row[i] = value(i);
+                above[i] = QByteArray();  // null: the value above is no text
+                continue;
+            }
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+            const int size = sqlite3_column_bytes(m_stmt, i);
+            if (last && !above[i].isNull() && above[i].size() == size && memcmp(above[i].constData(), text, size) == 0) {
+                row[i] = (*last)[i];
+                continue;
+            }
+            row[i] = QVariant(QString::fromUtf8(text, size));
+            above[i] = size > 0 ? QByteArray(text, size) : QByteArray("", 0);  // empty, not null
+        }
         records.appendRow(std::move(row));
+        last = &records.row(records.rowCount() - 1);
     }
     return records;
 }

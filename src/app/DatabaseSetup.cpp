@@ -109,6 +109,10 @@ void upgrade(Database& db) {
         for (const char* table : {"tDepot", "Dict_bank", "tEmployee"}) rebuildTable(db, table);
     if (version < 3)  // the stock-by-size view sums before it joins the names
         rebuildSizeViews(db);
+    if (version < 4)  // the bill and line lists read heads in date order
+        for (const QString& index : SchemaSql::indexStatements())
+            if (index.contains("ixBillDate") || index.contains("ixRetailDate"))
+                db.exec(QString(index).replace("CREATE INDEX", "CREATE INDEX IF NOT EXISTS"));
     db.exec("UPDATE tSoftMessage SET DBVersion = ?", {QString::number(NewDatabaseRows::kSchemaVersion)});
     addMissingLayouts(db);
     tx.commit();

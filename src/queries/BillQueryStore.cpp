@@ -28,8 +28,10 @@ QStringList BillQueryStore::billTypes() {
 }
 
 RecordSet BillQueryStore::heads(const QDate& from, const QDate& to, const QString& billType) {
+    // The columns the list's layout shows: 100,000 heads must list in a blink.
     QString sql =
-        "SELECT b.*, b.custName AS providerName FROM tBill b WHERE b.makerDate >= ? AND b.makerDate < ?";
+        "SELECT b.isDraft, b.isBalance, b.billCode, b.billType, b.makerDate, b.custName, b.custName AS providerName,"
+        " b.depotName, b.maker, b.isReceive, b.isCancel FROM tBill b WHERE b.makerDate >= ? AND b.makerDate < ?";
     QVariantList params{iso(from), iso(to.addDays(1))};
     if (!billType.isEmpty()) {
         sql += " AND b.billType = ?";
@@ -43,27 +45,56 @@ RecordSet BillQueryStore::lines(const QString& billCode) {
 }
 
 QString BillQueryStore::linesStatement(const LineFilter& f, QVariantList& params) {
-    // The columns the line list shows: a million lines must fit in memory.
-    QString sql =
-        "SELECT BillDetailID, billCode, billType, makerDate, custName, goodsCode, goodsName, typeName, colorName,"
-        " sizeName, number, price, discount, money, seasonName, brandName, remark FROM vBillDetail";
+    // Both line tables with their heads, only the columns the list shows (a
+    // million lines must fit in memory). Heads are read newest first through
+    // their date index, so the lines come in order without a sort.
     QStringList where;
-    params.clear();
+    QVariantList values;
     if (f.dated) {
-        where << "makerDate >= ? AND makerDate < ?";
-        params << iso(f.from) << iso(f.to.addDays(1));
+        where << "h.makerDate >= ? AND h.makerDate < ?";
+        values << iso(f.from) << iso(f.to.addDays(1));
     }
+    // Goods, colour and size conditions are put on the line's own codes, so
+    // that a line is dropped before its head is looked up.
     const std::pair<const char*, const QString*> equal[] = {
-        {"typeName", &f.kindName}, {"goodsCode", &f.goodsCode}, {"billType", &f.billType},
-        {"billCode", &f.billCode}, {"custName", &f.partner},    {"seasonName", &f.season},
-        {"brandName", &f.brand},   {"colorName", &f.colour},    {"sizeName", &f.size}};
+        {"d.goodsCode IN (SELECT goodsCode FROM tGoods WHERE typeName = ?)", &f.kindName},
+        {"d.goodsCode = ?", &f.goodsCode},
+        {"h.billType = ?", &f.billType},
+        {"h.billCode = ?", &f.billCode},
+        {"h.custName = ?", &f.partner},
+        {"d.goodsCode IN (SELECT goodsCode FROM tGoods WHERE seasonName = ?)", &f.season},
+        {"d.goodsCode IN (SELECT goodsCode FROM tGoods WHERE brandName = ?)", &f.brand},
+        {"d.colorCode IN (SELECT colorCode FROM Dict_color WHERE colorName = ?)", &f.colour},
+        {"d.sizeCode IN (SELECT sizeCode FROM Dict_size WHERE sizeName = ?)", &f.size}};
     for (const auto& [column, value] : equal)
         if (!value->isEmpty()) {
-            where << QString(column) + " = ?";
-            params << *value;
+            where << QString(column);
+            values << *value;
         }
-    if (!where.isEmpty()) sql += " WHERE " + where.join(" AND ");
-    return sql + " ORDER BY makerDate DESC, billCode DESC, BillDetailID";
+    // A filter on the lines' goods keeps few of them: those are read first
+    // (one pass over the lines, or the goods' index) and sorted afterwards.
+    const bool byGoods = !f.goodsCode.isEmpty() || !f.kindName.isEmpty() || !f.season.isEmpty() ||
+                         !f.brand.isEmpty() || !f.colour.isEmpty() || !f.size.isEmpty();
+    const QString order = byGoods ? "%2 d CROSS JOIN %1 h ON h.billCode = d.billCode"
+                                  : "%1 h CROSS JOIN %2 d ON d.billCode = h.billCode";
+    auto part = [&](const char* head, const char* lines, const char* remark) {
+        return "SELECT d.BillDetailID AS BillDetailID, h.billCode AS billCode, h.billType AS billType,"
+               " h.makerDate AS makerDate, h.custName AS custName, d.goodsCode AS goodsCode,"
+               " g.goodsName AS goodsName, g.typeName AS typeName, c.colorName AS colorName, s.sizeName AS sizeName,"
+               " d.number AS number, d.price AS price, d.discount AS discount, d.money AS money,"
+               " g.seasonName AS seasonName, g.brandName AS brandName, " +
+               QString(remark) + " AS remark FROM " + order.arg(head, lines) +
+               " LEFT JOIN tGoods g ON g.goodsCode = d.goodsCode"
+               " LEFT JOIN Dict_color c ON c.colorCode = d.colorCode"
+               " LEFT JOIN Dict_size s ON s.sizeCode = d.sizeCode" +
+               (where.isEmpty() ? QString() : " WHERE " + where.join(" AND "));
+    };
+    params = values + values;
+    // A bill's lines come in their order through the line table's code index
+    // (its entries are ordered by the line's key): sorting them again would
+    // cost as much as the whole read.
+    return part("tBill", "tBillDetail", "h.remark") + " UNION ALL " + part("tRetail", "tRetailDetail", "h.remark") +
+           " ORDER BY makerDate DESC, billCode DESC";
 }
 
 RecordSet BillQueryStore::detailLines(const LineFilter& filter) {

@@ -371,6 +371,9 @@ QStringList indexStatements() {
         // bills: codes are unique across each head table
         "CREATE UNIQUE INDEX ixBillCode ON tBill(billCode)",
         "CREATE INDEX ixBillTypeDate ON tBill(billType, makerDate)",
+        // the bill and line lists: newest first without sorting every line
+        "CREATE INDEX ixBillDate ON tBill(makerDate, billCode)",
+        "CREATE INDEX ixRetailDate ON tRetail(makerDate, billCode)",
         "CREATE INDEX ixBillCust ON tBill(custName)",
         "CREATE INDEX ixBillGL ON tBill(GLbillcode)",
         "CREATE INDEX ixBillDetailCode ON tBillDetail(billCode)",

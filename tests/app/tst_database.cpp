@@ -118,6 +118,24 @@ private slots:
         QCOMPARE(db.scalar("SELECT count(*) FROM tGoods WHERE goodsCode = 'a1'").toInt(), 1);
     }
 
+    // Rows read in one go keep each value as stored, whatever the row above held.
+    void repeatedTextsReadBackExactly() {
+        TestEnv env;
+        const RecordSet rs = env.db().query(
+            "SELECT 'a' AS v UNION ALL SELECT NULL UNION ALL SELECT 'a' UNION ALL SELECT ''"
+            " UNION ALL SELECT NULL UNION ALL SELECT '' UNION ALL SELECT 1 UNION ALL SELECT '1'");
+        QCOMPARE(rs.rowCount(), 8);
+        QCOMPARE(rs.value(0, 0).toString(), QString("a"));
+        QVERIFY(rs.value(1, 0).isNull());
+        QCOMPARE(rs.value(2, 0).toString(), QString("a"));
+        QVERIFY(!rs.value(3, 0).isNull());
+        QCOMPARE(rs.value(3, 0).toString(), QString(""));
+        QVERIFY(rs.value(4, 0).isNull());
+        QVERIFY(!rs.value(5, 0).isNull());
+        QCOMPARE(rs.value(6, 0).typeId(), QMetaType::LongLong);
+        QCOMPARE(rs.value(7, 0).typeId(), QMetaType::QString);
+    }
+
     void namedParametersAndOneStatementPerCall() {
         TestEnv env;
         Database& db = env.db();
