@@ -24,7 +24,9 @@ QueryWindowDefinition billDetailDefinition(TfrmData& data) {
     goods.pick = [shop](QWidget* parent) { return lookupGoods(*shop, 3, parent); };
     FilterPart kind{Kind::Choice, QStringLiteral("单据类型："), "cmbBillType", {}, 110};
     kind.items = [shop] { return BillQueryStore(shop->conn()).billTypes(); };
-    d.filters = {{Kind::Period, QStringLiteral("起止日期："), "dtpBegin", "dtpEnd"}, goodsKind, goods, kind};
+    // Two rows: five buttons must fit a 1024-pixel screen.
+    d.filters = {{Kind::Period, QStringLiteral("起止日期："), "dtpBegin", "dtpEnd"}, goodsKind, goods, {Kind::NewRow},
+                 kind};
     d.gridNames = {"gridLines"};
     d.buttons = {{Role::Query, "btnQuery", QStringLiteral("查询")},
                  {Role::Own, "btnAdvanced", QStringLiteral("高级查询")},
