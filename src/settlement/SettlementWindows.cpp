@@ -1,10 +1,21 @@
 #include "SettlementWindows.h"
 
+#include "BalanceWindow.h"
 #include "RetailSettlement.h"
 #include "app/WindowRegistry.h"
 #include "common/QueryDialog.h"
+#include "trading/SettlementRequest.h"
 
 void registerSettlementWindows() {
+    // Opened from bills ("bill"), a settlement starts with the bills' lines.
+    for (const bool purchase : {true, false})
+        WindowRegistry::add(purchase ? "TfrmStockBalance" : "TfrmSaleBalance", WindowRegistry::Kind::Modal,
+                            [purchase](TfrmData& data, const WindowRequest& r) {
+                                auto* window = new TfrmBalance(data, purchase);
+                                if (r.modeText == QStringLiteral("bill"))
+                                    window->openForBills(SettlementRequest::from(r));
+                                return window;
+                            });
     WindowRegistry::add("TfrmLSBalance", WindowRegistry::Kind::Modal, [](TfrmData& data, const WindowRequest&) {
         return new QueryDialog(new TfrmLSBalance(data));
     });

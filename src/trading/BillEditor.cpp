@@ -198,6 +198,7 @@ void BillEditor::applyState() {
     m_linesPanel->setEditing(editing);
     m_header->setEditing(editing);
     m_amounts->setEditing(editing);
+    stateApplied();
 }
 
 void BillEditor::setButtonsForBill(bool shown, bool draft) {
@@ -351,6 +352,7 @@ void BillEditor::post() {
 
 bool BillEditor::save(bool draft) {
     BillHead h = m_header->head();
+    completeHead(h);
     // The editable amounts first: text that is no number is refused.
     if (!m_amounts->readEditable(h.rebateMoney, h.payMoney)) return false;
 
@@ -485,7 +487,17 @@ void BillEditor::nextBill() {
 
 // ---- other windows ----
 
+void BillEditor::insertBelowHeader(QWidget* part) {
+    auto* column = qobject_cast<QVBoxLayout*>(m_header->parentWidget()->layout());
+    if (column) column->insertWidget(column->indexOf(m_header) + 1, part);
+}
+
 void BillEditor::printBill() {
+    // A kind without a template prints its lines as they are shown.
+    if (m_kind.printTemplate.isEmpty()) {
+        m_linesPanel->printLines(windowTitle());
+        return;
+    }
     QMap<QString, QString> fields;
     for (const PrintField& f : m_kind.printFields) {
         QString text;

@@ -96,6 +96,8 @@ protected:
     // The override points of a kind. Further checks after the kind's own
     // (false: refused, the kind has said why).
     virtual bool checkBill(const BillHead&) { return true; }
+    // The head as the window shows it gains the kind's own values (BillHead::extra).
+    virtual void completeHead(BillHead&) {}
     // Before a bill is posted (a checkout); false stops the post.
     virtual bool beforePost(const BillHead&) { return true; }
     // The bill was just written, before the window shows its list again
@@ -111,8 +113,13 @@ protected:
     virtual void billShown(const RecordSet& /*head*/) {}
     // The buttons the session enables, narrowed by what the kind knows of the shown bill.
     virtual void adjustActions(QSet<QString>& /*enabled*/) const {}
+    // The window took the state of its mode (fields enabled or not): the
+    // kind's own parts follow.
+    virtual void stateApplied() {}
     // The buttons follow the mode and the shown bill again.
     void refreshActions() { applyState(); }
+    // A kind's own header part, put between the header and the lines.
+    void insertBelowHeader(QWidget* part);
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

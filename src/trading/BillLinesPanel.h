@@ -43,6 +43,8 @@ public:
     virtual const RecordSet& printRows() const = 0;
     // The panel's grid layout is saved (after a save, on closing).
     virtual void saveLayout() = 0;
+    // Prints the lines as shown, titled (kinds without a print template).
+    virtual void printLines(const QString& /*title*/) {}
 
 signals:
     // The lines or their amounts changed (the header totals follow).

@@ -25,6 +25,7 @@ enum class HeadField {
     Paid,
     Rebate,
     Title,  // not stored: the window's caption (print fields)
+    Extra,  // a kind's own head column, taken from BillHead::extra by its name
 };
 
 // A value of a goods line.

@@ -20,6 +20,7 @@ struct BillHead {
     QVariant totalMoney;  // null: the field was blank
     QVariant payMoney;
     QVariant rebateMoney;
+    QVariantMap extra;  // a kind's own head columns by name (settlements: balanceMoney, ...)
 };
 
 // A working line: goods by code, colour and size by name.

@@ -126,6 +126,7 @@ void BillStore::save(const BillHead& head, const QList<BillLine>& lines, bool dr
             case HeadField::Total: v = blankIsNull(head.totalMoney); break;
             case HeadField::Paid: v = blankIsNull(head.payMoney); break;
             case HeadField::Rebate: v = blankIsNull(head.rebateMoney); break;
+            case HeadField::Extra: v = head.extra.value(c.column); break;
             case HeadField::Title: continue;
         }
         headColumns << c.column;

@@ -348,6 +348,9 @@ private slots:
             {"ck", "SELECT * FROM tBill"},
             {"yk", "SELECT * FROM tYingKui"},
             {"detailBill", "SELECT * FROM vBillDetail"},
+            {"balance", "SELECT * FROM tBalance"},
+            {"stockBDetail", "SELECT * FROM tBalanceDetail"},
+            {"saleBDetail", "SELECT * FROM tBalanceDetail"},
             {"billDetail", "SELECT * FROM vBillDetail"},
             {"history", "SELECT billType, makerDate, goodsCode, goodsName, number AS number1, price, discount,"
                         " money AS money1, billCode, '' AS custCode, custName, 0 AS custDiscount, remark"

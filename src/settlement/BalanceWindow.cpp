@@ -1,0 +1,230 @@
+#include "BalanceWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <cmath>
+
+#include "CashStore.h"
+#include "SettlementLines.h"
+#include "SettlementStore.h"
+#include "app/Data.h"
+#include "app/MessageService.h"
+#include "common/NumericInput.h"
+#include "common/WidgetHelpers.h"
+#include "trading/SettlementRequest.h"
+
+namespace {
+const QString kTip = QStringLiteral("提示");
+
+QString moneyText(double value) {
+    return QString::number(value, 'f', 2);
+}
+
+// A field's amount; blank counts 0. Amounts are kept in 1/10000.
+qint64 units(const QLineEdit* field) {
+    return std::llround(field->text().trimmed().toDouble() * 10000);
+}
+}  // namespace
+
+TfrmBalance::TfrmBalance(TfrmData& data, bool purchase, QWidget* parent)
+    : BillEditor(data, purchase ? purchaseSettlementKind() : salesSettlementKind(), parent,
+                 [purchase](BillEditor& window, const BillLinesContext&) {
+                     return new SettlementLines(window.data(), window.kind(), settlementSide(purchase).linesLayout);
+                 }),
+      m_side(settlementSide(purchase)) {
+    m_lines = static_cast<SettlementLines*>(linesPanel());
+    auto* part = new QFrame(this);
+    part->setObjectName("pnlMoney");
+    auto* row = new QHBoxLayout(part);
+    row->setContentsMargins(4, 0, 4, 0);
+    auto field = [&](const QString& caption, const char* name, bool editable) {
+        auto* label = new QLabel(caption, part);
+        auto* edit = new QLineEdit(part);
+        edit->setObjectName(name);
+        edit->setReadOnly(!editable);
+        edit->setAlignment(Qt::AlignRight);
+        edit->setFixedWidth(90);
+        row->addWidget(label);
+        row->addWidget(edit);
+        return std::pair{label, edit};
+    };
+    m_amount = field(m_side.amountCaption, "Edit1", true).second;
+    m_amount->setValidator(new NumericValidator(NumericField::Decimal, 2, m_amount));
+    m_useSurplus = new QCheckBox(QStringLiteral("使用结余款"), part);
+    m_useSurplus->setObjectName("cb1");
+    row->addWidget(m_useSurplus);
+    auto [surplusLabel, surplus] = field(QStringLiteral("结余金额："), "Edit2", false);
+    auto [afterLabel, after] = field(m_side.afterCaption, "Edit3", false);
+    m_surplus = surplus;
+    m_after = after;
+    m_surplusParts = {surplusLabel, surplus, afterLabel, after};
+    row->addWidget(new QLabel(QStringLiteral("结算方式："), part));
+    m_account = new QComboBox(part);
+    m_account->setObjectName("cmbBalanceKind");
+    fillList(m_account, CashStore(data.conn()).accountNames());
+    row->addWidget(m_account);
+    row->addWidget(new QLabel(QStringLiteral("结算类型："), part));
+    m_type = new QComboBox(part);
+    m_type->setObjectName("cmbJSLX");
+    m_type->addItems(m_side.types);
+    row->addWidget(m_type);
+    m_owed = new QLabel(part);
+    m_owed->setObjectName("lbl10");
+    row->addWidget(m_owed);
+    m_balance = new QLabel(part);
+    m_balance->setObjectName("lbl13");
+    row->addWidget(m_balance);
+    row->addStretch();
+    insertBelowHeader(part);
+
+    if (auto* partner = qobject_cast<QLineEdit*>(headerWidget(HeadField::Partner)))
+        connect(partner, &QLineEdit::textChanged, this, [this] { loadLines(); });
+    connect(m_amount, &QLineEdit::textChanged, this, [this] { recompute(); });
+    connect(m_useSurplus, &QCheckBox::toggled, this, [this] {
+        for (QWidget* w : std::as_const(m_surplusParts)) w->setVisible(m_useSurplus->isChecked() && settlesBills());
+        recompute();
+    });
+    connect(m_type, &QComboBox::currentIndexChanged, this, [this] { typeChanged(); });
+    connect(m_account, &QComboBox::currentTextChanged, this, [this] { showBalance(); });
+    connect(m_lines, &BillLinesPanel::changed, this, [this] { recompute(); });
+    for (QWidget* w : std::as_const(m_surplusParts)) w->setVisible(false);
+    arrangeTabOrder(this, true);
+    stateApplied();
+    showRow(currentListRow());  // the first settlement with its amounts (the shell showed it before they existed)
+}
+
+bool TfrmBalance::settlesBills() const {
+    return m_type->currentIndex() <= 0;
+}
+
+void TfrmBalance::openForBills(const SettlementRequest& request) {
+    m_fromBill = true;
+    newBill();
+    setWindowModality(Qt::ApplicationModal);
+    if (auto* partner = qobject_cast<QLineEdit*>(headerWidget(HeadField::Partner))) partner->setText(request.partner);
+    if (auto* maker = qobject_cast<QLineEdit*>(headerWidget(HeadField::Maker))) maker->setText(request.maker);
+    for (const SettlementRequest::Line& l : request.lines)
+        m_lines->append({{"balanceDetailCode", l.billCode},
+                         {"balanceKind", l.balanceKind},
+                         {"date", l.date},
+                         {"totalMoney", l.totalMoney},
+                         {"costMoney", l.costMoney},
+                         {"payMoney", l.payMoney},
+                         {"oweMoney", l.oweMoney}});
+    m_loadedFor = request.partner;
+    m_surplus->setText(moneyText(SettlementStore(data().conn()).surplus(request.partner)));
+    if (!request.received.isNull()) m_amount->setText(moneyText(request.received.toDouble()));
+    stateApplied();
+    recompute();
+}
+
+void TfrmBalance::loadLines() {
+    if (mode() == Mode::Browse) return;
+    const QString partner = qobject_cast<QLineEdit*>(headerWidget(HeadField::Partner))->text().trimmed();
+    if (partner.isEmpty() || !settlesBills()) return;
+    SettlementStore store(data().conn());
+    m_owed->setText(m_side.oweCaption + moneyText(store.owed(partner, m_side.billsKind)));
+    if (m_lines->count() > 0 && m_loadedFor == partner) return;
+    if (!m_fromBill) m_lines->setRows(store.openBills(partner, m_side.billsKind));
+    m_surplus->setText(moneyText(store.surplus(partner)));
+    m_amount->setText(moneyText(0));
+    m_loadedFor = partner;
+    recompute();
+}
+
+void TfrmBalance::recompute() {
+    if (mode() == Mode::Browse) return;
+    qint64 after = units(m_amount);
+    if (settlesBills()) {
+        if (m_useSurplus->isChecked()) after += units(m_surplus);
+        after -= std::llround(m_lines->total() * 10000);
+    }
+    m_after->setText(moneyText(after / 10000.0));
+}
+
+void TfrmBalance::typeChanged() {
+    const bool bills = settlesBills();
+    m_useSurplus->setVisible(bills);
+    for (QWidget* w : std::as_const(m_surplusParts)) w->setVisible(bills && m_useSurplus->isChecked());
+    if (!bills) {
+        m_lines->load({});
+        m_loadedFor.clear();
+        recompute();
+    } else {
+        loadLines();
+    }
+}
+
+void TfrmBalance::showBalance() {
+    const QString account = m_account->currentText().trimmed();
+    m_balance->setVisible(!account.isEmpty() && mode() != Mode::Browse);
+    if (!account.isEmpty())
+        m_balance->setText(QStringLiteral("（帐面金额：") + moneyText(CashStore(data().conn()).balance(account)) +
+                           QStringLiteral("）"));
+}
+
+void TfrmBalance::completeHead(BillHead& head) {
+    const bool useSurplus = m_useSurplus->isChecked() && settlesBills();
+    head.extra = {{"balanceMoney", m_amount->text().trimmed().toDouble()},
+                  {"leaveMoney", useSurplus ? m_surplus->text().toDouble() : 0.0},
+                  {"payLeaveMoney", m_after->text().toDouble()},
+                  {"balanceType", m_type->currentText()},
+                  {"balanceKind", m_account->currentText().trimmed()},
+                  {"useLeave", useSurplus}};
+}
+
+bool TfrmBalance::checkBill(const BillHead&) {
+    QVariant amount;
+    if (!readNumberField(this, m_amount, m_side.amountCaption.chopped(1), amount)) return false;
+    const QString account = m_account->currentText().trimmed();
+    if (account.isEmpty() || !CashStore(data().conn()).accountNames().contains(account)) {
+        MessageService::information(this, m_side.noAccount, kTip);
+        return false;
+    }
+    if (settlesBills() && m_lines->count() == 0) {
+        MessageService::information(this, m_side.noLines, kTip);
+        return false;
+    }
+    if (m_side.asksBalance && amount.toDouble() > CashStore(data().conn()).balance(account)) {
+        const QString question = account + QStringLiteral("账户中余额不足，请在“结算管理-现金银行调账单”中调整账面金额。") +
+                                 "\n" + QStringLiteral("您要继续结算吗？");
+        if (MessageService::question(this, question, kTip, QMessageBox::Ok | QMessageBox::Cancel,
+                                     MessageService::Icon::Information) != QMessageBox::Ok)
+            return false;
+    }
+    return true;
+}
+
+void TfrmBalance::billShown(const RecordSet& head) {
+    const bool shown = !head.isEmpty();
+    m_amount->setText(moneyText(shown ? head.value(0, "balanceMoney").toDouble() : 0));
+    m_surplus->setText(moneyText(shown ? head.value(0, "leaveMoney").toDouble() : 0));
+    m_after->setText(moneyText(shown ? head.value(0, "payLeaveMoney").toDouble() : 0));
+    m_owed->setText(m_side.oweCaption + moneyText(0));
+    m_loadedFor.clear();
+    if (!shown) return;
+    m_useSurplus->setChecked(head.value(0, "useLeave").toInt() != 0);
+    m_type->setCurrentText(head.value(0, "balanceType").toString());
+    m_account->setCurrentText(head.value(0, "balanceKind").toString());
+    const QString partner = head.value(0, "connectUnit").toString();
+    m_owed->setText(m_side.oweCaption + moneyText(SettlementStore(data().conn()).owed(partner, m_side.billsKind)));
+}
+
+void TfrmBalance::runExtraAction(const QString& objectName) {
+    if (objectName == "btnDeleteLine") m_lines->removeCurrent();
+}
+
+void TfrmBalance::stateApplied() {
+    if (!m_amount) return;  // still being built
+    const bool editing = mode() != Mode::Browse;
+    if (!editing) m_fromBill = false;
+    for (QWidget* w : {static_cast<QWidget*>(m_amount), static_cast<QWidget*>(m_useSurplus),
+                       static_cast<QWidget*>(m_account), static_cast<QWidget*>(m_type)})
+        w->setEnabled(editing);
+    // Opened for a bill, the lines are that partner's: the partner stays.
+    if (QWidget* partner = headerWidget(HeadField::Partner)) partner->setEnabled(editing && !m_fromBill);
+    showBalance();
+}

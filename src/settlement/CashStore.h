@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// Money accounts (Dict_bank) and their movements (tCashMove /
+// tCashMoveDetail): the one account balance every window shows, and the
+// movement a settlement or an expense writes.
+class CashStore {
+public:
+    explicit CashStore(Database& db) : m_db(db) {}
+
+    QStringList accountNames();
+    // Σ moveMoney of the posted movements of the account (by name); 0 when none.
+    double balance(const QString& accountName);
+    // Writes a posted movement of `amount` on the account (by name) for the
+    // bill `aboutBill`; returns its code. The account must exist.
+    QString writeMovement(const QString& moveType, const QString& accountName, double amount, const QDate& date,
+                          const QString& aboutBill, const QDate& today);
+
+private:
+    Database& m_db;
+};

@@ -1,0 +1,103 @@
+#include "SettlementKinds.h"
+
+#include <QDate>
+
+#include "SettlementStore.h"
+#include "trading/BillKindParts.h"
+#include "trading/BillWriteHook.h"
+#include "schema/BillKinds.h"
+
+namespace {
+// A posted settlement pays its bills, keeps the surplus and moves the
+// account's money, in the same transaction as its rows.
+class SettlementPays : public BillWriteHook {
+public:
+    explicit SettlementPays(bool purchase) : m_purchase(purchase) {}
+    void afterSave(Database& db, const BillStorage&, const BillHead& head, bool draft,
+                   const QDate& today) const override {
+        if (!draft) SettlementStore(db).post(head.code, settlementSide(m_purchase), today);
+    }
+    void afterPost(Database& db, const BillStorage&, const QString& code) const override {
+        SettlementStore(db).post(code, settlementSide(m_purchase), QDate::currentDate());
+    }
+
+private:
+    bool m_purchase;
+};
+
+BillKindDescription settlementKind(bool purchase) {
+    const SettlementSide& side = settlementSide(purchase);
+    BillKindDescription k;
+    k.windowClass = purchase ? "TfrmStockBalance" : "TfrmSaleBalance";
+    BillStorage& s = k.storage;
+    const BillKind& kind = billKind(purchase ? BillKindId::PurchaseSettlement : BillKindId::SalesSettlement);
+    s.kindId = kind.id;
+    s.kindText = kind.kindText;
+    s.headTable = s.numberingTable = "tBalance";
+    s.lineTable = s.lineView = "tBalanceDetail";
+    s.lineIdColumn = "id";
+    s.head = {{HeadField::Code, "billCode"},         {HeadField::KindText, "billType"},
+              {HeadField::Partner, "connectUnit"},   {HeadField::OldBill, "OldBillCode"},
+              {HeadField::Maker, "maker"},           {HeadField::Date, "makeDate"},
+              {HeadField::SaveDate, "saveDate"},     {HeadField::Remark, "remark"},
+              {HeadField::Draft, "isDraft"},         {HeadField::Extra, "balanceMoney"},
+              {HeadField::Extra, "leaveMoney"},      {HeadField::Extra, "payLeaveMoney"},
+              {HeadField::Extra, "balanceType"},     {HeadField::Extra, "balanceKind"},
+              {HeadField::Extra, "useLeave"}};
+    s.lines = {{LineField::BillCode, "balanceCode"}};
+    for (const char* c : {"balanceDetailCode", "balanceKind", "date", "totalMoney", "costMoney", "payMoney", "oweMoney"})
+        s.lines << LineColumn{LineField::Extra, c};
+    s.hooks << std::make_shared<SettlementPays>(purchase);
+
+    k.header = {{HeadField::Partner, purchase ? QStringLiteral("供 货 商：") : QStringLiteral("客    户："), "RzBEProvider"},
+                {HeadField::OldBill, QStringLiteral("手工单号："), "edtOldBill"},
+                {HeadField::Maker, QStringLiteral("制单人："), "edtMaker"},
+                {HeadField::Remark, QStringLiteral("备    注："), "edtRemark"}};
+    k.partnerPickerMode = purchase ? 13 : 14;
+    k.partnerKind = side.partnerKind;
+    k.keyHint = QStringLiteral("F2-开单 F3-编辑 F4-删除 F5-结算 F7-取消 F8-前单 F9-后单 F10-打印 F12-关闭");
+    k.actions = {{BillAction::New, "btnNew", QStringLiteral("开单"), Qt::Key_F2},
+                 {BillAction::Edit, "btnEdit", QStringLiteral("编辑"), Qt::Key_F3},
+                 {BillAction::Delete, "btnDelete", QStringLiteral("删除"), Qt::Key_F4},
+                 {BillAction::Draft, "btnDraft", QStringLiteral("存为草稿"), 0},
+                 {BillAction::Post, "btnPost", QStringLiteral("结算"), Qt::Key_F5},
+                 {BillAction::Extra, "btnDeleteLine", QStringLiteral("删行"), 0, {}, ActionWhen::Editing},
+                 {BillAction::Cancel, "btnCancel", QStringLiteral("取消"), Qt::Key_F7},
+                 {BillAction::Find, "btnFind", QStringLiteral("查找"), 0, "TfrmFindBill"},
+                 {BillAction::Prior, "btnPrior", QStringLiteral("前单"), Qt::Key_F8},
+                 {BillAction::Next, "btnNext", QStringLiteral("后单"), Qt::Key_F9},
+                 {BillAction::Print, "btnPrint", QStringLiteral("打印"), Qt::Key_F10},
+                 {BillAction::Close, "btnClose", QStringLiteral("关闭"), Qt::Key_F12}};
+    k.radioRows = {BillKindParts::periodRadios()};
+    k.listLayout = "balance";
+    k.listFields = {"isDraft", "billCode", "connectUnit", "maker"};
+    k.listJoin = purchase ? PartnerJoin::Provider : PartnerJoin::Custom;
+    k.checks = {{BillCheck::What::Partner,
+                 purchase ? QStringLiteral("请选择供货商后再结算！") : QStringLiteral("请选择客户后再保存！")}};
+    k.findKey = purchase ? "stockBalance" : "saleBalance";
+    return k;
+}
+}  // namespace
+
+const SettlementSide& settlementSide(bool purchase) {
+    static const SettlementSide sides[2] = {
+        {false, {QStringLiteral("应收/应付款"), QStringLiteral("预收/预付款")}, QStringLiteral("批发单"), "custom",
+         QStringLiteral("收款总额："), QStringLiteral("收款后余额："), QStringLiteral("客户欠款："),
+         QStringLiteral("请选择结算方式后再结算！"), QStringLiteral("请在单据中添加记录后保存！"), 1, false,
+         "saleBDetail"},
+        {true, {QStringLiteral("应付/应收款"), QStringLiteral("预付/预收款")}, QStringLiteral("进货单"), "provider",
+         QStringLiteral("付款总额："), QStringLiteral("付款后余额："), QStringLiteral("欠供货商款："),
+         QStringLiteral("请选择结算方式后再结算！"), QStringLiteral("请在单据中添加记录后结算！"), -1, true,
+         "stockBDetail"}};
+    return sides[purchase ? 1 : 0];
+}
+
+const BillKindDescription& purchaseSettlementKind() {
+    static const BillKindDescription kind = settlementKind(true);
+    return kind;
+}
+
+const BillKindDescription& salesSettlementKind() {
+    static const BillKindDescription kind = settlementKind(false);
+    return kind;
+}

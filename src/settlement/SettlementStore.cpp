@@ -1,0 +1,116 @@
+#include "SettlementStore.h"
+
+#include <cmath>
+
+#include "CashStore.h"
+#include "SettlementKinds.h"
+#include "app/Database.h"
+
+namespace {
+// Amounts in 1/10000, as the settlement computes them.
+qint64 units(double money) {
+    return std::llround(money * 10000);
+}
+double money(qint64 units) {
+    return units / 10000.0;
+}
+}  // namespace
+
+RecordSet SettlementStore::openBills(const QString& partner, const QString& billsKind) {
+    // Drafts can still change or go: only posted bills are settled.
+    return m_db.query(
+        "SELECT billCode AS balanceDetailCode, billType AS balanceKind, makerDate AS date, totalMoney,"
+        " COALESCE(payMoney, 0) AS costMoney, COALESCE(totalMoney, 0) - COALESCE(payMoney, 0) AS payMoney,"
+        " COALESCE(totalMoney, 0) - COALESCE(payMoney, 0) AS oweMoney"
+        " FROM tBill WHERE billType = ? AND custName = ? AND COALESCE(isBalance, 0) = 0 AND COALESCE(isDraft, 0) = 0"
+        " ORDER BY makerDate, billCode",
+        {billsKind, partner});
+}
+
+double SettlementStore::owed(const QString& partner, const QString& billsKind) {
+    return m_db
+        .scalar(
+            "SELECT COALESCE(SUM(COALESCE(totalMoney, 0) - COALESCE(payMoney, 0)), 0) FROM tBill WHERE billType = ?"
+            " AND custName = ? AND COALESCE(isBalance, 0) = 0 AND COALESCE(isDraft, 0) = 0",
+            {billsKind, partner})
+        .toDouble();
+}
+
+double SettlementStore::surplus(const QString& partner, const QString& except) {
+    // A draft moved no money: its surplus is none yet.
+    return m_db
+        .scalar(
+            "SELECT COALESCE(SUM(payLeaveMoney), 0) FROM tBalance WHERE connectUnit = ? AND payLeaveMoney > 0"
+            " AND COALESCE(isDraft, 0) = 0 AND billCode <> ?",
+            {partner, except})
+        .toDouble();
+}
+
+void SettlementStore::post(const QString& code, const SettlementSide& side, const QDate& today) {
+    const RecordSet head = m_db.query(
+        "SELECT connectUnit, balanceMoney, useLeave, balanceType, balanceKind, makeDate FROM tBalance"
+        " WHERE billCode = ?",
+        {code});
+    if (head.isEmpty()) return;
+    const QString partner = head.value(0, "connectUnit").toString();
+    const bool settlesBills = head.value(0, "balanceType").toString() != side.types.value(1);
+    const qint64 paid = units(head.value(0, "balanceMoney").toDouble());
+    qint64 leave = 0;
+    if (settlesBills && head.value(0, "useLeave").toInt() != 0) {
+        leave = units(surplus(partner, code));
+        m_db.exec(
+            "UPDATE tBalance SET payLeaveMoney = 0 WHERE connectUnit = ? AND payLeaveMoney > 0"
+            " AND COALESCE(isDraft, 0) = 0 AND billCode <> ?",
+            {partner, code});
+    }
+    qint64 available = paid + leave, owedTotal = 0;
+    if (settlesBills) {
+        const RecordSet lines =
+            m_db.query("SELECT id, balanceDetailCode, balanceKind FROM tBalanceDetail WHERE balanceCode = ? ORDER BY id",
+                       {code});
+        for (int r = 0; r < lines.rowCount(); ++r) {
+            const QString bill = lines.value(r, "balanceDetailCode").toString();
+            const QString kind = lines.value(r, "balanceKind").toString();
+            // What the bill owes now: a bill paid since the lines were entered owes less.
+            const bool retail = kind == QStringLiteral("零售单"), expense = kind == QStringLiteral("费用单");
+            RecordSet state;
+            if (retail)
+                state = m_db.query("SELECT totalMoney, CASE WHEN COALESCE(isBalance, 0) <> 0 THEN totalMoney ELSE 0 END"
+                                   " AS payMoney FROM tRetail WHERE billCode = ?",
+                                   {bill});
+            else if (expense)
+                state = m_db.query("SELECT FYMoney AS totalMoney, payMoney FROM tFeiYong WHERE billCode = ?", {bill});
+            else
+                state = m_db.query("SELECT totalMoney, payMoney FROM tBill WHERE billCode = ?", {bill});
+            const qint64 total = units(state.value(0, "totalMoney").toDouble());
+            const qint64 before = units(state.value(0, "payMoney").toDouble());
+            const qint64 owe = total - before;
+            owedTotal += owe;
+            const qint64 rest = available - owe;
+            if (retail) {
+                if (rest >= 0) m_db.exec("UPDATE tRetail SET isBalance = 1 WHERE billCode = ?", {bill});
+            } else {
+                const char* table = expense ? "tFeiYong" : "tBill";
+                if (rest >= 0)
+                    m_db.exec(QString("UPDATE %1 SET payMoney = ?, isBalance = 1, balanceDate = ? WHERE billCode = ?")
+                                  .arg(table),
+                              {money(expense && total < 0 ? -total : total), today, bill});
+                else
+                    m_db.exec(QString("UPDATE %1 SET payMoney = ? WHERE billCode = ?").arg(table),
+                              {money(before + available), bill});
+            }
+            const qint64 cost = rest >= 0 ? total : before + available;
+            m_db.exec(
+                "UPDATE tBalanceDetail SET totalMoney = ?, costMoney = ?, payMoney = ?, oweMoney = ? WHERE id = ?",
+                {money(total), money(cost), money(total - cost), money(total - cost), lines.value(r, "id")});
+            available = rest > 0 ? rest : 0;
+        }
+    }
+    // What is left is the partner's new surplus (negative: the bills were not covered).
+    const qint64 left = settlesBills ? paid + leave - owedTotal : paid;
+    m_db.exec("UPDATE tBalance SET leaveMoney = ?, payLeaveMoney = ?, saveDate = ? WHERE billCode = ?",
+              {money(leave), money(left), today, code});
+    CashStore(m_db).writeMovement(QStringLiteral("结算调整"), head.value(0, "balanceKind").toString(),
+                                  side.movementSign * money(paid), QDate::fromString(head.value(0, "makeDate").toString().left(10), Qt::ISODate),
+                                  code, today);
+}

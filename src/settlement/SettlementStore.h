@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include "app/RecordSet.h"
+
+class Database;
+struct SettlementSide;
+
+// The reads and writes of the purchase and sales settlements beyond their
+// own rows: the partner's open bills and surplus, and what posting does.
+class SettlementStore {
+public:
+    explicit SettlementStore(Database& db) : m_db(db) {}
+
+    // The partner's posted, unsettled bills of the kind as settlement lines
+    // (balanceDetailCode, balanceKind, date, totalMoney, costMoney, payMoney,
+    // oweMoney), by date, then code.
+    RecordSet openBills(const QString& partner, const QString& billsKind);
+    // What the partner owes (or is owed) on those bills.
+    double owed(const QString& partner, const QString& billsKind);
+    // The partner's surplus: Σ of the positive payLeaveMoney of its posted
+    // settlements of either kind, leaving one settlement out.
+    double surplus(const QString& partner, const QString& except = {});
+
+    // Posting a stored settlement: reads its bills' paid amounts and the
+    // surplus afresh, pays the bills in line order (each covered one
+    // settled, the one where the money runs out in part), stores each
+    // line's outcome, uses up the surplus when asked, keeps the new surplus
+    // and writes the account movement. Runs inside the caller's transaction.
+    void post(const QString& code, const SettlementSide& side, const QDate& today);
+
+private:
+    Database& m_db;
+};

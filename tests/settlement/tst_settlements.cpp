@@ -1,0 +1,248 @@
+// The purchase and sales settlements through their window: bills paid in
+// line order, the surplus kept and used, the account moved, drafts that
+// move nothing until posted, and the purchase bill's 结算.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/Data.h"
+#include "app/WindowRegistry.h"
+#include "schema/BillKinds.h"
+#include "settlement/BalanceWindow.h"
+#include "settlement/CashStore.h"
+#include "settlement/SettlementLines.h"
+#include "settlement/SettlementWindows.h"
+#include "support/Fixtures.h"
+#include "support/MessageRecorder.h"
+#include "support/TestEnv.h"
+#include "support/TestMain.h"
+#include "support/WindowDriver.h"
+#include "trading/StockBill.h"
+#include "trading/TradingWindows.h"
+
+namespace {
+const QString kSupplier = QStringLiteral("供货商甲");
+
+struct Shop {
+    TestEnv env;
+    QDate today = QDate::currentDate();
+    Shop() {
+        Database& db = env.db();
+        Fixtures::addColor(db, "01", "红");
+        Fixtures::addSize(db, "S", "S", 1, 1);
+        Fixtures::addPartner(db, "provider", "P1", kSupplier);
+        Fixtures::addPartner(db, "custom", "C1", QStringLiteral("客户乙"));
+        Fixtures::addGoods(db, "A1", "衬衫", {"01"}, {"S"}, 10, 20);
+        db.exec("INSERT INTO Dict_bank (bankCode, bankName) VALUES ('01', '现金'), ('02', '银行')");
+        CashStore(db).writeMovement(QStringLiteral("期初"), QStringLiteral("现金"), 10000, today, {}, today);
+        env.data().session().operatorName = "王店长";
+    }
+    Database& db() { return env.db(); }
+    // A posted purchase of `total` (one line of 1 × total), dated `daysAgo` back.
+    void bill(const QString& code, double total, int daysAgo = 0, double paid = 0) {
+        Fixtures::addBill(db(), {BillKindId::Purchase, code, today.addDays(-daysAgo).toString(Qt::ISODate), "总仓", {},
+                                 kSupplier, false, {{"A1", "01", "S", 1, total}}});
+        db().exec("UPDATE tBill SET payMoney = ? WHERE billCode = ?", {paid, code});
+    }
+    QVariant of(const QString& code, const char* column) {
+        return db().scalar(QString("SELECT %1 FROM tBill WHERE billCode = ?").arg(column), {code});
+    }
+    double cash() { return CashStore(db()).balance(QStringLiteral("现金")); }
+};
+
+// A new purchase settlement for the supplier paying `amount` from 现金.
+void enter(TfrmBalance& w, double amount, bool useSurplus = false, int type = 0) {
+    w.newBill();
+    control<QComboBox>(w, "cmbBalanceKind")->setCurrentText(QStringLiteral("现金"));
+    control<QComboBox>(w, "cmbJSLX")->setCurrentIndex(type);
+    control(w, "RzBEProvider")->setText(kSupplier);
+    control<QCheckBox>(w, "cb1")->setChecked(useSurplus);
+    control(w, "Edit1")->setText(QString::number(amount));
+}
+}  // namespace
+
+class TestSettlements : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        registerTradingWindows();
+        registerSettlementWindows();
+    }
+
+    // 80 + 50 paid 100: the first settled, the second paid 20 in part, the
+    // third (40) keeps what it had; the surplus is −30 (nothing for later).
+    void paidInLineOrder() {
+        Shop shop;
+        shop.bill("JH-1", 80, 3);
+        shop.bill("JH-2", 50, 2);
+        shop.bill("JH-3", 40, 1, 5);
+        TfrmBalance w(shop.env.data(), true);
+        enter(w, 100);
+        QCOMPARE(w.lines()->count(), 3);
+        QCOMPARE(control<QLabel>(w, "lbl10")->text(), QStringLiteral("欠供货商款：165.00"));
+        QCOMPARE(control(w, "Edit3")->text(), QString("-65.00"));
+        const QString code = w.billCode();
+        w.post();
+        QCOMPARE(shop.of("JH-1", "payMoney").toDouble(), 80.0);
+        QCOMPARE(shop.of("JH-1", "isBalance").toInt(), 1);
+        QCOMPARE(shop.of("JH-1", "balanceDate").toString(), shop.today.toString(Qt::ISODate));
+        QCOMPARE(shop.of("JH-2", "payMoney").toDouble(), 20.0);
+        QCOMPARE(shop.of("JH-2", "isBalance").toInt(), 0);
+        QCOMPARE(shop.of("JH-3", "payMoney").toDouble(), 5.0);
+        const RecordSet lines = shop.db().query(
+            "SELECT costMoney, payMoney, oweMoney FROM tBalanceDetail WHERE balanceCode = ? ORDER BY id", {code});
+        QCOMPARE(lines.value(1, "costMoney").toDouble(), 20.0);
+        QCOMPARE(lines.value(1, "payMoney").toDouble(), 30.0);
+        QCOMPARE(lines.value(1, "oweMoney").toDouble(), 30.0);
+        QCOMPARE(lines.value(2, "costMoney").toDouble(), 5.0);  // what it had been paid before
+        QCOMPARE(shop.db().scalar("SELECT payLeaveMoney FROM tBalance WHERE billCode = ?", {code}).toDouble(), -65.0);
+        QCOMPARE(shop.cash(), 9900.0);
+        const RecordSet move = shop.db().query(
+            "SELECT m.moveType, m.aboutBillCode, d.moveObjectCode, d.moveMoney FROM tCashMove m"
+            " JOIN tCashMoveDetail d ON d.moveCode = m.billcode WHERE m.aboutBillCode = ?",
+            {code});
+        QCOMPARE(move.value(0, "moveType").toString(), QStringLiteral("结算调整"));
+        QCOMPARE(move.value(0, "moveObjectCode").toString(), QString("01"));
+        QCOMPARE(move.value(0, "moveMoney").toDouble(), -100.0);
+    }
+
+    // Paid 150 on 80 + 50: both settled, 20 left is offered next time; using
+    // it consumes every earlier surplus (of both kinds) but not a draft's.
+    void surplusKeptAndUsed() {
+        Shop shop;
+        shop.bill("JH-1", 80, 3);
+        shop.bill("JH-2", 50, 2);
+        TfrmBalance w(shop.env.data(), true);
+        enter(w, 150);
+        const QString first = w.billCode();
+        w.post();
+        QCOMPARE(shop.db().scalar("SELECT payLeaveMoney FROM tBalance WHERE billCode = ?", {first}).toDouble(), 20.0);
+        // a sales settlement of the same name's surplus, and a draft whose surplus moved no money
+        shop.db().exec("INSERT INTO tBalance (billCode, billType, connectUnit, payLeaveMoney, isDraft) VALUES"
+                       " ('XJ-1', '销货结算单', ?, 7, 0), ('JJ-D', '进货结算单', ?, 500, 1)",
+                       {kSupplier, kSupplier});
+        shop.bill("JH-3", 40, 1);
+        enter(w, 10, true);
+        QCOMPARE(control(w, "Edit2")->text(), QString("27.00"));
+        QCOMPARE(control(w, "Edit3")->text(), QString("-3.00"));
+        const QString second = w.billCode();
+        w.post();
+        QCOMPARE(shop.db().scalar("SELECT payLeaveMoney FROM tBalance WHERE billCode = ?", {first}).toDouble(), 0.0);
+        QCOMPARE(shop.db().scalar("SELECT payLeaveMoney FROM tBalance WHERE billCode = 'XJ-1'").toDouble(), 0.0);
+        QCOMPARE(shop.db().scalar("SELECT payLeaveMoney FROM tBalance WHERE billCode = 'JJ-D'").toDouble(), 500.0);
+        QCOMPARE(shop.db().scalar("SELECT leaveMoney FROM tBalance WHERE billCode = ?", {second}).toDouble(), 27.0);
+        QCOMPARE(shop.of("JH-3", "payMoney").toDouble(), 37.0);
+        QCOMPARE(shop.cash(), 10000.0 - 150 - 10);
+    }
+
+    // "预付/预收款" 500: no lines, the whole payment is surplus, the account pays.
+    void advancePayment() {
+        Shop shop;
+        shop.bill("JH-1", 80);
+        TfrmBalance w(shop.env.data(), true);
+        enter(w, 500, false, 1);
+        QCOMPARE(w.lines()->count(), 0);
+        const QString code = w.billCode();
+        w.post();
+        QCOMPARE(shop.db().scalar("SELECT payLeaveMoney FROM tBalance WHERE billCode = ?", {code}).toDouble(), 500.0);
+        QCOMPARE(shop.db().scalar("SELECT count(*) FROM tBalanceDetail WHERE balanceCode = ?", {code}).toInt(), 0);
+        QCOMPARE(shop.of("JH-1", "isBalance").toInt(), 0);
+        QCOMPARE(shop.cash(), 9500.0);
+    }
+
+    // A draft moves nothing; posted later from the list it reads the bills
+    // again: a bill settled meanwhile is not paid twice.
+    void draftPostedLater() {
+        Shop shop;
+        shop.bill("JH-1", 80, 2);
+        shop.bill("JH-2", 50, 1);
+        TfrmBalance w(shop.env.data(), true);
+        enter(w, 130);
+        const QString code = w.billCode();
+        w.saveDraft();
+        QCOMPARE(shop.of("JH-1", "payMoney").toDouble(), 0.0);
+        QCOMPARE(shop.cash(), 10000.0);
+        shop.db().exec("UPDATE tBill SET payMoney = 80, isBalance = 1 WHERE billCode = 'JH-1'");  // paid meanwhile
+        QVERIFY(w.showCode(code));
+        QVERIFY(w.button("btnPost")->isEnabled());
+        w.post();
+        QCOMPARE(shop.of("JH-1", "payMoney").toDouble(), 80.0);
+        QCOMPARE(shop.of("JH-2", "payMoney").toDouble(), 50.0);
+        QCOMPARE(shop.db().scalar("SELECT payLeaveMoney FROM tBalance WHERE billCode = ?", {code}).toDouble(), 80.0);
+        QCOMPARE(shop.db().scalar("SELECT count(*) FROM tCashMove WHERE aboutBillCode = ?", {code}).toInt(), 1);
+        QCOMPARE(shop.cash(), 9870.0);
+        QVERIFY(!w.button("btnPost")->isEnabled());
+    }
+
+    // The checks in order, the balance question (Cancel writes nothing), a
+    // partly paid bill's line, an injected failure in the last statement.
+    void refusals() {
+        Shop shop;
+        shop.bill("JH-1", 100, 1, 30);
+        TfrmBalance w(shop.env.data(), true);
+        w.newBill();
+        {
+            MessageRecorder messages;
+            w.post();
+            QCOMPARE(messages.take().text, QStringLiteral("请选择供货商后再结算！"));
+            control(w, "RzBEProvider")->setText(kSupplier);
+            QCOMPARE(w.lines()->lines().value(0).extra.value("costMoney").toDouble(), 30.0);
+            QCOMPARE(w.lines()->lines().value(0).extra.value("payMoney").toDouble(), 70.0);
+            w.post();
+            QCOMPARE(messages.take().text, QStringLiteral("请选择结算方式后再结算！"));
+            control<QComboBox>(w, "cmbBalanceKind")->setCurrentText(QStringLiteral("银行"));
+            control(w, "Edit1")->setText("7O");
+            w.post();
+            QCOMPARE(messages.take().text, QStringLiteral("“付款总额”不是有效的数字，请重新输入！"));
+            control(w, "Edit1")->setText("70");
+            messages.answer(QMessageBox::Cancel);
+            w.post();
+            QVERIFY(messages.take().text.startsWith(QStringLiteral("银行账户中余额不足")));
+        }
+        QCOMPARE(shop.db().scalar("SELECT count(*) FROM tBalance").toInt(), 0);
+        shop.db().exec("CREATE TRIGGER failing BEFORE INSERT ON tCashMoveDetail BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        control<QComboBox>(w, "cmbBalanceKind")->setCurrentText(QStringLiteral("现金"));
+        {
+            MessageRecorder messages;
+            w.post();
+            QVERIFY(!messages.texts().isEmpty());
+            messages.clear();
+        }
+        QCOMPARE(shop.db().scalar("SELECT count(*) FROM tBalance").toInt(), 0);
+        QCOMPARE(shop.of("JH-1", "payMoney").toDouble(), 30.0);
+        QCOMPARE(shop.cash(), 10000.0);
+    }
+
+    // The purchase bill's 结算 opens the settlement on that bill with the
+    // partner locked; once posted the bill is settled and a second press says so.
+    void fromThePurchaseBill() {
+        Shop shop;
+        shop.bill("JH-1", 80);
+        TfrmStockBill bill(shop.env.data());
+        QVERIFY(bill.button("btnSettle")->isEnabled());
+        bool locked = false;
+        int lines = 0;
+        ModalDriver<TfrmBalance> settle([&](TfrmBalance* w) {
+            locked = !control(*w, "RzBEProvider")->isEnabled();
+            lines = w->lines()->count();
+            control<QComboBox>(*w, "cmbBalanceKind")->setCurrentText(QStringLiteral("现金"));
+            control(*w, "Edit1")->setText("80");
+            w->post();
+            return 0;
+        });
+        bill.button("btnSettle")->click();
+        QVERIFY(locked);
+        QCOMPARE(lines, 1);
+        QCOMPARE(shop.of("JH-1", "isBalance").toInt(), 1);
+        QCOMPARE(shop.cash(), 9920.0);
+        bill.showList();
+        MessageRecorder messages;
+        bill.button("btnSettle")->click();
+        QCOMPARE(messages.take().text, QStringLiteral("此单据已结算，请重新选择！"));
+    }
+};
+
+TARLO_TEST_MAIN(TestSettlements)
+#include "tst_settlements.moc"
