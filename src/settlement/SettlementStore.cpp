@@ -66,7 +66,8 @@ void SettlementStore::post(const QString& code, const SettlementSide& side, cons
     qint64 available = paid + leave, owedTotal = 0;
     if (settlesBills) {
         const RecordSet lines =
-            m_db.query("SELECT id, balanceDetailCode, balanceKind FROM tBalanceDetail WHERE balanceCode = ? ORDER BY id",
+            m_db.query("SELECT id, balanceDetailCode, balanceKind, totalMoney FROM tBalanceDetail WHERE balanceCode = ?"
+                       " ORDER BY id",
                        {code});
         for (int r = 0; r < lines.rowCount(); ++r) {
             const QString bill = lines.value(r, "balanceDetailCode").toString();
@@ -74,10 +75,12 @@ void SettlementStore::post(const QString& code, const SettlementSide& side, cons
             // What the bill owes now: a bill paid since the lines were entered owes less.
             const bool retail = kind == QStringLiteral("零售单"), expense = kind == QStringLiteral("费用单");
             RecordSet state;
+            // A retail bill keeps no paid amount: it owes what its line was
+            // agreed at (the customer's rate), or nothing once settled.
             if (retail)
-                state = m_db.query("SELECT totalMoney, CASE WHEN COALESCE(isBalance, 0) <> 0 THEN totalMoney ELSE 0 END"
+                state = m_db.query("SELECT ? AS totalMoney, CASE WHEN COALESCE(isBalance, 0) <> 0 THEN ? ELSE 0 END"
                                    " AS payMoney FROM tRetail WHERE billCode = ?",
-                                   {bill});
+                                   {lines.value(r, "totalMoney"), lines.value(r, "totalMoney"), bill});
             else if (expense)
                 state = m_db.query("SELECT FYMoney AS totalMoney, payMoney FROM tFeiYong WHERE billCode = ?", {bill});
             else

@@ -12,6 +12,7 @@
 #include "schema/BillKinds.h"
 #include "settlement/BalanceWindow.h"
 #include "settlement/CashStore.h"
+#include "settlement/RetailSettlement.h"
 #include "settlement/SettlementLines.h"
 #include "settlement/SettlementWindows.h"
 #include "support/Fixtures.h"
@@ -241,6 +242,32 @@ private slots:
         MessageRecorder messages;
         bill.button("btnSettle")->click();
         QCOMPARE(messages.take().text, QStringLiteral("此单据已结算，请重新选择！"));
+    }
+
+    // The retail settlement hands its bills at the customer's rate: once the
+    // sales settlement posts, both are settled, the account gains 135 and no
+    // surplus is left.
+    void retailBillsThroughTheSalesSettlement() {
+        Shop shop;
+        Database& db = shop.db();
+        db.exec("UPDATE tCustom SET rebatePercent = 0.9");
+        for (const auto& [code, amount] : {std::pair{"LS-1", 100.0}, {"LS-2", 50.0}})
+            Fixtures::addBill(db, {BillKindId::Retail, code, shop.today.toString(Qt::ISODate), "门店", {},
+                                   QStringLiteral("客户乙"), false, {{"A1", "01", "S", 1, amount}}});
+        TfrmLSBalance retail(shop.env.data());
+        control(retail, "RzBEProvider")->setText(QStringLiteral("客户乙"));
+        QString received;
+        ModalDriver<TfrmBalance> settle([&](TfrmBalance* w) {
+            received = control(*w, "Edit1")->text();
+            control<QComboBox>(*w, "cmbBalanceKind")->setCurrentText(QStringLiteral("现金"));
+            w->post();
+            return 0;
+        });
+        control<QPushButton>(retail, "btnBalance")->click();
+        QCOMPARE(received, QString("135.00"));
+        QCOMPARE(db.scalar("SELECT count(*) FROM tRetail WHERE isBalance = 1").toInt(), 2);
+        QCOMPARE(shop.cash(), 10135.0);
+        QCOMPARE(db.scalar("SELECT payLeaveMoney FROM tBalance WHERE billType = '销货结算单'").toDouble(), 0.0);
     }
 };
 
