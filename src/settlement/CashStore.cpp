@@ -1,5 +1,6 @@
 #include "CashStore.h"
 
+#include <QHash>
 #include <stdexcept>
 
 #include "app/Database.h"
@@ -34,4 +35,58 @@ QString CashStore::writeMovement(const QString& moveType, const QString& account
         "INSERT INTO tCashMoveDetail (moveCode, moveObjectCode, moveObjectName, moveMoney) VALUES (?, ?, ?, ?)",
         {code, bankCode, accountName, amount});
     return code;
+}
+
+RecordSet CashStore::position(const QString& accountName) {
+    QString sql =
+        "SELECT b.bankCode AS bankCode, b.bankName AS bankName, b.account AS account,"
+        " COALESCE(SUM(v.moveMoney), 0) AS money FROM Dict_bank b"
+        " JOIN vCashMoveDetail v ON v.moveObjectCode = b.bankCode AND COALESCE(v.isDraft, 0) = 0";
+    QVariantList params;
+    if (!accountName.isEmpty()) {
+        sql += " WHERE b.bankName = ?";
+        params << accountName;
+    }
+    return m_db.query(sql + " GROUP BY b.bankCode, b.bankName, b.account ORDER BY b.id", params);
+}
+
+RecordSet CashStore::journal(const QDate& from, const QDate& to, const QString& accountName) {
+    const QString account = accountName.isEmpty() ? QString() : " AND bankName = ?";
+    QVariantList params{from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate)};
+    if (!account.isEmpty()) params << accountName;
+    RecordSet rows = m_db.query(
+        "SELECT * FROM vWasteBook WHERE (makeDate >= ? AND makeDate < ?" + account +
+            ") OR makeDate = '' ORDER BY bankCode, makeDate, id",
+        params);
+    // Each account's balance before the period, then day by day: every
+    // movement of a day shows the balance after the whole day.
+    QVariantList before{from.toString(Qt::ISODate)};
+    if (!account.isEmpty()) before << accountName;
+    QHash<QString, double> opening;
+    const RecordSet sums = m_db.query(
+        "SELECT bankCode, SUM(moveMoney) FROM vWasteBook WHERE makeDate < ? AND makeDate <> ''" + account +
+            " GROUP BY bankCode",
+        before);
+    for (int r = 0; r < sums.rowCount(); ++r) opening.insert(sums.value(r, 0).toString(), sums.value(r, 1).toDouble());
+
+    QStringList columns = rows.columns();
+    columns << "endMoney";
+    RecordSet out(columns);
+    out.reserve(rows.rowCount());
+    const int bank = rows.columnIndex("bankCode"), day = rows.columnIndex("makeDate"), amount = rows.columnIndex("moveMoney");
+    for (int r = 0; r < rows.rowCount();) {
+        const QString code = rows.value(r, bank).toString(), date = rows.value(r, day).toString();
+        int end = r;
+        double dayTotal = 0;
+        while (end < rows.rowCount() && rows.value(end, bank).toString() == code && rows.value(end, day).toString() == date)
+            dayTotal += rows.value(end++, amount).toDouble();
+        double& balance = opening[code];
+        balance += dayTotal;
+        for (; r < end; ++r) {
+            RecordSet::Row row = rows.row(r);
+            row.append(balance);
+            out.appendRow(std::move(row));
+        }
+    }
+    return out;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/RecordSet.h"
+
 class Database;
 
 // Money accounts (Dict_bank) and their movements (tCashMove /
@@ -20,6 +22,14 @@ public:
     // bill `aboutBill`; returns its code. The account must exist.
     QString writeMovement(const QString& moveType, const QString& accountName, double amount, const QDate& date,
                           const QString& aboutBill, const QDate& today);
+
+    // The cash position: each account with posted movements and its balance
+    // (bankCode, bankName, account, money); one account when named.
+    RecordSet position(const QString& accountName);
+    // The journal: the posted movements dated from..to (of one account when
+    // named) with endMoney, the account's balance at the end of that day
+    // (earlier movements included); movements without a date always.
+    RecordSet journal(const QDate& from, const QDate& to, const QString& accountName);
 
 private:
     Database& m_db;

@@ -1,12 +1,18 @@
 #include "SettlementWindows.h"
 
 #include "BalanceWindow.h"
+#include "CashStat.h"
+#include "WasteBook.h"
 #include "RetailSettlement.h"
 #include "app/WindowRegistry.h"
 #include "common/QueryDialog.h"
 #include "trading/SettlementRequest.h"
 
 void registerSettlementWindows() {
+    WindowRegistry::add("TfrmCashStat", WindowRegistry::Kind::Document,
+                        [](TfrmData& data, const WindowRequest&) { return new TfrmCashStat(data); });
+    WindowRegistry::add("TfrmWasteBook", WindowRegistry::Kind::Document,
+                        [](TfrmData& data, const WindowRequest&) { return new TfrmWasteBook(data); });
     // Opened from bills ("bill"), a settlement starts with the bills' lines.
     for (const bool purchase : {true, false})
         WindowRegistry::add(purchase ? "TfrmStockBalance" : "TfrmSaleBalance", WindowRegistry::Kind::Modal,

@@ -1,0 +1,31 @@
+#include "WasteBook.h"
+
+#include "CashStore.h"
+#include "app/Data.h"
+
+namespace {
+QueryWindowDefinition wasteBookDefinition(TfrmData& data) {
+    using Role = QueryWindowDefinition::Button::Role;
+    QueryWindowDefinition d;
+    d.className = "TfrmWasteBook";
+    d.caption = QStringLiteral("现金银行流水账");
+    FilterPart account{FilterPart::Kind::Choice, QStringLiteral("银行账户："), "cmbBank", {}, 140};
+    TfrmData* shop = &data;
+    account.items = [shop] { return CashStore(shop->conn()).accountNames(); };
+    d.filters = {{FilterPart::Kind::Period, QStringLiteral("起止日期"), "dtpBegin", "dtpEnd"}, account};
+    d.gridNames = {"gridWasteBook"};
+    d.buttons = {{Role::Query, "btnQuery", QStringLiteral("查询")},
+                 {Role::Export, "btnExport", QStringLiteral("导出Excel")},
+                 {Role::Print, "btnPrint", QStringLiteral("打印")},
+                 {Role::Close, "btnClose", QStringLiteral("关闭")}};
+    return d;
+}
+}  // namespace
+
+TfrmWasteBook::TfrmWasteBook(TfrmData& data, QWidget* parent) : QueryWindow(data, wasteBookDefinition(data), parent) {
+    query();
+}
+
+void TfrmWasteBook::runQuery(const QueryFilter& filter) {
+    showRows(0, CashStore(data().conn()).journal(filter.from, filter.to, filter.text("cmbBank")), "wasteBook");
+}

@@ -1,0 +1,69 @@
+// Money accounts: the position and the journal over posted movements.
+#include <QComboBox>
+#include <QDateEdit>
+
+#include "app/Data.h"
+#include "settlement/CashStat.h"
+#include "settlement/CashStore.h"
+#include "settlement/WasteBook.h"
+#include "support/TestEnv.h"
+#include "support/TestMain.h"
+#include "support/WindowDriver.h"
+
+namespace {
+struct Accounts {
+    TestEnv env;
+    QDate today = QDate::currentDate();
+    Accounts() {
+        Database& db = env.db();
+        db.exec("INSERT INTO Dict_bank (bankCode, bankName, account) VALUES ('01', '现金', ''), ('02', '银行', '6222'),"
+                " ('03', '备用金', '')");
+        CashStore cash(db);
+        cash.writeMovement("其它", "现金", 1000, today.addDays(-40), {}, today);  // before the period
+        cash.writeMovement("其它", "现金", -300, today, {}, today);
+        cash.writeMovement("其它", "现金", 50, today, {}, today);  // the same day
+        cash.writeMovement("其它", "银行", 200, today, {}, today);
+        // a draft counts for nothing; an account whose only movement is a draft is not listed
+        const QString draft = cash.writeMovement("其它", "备用金", 999, today, {}, today);
+        db.exec("UPDATE tCashMove SET isDraft = 1 WHERE billcode = ?", {draft});
+    }
+};
+}  // namespace
+
+class TestCash : public QObject {
+    Q_OBJECT
+private slots:
+    void position() {
+        Accounts a;
+        TfrmCashStat w(a.env.data());
+        QCOMPARE(w.model(0).rowCount(), 2);
+        QCOMPARE(w.model(0).value(0, "bankName").toString(), QStringLiteral("现金"));
+        QCOMPARE(w.model(0).value(0, "money").toDouble(), 750.0);
+        QCOMPARE(w.model(0).value(1, "money").toDouble(), 200.0);
+        control<QComboBox>(w, "cmbBank")->setCurrentText(QStringLiteral("银行"));
+        w.query();
+        QCOMPARE(w.model(0).rowCount(), 1);
+        QCOMPARE(CashStore(a.env.db()).balance(QStringLiteral("备用金")), 0.0);
+    }
+
+    // This month's movements with the balance at the end of their day,
+    // earlier movements included; two of one day show the same balance.
+    void journal() {
+        Accounts a;
+        TfrmWasteBook w(a.env.data());
+        QCOMPARE(w.model(0).rowCount(), 3);
+        QStringList rows;
+        for (int r = 0; r < w.model(0).rowCount(); ++r)
+            rows << w.model(0).value(r, "bankName").toString() + QString::number(w.model(0).value(r, "moveMoney").toDouble()) +
+                        "=" + QString::number(w.model(0).value(r, "endMoney").toDouble());
+        QCOMPARE(rows, (QStringList{"现金-300=750", "现金50=750", "银行200=200"}));
+        control<QDateEdit>(w, "dtpBegin")->setDate(a.today.addDays(-60));
+        control<QComboBox>(w, "cmbBank")->setCurrentText(QStringLiteral("现金"));
+        w.query();
+        QCOMPARE(w.model(0).rowCount(), 3);
+        QCOMPARE(w.model(0).value(0, "endMoney").toDouble(), 1000.0);
+    }
+};
+
+TARLO_TEST_MAIN(TestCash)
+#include "tst_cash.moc"
