@@ -11,6 +11,18 @@ QStringList CashStore::accountNames() {
     return m_db.query("SELECT bankName FROM Dict_bank ORDER BY id").texts(0);
 }
 
+QStringList CashStore::accountByCode(const QString& code) {
+    const RecordSet row = m_db.query("SELECT bankCode, bankName FROM Dict_bank WHERE bankCode = ?", {code});
+    return row.isEmpty() ? QStringList() : QStringList{row.value(0, 0).toString(), row.value(0, 1).toString()};
+}
+
+QStringList CashStore::accountByName(const QString& nameOrAlias) {
+    const RecordSet row = m_db.query(
+        "SELECT bankCode, bankName FROM Dict_bank WHERE bankName = ? OR otherName = ? ORDER BY bankName <> ? LIMIT 1",
+        {nameOrAlias, nameOrAlias, nameOrAlias});
+    return row.isEmpty() ? QStringList() : QStringList{row.value(0, 0).toString(), row.value(0, 1).toString()};
+}
+
 double CashStore::balance(const QString& accountName) {
     return m_db
         .scalar(

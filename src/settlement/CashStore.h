@@ -16,6 +16,9 @@ public:
     explicit CashStore(Database& db) : m_db(db) {}
 
     QStringList accountNames();
+    // An account by its code, or by its name or alias: {code, name}; empty when none.
+    QStringList accountByCode(const QString& code);
+    QStringList accountByName(const QString& nameOrAlias);
     // Σ moveMoney of the posted movements of the account (by name); 0 when none.
     double balance(const QString& accountName);
     // Writes a posted movement of `amount` on the account (by name) for the

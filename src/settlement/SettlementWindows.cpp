@@ -1,6 +1,7 @@
 #include "SettlementWindows.h"
 
 #include "BalanceWindow.h"
+#include "CashRemove.h"
 #include "CashStat.h"
 #include "WasteBook.h"
 #include "RetailSettlement.h"
@@ -9,6 +10,8 @@
 #include "trading/SettlementRequest.h"
 
 void registerSettlementWindows() {
+    WindowRegistry::add("TfrmCashRemove", WindowRegistry::Kind::Modal,
+                        [](TfrmData& data, const WindowRequest&) { return new TfrmCashRemove(data); });
     WindowRegistry::add("TfrmCashStat", WindowRegistry::Kind::Document,
                         [](TfrmData& data, const WindowRequest&) { return new TfrmCashStat(data); });
     WindowRegistry::add("TfrmWasteBook", WindowRegistry::Kind::Document,

@@ -66,7 +66,10 @@ BillHeader::BillHeader(TfrmData& data, const BillKindDescription& kind, const QS
     int row = 0, column = 0;
     for (const HeaderFieldDef& def : m_kind.header) {
         QWidget* field = makeField(def);
-        m_fields.insert(def.field, field);
+        if (def.field == HeadField::Extra)
+            m_extraFields.insert(def.column, field);
+        else
+            m_fields.insert(def.field, field);
         if (def.field == HeadField::Remark) {
             if (column > 0) ++row;
             grid->addWidget(caption(def.caption, this), row, 0);
@@ -91,6 +94,12 @@ BillHeader::BillHeader(TfrmData& data, const BillKindDescription& kind, const QS
 }
 
 QWidget* BillHeader::makeField(const HeaderFieldDef& def) {
+    if (def.field == HeadField::Extra && !def.choices.isEmpty()) {
+        auto* list = new QComboBox(this);
+        list->setObjectName(def.objectName);
+        list->addItems(def.choices);
+        return list;
+    }
     switch (def.field) {
         case HeadField::Depot:
         case HeadField::ToDepot:
@@ -119,10 +128,11 @@ QWidget* BillHeader::makeField(const HeaderFieldDef& def) {
         QAction* pick = addPickButton(edit);
         pick->setProperty("window", m_kind.linkChooser);
         m_pickButtons << pick;
-        connect(pick, &QAction::triggered, this, [this] {
+        connect(pick, &QAction::triggered, this, [this, edit] {
             // The chooser fills the bill window it was opened from.
             WindowRequest request{m_kind.linkChooserKey, {{"caller", m_kind.windowClass}}};
             request.values.insert("editor", QVariant::fromValue<QObject*>(window()));
+            request.values.insert("target", QVariant::fromValue<QObject*>(edit));
             Windows::openModal(m_data, m_kind.linkChooser, request, window());
         });
     }
@@ -166,6 +176,10 @@ BillHead BillHeader::head() const {
     h.date = date();
     h.remark = text(HeadField::Remark);
     h.orderCode = text(HeadField::Link);
+    for (auto it = m_extraFields.begin(); it != m_extraFields.end(); ++it) {
+        if (auto* edit = qobject_cast<QLineEdit*>(it.value())) h.extra.insert(it.key(), edit->text().trimmed());
+        if (auto* list = qobject_cast<QComboBox*>(it.value())) h.extra.insert(it.key(), list->currentText());
+    }
     return h;
 }
 
@@ -173,19 +187,31 @@ void BillHeader::showStored(const RecordSet& head, const QString& code) {
     const BillStorage& s = m_kind.storage;
     m_date->setDate(QDate::fromString(head.value(0, s.headColumn(HeadField::Date)).toString().left(10), Qt::ISODate));
     m_code->setText(code);
-    for (const HeaderFieldDef& def : m_kind.header)
-        setText(def.field, head.value(0, s.headColumn(def.field)).toString());
+    for (const HeaderFieldDef& def : m_kind.header) {
+        if (def.field != HeadField::Extra) {
+            setText(def.field, head.value(0, s.headColumn(def.field)).toString());
+            continue;
+        }
+        const QString value = head.value(0, def.column).toString();
+        if (auto* edit = qobject_cast<QLineEdit*>(m_extraFields.value(def.column))) edit->setText(value);
+        if (auto* list = qobject_cast<QComboBox*>(m_extraFields.value(def.column))) list->setCurrentText(value);
+    }
 }
 
 void BillHeader::clear(const QString& maker, bool keepCode) {
     if (!keepCode) m_code->clear();
     m_date->setDate(QDate::currentDate());
     for (HeadField field : m_fields.keys()) setText(field, {});
+    for (QWidget* w : std::as_const(m_extraFields)) {
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->clear();
+        if (auto* list = qobject_cast<QComboBox*>(w)) list->setCurrentIndex(0);
+    }
     setText(HeadField::Maker, maker);
 }
 
 void BillHeader::setEditing(bool editing) {
     for (QWidget* field : std::as_const(m_fields)) field->setEnabled(editing);
+    for (QWidget* field : std::as_const(m_extraFields)) field->setEnabled(editing);
     m_date->setEnabled(editing);
     for (QAction* pick : std::as_const(m_pickButtons)) {
         const QString window = pick->property("window").toString();

@@ -23,6 +23,8 @@ public:
 
     // The widget of a field (nullptr when the kind has none).
     QWidget* field(HeadField field) const { return m_fields.value(field); }
+    // A kind's own field by the head column it fills.
+    QWidget* extraField(const QString& column) const { return m_extraFields.value(column); }
     QString text(HeadField field) const;
     void setText(HeadField field, const QString& text);
     QString code() const;
@@ -50,5 +52,6 @@ private:
     QDateEdit* m_date = nullptr;
     QLabel* m_code = nullptr;
     QMap<HeadField, QWidget*> m_fields;
+    QMap<QString, QWidget*> m_extraFields;  // a kind's own fields by head column
     QList<QAction*> m_pickButtons;
 };

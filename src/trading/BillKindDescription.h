@@ -53,6 +53,8 @@ struct HeaderFieldDef {
     HeadField field;
     QString caption;     // "供 货 商："
     QString objectName;  // "RzBEProvider"
+    QString column;      // HeadField::Extra: the head column it fills
+    QStringList choices; // HeadField::Extra: a fixed drop-down, the first chosen on a new bill
 };
 
 // An amount below the lines.

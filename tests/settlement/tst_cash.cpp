@@ -1,11 +1,16 @@
 // Money accounts: the position and the journal over posted movements.
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "app/Data.h"
+#include "settlement/CashLines.h"
+#include "settlement/CashRemove.h"
 #include "settlement/CashStat.h"
 #include "settlement/CashStore.h"
 #include "settlement/WasteBook.h"
+#include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
 #include "support/WindowDriver.h"
@@ -62,6 +67,52 @@ private slots:
         w.query();
         QCOMPARE(w.model(0).rowCount(), 3);
         QCOMPARE(w.model(0).value(0, "endMoney").toDouble(), 1000.0);
+    }
+
+    // A transfer by hand: accounts looked up by code or alias, an unknown
+    // related settlement or account refused before anything is written, a
+    // draft that moves nothing until posted from the list.
+    void transferByHand() {
+        Accounts a;
+        Database& db = a.env.db();
+        db.exec("UPDATE Dict_bank SET otherName = '柜台' WHERE bankCode = '01'");
+        TfrmCashRemove w(a.env.data());
+        QCOMPARE(w.windowTitle(), QStringLiteral("现金银行调账单"));
+        w.newBill();
+        CashLines* lines = w.lines();
+        w.button("btnAddLine")->click();
+        w.button("btnAddLine")->click();
+        {
+            MessageRecorder messages;
+            QVERIFY(!lines->takeAccount(0, "moveObjectCode", "99"));
+            QCOMPARE(messages.take().text, QStringLiteral("不存在此调整对象，请重新输入！"));
+        }
+        QVERIFY(lines->takeAccount(0, "moveObjectName", QStringLiteral("柜台")));
+        QCOMPARE(lines->model().value(0, "moveObjectCode").toString(), QString("01"));
+        QVERIFY(lines->takeAccount(1, "moveObjectCode", "02"));
+        lines->model().setValue(0, "moveMoney", -300.0);
+        lines->model().setValue(1, "moveMoney", 300.0);
+        control(w, "edtAboutBill")->setText("JJ-NONE");
+        {
+            MessageRecorder messages;
+            w.post();
+            QCOMPARE(messages.take().text, QStringLiteral("没有此关联单号，请重新输入关联单号！"));
+            control(w, "edtAboutBill")->clear();
+            lines->model().setValue(1, "moveObjectCode", "99");  // typed past the look-up
+            w.post();
+            QCOMPARE(messages.take().text, QStringLiteral("不存在此调整对象，请重新输入！"));
+        }
+        lines->model().setValue(1, "moveObjectCode", "02");
+        const QString code = w.billCode();
+        w.saveDraft();
+        CashStore cash(db);
+        QCOMPARE(cash.balance(QStringLiteral("现金")), 750.0);
+        QVERIFY(w.showCode(code));
+        w.post();
+        QCOMPARE(cash.balance(QStringLiteral("现金")), 450.0);
+        QCOMPARE(cash.balance(QStringLiteral("银行")), 500.0);
+        QCOMPARE(db.scalar("SELECT moveType FROM tCashMove WHERE billcode = ?", {code}).toString(),
+                 QStringLiteral("结算调整"));
     }
 };
 
