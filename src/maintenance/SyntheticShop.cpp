@@ -155,6 +155,14 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
             db.exec("INSERT INTO tCustom (customCode, customName, isStop) VALUES (?, ?, 0)",
                     {QString("C%1").arg(p + 1, 3, 10, QChar('0')), customers.last()});
         }
+        // Two money accounts, the till starting with an opening amount.
+        db.exec("INSERT INTO Dict_bank (bankCode, bankName, otherName) VALUES ('01', '现金', '柜台'),"
+                " ('02', '工商银行', '')");
+        db.exec("INSERT INTO tCashMove (billcode, makeDate, saveDate, moveType, aboutBillCode, remark, isDraft)"
+                " VALUES ('XT-0000', ?, ?, '其它', '', '期初', 0)",
+                {start.addDays(-1), start.addDays(-1)});
+        db.exec("INSERT INTO tCashMoveDetail (moveCode, moveObjectCode, moveObjectName, moveMoney)"
+                " VALUES ('XT-0000', '01', '现金', 200000)");
         for (int e = 0; e < 4; ++e) {
             staff << QString::fromUtf8(kSurnames[(e * 3) % 10]) + QString::fromUtf8(kGiven[e]);
             db.exec("INSERT INTO tEmployee (empCode, empName) VALUES (?, ?)",

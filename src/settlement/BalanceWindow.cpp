@@ -64,6 +64,7 @@ TfrmBalance::TfrmBalance(TfrmData& data, bool purchase, QWidget* parent)
     row->addWidget(new QLabel(QStringLiteral("结算方式："), part));
     m_account = new QComboBox(part);
     m_account->setObjectName("cmbBalanceKind");
+    m_account->setMinimumWidth(110);
     fillList(m_account, CashStore(data.conn()).accountNames());
     row->addWidget(m_account);
     row->addWidget(new QLabel(QStringLiteral("结算类型："), part));

@@ -248,7 +248,6 @@ void BillEditor::showList(const QList<BillCondition>& extra) {
         showRow(0);
     } else {
         clearWindow();
-        billShown({});
         setButtonsForBill(false, false);
     }
 }
@@ -283,6 +282,7 @@ void BillEditor::clearWindow() {
     m_header->clear(m_data.session().operatorName, m_session.mode() == Mode::New);
     m_linesPanel->load({});
     m_amounts->clear();
+    billShown({});
 }
 
 void BillEditor::enterBrowse() {
