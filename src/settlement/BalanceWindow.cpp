@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <cmath>
@@ -38,8 +39,14 @@ TfrmBalance::TfrmBalance(TfrmData& data, bool purchase, QWidget* parent)
     m_lines = static_cast<SettlementLines*>(linesPanel());
     auto* part = new QFrame(this);
     part->setObjectName("pnlMoney");
-    auto* row = new QHBoxLayout(part);
-    row->setContentsMargins(4, 0, 4, 0);
+    // Two rows: the amounts, then the account, the type and what is owed
+    // (one row would not fit 1024 pixels).
+    auto* rows = new QVBoxLayout(part);
+    rows->setContentsMargins(4, 0, 4, 0);
+    auto* row = new QHBoxLayout;
+    auto* second = new QHBoxLayout;
+    rows->addLayout(row);
+    rows->addLayout(second);
     auto field = [&](const QString& caption, const char* name, bool editable) {
         auto* label = new QLabel(caption, part);
         auto* edit = new QLineEdit(part);
@@ -61,6 +68,8 @@ TfrmBalance::TfrmBalance(TfrmData& data, bool purchase, QWidget* parent)
     m_surplus = surplus;
     m_after = after;
     m_surplusParts = {surplusLabel, surplus, afterLabel, after};
+    row->addStretch();
+    row = second;
     row->addWidget(new QLabel(QStringLiteral("结算方式："), part));
     m_account = new QComboBox(part);
     m_account->setObjectName("cmbBalanceKind");
