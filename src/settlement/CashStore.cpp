@@ -67,7 +67,7 @@ RecordSet CashStore::journal(const QDate& from, const QDate& to, const QString& 
     QVariantList params{from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate)};
     if (!account.isEmpty()) params << accountName;
     RecordSet rows = m_db.query(
-        "SELECT * FROM vWasteBook WHERE (makeDate >= ? AND makeDate < ?" + account +
+        "SELECT *, 0 AS endMoney FROM vWasteBook WHERE (makeDate >= ? AND makeDate < ?" + account +
             ") OR makeDate = '' ORDER BY bankCode, makeDate, id",
         params);
     // Each account's balance before the period, then day by day: every
@@ -81,11 +81,8 @@ RecordSet CashStore::journal(const QDate& from, const QDate& to, const QString& 
         before);
     for (int r = 0; r < sums.rowCount(); ++r) opening.insert(sums.value(r, 0).toString(), sums.value(r, 1).toDouble());
 
-    QStringList columns = rows.columns();
-    columns << "endMoney";
-    RecordSet out(columns);
-    out.reserve(rows.rowCount());
-    const int bank = rows.columnIndex("bankCode"), day = rows.columnIndex("makeDate"), amount = rows.columnIndex("moveMoney");
+    const int bank = rows.columnIndex("bankCode"), day = rows.columnIndex("makeDate"),
+              amount = rows.columnIndex("moveMoney"), balanceColumn = rows.columnIndex("endMoney");
     for (int r = 0; r < rows.rowCount();) {
         const QString code = rows.value(r, bank).toString(), date = rows.value(r, day).toString();
         int end = r;
@@ -94,11 +91,7 @@ RecordSet CashStore::journal(const QDate& from, const QDate& to, const QString& 
             dayTotal += rows.value(end++, amount).toDouble();
         double& balance = opening[code];
         balance += dayTotal;
-        for (; r < end; ++r) {
-            RecordSet::Row row = rows.row(r);
-            row.append(balance);
-            out.appendRow(std::move(row));
-        }
+        for (; r < end; ++r) rows.setValue(r, balanceColumn, balance);
     }
-    return out;
+    return rows;
 }
