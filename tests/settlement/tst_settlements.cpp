@@ -11,6 +11,8 @@
 #include "app/WindowRegistry.h"
 #include "schema/BillKinds.h"
 #include "settlement/BalanceWindow.h"
+#include "settlement/CashLines.h"
+#include "settlement/CashRemove.h"
 #include "settlement/CashStore.h"
 #include "settlement/RetailSettlement.h"
 #include "settlement/SettlementLines.h"
@@ -242,6 +244,61 @@ private slots:
         MessageRecorder messages;
         bill.button("btnSettle")->click();
         QCOMPARE(messages.take().text, QStringLiteral("此单据已结算，请重新选择！"));
+    }
+
+    // The contract of the bill family for the kinds whose lines are not
+    // goods: the shell is the description, the first check is the kind's,
+    // a draft lands in the kind's tables.
+    void kindContract_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("purchase settlement") << 0 << QStringLiteral("请选择供货商后再结算！");
+        QTest::newRow("sales settlement") << 1 << QStringLiteral("请选择客户后再保存！");
+        QTest::newRow("cash transfer") << 2 << QStringLiteral("请在单据中添加记录后保存！");
+    }
+    void kindContract() {
+        QFETCH(int, which);
+        QFETCH(QString, refusal);
+        Shop shop;
+        Database& db = shop.db();
+        std::unique_ptr<BillEditor> bill;
+        if (which < 2)
+            bill = std::make_unique<TfrmBalance>(shop.env.data(), which == 0);
+        else
+            bill = std::make_unique<TfrmCashRemove>(shop.env.data());
+        const BillKindDescription& k = bill->kind();
+        QCOMPARE(bill->windowTitle(),
+                 db.scalar("SELECT caption FROM tDictBill WHERE id = ?", {k.storage.kindId}).toString());
+        for (const HeaderFieldDef& f : k.header) QVERIFY2(bill->findChild<QWidget*>(f.objectName), qPrintable(f.objectName));
+        for (const ToolAction& a : k.actions) QCOMPARE(bill->button(a.objectName)->text(), a.caption);
+        QCOMPARE(control<QLabel>(*bill, "lblKeyHint")->text(), k.keyHint);
+        bill->newBill();
+        {
+            MessageRecorder messages;
+            bill->saveDraft();
+            QCOMPARE(messages.take().text, refusal);
+        }
+        QCOMPARE(db.scalar("SELECT count(*) FROM " + k.storage.headTable + " WHERE isDraft = 1").toInt(), 0);
+        if (which < 2) {
+            control(*bill, "RzBEProvider")->setText(which == 0 ? kSupplier : QStringLiteral("客户乙"));
+            control<QComboBox>(*bill, "cmbBalanceKind")->setCurrentText(QStringLiteral("现金"));
+            control<QComboBox>(*bill, "cmbJSLX")->setCurrentIndex(1);  // an advance needs no lines
+            control(*bill, "Edit1")->setText("10");
+        } else {
+            auto* cash = static_cast<TfrmCashRemove*>(bill.get());
+            cash->lines()->addLine();
+            QVERIFY(cash->lines()->takeAccount(0, "moveObjectCode", "02"));
+        }
+        const QString code = bill->billCode();
+        bill->saveDraft();
+        QCOMPARE(bill->mode(), BillEditor::Mode::Browse);
+        QCOMPARE(db.scalar("SELECT isDraft FROM " + k.storage.headTable + " WHERE " +
+                               k.storage.headColumn(HeadField::Code) + " = ?",
+                           {code})
+                     .toInt(),
+                 1);
+        QCOMPARE(shop.cash(), 10000.0);  // a draft moves no money
+        QCOMPARE(bill->billCode(), code);
     }
 
     // The retail settlement hands its bills at the customer's rate: once the
