@@ -125,6 +125,7 @@ void TfrmBalance::openForBills(const SettlementRequest& request) {
                          {"payMoney", l.payMoney},
                          {"oweMoney", l.oweMoney}});
     m_loadedFor = request.partner;
+    m_useSurplus->setChecked(request.useSurplus);
     m_surplus->setText(moneyText(SettlementStore(data().conn()).surplus(request.partner)));
     if (!request.received.isNull()) m_amount->setText(moneyText(request.received.toDouble()));
     stateApplied();

@@ -82,7 +82,12 @@ void SettlementStore::post(const QString& code, const SettlementSide& side, cons
                                    " AS payMoney FROM tRetail WHERE billCode = ?",
                                    {lines.value(r, "totalMoney"), lines.value(r, "totalMoney"), bill});
             else if (expense)
-                state = m_db.query("SELECT FYMoney AS totalMoney, payMoney FROM tFeiYong WHERE billCode = ?", {bill});
+                // An expense owed to us comes as a negative line: its amounts keep that sign.
+                state = m_db.query(
+                    "SELECT FYMoney * ? AS totalMoney, COALESCE(payMoney, 0) * ? AS payMoney FROM tFeiYong"
+                    " WHERE billCode = ?",
+                    {lines.value(r, "totalMoney").toDouble() < 0 ? -1 : 1,
+                     lines.value(r, "totalMoney").toDouble() < 0 ? -1 : 1, bill});
             else
                 state = m_db.query("SELECT totalMoney, payMoney FROM tBill WHERE billCode = ?", {bill});
             const qint64 total = units(state.value(0, "totalMoney").toDouble());

@@ -3,6 +3,7 @@
 #include "BalanceWindow.h"
 #include "CashRemove.h"
 #include "CashStat.h"
+#include "ExpenseBill.h"
 #include "WasteBook.h"
 #include "RetailSettlement.h"
 #include "app/WindowRegistry.h"
@@ -12,6 +13,8 @@
 void registerSettlementWindows() {
     WindowRegistry::add("TfrmCashRemove", WindowRegistry::Kind::Modal,
                         [](TfrmData& data, const WindowRequest&) { return new TfrmCashRemove(data); });
+    WindowRegistry::add("TfrmFYBill", WindowRegistry::Kind::Modal,
+                        [](TfrmData& data, const WindowRequest&) { return new TfrmFYBill(data); });
     WindowRegistry::add("TfrmCashStat", WindowRegistry::Kind::Document,
                         [](TfrmData& data, const WindowRequest&) { return new TfrmCashStat(data); });
     WindowRegistry::add("TfrmWasteBook", WindowRegistry::Kind::Document,

@@ -78,7 +78,8 @@ public:
     void priorBill();
     void nextBill();
     void printBill();
-    void settleBill();
+    // "结算": the shown bill into its settlement (a kind may settle otherwise).
+    virtual void settleBill();
     void findBill();
     void showSizeAcross();
 

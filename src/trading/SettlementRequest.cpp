@@ -6,7 +6,8 @@ WindowRequest SettlementRequest::toWindowRequest() const {
         rows << QVariantMap{{"balanceKind", l.balanceKind}, {"billCode", l.billCode},   {"date", l.date},
                             {"totalMoney", l.totalMoney},   {"costMoney", l.costMoney}, {"payMoney", l.payMoney},
                             {"oweMoney", l.oweMoney}};
-    return WindowRequest{"bill", {{"partner", partner}, {"maker", maker}, {"received", received}, {"lines", rows}}};
+    return WindowRequest{"bill", {{"partner", partner}, {"maker", maker}, {"received", received}, {"lines", rows},
+                                {"useSurplus", useSurplus}}};
 }
 
 SettlementRequest SettlementRequest::from(const WindowRequest& request) {
@@ -14,6 +15,7 @@ SettlementRequest SettlementRequest::from(const WindowRequest& request) {
     r.partner = request.values.value("partner").toString();
     r.maker = request.values.value("maker").toString();
     r.received = request.values.value("received");
+    r.useSurplus = request.values.value("useSurplus").toBool();
     for (const QVariant& v : request.values.value("lines").toList()) {
         const QVariantMap m = v.toMap();
         r.lines << Line{m.value("balanceKind").toString(), m.value("billCode").toString(), m.value("date").toString(),

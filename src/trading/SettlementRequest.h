@@ -23,6 +23,7 @@ struct SettlementRequest {
     QString partner;
     QString maker;
     QVariant received;  // "收款总额" / "付款总额"; null: the settlement's own
+    bool useSurplus = false;  // "使用结余款" ticked (the expense bill)
     QList<Line> lines;
 
     // The request the settlement window is opened with (mode text "bill").

@@ -352,6 +352,8 @@ private slots:
             {"cashStat", "SELECT bankCode, bankName, account, 0 AS money FROM Dict_bank"},
             {"wasteBook", "SELECT *, 0 AS endMoney FROM vWasteBook"},
             {"cashMove", "SELECT * FROM tCashMove"},
+            {"feiYong", "SELECT * FROM tFeiYong"},
+            {"feiYongDetail", "SELECT * FROM tFeiYongDetail"},
             {"cashMoveDetail", "SELECT * FROM tCashMoveDetail"},
             {"stockBDetail", "SELECT * FROM tBalanceDetail"},
             {"saleBDetail", "SELECT * FROM tBalanceDetail"},

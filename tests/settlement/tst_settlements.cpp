@@ -14,6 +14,8 @@
 #include "settlement/CashLines.h"
 #include "settlement/CashRemove.h"
 #include "settlement/CashStore.h"
+#include "settlement/ExpenseBill.h"
+#include "settlement/PlainLines.h"
 #include "settlement/RetailSettlement.h"
 #include "settlement/SettlementLines.h"
 #include "settlement/SettlementWindows.h"
@@ -244,6 +246,75 @@ private slots:
         MessageRecorder messages;
         bill.button("btnSettle")->click();
         QCOMPARE(messages.take().text, QStringLiteral("此单据已结算，请重新选择！"));
+    }
+
+    // The expense natures: what each moves, what is settled at once, and
+    // how the two "代付" kinds reach the partner's settlement.
+    void expenses() {
+        Shop shop;
+        Database& db = shop.db();
+        TfrmFYBill w(shop.env.data());
+        auto enterExpense = [&](const QString& nature, const QString& side, const QString& partner, double amount) {
+            w.newBill();
+            control<QComboBox>(w, "cmbFYXZ")->setCurrentText(nature);
+            control<QComboBox>(w, "cmbXZDX")->setCurrentText(side);
+            control<QComboBox>(w, "cmbDXMC")->setCurrentText(partner);
+            w.lines()->addLine();
+            w.lines()->model().setValue(0, "feiYongName", QStringLiteral("运费"));
+            w.lines()->model().setValue(0, "feiYongMoney", amount);
+            return w.billCode();
+        };
+        // 支出 200: the account falls, settled at once; a draft moved nothing before
+        const QString paid = enterExpense(QStringLiteral("支出"), QStringLiteral("其它"), {}, 200);
+        w.saveDraft();
+        QCOMPARE(shop.cash(), 10000.0);
+        QVERIFY(!w.button("btnSettle")->isEnabled());  // a draft is not settled
+        QVERIFY(w.showCode(paid));
+        w.post();
+        QCOMPARE(shop.cash(), 9800.0);
+        QCOMPARE(db.scalar("SELECT isBalance FROM tFeiYong WHERE billCode = ?", {paid}).toInt(), 1);
+        QCOMPARE(db.scalar("SELECT FYMoney FROM tFeiYong WHERE billCode = ?", {paid}).toDouble(), 200.0);
+        // 收入 50 raises it
+        enterExpense(QStringLiteral("收入"), QStringLiteral("其它"), {}, 50);
+        w.post();
+        QCOMPARE(shop.cash(), 9850.0);
+        // 我方代付 needs a partner
+        enterExpense(QStringLiteral("我方代付"), QStringLiteral("客户"), {}, 80);
+        {
+            MessageRecorder messages;
+            w.post();
+            QCOMPARE(messages.take().text, QStringLiteral("请选择对象名称后再确认！"));
+            messages.answer(QMessageBox::Yes);
+            w.cancelEdit();
+            messages.take();
+        }
+        // 对方代付 80 for the supplier: no movement; settled with a bill of 100 for 180
+        const QString theirs = enterExpense(QStringLiteral("对方代付"), QStringLiteral("供应商"), kSupplier, 80);
+        w.post();
+        QCOMPARE(shop.cash(), 9850.0);
+        QCOMPARE(db.scalar("SELECT isBalance FROM tFeiYong WHERE billCode = ?", {theirs}).toInt(), 0);
+        shop.bill("JH-1", 100);
+        QVERIFY(w.showCode(theirs));
+        QVERIFY(w.button("btnSettle")->isEnabled());
+        double owedShown = 0;
+        ModalDriver<TfrmBalance> settle([&](TfrmBalance* s) {
+            owedShown = s->lines()->total();
+            s->lines()->load({});
+            s->lines()->setRows(db.query(
+                "SELECT 'JH-1' AS balanceDetailCode, '进货单' AS balanceKind, '' AS date, 100 AS totalMoney,"
+                " 0 AS costMoney, 100 AS payMoney, 100 AS oweMoney UNION ALL SELECT ?, '费用单', '', 80, 0, 80, 80",
+                {theirs}));
+            control<QComboBox>(*s, "cmbBalanceKind")->setCurrentText(QStringLiteral("现金"));
+            control(*s, "Edit1")->setText("180");
+            s->post();
+            return 0;
+        });
+        w.button("btnSettle")->click();
+        QCOMPARE(owedShown, 80.0);
+        QCOMPARE(db.scalar("SELECT isBalance FROM tFeiYong WHERE billCode = ?", {theirs}).toInt(), 1);
+        QCOMPARE(shop.of("JH-1", "isBalance").toInt(), 1);
+        QCOMPARE(shop.cash(), 9670.0);
+        QVERIFY(!w.button("btnSettle")->isEnabled());  // settled now
     }
 
     // The contract of the bill family for the kinds whose lines are not

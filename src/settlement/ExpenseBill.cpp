@@ -1,0 +1,266 @@
+#include "ExpenseBill.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "CashStore.h"
+#include "PlainLines.h"
+#include "app/Data.h"
+#include "app/Database.h"
+#include "app/MessageService.h"
+#include "app/Windows.h"
+#include "common/WidgetHelpers.h"
+#include "schema/BillKinds.h"
+#include "trading/BillKindParts.h"
+#include "trading/BillWriteHook.h"
+#include "trading/SettlementRequest.h"
+
+namespace {
+const QString kTip = QStringLiteral("提示");
+const QString kPaid = QStringLiteral("支出"), kIncome = QStringLiteral("收入"), kOursForThem = QStringLiteral("我方代付"),
+              kTheirsForUs = QStringLiteral("对方代付");
+const QString kSupplier = QStringLiteral("供应商"), kCustomer = QStringLiteral("客户"), kOther = QStringLiteral("其它");
+
+QString moneyText(double value) {
+    return QString::number(value, 'f', 2);
+}
+
+// A posted expense: "支出" and "收入" are settled at once; the account moves
+// by −F ("支出", "我方代付") or +F ("收入"), all in the write's transaction.
+class ExpensePosts : public BillWriteHook {
+public:
+    void afterSave(Database& db, const BillStorage&, const BillHead& head, bool draft,
+                   const QDate& today) const override {
+        if (!draft) post(db, head.code, today);
+    }
+    void afterPost(Database& db, const BillStorage&, const QString& code) const override {
+        const QDate today = QDate::currentDate();
+        db.exec("UPDATE tFeiYong SET saveDate = ? WHERE billCode = ?", {today, code});
+        post(db, code, today);
+    }
+
+private:
+    static void post(Database& db, const QString& code, const QDate& today) {
+        const RecordSet bill =
+            db.query("SELECT FYKind, FYMoney, balanceKind, makeDate FROM tFeiYong WHERE billCode = ?", {code});
+        if (bill.isEmpty()) return;
+        const QString nature = bill.value(0, "FYKind").toString();
+        if (nature == kPaid || nature == kIncome)
+            db.exec("UPDATE tFeiYong SET isBalance = 1, balanceDate = ? WHERE billCode = ?", {today, code});
+        if (nature == kTheirsForUs) return;
+        const double total = bill.value(0, "FYMoney").toDouble();
+        CashStore(db).writeMovement(QStringLiteral("费用调整"), bill.value(0, "balanceKind").toString(),
+                                    nature == kIncome ? total : -total,
+                                    QDate::fromString(bill.value(0, "makeDate").toString().left(10), Qt::ISODate), code,
+                                    today);
+    }
+};
+}  // namespace
+
+const BillKindDescription& expenseKind() {
+    static const BillKindDescription kind = [] {
+        BillKindDescription k;
+        k.windowClass = "TfrmFYBill";
+        BillStorage& s = k.storage;
+        const BillKind& bill = billKind(BillKindId::Expense);
+        s.kindId = bill.id;
+        s.headTable = s.numberingTable = "tFeiYong";
+        s.lineTable = s.lineView = "tFeiYongDetail";
+        s.lineIdColumn = "id";
+        s.head = {{HeadField::Code, "billCode"},    {HeadField::Date, "makeDate"},   {HeadField::SaveDate, "saveDate"},
+                  {HeadField::Draft, "isDraft"},    {HeadField::Link, "aboutBillCode"}, {HeadField::Remark, "remark"},
+                  {HeadField::Extra, "FYKind"},     {HeadField::Extra, "chooseObject"},
+                  {HeadField::Extra, "objectName"}, {HeadField::Extra, "balanceKind"},
+                  {HeadField::Extra, "FYMoney"},    {HeadField::Extra, "payMoney"}};
+        s.lines = {{LineField::BillCode, "feiYongCode"},
+                   {LineField::Extra, "feiYongName"},
+                   {LineField::Extra, "feiYongMoney"},
+                   {LineField::Extra, "remark"}};
+        s.hooks << std::make_shared<ExpensePosts>();
+        k.header = {{HeadField::Link, QStringLiteral("关联单据："), "RzBEGLDJ"},
+                    {HeadField::Remark, QStringLiteral("备 注："), "edtRemark"}};
+        k.linkChooser = "TfrmAboutBill";
+        k.linkChooserKey = "feiYong";
+        k.keyHint = QStringLiteral("F2-开单 F5-结算 F7-取消 F8-前单 F9-后单 F10-打印 F12-关闭");
+        k.actions = {{BillAction::New, "btnNew", QStringLiteral("开单"), Qt::Key_F2},
+                     {BillAction::Edit, "btnEdit", QStringLiteral("修改"), 0},
+                     {BillAction::Delete, "btnDelete", QStringLiteral("删除"), 0},
+                     {BillAction::Draft, "btnDraft", QStringLiteral("存为草稿"), 0},
+                     {BillAction::Post, "btnPost", QStringLiteral("确认"), 0},
+                     {BillAction::Cancel, "btnCancel", QStringLiteral("取消"), Qt::Key_F7},
+                     {BillAction::Extra, "btnAddLine", QStringLiteral("增行"), 0, {}, ActionWhen::Editing},
+                     {BillAction::Extra, "btnDeleteLine", QStringLiteral("删行"), 0, {}, ActionWhen::Editing},
+                     // Only a posted bill is settled: a draft may still change or go.
+                     {BillAction::Settle, "btnSettle", QStringLiteral("结算"), Qt::Key_F5, {}, ActionWhen::ShownPosted},
+                     {BillAction::Find, "btnFind", QStringLiteral("查找"), 0, "TfrmFindBill"},
+                     {BillAction::Prior, "btnPrior", QStringLiteral("前单"), Qt::Key_F8},
+                     {BillAction::Next, "btnNext", QStringLiteral("后单"), Qt::Key_F9},
+                     {BillAction::Print, "btnPrint", QStringLiteral("打印"), Qt::Key_F10},
+                     {BillAction::Close, "btnClose", QStringLiteral("关闭"), Qt::Key_F12}};
+        k.radioRows = {BillKindParts::periodRadios(), BillKindParts::settlementRadios()};
+        k.listLayout = "feiYong";
+        k.listFields = {"isDraft", "isBalance", "billCode"};
+        k.findKey = "feiYong";
+        return k;
+    }();
+    return kind;
+}
+
+TfrmFYBill::TfrmFYBill(TfrmData& data, QWidget* parent)
+    : BillEditor(data, expenseKind(), parent, [](BillEditor& window, const BillLinesContext&) {
+          return new PlainLines(window.data(), window.kind(), "feiYongDetail", "feiYongMoney");
+      }) {
+    m_lines = static_cast<PlainLines*>(linesPanel());
+    auto* part = new QFrame(this);
+    part->setObjectName("pnlExpense");
+    auto* rows = new QVBoxLayout(part);
+    rows->setContentsMargins(4, 0, 4, 0);
+    auto* first = new QHBoxLayout, *second = new QHBoxLayout;
+    rows->addLayout(first);
+    rows->addLayout(second);
+    auto list = [&](QHBoxLayout* row, const QString& caption, const char* name, const QStringList& items) {
+        row->addWidget(new QLabel(caption, part));
+        auto* box = new QComboBox(part);
+        box->setObjectName(name);
+        box->setMinimumWidth(120);
+        box->addItems(items);
+        row->addWidget(box);
+        return box;
+    };
+    m_nature = list(first, QStringLiteral("费用性质："), "cmbFYXZ", {kPaid, kIncome, kOursForThem, kTheirsForUs});
+    m_side = list(first, QStringLiteral("选择对象："), "cmbXZDX", {kSupplier, kCustomer, kOther});
+    m_object = list(first, QStringLiteral("对象名称："), "cmbDXMC", {});
+    m_object->setEditable(true);
+    m_object->setMinimumWidth(160);
+    first->addStretch();
+    m_account = list(second, QStringLiteral("结算方式："), "cmbBalanceKind", CashStore(data.conn()).accountNames());
+    auto amount = [&](const QString& caption, const char* name) {
+        second->addWidget(new QLabel(caption, part));
+        auto* edit = new QLineEdit(part);
+        edit->setObjectName(name);
+        edit->setReadOnly(true);
+        edit->setAlignment(Qt::AlignRight);
+        edit->setFixedWidth(100);
+        second->addWidget(edit);
+        return edit;
+    };
+    m_total = amount(QStringLiteral("费用总额："), "edtFYZE");
+    m_settled = amount(QStringLiteral("已结金额："), "edtYJJE");
+    second->addStretch();
+    insertBelowHeader(part);
+    connect(m_side, &QComboBox::currentIndexChanged, this, [this] { fillObjects(); });
+    connect(m_nature, &QComboBox::currentIndexChanged, this, [this] { natureChanged(); });
+    connect(m_lines, &BillLinesPanel::changed, this, [this] { m_total->setText(moneyText(m_lines->total())); });
+    arrangeTabOrder(this, true);
+    stateApplied();
+    showRow(currentListRow());
+}
+
+void TfrmFYBill::fillObjects() {
+    const QString side = m_side->currentText();
+    m_object->clear();
+    m_object->addItem(QString());
+    if (side == kSupplier)
+        m_object->addItems(data().conn().query("SELECT providerName FROM tProvider WHERE COALESCE(stop, 0) = 0 ORDER BY id").texts(0));
+    else if (side == kCustomer)
+        m_object->addItems(data().conn().query("SELECT customName FROM tCustom WHERE COALESCE(isStop, 0) = 0 ORDER BY id").texts(0));
+}
+
+void TfrmFYBill::natureChanged() {
+    // "对方代付" moves no money of ours: no account.
+    m_account->clear();
+    if (m_nature->currentText() == kTheirsForUs) return;
+    m_account->addItems(CashStore(data().conn()).accountNames());
+    m_account->setCurrentIndex(0);
+}
+
+void TfrmFYBill::completeHead(BillHead& head) {
+    head.extra = {{"FYKind", m_nature->currentText()},
+                  {"chooseObject", m_side->currentText()},
+                  {"objectName", m_object->currentText().trimmed()},
+                  {"balanceKind", m_account->currentText().trimmed()},
+                  {"FYMoney", m_lines->total()},
+                  {"payMoney", m_settled->text().toDouble()}};
+}
+
+bool TfrmFYBill::checkBill(const BillHead& head) {
+    const QString nature = head.extra.value("FYKind").toString();
+    if ((nature == kOursForThem || nature == kTheirsForUs) && head.extra.value("objectName").toString().isEmpty()) {
+        MessageService::information(this, QStringLiteral("请选择对象名称后再确认！"), kTip);
+        return false;
+    }
+    if (nature != kTheirsForUs && head.extra.value("balanceKind").toString().isEmpty()) {
+        MessageService::information(this, QStringLiteral("请选择结算方式后再确认！"), kTip);
+        return false;
+    }
+    return true;
+}
+
+void TfrmFYBill::billShown(const RecordSet& head) {
+    if (!m_nature) return;  // still being built
+    if (head.isEmpty()) {
+        m_nature->setCurrentText(kPaid);
+        natureChanged();
+        m_side->setCurrentText(kOther);
+        fillObjects();
+        m_total->setText(moneyText(0));
+        m_settled->setText(moneyText(0));
+        m_shownSettled = false;
+        return;
+    }
+    m_nature->setCurrentText(head.value(0, "FYKind").toString());
+    m_side->setCurrentText(head.value(0, "chooseObject").toString());
+    m_object->setCurrentText(head.value(0, "objectName").toString());
+    m_account->setCurrentText(head.value(0, "balanceKind").toString());
+    m_total->setText(moneyText(head.value(0, "FYMoney").toDouble()));
+    m_settled->setText(moneyText(head.value(0, "payMoney").toDouble()));
+    m_shownSettled = head.value(0, "isBalance").toInt() != 0;
+}
+
+void TfrmFYBill::adjustActions(QSet<QString>& enabled) const {
+    if (m_shownSettled) enabled.remove("btnSettle");
+}
+
+void TfrmFYBill::stateApplied() {
+    if (!m_nature) return;
+    const bool editing = mode() != Mode::Browse;
+    for (QWidget* w : {static_cast<QWidget*>(m_nature), static_cast<QWidget*>(m_side),
+                       static_cast<QWidget*>(m_object), static_cast<QWidget*>(m_account)})
+        w->setEnabled(editing);
+}
+
+void TfrmFYBill::runExtraAction(const QString& objectName) {
+    if (objectName == "btnAddLine") m_lines->addLine();
+    if (objectName == "btnDeleteLine") m_lines->removeCurrent();
+}
+
+void TfrmFYBill::settleBill() {
+    const QString code = billCode();
+    if (code.isEmpty()) {
+        MessageService::information(this, QStringLiteral("请选择单据后再结算！"), kTip);
+        return;
+    }
+    const RecordSet bill = store().head(code);
+    if (bill.isEmpty()) return;
+    const QString side = bill.value(0, "chooseObject").toString();
+    if (side != kSupplier && side != kCustomer) return;  // "其它": nobody to settle with
+    const bool purchase = side == kSupplier;
+    const QString nature = bill.value(0, "FYKind").toString();
+    const double f = bill.value(0, "FYMoney").toDouble(), p = bill.value(0, "payMoney").toDouble();
+    // The debt's side: what the partner owes us comes as a negative line.
+    const bool weOwe = purchase ? nature == kTheirsForUs : nature == kOursForThem;
+    const bool theyOwe = purchase ? nature == kOursForThem : nature == kTheirsForUs;
+    SettlementRequest request;
+    request.partner = bill.value(0, "objectName").toString();
+    request.maker = data().session().operatorName;
+    request.useSurplus = true;
+    SettlementRequest::Line line{QStringLiteral("费用单"), code, bill.value(0, "makeDate").toString().left(10)};
+    if (weOwe) line.totalMoney = f, line.costMoney = p, line.payMoney = line.oweMoney = f - p;
+    if (theyOwe) line.totalMoney = -f, line.costMoney = -p, line.payMoney = line.oweMoney = p - f;
+    request.lines << line;
+    Windows::openModal(data(), purchase ? "TfrmStockBalance" : "TfrmSaleBalance", request.toWindowRequest(), this);
+    showList();
+}
