@@ -4,6 +4,7 @@
 #include "CashRemove.h"
 #include "CashStat.h"
 #include "ExpenseBill.h"
+#include "SettlementStats.h"
 #include "WasteBook.h"
 #include "RetailSettlement.h"
 #include "app/WindowRegistry.h"
@@ -15,6 +16,11 @@ void registerSettlementWindows() {
                         [](TfrmData& data, const WindowRequest&) { return new TfrmCashRemove(data); });
     WindowRegistry::add("TfrmFYBill", WindowRegistry::Kind::Modal,
                         [](TfrmData& data, const WindowRequest&) { return new TfrmFYBill(data); });
+    for (const bool detail : {false, true})
+        WindowRegistry::add(detail ? "TfrmBalanceDetail" : "TfrmBalanceCount", WindowRegistry::Kind::Modal,
+                            [detail](TfrmData& data, const WindowRequest& r) {
+                                return new QueryDialog(new TfrmBalanceStat(data, r.modeText, detail));
+                            });
     WindowRegistry::add("TfrmCashStat", WindowRegistry::Kind::Document,
                         [](TfrmData& data, const WindowRequest&) { return new TfrmCashStat(data); });
     WindowRegistry::add("TfrmWasteBook", WindowRegistry::Kind::Document,

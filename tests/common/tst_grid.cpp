@@ -353,6 +353,10 @@ private slots:
             {"wasteBook", "SELECT *, 0 AS endMoney FROM vWasteBook"},
             {"cashMove", "SELECT * FROM tCashMove"},
             {"feiYong", "SELECT * FROM tFeiYong"},
+            {"balanceCount", "SELECT '' AS providerCode, '' AS providerName, 0 AS totalCost, 0 AS totalOwe,"
+                             " 0 AS leaveMoney"},
+            {"balanceDetail", "SELECT balanceDetailCode, '' AS providerCode, '' AS providerName, totalMoney,"
+                              " costMoney, payMoney, oweMoney FROM tBalanceDetail"},
             {"feiYongDetail", "SELECT * FROM tFeiYongDetail"},
             {"cashMoveDetail", "SELECT * FROM tCashMoveDetail"},
             {"stockBDetail", "SELECT * FROM tBalanceDetail"},

@@ -15,6 +15,7 @@
 #include "settlement/CashRemove.h"
 #include "settlement/CashStore.h"
 #include "settlement/ExpenseBill.h"
+#include "settlement/SettlementStats.h"
 #include "settlement/PlainLines.h"
 #include "settlement/RetailSettlement.h"
 #include "settlement/SettlementLines.h"
@@ -315,6 +316,35 @@ private slots:
         QCOMPARE(shop.of("JH-1", "isBalance").toInt(), 1);
         QCOMPARE(shop.cash(), 9670.0);
         QVERIFY(!w.button("btnSettle")->isEnabled());  // settled now
+    }
+
+    // The statistics: a bill paid in two steps counts once at its latest
+    // position; the latest settlement's surplus used; the other kind's
+    // codes left out; customers named from the customer table.
+    void statistics() {
+        Shop shop;
+        Database& db = shop.db();
+        const QString d = shop.today.toString(Qt::ISODate);
+        db.exec("INSERT INTO tBalance (id, billCode, connectUnit, makeDate, leaveMoney, isDraft) VALUES"
+                " (1, 'JJ-1', ?, ?, 0, 0), (2, 'JJ-2', ?, ?, 15, 0), (3, 'XJ-1', '客户乙', ?, 0, 0),"
+                " (4, 'ZZ-1', ?, ?, 0, 0)",
+                {kSupplier, d, kSupplier, d, d, kSupplier, d});
+        db.exec("INSERT INTO tBalanceDetail (balanceCode, balanceDetailCode, totalMoney, costMoney, payMoney, oweMoney)"
+                " VALUES ('JJ-1', 'JH-1', 130, 100, 30, 30), ('JJ-2', 'JH-1', 130, 130, 0, 0),"
+                " ('JJ-2', 'JH-2', 50, 20, 30, 30), ('XJ-1', 'PF-1', 60, 60, 0, 0), ('ZZ-1', 'JH-9', 1, 1, 0, 0)");
+        TfrmBalanceStat summary(shop.env.data(), QStringLiteral("进货结算"), false);
+        QCOMPARE(summary.windowTitle(), QStringLiteral("进货结算汇总统计"));
+        QCOMPARE(summary.model(0).rowCount(), 1);
+        QCOMPARE(summary.model(0).value(0, "providerCode").toString(), QString("P1"));
+        QCOMPARE(summary.model(0).value(0, "totalCost").toDouble(), 150.0);
+        QCOMPARE(summary.model(0).value(0, "totalOwe").toDouble(), 30.0);
+        QCOMPARE(summary.model(0).value(0, "leaveMoney").toDouble(), 15.0);
+        TfrmBalanceStat detail(shop.env.data(), QStringLiteral("进货结算"), true);
+        QCOMPARE(detail.model(0).rowCount(), 3);
+        TfrmBalanceStat sales(shop.env.data(), QStringLiteral("销货结算"), false);
+        QCOMPARE(sales.model(0).rowCount(), 1);
+        QCOMPARE(sales.model(0).value(0, "providerCode").toString(), QString("C1"));
+        QCOMPARE(sales.model(0).value(0, "providerName").toString(), QStringLiteral("客户乙"));
     }
 
     // The contract of the bill family for the kinds whose lines are not
