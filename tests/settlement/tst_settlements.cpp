@@ -347,6 +347,94 @@ private slots:
         QCOMPARE(sales.model(0).value(0, "providerName").toString(), QStringLiteral("客户乙"));
     }
 
+    // Money invariants over a scripted mix: each account's position is the
+    // sum of its posted movements and of the script's amounts; a settlement
+    // pays out exactly its amount plus the surplus used minus the surplus it
+    // leaves. Failures in the last statement of an expense post and of a
+    // transfer save leave nothing.
+    void moneyAddsUp() {
+        Shop shop;
+        Database& db = shop.db();
+        CashStore cash(db);
+        double expected = 10000;
+        shop.bill("JH-1", 300, 3);
+        shop.bill("JH-2", 200, 2);
+        TfrmBalance settle(shop.env.data(), true);
+        enter(settle, 350);
+        const QString first = settle.billCode();
+        settle.post();
+        expected -= 350;
+        auto paidOnBills = [&] { return db.scalar("SELECT SUM(payMoney) FROM tBill WHERE billType = '进货单'").toDouble(); };
+        QCOMPARE(paidOnBills(), 350.0);
+        // a draft, deleted: nothing moves
+        enter(settle, 999);
+        settle.saveDraft();
+        {
+            MessageRecorder messages;
+            messages.answer(QMessageBox::Ok);
+            settle.deleteBill();
+            messages.take();
+        }
+        // an advance, then a settlement using the surplus
+        enter(settle, 100, false, 1);
+        settle.post();
+        expected -= 100;
+        enter(settle, 60, true);
+        const QString third = settle.billCode();
+        settle.post();
+        expected -= 60;
+        // amount + surplus used = rise of the bills' paid amounts + surplus left (when positive)
+        const double leave = db.scalar("SELECT leaveMoney FROM tBalance WHERE billCode = ?", {third}).toDouble();
+        const double left = db.scalar("SELECT payLeaveMoney FROM tBalance WHERE billCode = ?", {third}).toDouble();
+        QCOMPARE(leave, 100.0);
+        QCOMPARE(60 + leave, (paidOnBills() - 350) + qMax(0.0, left));
+        // expenses and a transfer by hand
+        TfrmFYBill expense(shop.env.data());
+        expense.newBill();
+        expense.lines()->addLine();
+        expense.lines()->model().setValue(0, "feiYongMoney", 45.5);
+        expense.post();
+        expected -= 45.5;
+        TfrmCashRemove transfer(shop.env.data());
+        transfer.newBill();
+        transfer.lines()->addLine();
+        QVERIFY(transfer.lines()->takeAccount(0, "moveObjectCode", "01"));
+        transfer.lines()->model().setValue(0, "moveMoney", 500.0);
+        transfer.post();
+        expected += 500;
+        QCOMPARE(cash.balance(QStringLiteral("现金")), expected);
+        QCOMPARE(db.scalar("SELECT SUM(moveMoney) FROM vCashMoveDetail WHERE isDraft = 0 AND moveObjectCode = '01'")
+                     .toDouble(),
+                 expected);
+
+        // failures in the last statement leave nothing
+        db.exec("CREATE TRIGGER failing BEFORE INSERT ON tCashMoveDetail BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        const int bills = db.scalar("SELECT count(*) FROM tFeiYong").toInt();
+        expense.newBill();
+        expense.lines()->addLine();
+        expense.lines()->model().setValue(0, "feiYongMoney", 10.0);
+        {
+            MessageRecorder messages;
+            expense.post();
+            QVERIFY(!messages.texts().isEmpty());
+            messages.clear();
+        }
+        QCOMPARE(db.scalar("SELECT count(*) FROM tFeiYong").toInt(), bills);
+        const int moves = db.scalar("SELECT count(*) FROM tCashMove").toInt();
+        transfer.newBill();
+        transfer.lines()->addLine();
+        QVERIFY(transfer.lines()->takeAccount(0, "moveObjectCode", "01"));
+        {
+            MessageRecorder messages;
+            transfer.post();
+            QVERIFY(!messages.texts().isEmpty());
+            messages.clear();
+        }
+        QCOMPARE(db.scalar("SELECT count(*) FROM tCashMove").toInt(), moves);
+        QCOMPARE(cash.balance(QStringLiteral("现金")), expected);
+        Q_UNUSED(first);
+    }
+
     // The contract of the bill family for the kinds whose lines are not
     // goods: the shell is the description, the first check is the kind's,
     // a draft lands in the kind's tables.
