@@ -1,6 +1,8 @@
 #include "ExpenseBill.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,6 +149,14 @@ TfrmFYBill::TfrmFYBill(TfrmData& data, QWidget* parent)
         second->addWidget(edit);
         return edit;
     };
+    // The date picker for the bill date, as the expense bill has always had it.
+    auto* pickDate = new QPushButton(QStringLiteral("选择日期"), part);
+    pickDate->setObjectName("btnDate");
+    second->addWidget(pickDate);
+    connect(pickDate, &QPushButton::clicked, this, [this] {
+        WindowRequest request{"fyBill", {{"target", QVariant::fromValue<QObject*>(findChild<QDateEdit*>("TPOrderDate"))}}};
+        Windows::openModal(this->data(), "TfrmTime", request, this);
+    });
     m_total = amount(QStringLiteral("费用总额："), "edtFYZE");
     m_settled = amount(QStringLiteral("已结金额："), "edtYJJE");
     second->addStretch();
@@ -230,6 +240,7 @@ void TfrmFYBill::stateApplied() {
     for (QWidget* w : {static_cast<QWidget*>(m_nature), static_cast<QWidget*>(m_side),
                        static_cast<QWidget*>(m_object), static_cast<QWidget*>(m_account)})
         w->setEnabled(editing);
+    if (QWidget* pickDate = findChild<QWidget*>("btnDate")) pickDate->setEnabled(editing);
 }
 
 void TfrmFYBill::runExtraAction(const QString& objectName) {

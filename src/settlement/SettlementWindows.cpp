@@ -8,12 +8,18 @@
 #include "WasteBook.h"
 #include "RetailSettlement.h"
 #include "app/WindowRegistry.h"
+#include "common/DatePicker.h"
 #include "common/QueryDialog.h"
+#include <QDateEdit>
 #include "trading/SettlementRequest.h"
 
 void registerSettlementWindows() {
     WindowRegistry::add("TfrmCashRemove", WindowRegistry::Kind::Modal,
                         [](TfrmData& data, const WindowRequest&) { return new TfrmCashRemove(data); });
+    // The date picker: the caller hands its date field.
+    WindowRegistry::add("TfrmTime", WindowRegistry::Kind::Modal, [](TfrmData&, const WindowRequest& r) {
+        return new TfrmTime(r.modeText, qobject_cast<QDateEdit*>(r.values.value("target").value<QObject*>()));
+    });
     WindowRegistry::add("TfrmFYBill", WindowRegistry::Kind::Modal,
                         [](TfrmData& data, const WindowRequest&) { return new TfrmFYBill(data); });
     for (const bool detail : {false, true})

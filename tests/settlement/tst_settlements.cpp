@@ -15,6 +15,9 @@
 #include "settlement/CashRemove.h"
 #include "settlement/CashStore.h"
 #include "settlement/ExpenseBill.h"
+#include "common/DatePicker.h"
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include "settlement/SettlementStats.h"
 #include "settlement/PlainLines.h"
 #include "settlement/RetailSettlement.h"
@@ -433,6 +436,25 @@ private slots:
         QCOMPARE(db.scalar("SELECT count(*) FROM tCashMove").toInt(), moves);
         QCOMPARE(cash.balance(QStringLiteral("现金")), expected);
         Q_UNUSED(first);
+    }
+
+    // The expense bill's date comes from the date picker: a double click writes it.
+    void datePicker() {
+        Shop shop;
+        TfrmFYBill w(shop.env.data());
+        w.newBill();
+        const QDate day(2026, 11, 3);
+        QString key, title;
+        ModalDriver<TfrmTime> picker([&](TfrmTime* t) {
+            key = t->key();
+            title = t->windowTitle();
+            emit t->calendar()->activated(day);
+            return int(QDialog::Accepted);
+        });
+        control<QPushButton>(w, "btnDate")->click();
+        QCOMPARE(key, QString("fyBill"));
+        QCOMPARE(title, QStringLiteral("时间"));
+        QCOMPARE(control<QDateEdit>(w, "TPOrderDate")->date(), day);
     }
 
     // The contract of the bill family for the kinds whose lines are not
