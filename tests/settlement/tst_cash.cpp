@@ -3,6 +3,10 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include "common/DataGrid.h"
 
 #include "app/Data.h"
 #include "settlement/CashLines.h"
@@ -90,6 +94,18 @@ private slots:
         QVERIFY(lines->takeAccount(0, "moveObjectName", QStringLiteral("柜台")));
         QCOMPARE(lines->model().value(0, "moveObjectCode").toString(), QString("01"));
         QVERIFY(lines->takeAccount(1, "moveObjectCode", "02"));
+        {
+            // an amount cell takes numbers only: its editor is a number box
+            w.show();
+            QTableView* view = lines->grid()->view();
+            const QModelIndex cell = view->model()->index(0, lines->grid()->columnOf("moveMoney"));
+            view->setFocus();
+            view->setCurrentIndex(cell);
+            view->edit(cell);
+            QWidget* editor = view->indexWidget(cell) ? view->indexWidget(cell) : QApplication::focusWidget();
+            QVERIFY(qobject_cast<QDoubleSpinBox*>(editor));
+            QTest::keyClick(editor, Qt::Key_Escape);
+        }
         lines->model().setValue(0, "moveMoney", -300.0);
         lines->model().setValue(1, "moveMoney", 300.0);
         control(w, "edtAboutBill")->setText("JJ-NONE");
