@@ -23,6 +23,13 @@ struct QueryWindowDefinition {
         QString objectName;
         QString caption;
     };
+    // 查询, <export>, 打印, 关闭: the buttons of most query windows.
+    static QList<Button> standardButtons(const QString& exportCaption = QStringLiteral("导出Excel")) {
+        return {{Button::Role::Query, "btnQuery", QStringLiteral("查询")},
+                {Button::Role::Export, "btnExport", exportCaption},
+                {Button::Role::Print, "btnPrint", QStringLiteral("打印")},
+                {Button::Role::Close, "btnClose", QStringLiteral("关闭")}};
+    }
     QString className;
     QString caption;
     QList<FilterPart> filters;

@@ -5,7 +5,6 @@
 
 namespace {
 QueryWindowDefinition cashStatDefinition(TfrmData& data) {
-    using Role = QueryWindowDefinition::Button::Role;
     QueryWindowDefinition d;
     d.className = "TfrmCashStat";
     d.caption = QStringLiteral("现金银行状况表");
@@ -14,10 +13,7 @@ QueryWindowDefinition cashStatDefinition(TfrmData& data) {
     account.items = [shop] { return CashStore(shop->conn()).accountNames(); };
     d.filters = {account};
     d.gridNames = {"gridCash"};
-    d.buttons = {{Role::Query, "btnQuery", QStringLiteral("查询")},
-                 {Role::Export, "btnExport", QStringLiteral("导出Excel")},
-                 {Role::Print, "btnPrint", QStringLiteral("打印")},
-                 {Role::Close, "btnClose", QStringLiteral("关闭")}};
+    d.buttons = QueryWindowDefinition::standardButtons();
     return d;
 }
 }  // namespace

@@ -36,6 +36,8 @@ public:
 
 protected:
     TfrmData& data() const { return m_data; }
+    const BillKindDescription& kind() const { return m_kind; }
+    const QString& layout() const { return m_layout; }
     // A typed cell the panel handles itself (true: handled, the typed text is not stored as is).
     std::function<bool(int row, const QString& field, const QString& typed)> m_typed;
 

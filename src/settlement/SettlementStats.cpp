@@ -8,7 +8,6 @@
 
 namespace {
 QueryWindowDefinition statDefinition(TfrmData& data, const QString& kindText, bool detail) {
-    using Role = QueryWindowDefinition::Button::Role;
     const bool purchase = kindText == QStringLiteral("进货结算");
     QueryWindowDefinition d;
     d.className = detail ? "TfrmBalanceDetail" : "TfrmBalanceCount";
@@ -22,10 +21,7 @@ QueryWindowDefinition statDefinition(TfrmData& data, const QString& kindText, bo
     };
     d.filters = {{FilterPart::Kind::Period, QStringLiteral("起止日期"), "dtpBegin", "dtpEnd"}, partner};
     d.gridNames = {"gridStat"};
-    d.buttons = {{Role::Query, "btnQuery", QStringLiteral("查询")},
-                 {Role::Export, "btnExport", QStringLiteral("Excel")},
-                 {Role::Print, "btnPrint", QStringLiteral("打印")},
-                 {Role::Close, "btnClose", QStringLiteral("关闭")}};
+    d.buttons = QueryWindowDefinition::standardButtons(QStringLiteral("Excel"));
     return d;
 }
 }  // namespace

@@ -5,7 +5,6 @@
 
 namespace {
 QueryWindowDefinition wasteBookDefinition(TfrmData& data) {
-    using Role = QueryWindowDefinition::Button::Role;
     QueryWindowDefinition d;
     d.className = "TfrmWasteBook";
     d.caption = QStringLiteral("现金银行流水账");
@@ -14,10 +13,7 @@ QueryWindowDefinition wasteBookDefinition(TfrmData& data) {
     account.items = [shop] { return CashStore(shop->conn()).accountNames(); };
     d.filters = {{FilterPart::Kind::Period, QStringLiteral("起止日期"), "dtpBegin", "dtpEnd"}, account};
     d.gridNames = {"gridWasteBook"};
-    d.buttons = {{Role::Query, "btnQuery", QStringLiteral("查询")},
-                 {Role::Export, "btnExport", QStringLiteral("导出Excel")},
-                 {Role::Print, "btnPrint", QStringLiteral("打印")},
-                 {Role::Close, "btnClose", QStringLiteral("关闭")}};
+    d.buttons = QueryWindowDefinition::standardButtons();
     return d;
 }
 }  // namespace
