@@ -1,5 +1,7 @@
 #include "PlainLines.h"
 
+#include <QKeyEvent>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "app/Data.h"
@@ -22,6 +24,7 @@ PlainLines::PlainLines(TfrmData& data, const BillKindDescription& kind, const QS
     m_grid->setEditHandler([this](int row, const QString& field, const QVariant& typed) {
         return m_typed && m_typed(row, field, typed.toString());
     });
+    m_grid->view()->installEventFilter(this);
     column->addWidget(m_grid);
     connect(&m_model, &QAbstractItemModel::modelReset, this, &BillLinesPanel::changed);
     connect(&m_model, &QAbstractItemModel::dataChanged, this, &BillLinesPanel::changed);
@@ -36,7 +39,20 @@ void PlainLines::load(const QString& billCode) {
 }
 
 void PlainLines::setEditing(bool editing) {
+    m_editing = editing;
     m_model.setEditable(editing);
+}
+
+bool PlainLines::eventFilter(QObject* watched, QEvent* event) {
+    if (m_editing && watched == m_grid->view() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool last = m_grid->view()->currentIndex().row() >= m_model.rowCount() - 1;
+        if (key == Qt::Key_Insert || (key == Qt::Key_Down && last)) {
+            addLine();
+            return true;
+        }
+    }
+    return BillLinesPanel::eventFilter(watched, event);
 }
 
 void PlainLines::addLine() {

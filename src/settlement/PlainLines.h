@@ -35,6 +35,8 @@ public:
     RecordSetModel& model() { return m_model; }
 
 protected:
+    // Insert, or Down on the last line, opens a new line (the keyboard's "增行").
+    bool eventFilter(QObject* watched, QEvent* event) override;
     TfrmData& data() const { return m_data; }
     const BillKindDescription& kind() const { return m_kind; }
     const QString& layout() const { return m_layout; }
@@ -48,4 +50,5 @@ private:
     QString m_money;
     RecordSetModel m_model;
     DataGrid* m_grid;
+    bool m_editing = false;
 };

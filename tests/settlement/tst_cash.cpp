@@ -85,7 +85,8 @@ private slots:
         w.newBill();
         CashLines* lines = w.lines();
         w.button("btnAddLine")->click();
-        w.button("btnAddLine")->click();
+        QTest::keyClick(lines->grid()->view(), Qt::Key_Insert);  // the keyboard opens a line too
+        QCOMPARE(lines->count(), 2);
         {
             MessageRecorder messages;
             QVERIFY(!lines->takeAccount(0, "moveObjectCode", "99"));
