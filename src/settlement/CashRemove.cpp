@@ -37,6 +37,7 @@ const BillKindDescription& cashMoveKind() {
                     {HeadField::Remark, QStringLiteral("备注："), "edtRemark"}};
         k.linkChooser = "TfrmAboutBill";
         k.linkChooserKey = "balance";
+        k.focusHeaderOnNew = true;  // the kind of move
         k.keyHint = QStringLiteral("F2-开单 F4-删除 F5-保存 F7-取消 F8-前单 F9-后单 F10-打印 F12-关闭");
         k.actions = {{BillAction::New, "btnNew", QStringLiteral("开单"), Qt::Key_F2},
                      {BillAction::Edit, "btnEdit", QStringLiteral("编辑"), 0},

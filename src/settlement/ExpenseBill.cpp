@@ -241,6 +241,7 @@ void TfrmFYBill::stateApplied() {
                        static_cast<QWidget*>(m_object), static_cast<QWidget*>(m_account)})
         w->setEnabled(editing);
     if (QWidget* pickDate = findChild<QWidget*>("btnDate")) pickDate->setEnabled(editing);
+    if (mode() == Mode::New) m_nature->setFocus();  // a new expense starts with its nature
 }
 
 void TfrmFYBill::runExtraAction(const QString& objectName) {

@@ -54,6 +54,7 @@ BillKindDescription settlementKind(bool purchase) {
                 {HeadField::Maker, QStringLiteral("制单人："), "edtMaker"},
                 {HeadField::Remark, QStringLiteral("备    注："), "edtRemark"}};
     k.partnerPickerMode = purchase ? 13 : 14;
+    k.focusHeaderOnNew = true;  // the partner
     k.partnerKind = side.partnerKind;
     k.keyHint = QStringLiteral("F2-开单 F3-编辑 F4-删除 F5-结算 F7-取消 F8-前单 F9-后单 F10-打印 F12-关闭");
     k.actions = {{BillAction::New, "btnNew", QStringLiteral("开单"), Qt::Key_F2},

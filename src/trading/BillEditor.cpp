@@ -308,8 +308,11 @@ void BillEditor::newBill() {
     m_header->setCode(m_store.newCode());
     clearWindow();
     m_linesPanel->startNew();
-    if (m_kind.focusHeaderOnNew && !m_kind.header.isEmpty())
-        if (QWidget* first = m_header->field(m_kind.header.first().field)) first->setFocus();
+    if (m_kind.focusHeaderOnNew && !m_kind.header.isEmpty()) {
+        const HeaderFieldDef& def = m_kind.header.first();
+        QWidget* first = def.field == HeadField::Extra ? m_header->extraField(def.column) : m_header->field(def.field);
+        if (first) first->setFocus();
+    }
 }
 
 void BillEditor::editBill() {
