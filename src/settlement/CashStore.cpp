@@ -84,12 +84,13 @@ RecordSet CashStore::journal(const QDate& from, const QDate& to, const QString& 
     const int bank = rows.columnIndex("bankCode"), day = rows.columnIndex("makeDate"),
               amount = rows.columnIndex("moveMoney"), balanceColumn = rows.columnIndex("endMoney");
     for (int r = 0; r < rows.rowCount();) {
-        const QString code = rows.value(r, bank).toString(), date = rows.value(r, day).toString();
+        const QVariant& code = rows.value(r, bank);
+        const QVariant& date = rows.value(r, day);
         int end = r;
         double dayTotal = 0;
-        while (end < rows.rowCount() && rows.value(end, bank).toString() == code && rows.value(end, day).toString() == date)
+        while (end < rows.rowCount() && rows.value(end, bank) == code && rows.value(end, day) == date)
             dayTotal += rows.value(end++, amount).toDouble();
-        double& balance = opening[code];
+        double& balance = opening[code.toString()];
         balance += dayTotal;
         for (; r < end; ++r) rows.setValue(r, balanceColumn, balance);
     }
