@@ -136,6 +136,10 @@ TfrmPrintSet::TfrmPrintSet(TfrmData& data, QWidget* parent) : QDialog(parent), m
         drawSample();
     });
     connect(m_58, &QRadioButton::toggled, this, &TfrmPrintSet::drawSample);
+    // The sample follows every key typed.
+    for (QLineEdit* edit : {m_title, m_address, m_phone})
+        connect(edit, &QLineEdit::textEdited, this, &TfrmPrintSet::drawSample);
+    connect(m_memo, &QPlainTextEdit::textChanged, this, &TfrmPrintSet::drawSample);
     // Whether receipts print is stored at once.
     connect(m_printing, &QCheckBox::clicked, this, [this](bool on) {
         if (on) m_58->setChecked(true);

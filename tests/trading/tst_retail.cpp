@@ -460,6 +460,12 @@ private slots:
         QCOMPARE(s.paperHeight, 40);
         QCOMPARE(s.paperWidth, 58);
         QVERIFY(control<QPlainTextEdit>(set, "memSample")->toPlainText().contains(QStringLiteral("收 银 凭 据")));
+        // the sample follows the keys as they are typed
+        static_cast<QWidget&>(set).show();
+        control(set, "edtTitle")->setFocus();
+        control(set, "edtTitle")->selectAll();
+        QTest::keyClicks(control(set, "edtTitle"), QStringLiteral("ABC"));
+        QVERIFY(control<QPlainTextEdit>(set, "memSample")->toPlainText().contains("ABC"));
 
         // The test print: the same checks, then five lines.
         control<QComboBox>(set, "cmbType")->setCurrentIndex(0);
