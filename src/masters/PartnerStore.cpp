@@ -37,6 +37,12 @@ bool PartnerStore::exists(const QString& side, const QString& name) {
     return !m_db.scalar(sql, {name}).isNull();
 }
 
+QStringList PartnerStore::activeNames(const QString& side) {
+    const QString sql = side == "custom" ? "SELECT customName FROM tCustom WHERE COALESCE(isStop, 0) = 0 ORDER BY id"
+                                         : "SELECT providerName FROM tProvider WHERE COALESCE(stop, 0) = 0 ORDER BY id";
+    return m_db.query(sql).texts(0);
+}
+
 bool PartnerStore::employeeCodeTaken(const QString& code) {
     return !m_db.scalar("SELECT 1 FROM tEmployee WHERE empCode = ? LIMIT 1", {code}).isNull();
 }

@@ -20,6 +20,8 @@ public:
     bool customCodeTaken(const QString& code);
     // A supplier ("provider") or customer ("custom") of exactly this name.
     bool exists(const QString& side, const QString& name);
+    // The names of the suppliers ("provider") or customers ("custom") not stopped, in entry order.
+    QStringList activeNames(const QString& side);
     bool employeeCodeTaken(const QString& code);
 
     void insertCustom(const QVariantList& values);

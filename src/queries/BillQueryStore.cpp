@@ -22,6 +22,13 @@ const BillStorage* storageOf(const QString& billType) {
 }
 }  // namespace
 
+QStringList BillQueryStore::headColumns(const QString& headTable) {
+    // Only a known head table's name reaches the statement text.
+    static const QStringList known = {"tBill", "tRetail", "tBalance", "tYingKui", "tFeiYong", "tCashMove"};
+    if (!known.contains(headTable)) return {};
+    return m_db.query("PRAGMA table_info(" + headTable + ")").texts(1);
+}
+
 QStringList BillQueryStore::billTypes() {
     const RecordSet rows = m_db.query("SELECT DISTINCT billType FROM tBill WHERE billType IS NOT NULL ORDER BY billType");
     return rows.texts(0);

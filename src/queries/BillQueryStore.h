@@ -24,6 +24,8 @@ class BillQueryStore {
 public:
     explicit BillQueryStore(Database& db) : m_db(db) {}
 
+    // The columns of a bill head table (one of the program's head tables).
+    QStringList headColumns(const QString& headTable);
     // The kinds the bills of tBill have, in order.
     QStringList billTypes();
     // tBill heads dated from..to (both days included), of one kind when

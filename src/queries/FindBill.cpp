@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/Data.h"
-#include "app/Database.h"
+#include "BillQueryStore.h"
 #include "common/WidgetHelpers.h"
 #include "trading/BillEditor.h"
 
@@ -19,13 +19,10 @@ using FindKeys::Field;
 
 // The fields a key offers: those it maps to a column its table has. A key
 // naming a column the table lacks would only fail in the engine.
-bool offered(Database& db, const FindKeys::Key& key, const FindKeys::FieldDef& f) {
+bool offered(const QStringList& columns, const FindKeys::FieldDef& f) {
     if (f.column.isEmpty()) return false;
     if (f.field == Field::PartnerCode || f.field == Field::PartnerName) return true;  // the partner table's
-    const RecordSet info = db.query("PRAGMA table_info(" + key.headTable + ")");
-    for (int r = 0; r < info.rowCount(); ++r)
-        if (info.value(r, "name").toString().compare(f.column, Qt::CaseInsensitive) == 0) return true;
-    return false;
+    return columns.contains(f.column, Qt::CaseInsensitive);
 }
 
 QString fieldName(Field f) {
@@ -46,8 +43,9 @@ TfrmFindBill::TfrmFindBill(TfrmData& data, const QString& key, BillEditor* edito
     auto* grid = new QGridLayout;
     int row = 0;
     const QDate today = QDate::currentDate();
+    const QStringList columns = BillQueryStore(data.conn()).headColumns(m_key->headTable);
     for (const FindKeys::FieldDef& f : m_key->fields) {
-        if (!offered(data.conn(), *m_key, f)) continue;
+        if (!offered(columns, f)) continue;
         auto* label = new QLabel(f.label, this);
         label->setObjectName("lbl" + fieldName(f.field));
         grid->addWidget(label, row, 0, Qt::AlignRight);

@@ -4,10 +4,11 @@
 
 #include "CashLines.h"
 #include "CashStore.h"
+#include "SettlementStore.h"
 #include "app/Data.h"
-#include "app/Database.h"
 #include "app/MessageService.h"
 #include "schema/BillKinds.h"
+#include "trading/BillStorages.h"
 
 namespace {
 const QString kTip = QStringLiteral("提示");
@@ -17,12 +18,8 @@ const BillKindDescription& cashMoveKind() {
     static const BillKindDescription kind = [] {
         BillKindDescription k;
         k.windowClass = "TfrmCashRemove";
+        k.storage = BillStorages::plainBill(BillKindId::CashMove);
         BillStorage& s = k.storage;
-        const BillKind& bill = billKind(BillKindId::CashMove);
-        s.kindId = bill.id;
-        s.headTable = s.numberingTable = "tCashMove";
-        s.lineTable = s.lineView = "tCashMoveDetail";
-        s.lineIdColumn = "id";
         s.head = {{HeadField::Code, "billcode"},   {HeadField::Date, "makeDate"},
                   {HeadField::SaveDate, "saveDate"}, {HeadField::Draft, "isDraft"},
                   {HeadField::Link, "aboutBillCode"}, {HeadField::Remark, "remark"},
@@ -70,7 +67,7 @@ TfrmCashRemove::TfrmCashRemove(TfrmData& data, QWidget* parent)
 
 bool TfrmCashRemove::checkBill(const BillHead& head) {
     const QString link = head.orderCode.trimmed();
-    if (!link.isEmpty() && data().conn().scalar("SELECT 1 FROM tBalance WHERE billCode = ?", {link}).isNull()) {
+    if (!link.isEmpty() && !SettlementStore(data().conn()).exists(link)) {
         MessageService::information(this, QStringLiteral("没有此关联单号，请重新输入关联单号！"), kTip);
         if (QWidget* field = headerWidget(HeadField::Link)) field->setFocus();
         return false;

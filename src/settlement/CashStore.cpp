@@ -63,22 +63,17 @@ RecordSet CashStore::position(const QString& accountName) {
 }
 
 RecordSet CashStore::journal(const QDate& from, const QDate& to, const QString& accountName) {
-    const QString account = accountName.isEmpty() ? QString() : " AND bankName = ?";
-    QVariantList params{from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate)};
-    if (!account.isEmpty()) params << accountName;
     RecordSet rows = m_db.query(
-        "SELECT *, 0 AS endMoney FROM vWasteBook WHERE (makeDate >= ? AND makeDate < ?" + account +
-            ") OR makeDate = '' ORDER BY bankCode, makeDate, id",
-        params);
+        "SELECT *, 0 AS endMoney FROM vWasteBook WHERE (makeDate >= ? AND makeDate < ? AND (? = '' OR bankName = ?))"
+        " OR makeDate = '' ORDER BY bankCode, makeDate, id",
+        {from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate), accountName, accountName});
     // Each account's balance before the period, then day by day: every
     // movement of a day shows the balance after the whole day.
-    QVariantList before{from.toString(Qt::ISODate)};
-    if (!account.isEmpty()) before << accountName;
     QHash<QString, double> opening;
     const RecordSet sums = m_db.query(
-        "SELECT bankCode, SUM(moveMoney) FROM vWasteBook WHERE makeDate < ? AND makeDate <> ''" + account +
-            " GROUP BY bankCode",
-        before);
+        "SELECT bankCode, SUM(moveMoney) FROM vWasteBook WHERE makeDate < ? AND makeDate <> ''"
+        " AND (? = '' OR bankName = ?) GROUP BY bankCode",
+        {from.toString(Qt::ISODate), accountName, accountName});
     for (int r = 0; r < sums.rowCount(); ++r) opening.insert(sums.value(r, 0).toString(), sums.value(r, 1).toDouble());
 
     const int bank = rows.columnIndex("bankCode"), day = rows.columnIndex("makeDate"),

@@ -9,13 +9,15 @@
 #include <QVBoxLayout>
 
 #include "CashStore.h"
+#include "ExpenseStore.h"
 #include "PlainLines.h"
 #include "app/Data.h"
-#include "app/Database.h"
 #include "app/MessageService.h"
 #include "app/Windows.h"
 #include "common/WidgetHelpers.h"
+#include "masters/PartnerStore.h"
 #include "schema/BillKinds.h"
+#include "trading/BillStorages.h"
 #include "trading/BillKindParts.h"
 #include "trading/BillWriteHook.h"
 #include "trading/SettlementRequest.h"
@@ -30,34 +32,15 @@ QString moneyText(double value) {
     return QString::number(value, 'f', 2);
 }
 
-// A posted expense: "支出" and "收入" are settled at once; the account moves
-// by −F ("支出", "我方代付") or +F ("收入"), all in the write's transaction.
+// A posted expense settles itself or moves its account, in the write's transaction.
 class ExpensePosts : public BillWriteHook {
 public:
     void afterSave(Database& db, const BillStorage&, const BillHead& head, bool draft,
                    const QDate& today) const override {
-        if (!draft) post(db, head.code, today);
+        if (!draft) ExpenseStore(db).post(head.code, today, false);
     }
     void afterPost(Database& db, const BillStorage&, const QString& code) const override {
-        const QDate today = QDate::currentDate();
-        db.exec("UPDATE tFeiYong SET saveDate = ? WHERE billCode = ?", {today, code});
-        post(db, code, today);
-    }
-
-private:
-    static void post(Database& db, const QString& code, const QDate& today) {
-        const RecordSet bill =
-            db.query("SELECT FYKind, FYMoney, balanceKind, makeDate FROM tFeiYong WHERE billCode = ?", {code});
-        if (bill.isEmpty()) return;
-        const QString nature = bill.value(0, "FYKind").toString();
-        if (nature == kPaid || nature == kIncome)
-            db.exec("UPDATE tFeiYong SET isBalance = 1, balanceDate = ? WHERE billCode = ?", {today, code});
-        if (nature == kTheirsForUs) return;
-        const double total = bill.value(0, "FYMoney").toDouble();
-        CashStore(db).writeMovement(QStringLiteral("费用调整"), bill.value(0, "balanceKind").toString(),
-                                    nature == kIncome ? total : -total,
-                                    QDate::fromString(bill.value(0, "makeDate").toString().left(10), Qt::ISODate), code,
-                                    today);
+        ExpenseStore(db).post(code, QDate::currentDate(), true);
     }
 };
 }  // namespace
@@ -66,12 +49,8 @@ const BillKindDescription& expenseKind() {
     static const BillKindDescription kind = [] {
         BillKindDescription k;
         k.windowClass = "TfrmFYBill";
+        k.storage = BillStorages::plainBill(BillKindId::Expense);
         BillStorage& s = k.storage;
-        const BillKind& bill = billKind(BillKindId::Expense);
-        s.kindId = bill.id;
-        s.headTable = s.numberingTable = "tFeiYong";
-        s.lineTable = s.lineView = "tFeiYongDetail";
-        s.lineIdColumn = "id";
         s.head = {{HeadField::Code, "billCode"},    {HeadField::Date, "makeDate"},   {HeadField::SaveDate, "saveDate"},
                   {HeadField::Draft, "isDraft"},    {HeadField::Link, "aboutBillCode"}, {HeadField::Remark, "remark"},
                   {HeadField::Extra, "FYKind"},     {HeadField::Extra, "chooseObject"},
@@ -173,10 +152,8 @@ void TfrmFYBill::fillObjects() {
     const QString side = m_side->currentText();
     m_object->clear();
     m_object->addItem(QString());
-    if (side == kSupplier)
-        m_object->addItems(data().conn().query("SELECT providerName FROM tProvider WHERE COALESCE(stop, 0) = 0 ORDER BY id").texts(0));
-    else if (side == kCustomer)
-        m_object->addItems(data().conn().query("SELECT customName FROM tCustom WHERE COALESCE(isStop, 0) = 0 ORDER BY id").texts(0));
+    if (side == kSupplier || side == kCustomer)
+        m_object->addItems(PartnerStore(data().conn()).activeNames(side == kSupplier ? "provider" : "custom"));
 }
 
 void TfrmFYBill::natureChanged() {

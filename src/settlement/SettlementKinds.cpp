@@ -4,6 +4,7 @@
 
 #include "SettlementStore.h"
 #include "trading/BillKindParts.h"
+#include "trading/BillStorages.h"
 #include "trading/BillWriteHook.h"
 #include "schema/BillKinds.h"
 
@@ -29,13 +30,8 @@ BillKindDescription settlementKind(bool purchase) {
     const SettlementSide& side = settlementSide(purchase);
     BillKindDescription k;
     k.windowClass = purchase ? "TfrmStockBalance" : "TfrmSaleBalance";
+    k.storage = BillStorages::plainBill(purchase ? BillKindId::PurchaseSettlement : BillKindId::SalesSettlement);
     BillStorage& s = k.storage;
-    const BillKind& kind = billKind(purchase ? BillKindId::PurchaseSettlement : BillKindId::SalesSettlement);
-    s.kindId = kind.id;
-    s.kindText = kind.kindText;
-    s.headTable = s.numberingTable = "tBalance";
-    s.lineTable = s.lineView = "tBalanceDetail";
-    s.lineIdColumn = "id";
     s.head = {{HeadField::Code, "billCode"},         {HeadField::KindText, "billType"},
               {HeadField::Partner, "connectUnit"},   {HeadField::OldBill, "OldBillCode"},
               {HeadField::Maker, "maker"},           {HeadField::Date, "makeDate"},

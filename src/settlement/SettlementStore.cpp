@@ -5,6 +5,8 @@
 #include "CashStore.h"
 #include "SettlementKinds.h"
 #include "app/Database.h"
+#include "common/BillNumbering.h"
+#include "schema/BillKinds.h"
 
 namespace {
 // Amounts in 1/10000, as the settlement computes them.
@@ -121,4 +123,54 @@ void SettlementStore::post(const QString& code, const SettlementSide& side, cons
     CashStore(m_db).writeMovement(QStringLiteral("结算调整"), head.value(0, "balanceKind").toString(),
                                   side.movementSign * money(paid), QDate::fromString(head.value(0, "makeDate").toString().left(10), Qt::ISODate),
                                   code, today);
+}
+
+bool SettlementStore::exists(const QString& code) {
+    return !m_db.scalar("SELECT 1 FROM tBalance WHERE billCode = ?", {code}).isNull();
+}
+
+QString SettlementStore::statSettlements(bool purchase, const QDate& from, const QDate& to, const QString& partner,
+                                         QVariantList& params) {
+    // The kind is told by the code's prefix.
+    const QString prefix = billPrefix(m_db, purchase ? BillKindId::PurchaseSettlement : BillKindId::SalesSettlement);
+    params = {from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate), escapeLike(prefix) + "%", partner,
+              partner};
+    return "SELECT * FROM tBalance WHERE makeDate >= ? AND makeDate < ? AND billCode LIKE ? ESCAPE '\\'"
+           " AND (? = '' OR connectUnit = ?)";
+}
+
+QString SettlementStore::statPartners(bool purchase) {
+    return purchase ? "SELECT providerCode AS code, providerName AS name FROM tProvider"
+                    : "SELECT customCode AS code, customName AS name FROM tCustom";
+}
+
+RecordSet SettlementStore::statDetail(bool purchase, const QDate& from, const QDate& to, const QString& partner) {
+    QVariantList params;
+    const QString settlements = statSettlements(purchase, from, to, partner, params);
+    return m_db.query("SELECT d.balanceDetailCode AS balanceDetailCode, p.code AS providerCode,"
+                      " COALESCE(p.name, s.connectUnit) AS providerName, d.totalMoney AS totalMoney,"
+                      " d.costMoney AS costMoney, d.payMoney AS payMoney, d.oweMoney AS oweMoney FROM (" +
+                          settlements + ") s LEFT JOIN tBalanceDetail d ON d.balanceCode = s.billCode LEFT JOIN (" +
+                          statPartners(purchase) + ") p ON p.name = s.connectUnit ORDER BY s.makeDate, s.billCode, d.id",
+                      params);
+}
+
+RecordSet SettlementStore::statSummary(bool purchase, const QDate& from, const QDate& to, const QString& partner) {
+    QVariantList params;
+    const QString settlements = statSettlements(purchase, from, to, partner, params);
+    RecordSet rows = m_db.query(
+        "SELECT providerCode, providerName, SUM(cost) AS totalCost, SUM(owe) AS totalOwe, NULL AS leaveMoney FROM"
+        " (SELECT d.balanceDetailCode, p.code AS providerCode, COALESCE(p.name, s.connectUnit) AS providerName,"
+        " MAX(d.costMoney) AS cost, MIN(d.oweMoney) AS owe FROM (" +
+            settlements + ") s JOIN tBalanceDetail d ON d.balanceCode = s.billCode LEFT JOIN (" + statPartners(purchase) +
+            ") p ON p.name = s.connectUnit GROUP BY d.balanceDetailCode, p.code, COALESCE(p.name, s.connectUnit))"
+            " GROUP BY providerCode, providerName ORDER BY providerCode, providerName",
+        params);
+    const RecordSet latest =
+        m_db.query("SELECT connectUnit, leaveMoney FROM (" + settlements + ") ORDER BY id DESC LIMIT 1", params);
+    if (!latest.isEmpty())
+        for (int r = 0; r < rows.rowCount(); ++r)
+            if (rows.value(r, "providerName").toString() == latest.value(0, "connectUnit").toString())
+                rows.setValue(r, rows.columnIndex("leaveMoney"), latest.value(0, "leaveMoney"));
+    return rows;
 }

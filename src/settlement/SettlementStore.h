@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 
 #include "app/RecordSet.h"
 
@@ -24,6 +25,17 @@ public:
     // settlements of either kind, leaving one settlement out.
     double surplus(const QString& partner, const QString& except = {});
 
+    // Whether a settlement of that code is stored.
+    bool exists(const QString& code);
+    // The statistics of one kind (purchase or sales, by the code's prefix),
+    // dated from..to, of one partner when named; partners are looked up on
+    // their own side. The detail: a row per settlement line (a settlement
+    // without lines gives one). The summary: a row per partner with each
+    // bill's latest position (largest paid, smallest debt) added up, and the
+    // latest settlement's surplus used on its partner's row.
+    RecordSet statDetail(bool purchase, const QDate& from, const QDate& to, const QString& partner);
+    RecordSet statSummary(bool purchase, const QDate& from, const QDate& to, const QString& partner);
+
     // Posting a stored settlement: reads its bills' paid amounts and the
     // surplus afresh, pays the bills in line order (each covered one
     // settled, the one where the money runs out in part), stores each
@@ -32,5 +44,10 @@ public:
     void post(const QString& code, const SettlementSide& side, const QDate& today);
 
 private:
+    // The settlements the statistics read, as a subquery, and its values.
+    QString statSettlements(bool purchase, const QDate& from, const QDate& to, const QString& partner,
+                            QVariantList& params);
+    static QString statPartners(bool purchase);
+
     Database& m_db;
 };

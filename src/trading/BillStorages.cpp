@@ -127,6 +127,13 @@ BillStorage stockBill(int kindId) {
     return s;
 }
 
+BillStorage plainBill(int kindId) {
+    BillStorage s = fromSchema(kindId);
+    s.lineView = s.lineTable;
+    s.lineIdColumn = "id";
+    return s;
+}
+
 BillStorage profitLossBill() {
     BillStorage s = fromSchema(BillKindId::ProfitLoss);
     s.kindText.clear();  // tYingKui keeps no kind column

@@ -18,4 +18,7 @@ BillStorage stockBill(int kindId);
 // (number1), book (number2) and their difference (number); the link to the
 // stocktaking is kept.
 BillStorage profitLossBill();
+// A kind with tables of its own (settlements, expenses, account moves): the
+// lines shown as stored, keyed by id; the kind states its columns.
+BillStorage plainBill(int kindId);
 }  // namespace BillStorages
