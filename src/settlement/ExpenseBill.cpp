@@ -175,7 +175,11 @@ void TfrmFYBill::completeHead(BillHead& head) {
 
 bool TfrmFYBill::checkBill(const BillHead& head) {
     const QString nature = head.extra.value("FYKind").toString();
-    if ((nature == kOursForThem || nature == kTheirsForUs) && head.extra.value("objectName").toString().isEmpty()) {
+    const QString object = head.extra.value("objectName").toString(), side = head.extra.value("chooseObject").toString();
+    // A typed name must be one of the list: the partner's settlement finds it by name.
+    const bool unknown = !object.isEmpty() && (side == kSupplier || side == kCustomer) &&
+                         !PartnerStore(data().conn()).exists(side == kSupplier ? "provider" : "custom", object);
+    if (((nature == kOursForThem || nature == kTheirsForUs) && object.isEmpty()) || unknown) {
         MessageService::information(this, QStringLiteral("请选择对象名称后再确认！"), kTip);
         return false;
     }

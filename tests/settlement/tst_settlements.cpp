@@ -282,10 +282,13 @@ private slots:
         enterExpense(QStringLiteral("收入"), QStringLiteral("其它"), {}, 50);
         w.post();
         QCOMPARE(shop.cash(), 9850.0);
-        // 我方代付 needs a partner
+        // 我方代付 needs a partner, and one of the list
         enterExpense(QStringLiteral("我方代付"), QStringLiteral("客户"), {}, 80);
         {
             MessageRecorder messages;
+            w.post();
+            QCOMPARE(messages.take().text, QStringLiteral("请选择对象名称后再确认！"));
+            control<QComboBox>(w, "cmbDXMC")->setCurrentText(QStringLiteral("无此客户"));
             w.post();
             QCOMPARE(messages.take().text, QStringLiteral("请选择对象名称后再确认！"));
             messages.answer(QMessageBox::Yes);
