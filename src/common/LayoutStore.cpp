@@ -57,6 +57,23 @@ void LayoutStore::saveOrder(const QString& key, const QList<QPair<QString, int>>
     tx.commit();
 }
 
+void LayoutStore::ensureRows(const QList<LayoutRow>& rows) {
+    Transaction tx(m_db);
+    for (const LayoutRow& r : rows) {
+        m_db.exec(
+            "UPDATE tFieldShow SET name = ?, showId = ?, width = ?, SumField = ?, DotSize = ?"
+            " WHERE TableName = ? AND field = ?",
+            {r.name, r.showId, r.width, r.sumField, r.dotSize, r.tableName, r.field});
+        if (m_db.changes() == 0)
+            m_db.exec(
+                "INSERT INTO tFieldShow (TableName, field, name, show, showId, width, SumField, ShowButton,"
+                " DotSize, ReadOnly, Color, showmoney) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {r.tableName, r.field, r.name, r.show ? 1 : 0, r.showId, r.width, r.sumField, r.showButton,
+                 r.dotSize, r.readOnly ? 1 : 0, r.color, r.showMoney ? 1 : 0});
+    }
+    tx.commit();
+}
+
 void LayoutStore::setShown(const QString& key, const QStringList& names, bool show) {
     Transaction tx(m_db);
     for (const QString& name : names)

@@ -30,6 +30,11 @@ public:
     // Stores the order (showId 0, 1, ...) and widths of the given columns,
     // in one transaction. Size-column slots keep their showId.
     void saveOrder(const QString& key, const QList<QPair<QString, int>>& fieldsAndWidths);
+    // Writes layout rows made from the data (a column per depot or month):
+    // an existing row of the key and field takes the caption, showId,
+    // width, footer and decimals given, keeping whether it is shown; a
+    // missing one is added. One transaction.
+    void ensureRows(const QList<LayoutRow>& rows);
     // Shows or hides the rows with these captions.
     void setShown(const QString& key, const QStringList& names, bool show);
 

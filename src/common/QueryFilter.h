@@ -8,6 +8,21 @@
 
 class QWidget;
 
+// What a part's value means to a statistic's statement (see StatFilter).
+enum class FilterRole {
+    None,
+    GoodsCode,    // Picked: a goods code
+    GoodsName,    // Picked: a goods name
+    Partner,      // Picked or Choice: a partner name
+    Depot,        // Choice: a depot name
+    ByColour,     // Check: colour joins the grouping
+    BySize,       // Check: size joins the grouping
+    ShowGoods,    // Check: goods join the grouping
+    ShowDepot,    // Check: the depot joins the grouping
+    ByDepot,      // Radios: the second choice groups by depot instead of partner
+    AverageCost,  // Choice: the second entry values at the average purchase price
+};
+
 // One part of a query window's filter bar, as a window describes it.
 struct FilterPart {
     enum class Kind {
@@ -29,6 +44,15 @@ struct FilterPart {
     // Choice: the items; Picked: the picker (returns the picked text or empty).
     std::function<QStringList()> items;
     std::function<QString(QWidget* parent)> pick;
+    FilterRole role = FilterRole::None;
+    // Choice: the entry chosen at start, -1 the empty one; with fixedItems
+    // the list has no empty entry.
+    int defaultIndex = -1;
+    bool fixedItems = false;
+    // Period: the first date at start (unset: the first of this month) and
+    // the text between the two dates.
+    std::function<QDate()> firstDate;
+    QString between = QStringLiteral("至");
 };
 
 // A comparison the user chose: an SQL operator from the fixed list and its number.

@@ -47,7 +47,7 @@ QueryFilterBar::QueryFilterBar(const QList<FilterPart>& parts, QWidget* parent)
                     date->setCalendarPopup(true);
                     date->setDisplayFormat("yyyy-MM-dd");
                     row->addWidget(sized(date, p.width));
-                    if (name == p.objectName) row->addWidget(new QLabel(QStringLiteral("至"), this));
+                    if (name == p.objectName) row->addWidget(new QLabel(p.between, this));
                 }
                 break;
             }
@@ -110,13 +110,20 @@ void QueryFilterBar::reset() {
     for (const FilterPart& p : m_parts) {
         switch (p.kind) {
             case FilterPart::Kind::Period:
-                findChild<QDateEdit*>(p.objectName)->setDate(QDate(today.year(), today.month(), 1));
+                findChild<QDateEdit*>(p.objectName)
+                    ->setDate(p.firstDate ? p.firstDate() : QDate(today.year(), today.month(), 1));
                 findChild<QDateEdit*>(p.objectName2)->setDate(today);
                 break;
             case FilterPart::Kind::Choice: {
                 auto* list = findChild<QComboBox*>(p.objectName);
-                fillList(list, p.items ? p.items() : QStringList());
-                list->setCurrentIndex(-1);
+                const QStringList items = p.items ? p.items() : QStringList();
+                if (p.fixedItems) {
+                    list->clear();
+                    list->addItems(items);
+                } else {
+                    fillList(list, items);
+                }
+                list->setCurrentIndex(p.defaultIndex);
                 break;
             }
             case FilterPart::Kind::Picked:

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -34,6 +35,7 @@ QueryWindow::QueryWindow(TfrmData& data, const QueryWindowDefinition& def, QWidg
         row->addWidget(button);
         switch (b.role) {
             case QueryWindowDefinition::Button::Role::Query:
+                m_queryButton = button;
                 connect(button, &QPushButton::clicked, this, &QueryWindow::query);
                 break;
             case QueryWindowDefinition::Button::Role::Export:
@@ -62,7 +64,18 @@ QueryWindow::QueryWindow(TfrmData& data, const QueryWindowDefinition& def, QWidg
         loadKindTree(m_tree, data.conn(), def.kindFamily, def.kindRootCaption);
         connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { query(); });
     }
-    auto* grids = new QSplitter(Qt::Vertical, split);
+    auto* grids = new QSplitter(Qt::Vertical);
+    if (def.tablePage.isEmpty() && def.chart.isEmpty()) {
+        split->addWidget(grids);
+    } else {
+        m_pages = new QTabWidget(split);
+        m_pages->setObjectName("PageControl1");
+        m_pages->addTab(grids, def.tablePage.isEmpty() ? QStringLiteral("表格显示") : def.tablePage);
+        if (!def.chart.isEmpty()) {
+            m_chart = new StatChart(def.chart, m_pages);
+            m_pages->addTab(m_chart, QStringLiteral("图表显示"));
+        }
+    }
     for (int i = 0; i < def.gridNames.size(); ++i) {
         auto model = std::make_shared<RecordSetModel>();
         auto* grid = new DataGrid(grids);
@@ -97,6 +110,14 @@ bool QueryWindow::query() {
         if (node && node->text(0).contains('-')) filter.kindName = kindNameOfNode(node->text(0));
     }
     BusyCursor busy;
+    // One run at a time: the button waits for this one.
+    if (m_queryButton) m_queryButton->setEnabled(false);
+    struct Enable {
+        QPushButton* button;
+        ~Enable() {
+            if (button) button->setEnabled(true);
+        }
+    } enable{m_queryButton};
     // The grids below the first show one of its rows: a new query empties them.
     for (int i = 1; i < m_models.size(); ++i) m_models[i]->clear();
     return MessageService::guard(this, [&] { runQuery(filter); });
@@ -106,6 +127,10 @@ void QueryWindow::showRows(int grid, RecordSet rows, const QString& layoutKey, c
     m_grids[grid]->setColumns({});
     m_models[grid]->setRecordSet(std::move(rows));
     applyLayout(*m_grids[grid], data(), layoutKey, fields);
+}
+
+void QueryWindow::showChart(const QStringList& columns) {
+    if (m_chart) m_chart->showRows(m_models.first()->recordSet(), columns);
 }
 
 void QueryWindow::closeWindow() {

@@ -6,10 +6,13 @@
 
 #include "DocumentWindow.h"
 #include "QueryFilter.h"
+#include "StatChart.h"
 #include "app/RecordSetModel.h"
 
 class DataGrid;
 class QDialog;
+class QPushButton;
+class QTabWidget;
 class QTreeWidget;
 class QueryFilterBar;
 class RecordSet;
@@ -38,6 +41,10 @@ struct QueryWindowDefinition {
     QString kindRootCaption;
     QStringList gridNames;  // one or two grids, stacked
     QList<int> gridStretch;
+    // The grids on a page of this caption ("表格显示"); with a chart the
+    // page "图表显示" follows. Both empty: the grids alone.
+    QString tablePage;
+    ChartSpec chart;
     QList<Button> buttons;
     QString printTitle;
     int printMarginMm = -1;  // -1: the grid print's default
@@ -58,6 +65,8 @@ public:
     QueryFilterBar* filterBar() const { return m_bar; }
     QTreeWidget* kindTree() const { return m_tree; }
     DataGrid* grid(int index) const { return m_grids.value(index); }
+    QTabWidget* pages() const { return m_pages; }
+    StatChart* chart() const { return m_chart; }
     RecordSetModel& model(int index) { return *m_models[index]; }
 
     // "查询": reads the filter (refused when a number is not one), then runs
@@ -79,6 +88,8 @@ protected:
     virtual void runButton(const QString& /*objectName*/) {}
     // Shows rows in a grid with a layout (all its fields, or these).
     void showRows(int grid, RecordSet rows, const QString& layoutKey, const QStringList& fields = {});
+    // Draws the first grid's rows on the chart page (`columns`: a cross-tab's own).
+    void showChart(const QStringList& columns = {});
 
 private:
     friend class QueryDialog;
@@ -86,6 +97,9 @@ private:
     QueryWindowDefinition m_definition;
     QueryFilterBar* m_bar = nullptr;
     QTreeWidget* m_tree = nullptr;
+    QPushButton* m_queryButton = nullptr;
+    QTabWidget* m_pages = nullptr;
+    StatChart* m_chart = nullptr;
     QList<DataGrid*> m_grids;
     QList<std::shared_ptr<RecordSetModel>> m_models;
 };

@@ -8,6 +8,7 @@
 #include "reports/ReportsWindows.h"
 #include "queries/QueryWindows.h"
 #include "settlement/SettlementWindows.h"
+#include "statistics/StatisticsKinds.h"
 #include "stock/StockWindows.h"
 #include "trading/TradingWindows.h"
 
@@ -29,5 +30,6 @@ void registerAllWindows() {
     registerStockWindows();
     registerQueryWindows();
     registerReportsWindows();
+    registerStatisticsWindows();
     registerFrameWindows();
 }

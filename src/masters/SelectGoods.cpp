@@ -27,9 +27,11 @@ QList<GoodsPickerMode>& table() {
     // barcode generator) a name. 45 to 51 serve the statistics windows.
     static QList<GoodsPickerMode> modes = {
         {1, Use::LookupCode},  {3, Use::LookupCode},  {4, Use::LookupCode},  {7, Use::LookupCode},
-        {8, Use::LookupCode},  {10, Use::LookupCode}, {11, Use::LookupCode}, {12, Use::LookupCode},
-        {29, Use::LookupName}, {45, Use::LookupCode}, {46, Use::LookupCode}, {47, Use::LookupCode},
-        {48, Use::LookupCode}, {49, Use::LookupCode}, {50, Use::LookupCode}, {51, Use::LookupCode}};
+        {10, Use::LookupCode}, {11, Use::LookupCode}, {12, Use::LookupCode},
+        // the statistics filter by goods name: their modes hand the name
+        {8, Use::LookupName},  {29, Use::LookupName}, {45, Use::LookupName}, {46, Use::LookupName},
+        {47, Use::LookupName}, {48, Use::LookupName}, {49, Use::LookupName}, {50, Use::LookupName},
+        {51, Use::LookupName}};
     return modes;
 }
 

@@ -14,6 +14,7 @@
 #include "common/Layouts.h"
 #include "schema/LayoutRows.h"
 #include "support/Fixtures.h"
+#include "statistics/StatisticsStore.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
 
@@ -378,12 +379,40 @@ private slots:
              "SELECT e.*, '' AS goodsName, '' AS colorName, '' AS sizeName FROM tGoodsEntry e"},
         };
         TestEnv env;
+        // The statistics' columns come from their answers, every grouping on.
+        StatFilter all;
+        all.from = all.to = QDate(2026, 1, 1);
+        all.byColour = all.bySize = all.showGoods = all.showDepot = true;
+        StatisticsStore stats(env.db());
+        StatFilter byDepot = all;
+        byDepot.byDepot = true;
+        auto merged = [](const RecordSet& a, const RecordSet& b) {
+            QStringList columns = a.columns();
+            for (const QString& c : b.columns())
+                if (!a.hasColumn(c)) columns << c;
+            return RecordSet(columns);
+        };
+        const QMap<QString, RecordSet> answers = {
+            {"stockCount", stats.kindSummary(all).rows},
+            {"stockDetail", stats.kindDetail(all).rows},
+            {"jxc", stats.goodsFlow(all).rows},
+            {"gain", stats.gainByDay(all).rows},
+            {"customGain", stats.customerGain(all).rows},
+            {"sellProfit", stats.sellProfit(all).rows},
+            {"taxis", stats.ranking(all).rows},
+            {"cxhptj", stats.sellers(all, false).rows},
+            {"zxhptj", stats.sellers(all, true).rows},
+            {"xhzrtj", stats.dailySales(all).rows},
+            {"ckxcdbtj", stats.depotComparison(all).rows},
+            {"xhayfbtj", merged(stats.monthly(all).rows, stats.monthly(byDepot).rows)},
+        };
         QSet<QString> keys;
         for (const auto& row : LayoutRows::shipped()) keys << row.tableName;
         for (const QString& key : keys) {
-            QVERIFY2(statements.contains(key), qPrintable("no statement to bind layout " + key));
+            QVERIFY2(statements.contains(key) || answers.contains(key),
+                     qPrintable("no statement to bind layout " + key));
             RecordSetModel model;
-            model.setRecordSet(env.db().query(statements[key]));
+            model.setRecordSet(answers.contains(key) ? answers[key] : env.db().query(statements[key]));
             DataGrid grid;
             grid.setSourceModel(&model);
             applyLayout(grid, env.data(), key);

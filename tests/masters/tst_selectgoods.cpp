@@ -29,7 +29,7 @@ private slots:
         QTest::addColumn<QString>("chosen");
         QTest::newRow("1: code") << 1 << "A001";
         QTest::newRow("29: name") << 29 << "纯棉衬衫";
-        QTest::newRow("47: statistics") << 47 << "A001";
+        QTest::newRow("47: statistics filter by name") << 47 << "纯棉衬衫";
     }
     void lookupModes() {
         QFETCH(int, mode);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "app/RecordSet.h"
+
+// One column of a cross-tab: the value field of the grouped rows whose
+// column key is `key` (or of every row when `everyKey`), summed.
+struct CrossTabColumn {
+    QString name;
+    QString key;
+    QString valueField;
+    bool everyKey = false;
+};
+
+// Turns grouped rows (row key columns, a column key, values) into one row
+// per row key, in the order the keys first come, with the row key columns
+// and then a column per CrossTabColumn. A cell without any value is null.
+RecordSet crossTab(const RecordSet& grouped, const QStringList& rowColumns, const QString& keyField,
+                   const QList<CrossTabColumn>& columns);

@@ -1,0 +1,402 @@
+#include "StatStatements.h"
+
+namespace StatStatements {
+
+const QStringList& salesKinds() {
+    static const QStringList kinds = {QStringLiteral("批发单"), QStringLiteral("批发退货单"),
+                                      QStringLiteral("零售单"), QStringLiteral("零售退货单")};
+    return kinds;
+}
+
+const QStringList& wholesaleKinds() {
+    static const QStringList kinds = salesKinds().mid(0, 2);
+    return kinds;
+}
+
+const QStringList& retailKinds() {
+    static const QStringList kinds = salesKinds().mid(2, 2);
+    return kinds;
+}
+
+namespace {
+
+const QString kTransfer = QStringLiteral("调拨单");
+const QStringList kPurchaseKinds = {QStringLiteral("进货单"), QStringLiteral("进货退货单")};
+
+QString iso(const QDate& d) {
+    return d.toString(Qt::ISODate);
+}
+
+QString marks(int n) {
+    QStringList m;
+    for (int i = 0; i < n; ++i) m << "?";
+    return m.join(", ");
+}
+
+// Which lines a statement reads.
+struct LineQuery {
+    QStringList kinds;                // empty: every kind
+    bool counted = true;              // only lines that move stock (sign <> 0)
+    bool bothTransferSides = false;   // a transfer also as the entering depot's line
+    bool dated = true;
+    QDate from, to;
+    QString goodsCode, goodsName, partner, depot;
+};
+
+LineQuery linesOf(const StatFilter& f, const QStringList& kinds, bool counted = true) {
+    LineQuery q;
+    q.kinds = kinds;
+    q.counted = counted;
+    q.from = f.from;
+    q.to = f.to;
+    q.goodsCode = f.goodsCode;
+    q.goodsName = f.goodsName;
+    return q;
+}
+
+// The lines as one union over the tables that keep them. `columns` may use
+// d (line), h (head), %DEPOT% and %SIGN% (the depot and sign of the
+// movement: a transfer's entering side has the receiving depot and the
+// opposite sign) and %RETAIL% (1 for retail lines, else 0). Values are
+// appended to params in the order of their marks.
+QString lines(const LineQuery& q, const QString& columns, QVariantList& params) {
+    QStringList billKinds, retail;
+    for (const QString& k : q.kinds) (retailKinds().contains(k) ? retail : billKinds) << k;
+    const bool all = q.kinds.isEmpty();
+
+    QStringList parts;
+    auto part = [&](const char* lineTable, const char* headTable, const QString& depot, const QString& sign,
+                    const char* isRetail, const QStringList& kinds, bool transferIn) {
+        QString cols = columns;
+        cols.replace("%DEPOT%", depot).replace("%SIGN%", sign).replace("%RETAIL%", isRetail);
+        QStringList where;
+        if (transferIn) {
+            where << "h.billType = ?";
+            params << kTransfer;
+        } else if (!kinds.isEmpty()) {
+            where << "h.billType IN (" + marks(kinds.size()) + ")";
+            for (const QString& k : kinds) params << k;
+        }
+        if (q.dated) {
+            where << "h.makerDate >= ? AND h.makerDate < ?";
+            params << iso(q.from) << iso(q.to.addDays(1));
+        }
+        if (q.counted) where << "d.sign <> 0";
+        if (!q.goodsCode.isEmpty()) {
+            where << "d.goodsCode = ?";
+            params << q.goodsCode;
+        }
+        if (!q.goodsName.isEmpty()) {
+            where << "d.goodsCode IN (SELECT goodsCode FROM tGoods WHERE goodsName = ?)";
+            params << q.goodsName;
+        }
+        if (!q.partner.isEmpty()) {
+            where << "h.custName = ?";
+            params << q.partner;
+        }
+        if (!q.depot.isEmpty()) {
+            where << depot + " = ?";
+            params << q.depot;
+        }
+        parts << "SELECT " + cols + " FROM " + lineTable + " d JOIN " + headTable +
+                     " h ON h.billCode = d.billCode" + (where.isEmpty() ? QString() : " WHERE " + where.join(" AND "));
+    };
+    if (all || !billKinds.isEmpty()) part("tBillDetail", "tBill", "h.depotName", "d.sign", "0", billKinds, false);
+    if (q.bothTransferSides && (all || billKinds.contains(kTransfer)))
+        part("tBillDetail", "tBill", "h.DBdepotName", "-d.sign", "0", {}, true);
+    if (all || !retail.isEmpty()) part("tRetailDetail", "tRetail", "h.depotName", "d.sign", "1", retail, false);
+    return parts.join(" UNION ALL ");
+}
+
+// Names of the summed codes of x: goods g, colour c, size s.
+const char* const kGoodsName = " LEFT JOIN tGoods g ON g.goodsCode = x.goodsCode";
+const char* const kColourName = " LEFT JOIN Dict_color c ON c.colorCode = x.colorCode";
+const char* const kSizeName = " LEFT JOIN Dict_size s ON s.sizeCode = x.sizeCode";
+const char* const kVariantOrder =
+    " ORDER BY x.goodsCode, c.position, x.colorCode, s.rowPosition, s.colPosition, x.sizeCode";
+
+// The grouping by goods item, plus colour and size when chosen.
+QString goodsKeys(const StatFilter& f, const QString& prefix = {}) {
+    QString keys = prefix + "goodsCode";
+    if (f.byColour) keys += ", " + prefix + "colorCode";
+    if (f.bySize) keys += ", " + prefix + "sizeCode";
+    return keys;
+}
+
+QString variantNames(const StatFilter& f) {
+    return QString(f.byColour ? ", x.colorCode AS colorCode, c.colorName AS colorName" : "") +
+           (f.bySize ? ", x.sizeCode AS sizeCode, s.sizeName AS sizeName" : "");
+}
+
+QString variantJoins(const StatFilter& f) {
+    return QString(kGoodsName) + (f.byColour ? kColourName : "") + (f.bySize ? kSizeName : "");
+}
+
+QString variantOrder(const StatFilter& f) {
+    return QString(f.byColour ? ", c.position, x.colorCode" : "") +
+           (f.bySize ? ", s.rowPosition, s.colPosition, x.sizeCode" : "");
+}
+
+const char* const kNetColumns = "-d.number * d.sign AS qty, -d.money * d.sign AS mon";
+
+}  // namespace
+
+StatStatement kindSummary(const StatFilter& f) {
+    StatStatement st;
+    LineQuery q = linesOf(f, {f.billKind}, false);
+    q.partner = f.partner;
+    st.sql = "SELECT x.goodsCode AS goodsCode, g.goodsName AS goodsName, c.colorName AS colorName,"
+             " s.sizeName AS sizeName, x.innum AS innum, x.inmoney AS inmoney"
+             " FROM (SELECT goodsCode, colorCode, sizeCode, SUM(number) AS innum, SUM(money) AS inmoney FROM (" +
+             lines(q,
+                   "d.goodsCode AS goodsCode, d.colorCode AS colorCode, d.sizeCode AS sizeCode,"
+                   " d.number AS number, d.money AS money",
+                   st.params) +
+             ") GROUP BY goodsCode, colorCode, sizeCode) x" + kGoodsName + kColourName + kSizeName + kVariantOrder;
+    return st;
+}
+
+StatStatement kindDetail(const StatFilter& f) {
+    StatStatement st;
+    LineQuery q = linesOf(f, {f.billKind}, false);
+    q.partner = f.partner;
+    st.sql = "SELECT x.billCode AS billCode, x.billType AS billType, x.makerDate AS makerDate,"
+             " x.custName AS custName, x.depotName AS depotName, x.isDraft AS isDraft, x.maker AS maker,"
+             " x.f_user AS f_user, x.goodsCode AS goodsCode, g.goodsName AS goodsName, c.colorName AS colorName,"
+             " s.sizeName AS sizeName, x.number AS number, x.price AS price, x.discount AS discount,"
+             " x.money AS money, x.sign AS sign, x.remark AS remark FROM (" +
+             lines(q,
+                   "d.BillDetailID AS lineId, h.billCode AS billCode, h.billType AS billType,"
+                   " h.makerDate AS makerDate, h.custName AS custName, %DEPOT% AS depotName,"
+                   " h.isDraft AS isDraft, h.maker AS maker, h.f_user AS f_user, h.remark AS remark,"
+                   " d.goodsCode AS goodsCode, d.colorCode AS colorCode, d.sizeCode AS sizeCode,"
+                   " d.number AS number, d.price AS price, d.discount AS discount, d.money AS money,"
+                   " d.sign AS sign",
+                   st.params) +
+             ") x" + kGoodsName + kColourName + kSizeName + " ORDER BY x.makerDate DESC, x.billCode DESC, x.lineId";
+    return st;
+}
+
+StatStatement goodsFlow(const StatFilter& f) {
+    StatStatement st;
+    const QString purchase = QStringLiteral("进货"), retail = QStringLiteral("零售");
+    st.params << purchase << purchase << retail << retail;
+    LineQuery q = linesOf(f, {});
+    q.bothTransferSides = true;
+    st.sql = "SELECT x.goodsCode AS goodsCode, g.goodsName AS goodsName, c.colorName AS colorName,"
+             " s.sizeName AS sizeName, x.num AS num, x.buynumber AS buynumber, x.buymey AS buymey,"
+             " x.salenumber AS salenumber, x.salemey AS salemey"
+             " FROM (SELECT goodsCode, colorCode, sizeCode, SUM(qty) AS num,"
+             " SUM(CASE WHEN substr(billType, 1, 2) = ? THEN qty ELSE 0 END) AS buynumber,"
+             " SUM(CASE WHEN substr(billType, 1, 2) = ? THEN mon ELSE 0 END) AS buymey,"
+             " SUM(CASE WHEN substr(billType, 1, 2) = ? THEN qty ELSE 0 END) AS salenumber,"
+             " SUM(CASE WHEN substr(billType, 1, 2) = ? THEN mon ELSE 0 END) AS salemey FROM (" +
+             lines(q,
+                   "d.goodsCode AS goodsCode, d.colorCode AS colorCode, d.sizeCode AS sizeCode,"
+                   " h.billType AS billType, d.number * %SIGN% AS qty, d.money * %SIGN% AS mon",
+                   st.params) +
+             ") GROUP BY goodsCode, colorCode, sizeCode) x" + kGoodsName + kColourName + kSizeName + kVariantOrder;
+    return st;
+}
+
+StatStatement wholesaleByDayAndGoods(const StatFilter& f) {
+    StatStatement st;
+    st.sql = "SELECT x.makerDate AS makerDate, x.goodsCode AS goodsCode, g.buyPrice AS buyPrice,"
+             " x.sellNumber AS sellNumber, x.sellMoney AS sellMoney"
+             " FROM (SELECT makerDate, goodsCode, SUM(qty) AS sellNumber, SUM(mon) AS sellMoney FROM (" +
+             lines(linesOf(f, wholesaleKinds()),
+                   QString("substr(h.makerDate, 1, 10) AS makerDate, d.goodsCode AS goodsCode, ") + kNetColumns,
+                   st.params) +
+             ") GROUP BY makerDate, goodsCode) x" + kGoodsName + " ORDER BY x.makerDate, x.goodsCode";
+    return st;
+}
+
+StatStatement wholesaleByCustomer(const StatFilter& f) {
+    StatStatement st;
+    LineQuery q = linesOf(f, wholesaleKinds());
+    q.partner = f.partner;
+    st.sql = "SELECT x.makerDate AS makerDate,"
+             " (SELECT MIN(customCode) FROM tCustom WHERE customName = x.custName) AS customCode,"
+             " x.custName AS custName, x.goodsCode AS goodsCode, g.goodsName AS goodsName,"
+             " x.sellNumber AS sellNumber, x.price AS price, x.sellMoney AS sellMoney, g.buyPrice AS buyPrice"
+             " FROM (SELECT makerDate, custName, goodsCode, price, SUM(qty) AS sellNumber, SUM(mon) AS sellMoney"
+             " FROM (" +
+             lines(q,
+                   QString("substr(h.makerDate, 1, 10) AS makerDate, h.custName AS custName,"
+                           " d.goodsCode AS goodsCode, d.price AS price, ") +
+                       kNetColumns,
+                   st.params) +
+             ") GROUP BY makerDate, custName, goodsCode, price) x" + kGoodsName +
+             " ORDER BY x.makerDate, customCode, x.custName, x.goodsCode, x.price";
+    return st;
+}
+
+StatStatement salesByDepotAndGoods(const StatFilter& f) {
+    StatStatement st;
+    LineQuery q = linesOf(f, salesKinds());
+    q.partner = f.partner;
+    q.depot = f.depot;
+    st.sql = "SELECT (SELECT MIN(depotCode) FROM tDepot WHERE depotName = x.depotName) AS depotCode,"
+             " x.depotName AS depotName, x.goodsCode AS goodsCode, g.goodsName AS goodsName,"
+             " x.sellNumber AS sellNumber, x.sellMoney AS sellMoney, g.buyPrice AS buyPrice"
+             " FROM (SELECT depotName, goodsCode, SUM(qty) AS sellNumber, SUM(mon) AS sellMoney FROM (" +
+             lines(q, QString("%DEPOT% AS depotName, d.goodsCode AS goodsCode, ") + kNetColumns, st.params) +
+             ") GROUP BY depotName, goodsCode) x" + kGoodsName + " ORDER BY depotCode, x.depotName, x.goodsCode";
+    return st;
+}
+
+StatStatement retailRanking(const StatFilter& f) {
+    StatStatement st;
+    LineQuery q = linesOf(f, retailKinds());
+    q.depot = f.depot;
+    st.sql = "SELECT x.goodsCode AS goodsCode, g.goodsName AS goodsName, c.colorName AS colorName,"
+             " s.sizeName AS sizeName, x.salenum AS salenum, x.salemon AS salemon,"
+             " x.salemon - IFNULL(g.buyPrice * x.salenum, 0) AS gain"
+             " FROM (SELECT goodsCode, colorCode, sizeCode, SUM(qty) AS salenum, SUM(mon) AS salemon FROM (" +
+             lines(q,
+                   QString("d.goodsCode AS goodsCode, d.colorCode AS colorCode, d.sizeCode AS sizeCode, ") +
+                       kNetColumns,
+                   st.params) +
+             ") GROUP BY goodsCode, colorCode, sizeCode) x" + kGoodsName + kColourName + kSizeName +
+             " ORDER BY x.salenum DESC, x.goodsCode, c.position, x.colorCode, s.rowPosition, s.colPosition, x.sizeCode";
+    return st;
+}
+
+StatStatement wholesaleSellers(const StatFilter& f) {
+    StatStatement st;
+    LineQuery q = linesOf(f, wholesaleKinds());
+    q.depot = f.depot;
+    st.sql = "SELECT (SELECT MIN(depotCode) FROM tDepot WHERE depotName = x.depotName) AS depotCode,"
+             " x.depotName AS depotName, x.goodsCode AS goodsCode, g.goodsName AS goodsName,"
+             " g.buyPrice AS buyPrice, g.tradePrice AS tradePrice" +
+             variantNames(f) +
+             ", x.batchNum AS batchNum, x.batchMoney AS batchMoney,"
+             " CASE WHEN x.batchNum <> 0 THEN x.batchMoney / x.batchNum END AS batchAVGPrice,"
+             " x.lastDate AS lastDate"
+             " FROM (SELECT depotName, " +
+             goodsKeys(f) + ", SUM(qty) AS batchNum, SUM(mon) AS batchMoney, MAX(makerDate) AS lastDate FROM (" +
+             lines(q,
+                   QString("%DEPOT% AS depotName, d.goodsCode AS goodsCode, d.colorCode AS colorCode,"
+                           " d.sizeCode AS sizeCode, substr(h.makerDate, 1, 10) AS makerDate, ") +
+                       kNetColumns,
+                   st.params) +
+             ") GROUP BY depotName, " + goodsKeys(f) + ") x" + variantJoins(f) +
+             " ORDER BY depotCode, x.depotName, x.goodsCode" + variantOrder(f);
+    return st;
+}
+
+StatStatement depotStock(const QString& goodsCode, bool byColour, bool bySize) {
+    StatFilter keys;
+    keys.byColour = byColour;
+    keys.bySize = bySize;
+    LineQuery q;
+    q.dated = false;
+    q.bothTransferSides = true;
+    q.goodsCode = goodsCode;
+    StatStatement st;
+    st.sql = "SELECT depotName, " + goodsKeys(keys) + ", SUM(qty) AS depotNum FROM (" +
+             lines(q,
+                   "%DEPOT% AS depotName, d.goodsCode AS goodsCode, d.colorCode AS colorCode,"
+                   " d.sizeCode AS sizeCode, d.number * %SIGN% AS qty",
+                   st.params) +
+             ") GROUP BY depotName, " + goodsKeys(keys);
+    return st;
+}
+
+StatStatement dailySales(const StatFilter& f) {
+    StatStatement st;
+    LineQuery q = linesOf(f, salesKinds());
+    q.depot = f.depot;
+    QString keys = "makerDate";
+    if (f.showGoods) keys += ", goodsCode";
+    if (f.showDepot) keys += ", depotName";
+    st.sql = QString("SELECT x.makerDate AS makerDate") +
+             (f.showGoods ? ", x.goodsCode AS goodsCode, g.goodsName AS goodsName" : "") +
+             (f.showDepot ? ", x.depotName AS depotName" : "") +
+             ", x.batchNumber AS batchNumber, x.batchMoney AS batchMoney, x.retailNumber AS retailNumber,"
+             " x.retailMoney AS retailMoney, x.batchNumber + x.retailNumber AS sellNumber,"
+             " x.batchMoney + x.retailMoney AS sellMoney"
+             " FROM (SELECT " +
+             keys +
+             ", SUM(CASE WHEN retail = 0 THEN qty ELSE 0 END) AS batchNumber,"
+             " SUM(CASE WHEN retail = 0 THEN mon ELSE 0 END) AS batchMoney,"
+             " SUM(CASE WHEN retail = 1 THEN qty ELSE 0 END) AS retailNumber,"
+             " SUM(CASE WHEN retail = 1 THEN mon ELSE 0 END) AS retailMoney FROM (" +
+             lines(q,
+                   QString("substr(h.makerDate, 1, 10) AS makerDate, d.goodsCode AS goodsCode,"
+                           " %DEPOT% AS depotName, %RETAIL% AS retail, ") +
+                       kNetColumns,
+                   st.params) +
+             ") GROUP BY " + keys + ") x" + (f.showGoods ? kGoodsName : "") + " ORDER BY x." +
+             QString(keys).replace(", ", ", x.");
+    return st;
+}
+
+StatStatement depotComparison(const StatFilter& f) {
+    StatStatement st;
+    st.params = QVariantList(salesKinds().cbegin(), salesKinds().cend());
+    LineQuery q = linesOf(f, {});
+    q.bothTransferSides = true;
+    st.sql = "SELECT x.goodsCode AS goodsCode, g.goodsName AS goodsName, g.brandName AS brandName,"
+             " g.seasonName AS seasonName, g.yearName AS yearName, g.patternName AS patternName" +
+             variantNames(f) +
+             ", x.depotName AS depotName, x.tNum AS tNum, x.tSaleNum AS tSaleNum"
+             " FROM (SELECT " +
+             goodsKeys(f) +
+             ", depotName, SUM(qty) AS tNum,"
+             " SUM(CASE WHEN billType IN (" +
+             marks(salesKinds().size()) + ") THEN -qty END) AS tSaleNum FROM (" +
+             lines(q,
+                   "d.goodsCode AS goodsCode, d.colorCode AS colorCode, d.sizeCode AS sizeCode,"
+                   " %DEPOT% AS depotName, h.billType AS billType, d.number * %SIGN% AS qty",
+                   st.params) +
+             ") GROUP BY " + goodsKeys(f) + ", depotName) x" + variantJoins(f) + " ORDER BY x.goodsCode" +
+             variantOrder(f);
+    return st;
+}
+
+StatStatement monthlySales(const StatFilter& f) {
+    StatStatement st;
+    LineQuery q = linesOf(f, salesKinds());
+    if (f.byDepot)
+        q.depot = f.depot;
+    else
+        q.partner = f.partner;
+    const QString owner = f.byDepot
+                              ? "(SELECT MIN(depotCode) FROM tDepot WHERE depotName = x.owner) AS depotCode,"
+                                " x.owner AS depotName"
+                              : "(SELECT MIN(customCode) FROM tCustom WHERE customName = x.owner) AS customCode,"
+                                " x.owner AS custName";
+    st.sql = "SELECT " + owner + ", x.goodsCode AS goodsCode, g.goodsName AS goodsName" + variantNames(f) +
+             ", x.month AS month, x.qty AS qty FROM (SELECT owner, " + goodsKeys(f) +
+             ", month, SUM(qty) AS qty FROM (" +
+             lines(q,
+                   QString(f.byDepot ? "%DEPOT%" : "h.custName") +
+                       " AS owner, d.goodsCode AS goodsCode, d.colorCode AS colorCode, d.sizeCode AS sizeCode,"
+                       " substr(h.makerDate, 1, 7) AS month, " + kNetColumns,
+                   st.params) +
+             ") GROUP BY owner, " + goodsKeys(f) + ", month) x" + variantJoins(f) + " ORDER BY " +
+             (f.byDepot ? "depotCode" : "customCode") + ", x.owner, x.goodsCode" + variantOrder(f) + ", x.month";
+    return st;
+}
+
+StatStatement purchaseSums(const QString& goodsCode) {
+    StatStatement st;
+    st.params = QVariantList(kPurchaseKinds.cbegin(), kPurchaseKinds.cend());
+    st.sql = "SELECT d.goodsCode AS goodsCode, SUM(d.money * d.sign) AS money, SUM(d.number * d.sign) AS number"
+             " FROM tBill h JOIN tBillDetail d ON d.billCode = h.billCode WHERE h.billType IN (?, ?)";
+    if (!goodsCode.isEmpty()) {
+        st.sql += " AND d.goodsCode = ?";
+        st.params << goodsCode;
+    }
+    st.sql += " GROUP BY d.goodsCode";
+    return st;
+}
+
+StatStatement depots() {
+    return {"SELECT depotName, MIN(depotCode) AS depotCode FROM tDepot WHERE depotName IS NOT NULL"
+            " GROUP BY depotName ORDER BY MIN(id)",
+            {}};
+}
+
+}  // namespace StatStatements

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include "common/StatFilter.h"
+
+// A statement and the values it binds, in the order of its "?" marks.
+struct StatStatement {
+    QString sql;
+    QVariantList params;
+};
+
+// The statements of the statistics: plain functions from a filter to a
+// statement. Lines are reached through their heads' kind-and-date indexes
+// and summed by codes before names are joined to the sums; names that
+// several partners or depots share give one code (the smallest). Net
+// quantity and money of a sale are -number × sign and -money × sign.
+namespace StatStatements {
+
+// 批发单, 批发退货单, 零售单, 零售退货单 / the first two / the last two.
+const QStringList& salesKinds();
+const QStringList& wholesaleKinds();
+const QStringList& retailKinds();
+
+// The lines of one kind, drafts included, summed without sign per variant:
+// innum, inmoney.
+StatStatement kindSummary(const StatFilter& f);
+// The lines of one kind themselves, newest first.
+StatStatement kindDetail(const StatFilter& f);
+// Per variant: net movement num (a transfer's two sides cancel), purchases
+// buynumber / buymey and retail salenumber / salemey, each × sign.
+StatStatement goodsFlow(const StatFilter& f);
+// Wholesale per day and goods item: sellNumber, sellMoney, buyPrice.
+StatStatement wholesaleByDayAndGoods(const StatFilter& f);
+// Wholesale per day, customer, goods item and price.
+StatStatement wholesaleByCustomer(const StatFilter& f);
+// Sales per depot and goods item.
+StatStatement salesByDepotAndGoods(const StatFilter& f);
+// Retail per variant, highest quantity first, with the gain over the
+// catalogue's purchase price.
+StatStatement retailRanking(const StatFilter& f);
+// Wholesale per depot and goods item (colour, size): batchNum, batchMoney,
+// batchAVGPrice and the last sale's date lastDate.
+StatStatement wholesaleSellers(const StatFilter& f);
+// Stock over all dates per goods item and depot (colour, size): depotNum;
+// of one goods item, or of all when the code is empty.
+StatStatement depotStock(const QString& goodsCode, bool byColour, bool bySize);
+// Sales per day (goods item, depot): wholesale, retail and both.
+StatStatement dailySales(const StatFilter& f);
+// Counted lines per goods item (colour, size) and depot: tNum and the
+// sales' tSaleNum (null without sales), for the depot comparison.
+StatStatement depotComparison(const StatFilter& f);
+// Sales quantity per customer or depot, goods item (colour, size) and
+// month ("yyyy-MM"), for the monthly cross-tab.
+StatStatement monthlySales(const StatFilter& f);
+// Σ money × sign and Σ number × sign over the purchases and purchase
+// returns of a goods item (all when the code is empty), any date.
+StatStatement purchaseSums(const QString& goodsCode);
+// Depots in the order they were entered, one per name with its smallest code.
+StatStatement depots();
+
+}  // namespace StatStatements

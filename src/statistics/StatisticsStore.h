@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QHash>
+#include <QStringList>
+
+#include "common/StatisticsWindow.h"
+
+class Database;
+
+// The statistics' answers: runs their statements and adds what is figured
+// per result row (cost, profit, stock on hand, days since the last sale) or
+// made from the data (the cross-tabs' columns and their layout rows).
+class StatisticsStore {
+public:
+    explicit StatisticsStore(Database& db) : m_db(db) {}
+
+    StatAnswer kindSummary(const StatFilter& f);
+    StatAnswer kindDetail(const StatFilter& f);
+    StatAnswer goodsFlow(const StatFilter& f);
+    StatAnswer gainByDay(const StatFilter& f);
+    StatAnswer customerGain(const StatFilter& f);
+    StatAnswer sellProfit(const StatFilter& f);
+    StatAnswer ranking(const StatFilter& f);
+    // Best sellers and slow movers (slow: drugDay first).
+    StatAnswer sellers(const StatFilter& f, bool slow);
+    StatAnswer dailySales(const StatFilter& f);
+    // Cross-tabs: their layout rows are written before the rows are returned.
+    StatAnswer depotComparison(const StatFilter& f);
+    StatAnswer monthly(const StatFilter& f);
+
+    // The cost price of each goods item of `rows` (goodsCode and buyPrice
+    // columns): the catalogue's purchase price (0 when unset), or with
+    // `average` Σ money × sign / Σ number × sign over the item's purchases
+    // and purchase returns of any date, the catalogue's price when that is
+    // empty or 0. Each item is figured once.
+    QHash<QString, double> costPrices(const RecordSet& rows, bool average);
+    QStringList customerNames();
+
+private:
+    Database& m_db;
+};
