@@ -98,8 +98,13 @@ QString lines(const LineQuery& q, const QString& columns, QVariantList& params) 
             where << depot + " = ?";
             params << q.depot;
         }
-        parts << "SELECT " + cols + " FROM " + lineTable + " d JOIN " + headTable +
-                     " h ON h.billCode = d.billCode" + (where.isEmpty() ? QString() : " WHERE " + where.join(" AND "));
+        // Over a period the heads come first, through their kind-and-date
+        // index (CROSS JOIN keeps that order); the planner would otherwise
+        // scan every line when no kind is named.
+        parts << "SELECT " + cols + " FROM " +
+                     (q.dated ? QString(headTable) + " h CROSS JOIN " + lineTable + " d"
+                              : QString(lineTable) + " d JOIN " + headTable + " h") +
+                     " ON h.billCode = d.billCode" + (where.isEmpty() ? QString() : " WHERE " + where.join(" AND "));
     };
     if (all || !billKinds.isEmpty()) part("tBillDetail", "tBill", "h.depotName", "d.sign", "0", billKinds, false);
     if (q.bothTransferSides && (all || billKinds.contains(kTransfer)))
@@ -215,9 +220,7 @@ StatStatement wholesaleByCustomer(const StatFilter& f) {
     StatStatement st;
     LineQuery q = linesOf(f, wholesaleKinds());
     q.partner = f.partner;
-    st.sql = "SELECT x.makerDate AS makerDate,"
-             " (SELECT MIN(customCode) FROM tCustom WHERE customName = x.custName) AS customCode,"
-             " x.custName AS custName, x.goodsCode AS goodsCode, g.goodsName AS goodsName,"
+    st.sql = "SELECT x.makerDate AS makerDate, x.custName AS custName, x.goodsCode AS goodsCode, g.goodsName AS goodsName,"
              " x.sellNumber AS sellNumber, x.price AS price, x.sellMoney AS sellMoney, g.buyPrice AS buyPrice"
              " FROM (SELECT makerDate, custName, goodsCode, price, SUM(qty) AS sellNumber, SUM(mon) AS sellMoney"
              " FROM (" +
@@ -227,7 +230,7 @@ StatStatement wholesaleByCustomer(const StatFilter& f) {
                        kNetColumns,
                    st.params) +
              ") GROUP BY makerDate, custName, goodsCode, price) x" + kGoodsName +
-             " ORDER BY x.makerDate, customCode, x.custName, x.goodsCode, x.price";
+             " ORDER BY x.makerDate, x.custName, x.goodsCode, x.price";
     return st;
 }
 
@@ -236,12 +239,11 @@ StatStatement salesByDepotAndGoods(const StatFilter& f) {
     LineQuery q = linesOf(f, salesKinds());
     q.partner = f.partner;
     q.depot = f.depot;
-    st.sql = "SELECT (SELECT MIN(depotCode) FROM tDepot WHERE depotName = x.depotName) AS depotCode,"
-             " x.depotName AS depotName, x.goodsCode AS goodsCode, g.goodsName AS goodsName,"
+    st.sql = "SELECT x.depotName AS depotName, x.goodsCode AS goodsCode, g.goodsName AS goodsName,"
              " x.sellNumber AS sellNumber, x.sellMoney AS sellMoney, g.buyPrice AS buyPrice"
              " FROM (SELECT depotName, goodsCode, SUM(qty) AS sellNumber, SUM(mon) AS sellMoney FROM (" +
              lines(q, QString("%DEPOT% AS depotName, d.goodsCode AS goodsCode, ") + kNetColumns, st.params) +
-             ") GROUP BY depotName, goodsCode) x" + kGoodsName + " ORDER BY depotCode, x.depotName, x.goodsCode";
+             ") GROUP BY depotName, goodsCode) x" + kGoodsName + " ORDER BY x.depotName, x.goodsCode";
     return st;
 }
 
@@ -266,8 +268,7 @@ StatStatement wholesaleSellers(const StatFilter& f) {
     StatStatement st;
     LineQuery q = linesOf(f, wholesaleKinds());
     q.depot = f.depot;
-    st.sql = "SELECT (SELECT MIN(depotCode) FROM tDepot WHERE depotName = x.depotName) AS depotCode,"
-             " x.depotName AS depotName, x.goodsCode AS goodsCode, g.goodsName AS goodsName,"
+    st.sql = "SELECT x.depotName AS depotName, x.goodsCode AS goodsCode, g.goodsName AS goodsName,"
              " g.buyPrice AS buyPrice, g.tradePrice AS tradePrice" +
              variantNames(f) +
              ", x.batchNum AS batchNum, x.batchMoney AS batchMoney,"
@@ -281,7 +282,7 @@ StatStatement wholesaleSellers(const StatFilter& f) {
                        kNetColumns,
                    st.params) +
              ") GROUP BY depotName, " + goodsKeys(f) + ") x" + variantJoins(f) +
-             " ORDER BY depotCode, x.depotName, x.goodsCode" + variantOrder(f);
+             " ORDER BY x.depotName, x.goodsCode" + variantOrder(f);
     return st;
 }
 
@@ -362,11 +363,7 @@ StatStatement monthlySales(const StatFilter& f) {
         q.depot = f.depot;
     else
         q.partner = f.partner;
-    const QString owner = f.byDepot
-                              ? "(SELECT MIN(depotCode) FROM tDepot WHERE depotName = x.owner) AS depotCode,"
-                                " x.owner AS depotName"
-                              : "(SELECT MIN(customCode) FROM tCustom WHERE customName = x.owner) AS customCode,"
-                                " x.owner AS custName";
+    const QString owner = f.byDepot ? "x.owner AS depotName" : "x.owner AS custName";
     st.sql = "SELECT " + owner + ", x.goodsCode AS goodsCode, g.goodsName AS goodsName" + variantNames(f) +
              ", x.month AS month, x.qty AS qty FROM (SELECT owner, " + goodsKeys(f) +
              ", month, SUM(qty) AS qty FROM (" +
@@ -375,8 +372,8 @@ StatStatement monthlySales(const StatFilter& f) {
                        " AS owner, d.goodsCode AS goodsCode, d.colorCode AS colorCode, d.sizeCode AS sizeCode,"
                        " substr(h.makerDate, 1, 7) AS month, " + kNetColumns,
                    st.params) +
-             ") GROUP BY owner, " + goodsKeys(f) + ", month) x" + variantJoins(f) + " ORDER BY " +
-             (f.byDepot ? "depotCode" : "customCode") + ", x.owner, x.goodsCode" + variantOrder(f) + ", x.month";
+             ") GROUP BY owner, " + goodsKeys(f) + ", month) x" + variantJoins(f) + " ORDER BY x.owner, x.goodsCode" +
+             variantOrder(f) + ", x.month";
     return st;
 }
 
@@ -393,9 +390,23 @@ StatStatement purchaseSums(const QString& goodsCode) {
     return st;
 }
 
+StatStatement purchaseLines() {
+    StatStatement st;
+    st.params = QVariantList(kPurchaseKinds.cbegin(), kPurchaseKinds.cend());
+    st.sql = "SELECT d.goodsCode AS goodsCode, d.money * d.sign AS money, d.number * d.sign AS number"
+             " FROM tBill h CROSS JOIN tBillDetail d ON d.billCode = h.billCode WHERE h.billType IN (?, ?)";
+    return st;
+}
+
 StatStatement depots() {
     return {"SELECT depotName, MIN(depotCode) AS depotCode FROM tDepot WHERE depotName IS NOT NULL"
             " GROUP BY depotName ORDER BY MIN(id)",
+            {}};
+}
+
+StatStatement customers() {
+    return {"SELECT customName, MIN(customCode) AS customCode FROM tCustom WHERE customName IS NOT NULL"
+            " GROUP BY customName ORDER BY MIN(id)",
             {}};
 }
 

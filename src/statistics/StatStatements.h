@@ -14,9 +14,9 @@ struct StatStatement {
 
 // The statements of the statistics: plain functions from a filter to a
 // statement. Lines are reached through their heads' kind-and-date indexes
-// and summed by codes before names are joined to the sums; names that
-// several partners or depots share give one code (the smallest). Net
-// quantity and money of a sale are -number × sign and -money × sign.
+// and summed by codes before names are joined to the sums; partners and
+// depots are summed by name (the store adds the name's code). Net quantity
+// and money of a sale are -number × sign and -money × sign.
 namespace StatStatements {
 
 // 批发单, 批发退货单, 零售单, 零售退货单 / the first two / the last two.
@@ -58,7 +58,11 @@ StatStatement monthlySales(const StatFilter& f);
 // Σ money × sign and Σ number × sign over the purchases and purchase
 // returns of a goods item (all when the code is empty), any date.
 StatStatement purchaseSums(const QString& goodsCode);
-// Depots in the order they were entered, one per name with its smallest code.
+// The same lines one by one (money × sign, number × sign), for summing in code.
+StatStatement purchaseLines();
+// Depots and customers in the order they were entered, one per name with
+// its smallest code.
 StatStatement depots();
+StatStatement customers();
 
 }  // namespace StatStatements

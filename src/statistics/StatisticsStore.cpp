@@ -2,6 +2,10 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "CrossTab.h"
 #include "StatStatements.h"
@@ -51,6 +55,54 @@ LayoutRow pivotRow(const QString& key, const QString& field, const QString& name
     return r;
 }
 
+// Name -> code of a (name, code) statement.
+QHash<QString, QString> codesByName(Database& db, const StatStatement& st) {
+    QHash<QString, QString> codes;
+    const RecordSet rows = db.query(st.sql, st.params);
+    for (int r = 0; r < rows.rowCount(); ++r) codes.insert(rows.value(r, 0).toString(), rows.value(r, 1).toString());
+    return codes;
+}
+
+// The rows with a code column first, taken by name from `codes` (null for a
+// name without one).
+RecordSet withCodes(const RecordSet& rows, const QString& nameColumn, const QString& codeColumn,
+                    const QHash<QString, QString>& codes) {
+    RecordSet out(QStringList{codeColumn} + rows.columns());
+    const int name = rows.columnIndex(nameColumn);
+    out.reserve(rows.rowCount());
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const auto found = codes.constFind(rows.value(r, name).toString());
+        RecordSet::Row row;
+        row.reserve(rows.columnCount() + 1);
+        row << (found == codes.cend() ? QVariant() : QVariant(*found)) << rows.row(r);
+        out.appendRow(std::move(row));
+    }
+    return out;
+}
+
+// The rows ordered by these columns' texts (nulls first, as the engine
+// orders them), keeping their order otherwise.
+RecordSet sortedBy(const RecordSet& rows, const QStringList& columns) {
+    QList<int> index;
+    for (const QString& c : columns) index << rows.columnIndex(c);
+    std::vector<std::pair<QString, int>> order;
+    order.reserve(rows.rowCount());
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        QString key;
+        for (int c : index) {
+            const QVariant& v = rows.value(r, c);
+            key += v.isNull() ? QString(QChar(0x1)) : QChar(0x2) + v.toString();
+            key += QChar(0x1f);
+        }
+        order.emplace_back(std::move(key), r);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    RecordSet out(rows.columns());
+    out.reserve(rows.rowCount());
+    for (const auto& [key, r] : order) out.appendRow(rows.row(r));
+    return out;
+}
+
 QStringList variantFields(const StatFilter& f) {
     QStringList fields;
     if (f.byColour) fields << "colorCode" << "colorName";
@@ -66,18 +118,30 @@ QHash<QString, double> StatisticsStore::costPrices(const RecordSet& rows, bool a
     for (int r = 0; r < rows.rowCount(); ++r) prices.insert(rows.value(r, code).toString(), rows.value(r, buy).toDouble());
     if (!average || prices.isEmpty()) return prices;
 
-    auto take = [&prices](const RecordSet& sums) {
-        for (int r = 0; r < sums.rowCount(); ++r) {
-            auto found = prices.find(sums.value(r, 0).toString());
-            if (found == prices.end()) continue;
-            const QVariant avg = ratio(sums.value(r, 1).toDouble(), sums.value(r, 2).toDouble());
-            if (!avg.isNull() && avg.toDouble() != 0) *found = avg.toDouble();
-        }
+    auto take = [&prices](const QString& goods, double money, double number) {
+        auto found = prices.find(goods);
+        if (found == prices.end()) return;
+        const QVariant avg = ratio(money, number);
+        if (!avg.isNull() && avg.toDouble() != 0) *found = avg.toDouble();
     };
     if (prices.size() < kFewGoods) {
-        for (auto it = prices.cbegin(); it != prices.cend(); ++it) take(run(m_db, StatStatements::purchaseSums(it.key())));
+        for (auto it = prices.cbegin(); it != prices.cend(); ++it) {
+            const RecordSet sums = run(m_db, StatStatements::purchaseSums(it.key()));
+            if (!sums.isEmpty()) take(it.key(), sums.value(0, 1).toDouble(), sums.value(0, 2).toDouble());
+        }
     } else {
-        take(run(m_db, StatStatements::purchaseSums({})));
+        // Every purchase line once, summed here: the engine would sort them by goods.
+        const StatStatement st = StatStatements::purchaseLines();
+        Statement lines = m_db.prepare(st.sql);
+        lines.bind(st.params);
+        QHash<QByteArray, std::pair<double, double>> sums;
+        while (lines.next()) {
+            auto& sum = sums[lines.utf8At(0)];
+            sum.first += lines.realAt(1);
+            sum.second += lines.realAt(2);
+        }
+        for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+            take(QString::fromUtf8(it.key()), it->first, it->second);
     }
     return prices;
 }
@@ -101,59 +165,74 @@ StatAnswer StatisticsStore::goodsFlow(const StatFilter& f) {
 StatAnswer StatisticsStore::gainByDay(const StatFilter& f) {
     const RecordSet lines = run(m_db, StatStatements::wholesaleByDayAndGoods(f));
     const QHash<QString, double> cost = costPrices(lines, f.averageCost);
+    const int day = lines.columnIndex("makerDate"), goods = lines.columnIndex("goodsCode"),
+              sold = lines.columnIndex("sellNumber"), paid = lines.columnIndex("sellMoney");
     RecordSet days({"makerDate", "sellNumber", "sellMoney", "costMoney", "profit", "profitPercent", "gain",
                     "gainPercent"});
     double number = 0, money = 0, costMoney = 0;
-    auto close = [&](const QVariant& day) {
+    auto close = [&](const QVariant& date) {
         const double profit = flooredProfit(money, costMoney);
         const double percent = percentOf(profit, money);
-        days.appendRow({day, number, money, costMoney, profit, percent, profit, percent});
+        days.appendRow({date, number, money, costMoney, profit, percent, profit, percent});
         number = money = costMoney = 0;
     };
+    // The rows come by day: a day's goods are summed into one row.
     for (int r = 0; r < lines.rowCount(); ++r) {
-        const QVariant day = lines.value(r, "makerDate");
-        if (r > 0 && day != lines.value(r - 1, "makerDate")) close(lines.value(r - 1, "makerDate"));
-        const double n = lines.value(r, "sellNumber").toDouble();
+        if (r > 0 && lines.value(r, day) != lines.value(r - 1, day)) close(lines.value(r - 1, day));
+        const double n = lines.value(r, sold).toDouble();
         number += n;
-        money += lines.value(r, "sellMoney").toDouble();
-        costMoney += n * cost.value(lines.value(r, "goodsCode").toString());
+        money += lines.value(r, paid).toDouble();
+        costMoney += n * cost.value(lines.value(r, goods).toString());
     }
-    if (lines.rowCount() > 0) close(lines.value(lines.rowCount() - 1, "makerDate"));
+    if (lines.rowCount() > 0) close(lines.value(lines.rowCount() - 1, day));
     return {days, {}, {}};
 }
 
 StatAnswer StatisticsStore::customerGain(const StatFilter& f) {
     const RecordSet sold = run(m_db, StatStatements::wholesaleByCustomer(f));
+    const QHash<QString, QString> codes = codesByName(m_db, StatStatements::customers());
     const QHash<QString, double> cost = costPrices(sold, f.averageCost);
+    const int day = sold.columnIndex("makerDate"), customer = sold.columnIndex("custName"),
+              goods = sold.columnIndex("goodsCode"), goodsName = sold.columnIndex("goodsName"),
+              count = sold.columnIndex("sellNumber"), price = sold.columnIndex("price"),
+              paid = sold.columnIndex("sellMoney");
     RecordSet rows({"makerDate", "customCode", "custName", "goodsCode", "goodsName", "sellNumber", "price",
                     "sellMoney", "stockPrice", "stockMoney", "gainMoney", "gainPercent"});
+    rows.reserve(sold.rowCount());
     for (int r = 0; r < sold.rowCount(); ++r) {
-        const double number = sold.value(r, "sellNumber").toDouble();
-        const double money = sold.value(r, "sellMoney").toDouble();
-        const double price = cost.value(sold.value(r, "goodsCode").toString());
-        const double gain = flooredProfit(money, price * number);
-        rows.appendRow({sold.value(r, "makerDate"), sold.value(r, "customCode"), sold.value(r, "custName"),
-                        sold.value(r, "goodsCode"), sold.value(r, "goodsName"), number, sold.value(r, "price"), money,
-                        price, price * number, gain, percentOf(gain, money)});
+        const double number = sold.value(r, count).toDouble();
+        const double money = sold.value(r, paid).toDouble();
+        const double costPrice = cost.value(sold.value(r, goods).toString());
+        const double gain = flooredProfit(money, costPrice * number);
+        const auto code = codes.constFind(sold.value(r, customer).toString());
+        rows.appendRow({sold.value(r, day), code == codes.cend() ? QVariant() : QVariant(*code), sold.value(r, customer),
+                        sold.value(r, goods), sold.value(r, goodsName), number, sold.value(r, price), money, costPrice,
+                        costPrice * number, gain, percentOf(gain, money)});
     }
-    return {rows, {}, {}};
+    return {sortedBy(rows, {"makerDate", "customCode"}), {}, {}};
 }
 
 StatAnswer StatisticsStore::sellProfit(const StatFilter& f) {
     const RecordSet sold = run(m_db, StatStatements::salesByDepotAndGoods(f));
+    const QHash<QString, QString> codes = codesByName(m_db, StatStatements::depots());
     const QHash<QString, double> cost = costPrices(sold, f.averageCost);
+    const int depot = sold.columnIndex("depotName"), goods = sold.columnIndex("goodsCode"),
+              goodsName = sold.columnIndex("goodsName"), count = sold.columnIndex("sellNumber"),
+              paid = sold.columnIndex("sellMoney");
     RecordSet rows({"depotCode", "depotName", "goodsCode", "goodsName", "sellNumber", "sellPrice", "sellMoney",
                     "costPrice", "costMoney", "profit", "profitPercent"});
+    rows.reserve(sold.rowCount());
     for (int r = 0; r < sold.rowCount(); ++r) {
-        const double number = sold.value(r, "sellNumber").toDouble();
-        const double money = sold.value(r, "sellMoney").toDouble();
-        const double price = cost.value(sold.value(r, "goodsCode").toString());
-        const double profit = flooredProfit(money, price * number);
-        rows.appendRow({sold.value(r, "depotCode"), sold.value(r, "depotName"), sold.value(r, "goodsCode"),
-                        sold.value(r, "goodsName"), number, ratio(money, number), money, price, price * number,
+        const double number = sold.value(r, count).toDouble();
+        const double money = sold.value(r, paid).toDouble();
+        const double costPrice = cost.value(sold.value(r, goods).toString());
+        const double profit = flooredProfit(money, costPrice * number);
+        const auto code = codes.constFind(sold.value(r, depot).toString());
+        rows.appendRow({code == codes.cend() ? QVariant() : QVariant(*code), sold.value(r, depot), sold.value(r, goods),
+                        sold.value(r, goodsName), number, ratio(money, number), money, costPrice, costPrice * number,
                         profit, percentOf(profit, money)});
     }
-    return {rows, {}, {}};
+    return {sortedBy(rows, {"depotCode"}), {}, {}};
 }
 
 StatAnswer StatisticsStore::ranking(const StatFilter& f) {
@@ -161,53 +240,138 @@ StatAnswer StatisticsStore::ranking(const StatFilter& f) {
 }
 
 StatAnswer StatisticsStore::sellers(const StatFilter& f, bool slow) {
-    const RecordSet sold = run(m_db, StatStatements::wholesaleSellers(f));
+    const RecordSet sold = withCodes(run(m_db, StatStatements::wholesaleSellers(f)), "depotName", "depotCode",
+                                     codesByName(m_db, StatStatements::depots()));
+    const int depot = sold.columnIndex("depotName"), goods = sold.columnIndex("goodsCode"),
+              colour = sold.columnIndex("colorCode"), size = sold.columnIndex("sizeCode"),
+              lastDate = sold.columnIndex("lastDate");
     // Stock on hand only of the goods items shown.
-    QStringList goods;
-    QSet<QString> seen;
-    const int code = sold.columnIndex("goodsCode");
-    for (int r = 0; r < sold.rowCount(); ++r) {
-        const QString g = sold.value(r, code).toString();
-        if (!seen.contains(g)) {
-            seen.insert(g);
-            goods << g;
-        }
-    }
-    auto stockKey = [&f](const RecordSet& rows, int r) {
-        QString key = rows.value(r, "depotName").toString() + QChar(0x1f) + rows.value(r, "goodsCode").toString();
-        if (f.byColour) key += QChar(0x1f) + rows.value(r, "colorCode").toString();
-        if (f.bySize) key += QChar(0x1f) + rows.value(r, "sizeCode").toString();
-        return key;
+    QSet<QByteArray> shown;
+    for (int r = 0; r < sold.rowCount(); ++r) shown.insert(sold.value(r, goods).toString().toUtf8());
+    const QHash<QByteArray, double> stock = depotStock(shown, f.byColour, f.bySize);
+    auto stockKey = [&](int r) {
+        QString key = sold.value(r, depot).toString() + QChar(0x1f) + sold.value(r, goods).toString();
+        if (f.byColour) key += QChar(0x1f) + sold.value(r, colour).toString();
+        if (f.bySize) key += QChar(0x1f) + sold.value(r, size).toString();
+        return key.toUtf8();
     };
-    QHash<QString, double> stock;
-    auto take = [&](const RecordSet& rows) {
-        for (int r = 0; r < rows.rowCount(); ++r) stock.insert(stockKey(rows, r), rows.value(r, "depotNum").toDouble());
-    };
-    if (goods.size() < kFewGoods) {
-        for (const QString& g : goods) take(run(m_db, StatStatements::depotStock(g, f.byColour, f.bySize)));
-    } else if (!goods.isEmpty()) {
-        take(run(m_db, StatStatements::depotStock({}, f.byColour, f.bySize)));
-    }
 
     QStringList fields;
     if (slow) fields << "drugDay";
     fields << "depotCode" << "depotName" << "goodsCode" << "goodsName" << "buyPrice" << "tradePrice"
            << variantFields(f) << "batchNum" << "batchMoney" << "batchAVGPrice" << "depotNum";
+    enum { DrugDay = -1, DepotNum = -2 };
+    QList<int> from;
+    for (const QString& field : fields)
+        from << (field == "drugDay" ? int(DrugDay) : field == "depotNum" ? int(DepotNum) : sold.columnIndex(field));
     RecordSet rows(fields);
     rows.reserve(sold.rowCount());
     for (int r = 0; r < sold.rowCount(); ++r) {
         RecordSet::Row row;
-        for (const QString& field : fields) {
-            if (field == "drugDay")
-                row << QDate::fromString(sold.value(r, "lastDate").toString(), Qt::ISODate).daysTo(f.to);
-            else if (field == "depotNum")
-                row << stock.value(stockKey(sold, r));
+        row.reserve(fields.size());
+        for (int c : from) {
+            if (c == DrugDay)
+                row << QDate::fromString(sold.value(r, lastDate).toString(), Qt::ISODate).daysTo(f.to);
+            else if (c == DepotNum)
+                row << stock.value(stockKey(r));
             else
-                row << sold.value(r, field);
+                row << sold.value(r, c);
         }
-        rows.appendRow(row);
+        rows.appendRow(std::move(row));
     }
-    return {rows, fields, {}};
+    return {sortedBy(rows, {"depotCode"}), fields, {}};
+}
+
+QHash<QByteArray, double> StatisticsStore::depotStock(const QSet<QByteArray>& goods, bool byColour, bool bySize) {
+    QHash<QByteArray, double> stock;
+    QByteArray key;
+    auto keyOf = [&](QByteArrayView depot, QByteArrayView goodsCode, QByteArrayView colour, QByteArrayView size) {
+        key.clear();
+        key.append(depot).append('\x1f').append(goodsCode);
+        if (byColour) key.append('\x1f').append(colour);
+        if (bySize) key.append('\x1f').append(size);
+        return key;
+    };
+    if (!goods.isEmpty() && goods.size() < kFewGoods) {
+        for (const QByteArray& g : goods) {
+            const RecordSet rows = run(m_db, StatStatements::depotStock(QString::fromUtf8(g), byColour, bySize));
+            const int colour = rows.columnIndex("colorCode"), size = rows.columnIndex("sizeCode");
+            for (int r = 0; r < rows.rowCount(); ++r)
+                stock.insert(keyOf(rows.value(r, "depotName").toString().toUtf8(), g,
+                                   colour >= 0 ? rows.value(r, colour).toString().toUtf8() : QByteArray(),
+                                   size >= 0 ? rows.value(r, size).toString().toUtf8() : QByteArray()),
+                             rows.value(r, "depotNum").toDouble());
+        }
+        return stock;
+    }
+    // Many goods: every counted line once in table order, its head's depot
+    // (and a transfer's receiving depot) from memory, summed in a hash: the
+    // engine would look each line's head up through the index and sort the
+    // groups. Depots are numbered; consecutive lines mostly share their bill.
+    const QByteArray transfer = QStringLiteral("调拨单").toUtf8();
+    QList<QByteArray> depotNames;
+    QHash<QByteArray, int> depotNumbers;
+    auto depotNumber = [&](const QByteArray& depot) {
+        auto found = depotNumbers.constFind(depot);
+        if (found != depotNumbers.cend()) return *found;
+        depotNames << depot;
+        return *depotNumbers.insert(depot, depotNames.size() - 1);
+    };
+    std::unordered_map<std::string, double> sums;
+    sums.reserve(1 << 15);
+    std::string buffer;
+    auto add = [&](int depot, QByteArrayView goodsCode, QByteArrayView colour, QByteArrayView size, double qty) {
+        buffer.assign(reinterpret_cast<const char*>(&depot), sizeof depot);
+        buffer.append(goodsCode.data(), goodsCode.size());
+        if (byColour) buffer.append(1, '\x1f').append(colour.data(), colour.size());
+        if (bySize) buffer.append(1, '\x1f').append(size.data(), size.size());
+        auto found = sums.find(buffer);
+        if (found == sums.end())
+            sums.emplace(buffer, qty);
+        else
+            found->second += qty;
+    };
+    auto pass = [&](const char* headSql, const char* lineSql) {
+        std::unordered_map<std::string, std::pair<int, int>> heads;  // billCode -> depot, receiving depot (-1)
+        heads.reserve(1 << 17);
+        Statement h = m_db.prepare(headSql);
+        const bool transfers = h.columnCount() > 2;
+        while (h.next()) {
+            const QByteArrayView code = h.textView(0);
+            const bool in = transfers && h.textView(2) == QByteArrayView(transfer) && !h.isNull(3);
+            heads.emplace(std::string(code.data(), code.size()),
+                          std::make_pair(depotNumber(h.utf8At(1)), in ? depotNumber(h.utf8At(3)) : -1));
+        }
+        Statement lines = m_db.prepare(lineSql);
+        std::string billCode;
+        const std::pair<int, int>* head = nullptr;
+        while (lines.next()) {
+            const QByteArrayView goodsCode = lines.textView(1);
+            if (!goods.isEmpty() && !goods.contains(QByteArray::fromRawData(goodsCode.data(), goodsCode.size())))
+                continue;
+            const QByteArrayView code = lines.textView(0);
+            if (!head || billCode.size() != size_t(code.size()) || billCode.compare(0, billCode.size(), code.data(), code.size()) != 0) {
+                billCode.assign(code.data(), code.size());
+                const auto found = heads.find(billCode);
+                head = found == heads.end() ? nullptr : &found->second;
+            }
+            if (!head) continue;  // a line without its head moves nothing
+            const double qty = lines.realAt(4);
+            add(head->first, goodsCode, lines.textView(2), lines.textView(3), qty);
+            if (head->second >= 0) add(head->second, goodsCode, lines.textView(2), lines.textView(3), -qty);
+        }
+    };
+    pass("SELECT billCode, depotName, billType, DBdepotName FROM tBill",
+         "SELECT billCode, goodsCode, colorCode, sizeCode, number * sign FROM tBillDetail WHERE sign <> 0");
+    pass("SELECT billCode, depotName FROM tRetail",
+         "SELECT billCode, goodsCode, colorCode, sizeCode, number * sign FROM tRetailDetail WHERE sign <> 0");
+    stock.reserve(int(sums.size()));
+    for (const auto& [k, qty] : sums) {
+        int depot;
+        std::memcpy(&depot, k.data(), sizeof depot);
+        stock.insert(depotNames[depot] + '\x1f' + QByteArray(k.data() + sizeof depot, int(k.size() - sizeof depot)), qty);
+    }
+    return stock;
 }
 
 StatAnswer StatisticsStore::dailySales(const StatFilter& f) {
@@ -248,7 +412,11 @@ StatAnswer StatisticsStore::depotComparison(const StatFilter& f) {
 
 StatAnswer StatisticsStore::monthly(const StatFilter& f) {
     const QString key = QStringLiteral("xhayfbtj");
-    const RecordSet grouped = run(m_db, StatStatements::monthlySales(f));
+    const RecordSet grouped =
+        f.byDepot ? withCodes(run(m_db, StatStatements::monthlySales(f)), "depotName", "depotCode",
+                              codesByName(m_db, StatStatements::depots()))
+                  : withCodes(run(m_db, StatStatements::monthlySales(f)), "custName", "customCode",
+                              codesByName(m_db, StatStatements::customers()));
     QStringList months;
     const int month = grouped.columnIndex("month");
     for (int r = 0; r < grouped.rowCount(); ++r) {
@@ -264,7 +432,7 @@ StatAnswer StatisticsStore::monthly(const StatFilter& f) {
     }
     QStringList rowColumns = f.byDepot ? QStringList{"depotCode", "depotName"} : QStringList{"customCode", "custName"};
     rowColumns << "goodsCode" << "goodsName" << variantFields(f);
-    RecordSet rows = crossTab(grouped, rowColumns, "month", columns);
+    RecordSet rows = sortedBy(crossTab(grouped, rowColumns, "month", columns), {rowColumns.first()});
     LayoutStore(m_db).ensureRows(layout);
     return {rows, rowColumns + months, months};
 }

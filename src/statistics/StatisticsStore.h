@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include "common/StatisticsWindow.h"
@@ -35,6 +36,9 @@ public:
     // empty or 0. Each item is figured once.
     QHash<QString, double> costPrices(const RecordSet& rows, bool average);
     QStringList customerNames();
+    // Stock on hand over all dates, of these goods items (all when none are
+    // given), by "depot\x1fgoods[\x1fcolour][\x1fsize]" in UTF-8 (codes).
+    QHash<QByteArray, double> depotStock(const QSet<QByteArray>& goods, bool byColour, bool bySize);
 
 private:
     Database& m_db;

@@ -450,6 +450,20 @@ private slots:
         QCOMPARE(StatisticsStore(env.db()).costPrices(RecordSet(), true).size(), 0);
     }
 
+    // Stock on hand read per goods item through the index, or for many goods
+    // in one pass over every line: the same figures.
+    void stockOnHandBothWays() {
+        TestEnv env;
+        addShop(env.db());
+        StatisticsStore store(env.db());
+        for (bool colour : {false, true})
+            for (bool size : {false, true})
+                QCOMPARE(store.depotStock({"G1", "G2", "G3"}, colour, size), store.depotStock({}, colour, size));
+        const auto stock = store.depotStock({}, false, false);
+        QCOMPARE(stock.value(QStringLiteral("门店\x1fG1").toUtf8()), 3.0);  // 4 transferred in, 2 sold, 1 back
+        QCOMPARE(stock.value(QStringLiteral("总仓\x1fG1").toUtf8()), 5.0);
+    }
+
     // Each statistic's goods picker hands a name its goods field finds.
     void pickersWriteNames_data() {
         QTest::addColumn<int>("mode");
