@@ -5,6 +5,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QDate>
 #include <QHash>
 #include <QStackedBarSeries>
 #include <QVBoxLayout>
@@ -91,12 +92,19 @@ void StatChart::showRows(const RecordSet& rows, const QStringList& columns) {
     }
     chart->addSeries(series);
     auto* categories = new QBarCategoryAxis;
-    categories->append(m_data.categories);
+    // Many days: month and day only, turned so that they do not overlap.
+    QStringList labels = m_data.categories;
+    const bool days = !labels.isEmpty() && QDate::fromString(labels.first(), Qt::ISODate).isValid();
+    if (days && labels.size() > 12)
+        for (QString& label : labels) label = label.mid(5);
+    if (labels.size() > 16) categories->setLabelsAngle(-90);
+    categories->append(labels);
     chart->addAxis(categories, Qt::AlignBottom);
     series->attachAxis(categories);
     auto* values = new QValueAxis;
     values->setRange(low, high > low ? high * 1.05 : low + 1);
     values->applyNiceNumbers();
+    values->setLabelFormat("%.0f");
     chart->addAxis(values, Qt::AlignLeft);
     series->attachAxis(values);
     chart->legend()->setVisible(m_data.seriesCaptions.size() > 1);

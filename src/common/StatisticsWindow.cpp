@@ -1,10 +1,18 @@
 #include "StatisticsWindow.h"
 
+#include "LayoutStore.h"
 #include "app/Data.h"
 
 StatisticsWindow::StatisticsWindow(TfrmData& data, const StatisticsDefinition& def, QWidget* parent)
     : QueryWindow(data, def.window, parent), m_statistic(def) {
-    if (def.runsOnShow) query();
+    if (def.runsOnShow) {
+        query();
+        return;
+    }
+    // Until the first run the grid shows its columns, empty.
+    QStringList fields;
+    for (const LayoutEntry& e : LayoutStore(data.conn()).shownEntries(def.layoutKey)) fields << e.field;
+    showRows(0, RecordSet(fields), def.layoutKey);
 }
 
 StatFilter StatisticsWindow::statFilter(const QueryFilter& f) const {

@@ -124,7 +124,7 @@ StatisticsDefinition sellerStatistic(TfrmData& data, bool slow) {
         slow ? "TfrmZXHPTJ" : "TfrmCXHPTJ", slow ? QStringLiteral("滞销货品统计") : QStringLiteral("畅销货品统计"),
         slow ? "zxhptj" : "cxhptj",
         {period(QStringLiteral("起始日期："), "dtpBegin", "dtpEnd", "-"), goodsName(data, slow ? 51 : 45), depot(data),
-         check(QStringLiteral("颜色"), "chkColor", FilterRole::ByColour),
+         {Kind::NewRow}, check(QStringLiteral("颜色"), "chkColor", FilterRole::ByColour),
          check(QStringLiteral("尺码"), "chkSize", FilterRole::BySize)});
     s.answer = [slow](Database& db, const StatFilter& f) { return StatisticsStore(db).sellers(f, slow); };
     return s;
@@ -167,7 +167,7 @@ StatisticsDefinition gainByDay(TfrmData&) {
 StatisticsDefinition customerGain(TfrmData& data) {
     StatisticsDefinition s = analysis("TfrmCustomGain", QStringLiteral("客户利润统计"), "customGain",
                                       {period(QStringLiteral("起止日期："), "dtpBegin", "dtpEnd"), costKind(),
-                                       goodsName(data, 46), customer(data, 11)});
+                                       goodsName(data, 46), {Kind::NewRow}, customer(data, 11)});
     s.answer = answer(&StatisticsStore::customerGain);
     return s;
 }
@@ -175,7 +175,7 @@ StatisticsDefinition customerGain(TfrmData& data) {
 StatisticsDefinition sellProfit(TfrmData& data) {
     StatisticsDefinition s = analysis("TfrmXHMLTJ", QStringLiteral("销货毛利统计"), "sellProfit",
                                       {period(QStringLiteral("起止日期："), "dtpBegin", "dtpEnd"), costKind(),
-                                       goodsName(data, 48), customer(data, 12), depot(data)});
+                                       goodsName(data, 48), {Kind::NewRow}, customer(data, 12), depot(data)});
     s.answer = answer(&StatisticsStore::sellProfit);
     return s;
 }
@@ -201,7 +201,7 @@ StatisticsDefinition slowMovers(TfrmData& data) {
 StatisticsDefinition dailySales(TfrmData& data) {
     StatisticsDefinition s = analysis("TfrmXHZRTJ", QStringLiteral("销货逐日统计"), "xhzrtj",
                                       {period(QStringLiteral("起始日期："), "dtpBegin", "dtpEnd", "-"),
-                                       goodsName(data, 47), depot(data),
+                                       goodsName(data, 47), depot(data), {Kind::NewRow},
                                        check(QStringLiteral("显示货品"), "chkGoods", FilterRole::ShowGoods),
                                        check(QStringLiteral("显示仓库"), "chkDepot", FilterRole::ShowDepot)});
     s.window.chart.title = QStringLiteral("每日销售金额");

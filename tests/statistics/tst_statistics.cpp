@@ -159,6 +159,9 @@ private slots:
             QVERIFY2(WindowRegistry::kind(name) == WindowRegistry::Kind::Document, name);
             std::unique_ptr<QWidget> window(WindowRegistry::create(name, env.data()));
             QCOMPARE(window->objectName(), QString(name));
+            // the filter bar and its buttons fit a 1024-pixel screen
+            QVERIFY2(window->minimumSizeHint().width() <= 1000,
+                     qPrintable(QString("%1: %2").arg(name).arg(window->minimumSizeHint().width())));
         }
     }
 
@@ -168,7 +171,9 @@ private slots:
         TfrmData& data = env.data();
         Stat purchase(data, StatisticsKinds::kindSummary(data, QStringLiteral("进货单")));
         QCOMPARE(purchase.window->windowTitle(), QStringLiteral("进货单统计"));
-        QCOMPARE(purchase.model().rowCount(), 0);  // nothing runs on show
+        QCOMPARE(purchase.model().rowCount(), 0);  // nothing runs on show: the columns wait, empty
+        QCOMPARE(purchase.grid().visibleFields(),
+                 QStringList({"goodsCode", "goodsName", "colorName", "sizeName", "innum", "inmoney"}));
         QCOMPARE(purchase.run().rows({"goodsCode", "colorName", "sizeName", "innum", "inmoney"}),
                  QStringList({"G1|红|M|10|200", "G2|红|L|10|450"}));
         // a purchase return is a kind of its own
