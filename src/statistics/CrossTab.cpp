@@ -22,25 +22,28 @@ RecordSet crossTab(const RecordSet& grouped, const QStringList& rowColumns, cons
             targets[columns[i].key] << target;
     }
 
-    QHash<QString, int> rowOf;
+    // Rows of one key come together: a new output row starts where any key
+    // column differs from the row above.
+    int current = -1;
     for (int r = 0; r < grouped.rowCount(); ++r) {
-        QString id;
-        for (int c : rowIndex) id += grouped.value(r, c).toString() + QChar(0x1f);
-        auto found = rowOf.find(id);
-        if (found == rowOf.end()) {
+        bool same = r > 0;
+        for (int i = 0; same && i < rowIndex.size(); ++i) same = grouped.value(r, rowIndex[i]) == grouped.value(r - 1, rowIndex[i]);
+        if (!same) {
             RecordSet::Row row(names.size());
             for (int i = 0; i < rowIndex.size(); ++i) row[i] = grouped.value(r, rowIndex[i]);
             out.appendRow(std::move(row));
-            found = rowOf.insert(id, out.rowCount() - 1);
+            current = out.rowCount() - 1;
         }
         auto add = [&](const QPair<int, int>& t) {
             const QVariant& v = grouped.value(r, t.second);
             if (v.isNull()) return;
-            const QVariant& was = out.value(*found, t.first);
-            out.setValue(*found, t.first, was.isNull() ? v.toDouble() : was.toDouble() + v.toDouble());
+            const QVariant& was = out.value(current, t.first);
+            out.setValue(current, t.first, was.isNull() ? v.toDouble() : was.toDouble() + v.toDouble());
         };
         for (const auto& t : everyKey) add(t);
-        for (const auto& t : targets.value(grouped.value(r, key).toString())) add(t);
+        const auto found = targets.constFind(grouped.value(r, key).toString());
+        if (found != targets.cend())
+            for (const auto& t : *found) add(t);
     }
     return out;
 }

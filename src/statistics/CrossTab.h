@@ -15,8 +15,9 @@ struct CrossTabColumn {
     bool everyKey = false;
 };
 
-// Turns grouped rows (row key columns, a column key, values) into one row
-// per row key, in the order the keys first come, with the row key columns
-// and then a column per CrossTabColumn. A cell without any value is null.
+// Turns grouped rows (row key columns, a column key, values), ordered so
+// that the rows of one row key come together, into one row per row key in
+// that order: the row key columns, then a column per CrossTabColumn. A
+// cell without any value is null.
 RecordSet crossTab(const RecordSet& grouped, const QStringList& rowColumns, const QString& keyField,
                    const QList<CrossTabColumn>& columns);

@@ -2,13 +2,11 @@
 
 #include <QSet>
 #include <algorithm>
-#include <cstring>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "CrossTab.h"
 #include "StatStatements.h"
+#include "StockOnHandStore.h"
 #include "app/Database.h"
 #include "app/Transaction.h"
 #include "common/LayoutStore.h"
@@ -304,74 +302,7 @@ QHash<QByteArray, double> StatisticsStore::depotStock(const QSet<QByteArray>& go
         }
         return stock;
     }
-    // Many goods: every counted line once in table order, its head's depot
-    // (and a transfer's receiving depot) from memory, summed in a hash: the
-    // engine would look each line's head up through the index and sort the
-    // groups. Depots are numbered; consecutive lines mostly share their bill.
-    const QByteArray transfer = QStringLiteral("调拨单").toUtf8();
-    QList<QByteArray> depotNames;
-    QHash<QByteArray, int> depotNumbers;
-    auto depotNumber = [&](const QByteArray& depot) {
-        auto found = depotNumbers.constFind(depot);
-        if (found != depotNumbers.cend()) return *found;
-        depotNames << depot;
-        return *depotNumbers.insert(depot, depotNames.size() - 1);
-    };
-    std::unordered_map<std::string, double> sums;
-    sums.reserve(1 << 15);
-    std::string buffer;
-    auto add = [&](int depot, QByteArrayView goodsCode, QByteArrayView colour, QByteArrayView size, double qty) {
-        buffer.assign(reinterpret_cast<const char*>(&depot), sizeof depot);
-        buffer.append(goodsCode.data(), goodsCode.size());
-        if (byColour) buffer.append(1, '\x1f').append(colour.data(), colour.size());
-        if (bySize) buffer.append(1, '\x1f').append(size.data(), size.size());
-        auto found = sums.find(buffer);
-        if (found == sums.end())
-            sums.emplace(buffer, qty);
-        else
-            found->second += qty;
-    };
-    auto pass = [&](const char* headSql, const char* lineSql) {
-        std::unordered_map<std::string, std::pair<int, int>> heads;  // billCode -> depot, receiving depot (-1)
-        heads.reserve(1 << 17);
-        Statement h = m_db.prepare(headSql);
-        const bool transfers = h.columnCount() > 2;
-        while (h.next()) {
-            const QByteArrayView code = h.textView(0);
-            const bool in = transfers && h.textView(2) == QByteArrayView(transfer) && !h.isNull(3);
-            heads.emplace(std::string(code.data(), code.size()),
-                          std::make_pair(depotNumber(h.utf8At(1)), in ? depotNumber(h.utf8At(3)) : -1));
-        }
-        Statement lines = m_db.prepare(lineSql);
-        std::string billCode;
-        const std::pair<int, int>* head = nullptr;
-        while (lines.next()) {
-            const QByteArrayView goodsCode = lines.textView(1);
-            if (!goods.isEmpty() && !goods.contains(QByteArray::fromRawData(goodsCode.data(), goodsCode.size())))
-                continue;
-            const QByteArrayView code = lines.textView(0);
-            if (!head || billCode.size() != size_t(code.size()) || billCode.compare(0, billCode.size(), code.data(), code.size()) != 0) {
-                billCode.assign(code.data(), code.size());
-                const auto found = heads.find(billCode);
-                head = found == heads.end() ? nullptr : &found->second;
-            }
-            if (!head) continue;  // a line without its head moves nothing
-            const double qty = lines.realAt(4);
-            add(head->first, goodsCode, lines.textView(2), lines.textView(3), qty);
-            if (head->second >= 0) add(head->second, goodsCode, lines.textView(2), lines.textView(3), -qty);
-        }
-    };
-    pass("SELECT billCode, depotName, billType, DBdepotName FROM tBill",
-         "SELECT billCode, goodsCode, colorCode, sizeCode, number * sign FROM tBillDetail WHERE sign <> 0");
-    pass("SELECT billCode, depotName FROM tRetail",
-         "SELECT billCode, goodsCode, colorCode, sizeCode, number * sign FROM tRetailDetail WHERE sign <> 0");
-    stock.reserve(int(sums.size()));
-    for (const auto& [k, qty] : sums) {
-        int depot;
-        std::memcpy(&depot, k.data(), sizeof depot);
-        stock.insert(depotNames[depot] + '\x1f' + QByteArray(k.data() + sizeof depot, int(k.size() - sizeof depot)), qty);
-    }
-    return stock;
+    return StockOnHandStore(m_db).everyGoods(byColour, bySize);
 }
 
 StatAnswer StatisticsStore::dailySales(const StatFilter& f) {
@@ -412,11 +343,7 @@ StatAnswer StatisticsStore::depotComparison(const StatFilter& f) {
 
 StatAnswer StatisticsStore::monthly(const StatFilter& f) {
     const QString key = QStringLiteral("xhayfbtj");
-    const RecordSet grouped =
-        f.byDepot ? withCodes(run(m_db, StatStatements::monthlySales(f)), "depotName", "depotCode",
-                              codesByName(m_db, StatStatements::depots()))
-                  : withCodes(run(m_db, StatStatements::monthlySales(f)), "custName", "customCode",
-                              codesByName(m_db, StatStatements::customers()));
+    const RecordSet grouped = run(m_db, StatStatements::monthlySales(f));
     QStringList months;
     const int month = grouped.columnIndex("month");
     for (int r = 0; r < grouped.rowCount(); ++r) {
@@ -430,9 +357,12 @@ StatAnswer StatisticsStore::monthly(const StatFilter& f) {
         columns << CrossTabColumn{months[n], months[n], "qty"};
         layout << pivotRow(key, months[n], months[n], kMonthColumnsFirst + (n + 1) * kColumnStep, 50);
     }
-    QStringList rowColumns = f.byDepot ? QStringList{"depotCode", "depotName"} : QStringList{"customCode", "custName"};
-    rowColumns << "goodsCode" << "goodsName" << variantFields(f);
-    RecordSet rows = sortedBy(crossTab(grouped, rowColumns, "month", columns), {rowColumns.first()});
+    const QString name = f.byDepot ? "depotName" : "custName", code = f.byDepot ? "depotCode" : "customCode";
+    const QStringList rowColumns = QStringList{name, "goodsCode", "goodsName"} + variantFields(f);
+    RecordSet rows =
+        sortedBy(withCodes(crossTab(grouped, rowColumns, "month", columns), name, code,
+                           codesByName(m_db, f.byDepot ? StatStatements::depots() : StatStatements::customers())),
+                 {code});
     LayoutStore(m_db).ensureRows(layout);
-    return {rows, rowColumns + months, months};
+    return {rows, QStringList{code} + rowColumns + months, months};
 }

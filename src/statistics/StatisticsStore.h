@@ -36,8 +36,9 @@ public:
     // empty or 0. Each item is figured once.
     QHash<QString, double> costPrices(const RecordSet& rows, bool average);
     QStringList customerNames();
-    // Stock on hand over all dates, of these goods items (all when none are
-    // given), by "depot\x1fgoods[\x1fcolour][\x1fsize]" in UTF-8 (codes).
+    // Stock on hand over all dates by "depot\x1fgoods[\x1fcolour][\x1fsize]"
+    // in UTF-8 (codes): of these goods items when they are few, else (or
+    // when none are given) of every goods item.
     QHash<QByteArray, double> depotStock(const QSet<QByteArray>& goods, bool byColour, bool bySize);
 
 private:
