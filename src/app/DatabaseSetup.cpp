@@ -78,7 +78,10 @@ void createDatabase(const QString& path, const QString& key) {
 
 void addMissingLayouts(Database& db) {
     QSet<QString> present;
-    const RecordSet keys = db.query("SELECT DISTINCT TableName FROM tFieldShow");
+    // A layout that holds only size-column slots (the size grid adds them to
+    // layouts that may not be shipped yet) still lacks its own columns.
+    const RecordSet keys =
+        db.query("SELECT DISTINCT TableName FROM tFieldShow WHERE showId IS NULL OR showId < 38 OR showId >= 39");
     for (int i = 0; i < keys.rowCount(); ++i) present << keys.value(i, 0).toString().toLower();
     QList<const LayoutRow*> missing;
     for (const LayoutRow& row : LayoutRows::shipped())

@@ -81,15 +81,35 @@ void LayoutStore::setShown(const QString& key, const QStringList& names, bool sh
     tx.commit();
 }
 
-void LayoutStore::buildSizeColumns(const QString& key, const QString& rowPositionSql,
-                                   const QVariantList& params) {
+void LayoutStore::buildSizeColumns(const QString& key, const QString& rowPositionSql, const QVariantList& params,
+                                   const QList<int>& columnPositions, bool unplacedColumn) {
     Transaction tx(m_db);
     m_db.exec("UPDATE tFieldShow SET show = 0 WHERE TableName = ? AND showId >= ? AND showId < ?",
               {key, kSizeSlotFirst, kSizeSlotEnd});
-    const RecordSet columns = m_db.query("SELECT DISTINCT colPosition FROM Dict_size ORDER BY colPosition");
+    QList<QVariant> columns;
+    if (columnPositions.isEmpty()) {
+        const RecordSet all = m_db.query("SELECT DISTINCT colPosition FROM Dict_size ORDER BY colPosition");
+        for (int c = 0; c < all.rowCount(); ++c) columns << all.value(c, 0);
+    } else {
+        for (int c : columnPositions) columns << c;
+    }
     const RecordSet rowPositions = m_db.query(rowPositionSql, params);
-    for (int c = 0; c < columns.rowCount(); ++c) {
-        const QVariant column = columns.value(c, 0);
+    auto useSlot = [&](const QString& field, const QString& caption, double newShowId) {
+        QVariant slot = m_db.scalar(
+            "SELECT id FROM tFieldShow WHERE TableName = ? AND show = 0 AND showId >= ? AND showId < ?"
+            " ORDER BY showId, id LIMIT 1",
+            {key, kSizeSlotFirst, kSizeSlotEnd});
+        if (slot.isNull()) {
+            // more positions than slots: one more, as the size editor makes them
+            m_db.exec(
+                "INSERT INTO tFieldShow (TableName, field, name, show, showId, width, SumField, DotSize)"
+                " VALUES (?, ?, '', 0, ?, 50, 1, 2)",
+                {key, field, newShowId});
+            slot = m_db.scalar("SELECT last_insert_rowid()");
+        }
+        m_db.exec("UPDATE tFieldShow SET field = ?, name = ?, show = 1 WHERE id = ?", {field, caption, slot});
+    };
+    for (const QVariant& column : columns) {
         QString caption = key == "printBill" ? QString() : QStringLiteral("尺码");
         for (int r = 0; r < rowPositions.rowCount(); ++r) {
             const QVariant size = m_db.scalar(
@@ -98,13 +118,9 @@ void LayoutStore::buildSizeColumns(const QString& key, const QString& rowPositio
             caption += "|" + (size.isNull() ? QStringLiteral("--") : size.toString());
         }
         if (caption.startsWith('|')) caption.remove(0, 1);
-        const QVariant slot = m_db.scalar(
-            "SELECT id FROM tFieldShow WHERE TableName = ? AND show = 0 AND showId >= ? AND showId < ?"
-            " ORDER BY showId, id LIMIT 1",
-            {key, kSizeSlotFirst, kSizeSlotEnd});
-        if (slot.isNull()) break;  // more positions than slots: no column for the rest
-        m_db.exec("UPDATE tFieldShow SET field = ?, name = ?, show = 1 WHERE id = ?",
-                  {QString::number(column.toInt()), caption, slot});
+        useSlot(QString::number(column.toInt()), caption, QString("38.%1").arg(column.toInt()).toDouble());
     }
+    // Sizes no longer in the size grid: one column after the others.
+    if (unplacedColumn) useSlot(QStringLiteral("--"), QStringLiteral("--"), kSizeSlotEnd - 0.001);
     tx.commit();
 }

@@ -42,7 +42,11 @@ public:
     // column position, captioned "尺码" (nothing for printBill) over the
     // size names of the row positions the statement returns ("--" where a
     // row has no size in that column).
-    void buildSizeColumns(const QString& key, const QString& rowPositionSql, const QVariantList& params = {});
+    // Only the given column positions when some are given (a bill's), with
+    // a column "--" for sizes no longer in the grid when asked; a position
+    // without a free slot gets a new one.
+    void buildSizeColumns(const QString& key, const QString& rowPositionSql, const QVariantList& params = {},
+                          const QList<int>& columnPositions = {}, bool unplacedColumn = false);
 
 private:
     QList<LayoutEntry> read(const QString& sql, const QVariantList& params) const;

@@ -8,6 +8,7 @@
 #include "reports/ReportsWindows.h"
 #include "queries/QueryWindows.h"
 #include "settlement/SettlementWindows.h"
+#include "sizeacross/SizeAcrossWindows.h"
 #include "statistics/StatisticsKinds.h"
 #include "stock/StockWindows.h"
 #include "trading/TradingWindows.h"
@@ -31,5 +32,6 @@ void registerAllWindows() {
     registerQueryWindows();
     registerReportsWindows();
     registerStatisticsWindows();
+    registerSizeAcrossWindows();
     registerFrameWindows();
 }

@@ -374,6 +374,7 @@ private slots:
              "SELECT goodscode AS goodsCode, '' AS goodsName, ColorName AS colorName, SizeName AS sizeName,"
              " number AS goodsNumber, price AS totalmoney FROM tTempDepotCount"},
             {"gdDetail", "SELECT *, 0 AS tNum, 0 AS tMon FROM v_BillDetailxjxc"},
+            {"printBill", "SELECT goodsCode, goodsName, colorName, custName, price FROM vBillDetail"},
             {"entry", "SELECT e.*, '' AS goodsName, '' AS colorName, '' AS sizeName FROM tGoodsEntry e"},
             {"createEntry",
              "SELECT e.*, '' AS goodsName, '' AS colorName, '' AS sizeName FROM tGoodsEntry e"},
