@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
@@ -495,15 +496,18 @@ void BillEditor::insertBelowHeader(QWidget* part) {
     if (column) column->insertWidget(column->indexOf(m_header) + 1, part);
 }
 
-void BillEditor::printBill() {
-    // A kind without a template prints its lines as they are shown.
-    if (m_kind.printTemplate.isEmpty()) {
-        m_linesPanel->printLines(windowTitle());
-        return;
-    }
+QMap<QString, QString> BillEditor::printFieldValues() const {
     QMap<QString, QString> fields;
     for (const PrintField& f : m_kind.printFields) {
         QString text;
+        if (f.amount) {
+            const QLineEdit* field = m_amounts ? m_amounts->field(*f.amount) : nullptr;
+            for (const AmountDef& a : m_kind.amounts)
+                if (a.role == *f.amount && f.amountCaption) text = a.caption;
+            if (field && !f.amountCaption) text = field->text();
+            fields.insert(f.templateField, text);
+            continue;
+        }
         switch (f.source) {
             case HeadField::Title: text = windowTitle(); break;
             case HeadField::Date: text = m_header->date().toString("yyyy-MM-dd"); break;
@@ -512,7 +516,16 @@ void BillEditor::printBill() {
         }
         fields.insert(f.templateField, text);
     }
-    previewBill(this, QDir(m_data.programDir()).filePath("Reports/" + m_kind.printTemplate), fields,
+    return fields;
+}
+
+void BillEditor::printBill() {
+    // A kind without a template prints its lines as they are shown.
+    if (m_kind.printTemplate.isEmpty()) {
+        m_linesPanel->printLines(windowTitle());
+        return;
+    }
+    previewBill(this, QDir(m_data.programDir()).filePath("Reports/" + m_kind.printTemplate), printFieldValues(),
                 m_kind.printDataSet, m_linesPanel->printRows());
 }
 

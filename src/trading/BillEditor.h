@@ -53,6 +53,8 @@ public:
     int currentListRow() const;
     // A button of the tool bar or the lines panel by object name.
     QPushButton* button(const QString& objectName) const;
+    // What "打印" hands the kind's template: its fields by name.
+    QMap<QString, QString> printFieldValues() const;
     // The header widget of a field (nullptr when the kind has none).
     QWidget* headerWidget(HeadField field) const;
     QString billCode() const;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <memory>
 
 #include "BillParts.h"
@@ -96,6 +97,9 @@ struct ToolAction {
 struct PrintField {
     QString templateField;  // "Memo1"
     HeadField source;       // HeadField::Title for the window's caption
+    // Set: the amount field's text instead (or, with amountCaption, its caption).
+    std::optional<AmountDef::Role> amount = std::nullopt;
+    bool amountCaption = false;
 };
 
 // What the goods lines panel of a kind does.

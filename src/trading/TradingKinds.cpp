@@ -39,6 +39,16 @@ QList<PrintField> tradingPrintFields(bool withLink) {
     p << PrintField{"Memo_custname", HeadField::Handler} << PrintField{"Memo3", HeadField::Depot}
       << PrintField{"Memo5", HeadField::OldBill} << PrintField{"Memo6", HeadField::Maker}
       << PrintField{"memoRemark", HeadField::Remark};
+    // The amounts beside the lines' total; the payable amount's caption
+    // ("付款总额：" / "收款总额：") with it, orders without the amount paid.
+    using Role = AmountDef::Role;
+    p << PrintField{"MemoGoodsTotal", HeadField::Total, Role::GoodsTotal}
+      << PrintField{"MemoRebate", HeadField::Rebate, Role::Rebate}
+      << PrintField{"MemoPayable", HeadField::Total, Role::Payable}
+      << PrintField{"MemoPayableCaption", HeadField::Total, Role::Payable, true};
+    if (withLink)
+        p << PrintField{"MemoPaid", HeadField::Paid, Role::Paid}
+          << PrintField{"MemoPaidCaption", HeadField::Paid, Role::Paid, true};
     return p;
 }
 

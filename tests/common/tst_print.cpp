@@ -73,7 +73,9 @@ private slots:
         QTest::addColumn<QStringList>("extraColumns");
         const QStringList common = {"Memo_BillTitle", "Memo29", "Memo30",
                                     "memoRemark",     "Memo6",  "Memo_custname"};
-        const QStringList trade = common + QStringList{"Memo1", "Memo2", "Memo3", "Memo5"};
+        const QStringList amounts = {"MemoGoodsTotal", "MemoRebate", "MemoPayable", "MemoPayableCaption"};
+        const QStringList trade = common + amounts +
+                                  QStringList{"Memo1", "Memo2", "Memo3", "Memo5", "MemoPaid", "MemoPaidCaption"};
         QTest::newRow("purchase") << "stockBillPrint"
                                   << "frxDBStock" << trade << QStringList();
         QTest::newRow("purchase return") << "stockBackPrint"
@@ -88,7 +90,7 @@ private slots:
         QTest::newRow("retail return") << "retailBackPrint"
                                        << "frxDBRetailBack" << retail << QStringList{"mlqje", "ml"};
         QTest::newRow("order") << "orderPrint"
-                               << "frxDBOrder" << common + QStringList{"Memo1", "Memo5", "Memo3"}
+                               << "frxDBOrder" << common + amounts + QStringList{"Memo1", "Memo5", "Memo3"}
                                << QStringList();
         QTest::newRow("transfer") << "removePrint"
                                   << "frxDBRemove" << common + QStringList{"Memo1", "Memo2", "Memo5"}

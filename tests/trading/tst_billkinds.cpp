@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/Data.h"
+#include "common/BillReport.h"
 #include "support/Fixtures.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
@@ -246,6 +247,7 @@ class TestBillKinds : public QObject {
     Q_OBJECT
 private slots:
     void kind_data() { kindRows(); }
+    void printsItsTemplate_data() { kindRows(); }
     void unsavedLinesAreNotDroppedUnasked_data() { kindRows(); }
     void linesFollowTheirGoods_data() { kindRows(); }
 
@@ -406,6 +408,30 @@ private slots:
             messages.take();
             QVERIFY(!bill->isVisible());
         }
+    }
+
+    // The kind's field map fills its shipped template: every field named is
+    // there, and two lines of the window's own columns print with each value.
+    void printsItsTemplate() {
+        QFETCH(KindFn, kind);
+        QFETCH(WindowFn, window);
+        const BillKindDescription& k = kind();
+        if (k.printTemplate.isEmpty()) QSKIP("prints its lines as shown");
+        TestEnv env;
+        std::unique_ptr<BillEditor> bill(window(env.data()));
+        BillReport report = BillReport::load(TARLO_SOURCE_DIR "/resources/Reports/" + k.printTemplate);
+        for (const PrintField& f : k.printFields) report.setField(f.templateField, "值" + f.templateField);
+        RecordSet lines(bill->linesPanel()->printRows().columns());
+        for (int r = 0; r < 2; ++r) {
+            RecordSet::Row row;
+            for (const QString& c : lines.columns()) row << QVariant(c == "goodsName" ? QString("货品%1").arg(r) : "7");
+            lines.appendRow(row);
+        }
+        report.setDataSet(k.printDataSet, lines);
+        const QString html = report.render();
+        QVERIFY(!html.contains("{{"));
+        for (const PrintField& f : k.printFields) QVERIFY2(html.contains("值" + f.templateField), qPrintable(f.templateField));
+        QVERIFY(html.contains("货品0") && html.contains("货品1"));
     }
 
     void kind() {

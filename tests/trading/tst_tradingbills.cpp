@@ -339,6 +339,22 @@ private slots:
         QCOMPARE(shown, title);
         QVERIFY(messages.texts().isEmpty());
     }
+
+    // The amounts print beside the lines' total: 2,152 of goods, 2 off, 1,000 paid.
+    void amountsPrint() {
+        Shop shop;
+        Fixtures::addBill(shop.db(), {BillKindId::Wholesale, "X-1", "2026-12-01", "总仓", {}, kCustomer, false,
+                                      {{"A2", "01", "S", 2, 1076}}});
+        shop.db().exec("UPDATE tBill SET totalMoney = 2150, rebateMoney = 2, payMoney = 1000");
+        std::unique_ptr<BillEditor> bill = open(shop.env.data(), "TfrmBatchBill");
+        const QMap<QString, QString> fields = bill->printFieldValues();
+        QCOMPARE(fields.value("MemoGoodsTotal"), QString("2152.00"));
+        QCOMPARE(fields.value("MemoRebate"), QString("2.00"));
+        QCOMPARE(fields.value("MemoPayable"), QString("2150.00"));
+        QCOMPARE(fields.value("MemoPayableCaption"), QStringLiteral("收款总额："));
+        QCOMPARE(fields.value("MemoPaid"), QString("1000.00"));
+        QCOMPARE(fields.value("Memo1"), kCustomer);
+    }
 };
 
 TARLO_TEST_MAIN(TestTradingBills)
