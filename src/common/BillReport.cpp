@@ -86,8 +86,17 @@ QString BillReport::render() const {
         const QRegularExpression band(bandPattern(m_dataSet), QRegularExpression::DotMatchesEverythingOption);
         const QRegularExpressionMatch m = band.match(html);
         const QString row = m.captured(0);
+        // A long band goes out as tables of a few dozen rows, one under the
+        // other: the text layout's time grows faster than the rows of one
+        // table. The template's band cells carry their widths, so the
+        // columns stay in line.
+        const qsizetype tableStart = html.lastIndexOf("<table", m.capturedStart());
+        const QString tableTag = tableStart >= 0 ? html.mid(tableStart, html.indexOf('>', tableStart) - tableStart + 1)
+                                                 : QString();
+        constexpr int kRowsPerTable = 30;
         QString rows;
         for (int r = 0; r < m_lines.rowCount(); ++r) {
+            if (r > 0 && r % kRowsPerTable == 0 && !tableTag.isEmpty()) rows += "</table>" + tableTag;
             QString filled;
             qsizetype last = 0;
             auto it = placeholder().globalMatch(row);
