@@ -9,14 +9,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 #include "ShopFolder.h"
+#include "Timing.h"
 #include "common/BillReport.h"
 #include "common/DataGrid.h"
 #include "common/GridPrint.h"
@@ -25,23 +23,6 @@
 #include "trading/TradingKinds.h"
 
 namespace {
-struct Spread {
-    double min, median, max;
-};
-
-template <typename F>
-Spread spread(F work, int runs = 5) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return {times.front(), times[times.size() / 2], times.back()};
-}
-
 void report(const char* what, const Spread& s, double bar, const QString& size) {
     std::printf("%-44s min %7.1f  median %7.1f  max %7.1f ms  (bar %.0f ms) %s  %s\n", what, s.min, s.median, s.max,
                 bar, qPrintable(size), s.median <= bar ? "ok" : "OVER");
@@ -78,7 +59,7 @@ int main(int argc, char** argv) {
 
     const SizeAcrossKind& kind = *SizeAcrossKind::find("stockBill");
     int rows = 0, columns = 0;
-    const Spread view = spread([&] {
+    const Spread view = spreadMs([&] {
         TfrmCMHPshow v(shop.data(), kind, head.code);
         v.show();
         v.grid()->repaint();
@@ -90,7 +71,7 @@ int main(int argc, char** argv) {
     TfrmCMHPshow shown(shop.data(), kind, head.code);
     QTemporaryDir dir;
     int acrossPages = 0;
-    const Spread across = spread([&] {
+    const Spread across = spreadMs([&] {
         QTextDocument document;
         const GridPrintOptions options = shown.printOptions();
         buildGridDocument(document, *shown.grid(), options);
@@ -100,7 +81,7 @@ int main(int argc, char** argv) {
 
     const RecordSet stored = BillStore(db, purchaseBillKind().storage).lines(head.code);
     const QString reports = QDir(QCoreApplication::applicationDirPath()).filePath("../bin/Reports/stockBillPrint.html");
-    const Spread bill = spread([&] {
+    const Spread bill = spreadMs([&] {
         printBillToPdf(reports, {{"Memo_BillTitle", QStringLiteral("进货单")}, {"Memo30", head.code}}, "frxDBStock",
                        stored, dir.filePath("bill.pdf"));
     });
