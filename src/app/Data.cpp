@@ -40,6 +40,21 @@ bool TfrmData::open() {
     }
 }
 
+bool TfrmData::reconnect() {
+    m_conn.close();
+    m_lastError.clear();
+    try {
+        m_conn.open(m_databasePath, databaseKey(m_config));
+        DatabaseSetup::upgrade(m_conn);
+        loadSettings();
+        return true;
+    } catch (const DbError& e) {
+        m_lastError = e.message();
+        m_conn.close();
+        return false;
+    }
+}
+
 void TfrmData::close() {
     m_queries.clear();
     m_conn.close();

@@ -32,6 +32,10 @@ public:
     // the key is wrong or the file is not a database. Never throws.
     bool open();
     void close();
+    // Closes the connection and opens the file again as open() does (key
+    // check, upgrade), keeping the connection object and the shared
+    // queries, so that open windows stay valid and keep the rows they read.
+    bool reconnect();
     bool isConnected() const { return m_conn.isOpen(); }
     const QString& lastError() const { return m_lastError; }
 

@@ -281,6 +281,23 @@ void Database::configure() {
     exec("PRAGMA temp_store=MEMORY");
 }
 
+void Database::backupTo(Database& target, const std::function<void(int, int)>& progress) {
+    if (!m_db || !target.m_db) throw DbError(QStringLiteral("数据库未打开"));
+    sqlite3_backup* backup = sqlite3_backup_init(target.m_db, "main", m_db, "main");
+    if (!backup) throw DbError(target.errorText());
+    int rc = SQLITE_OK;
+    while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        rc = sqlite3_backup_step(backup, 512);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(10);
+        if (progress) {
+            const int total = sqlite3_backup_pagecount(backup);
+            progress(total - sqlite3_backup_remaining(backup), total);
+        }
+    }
+    const int finished = sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE || finished != SQLITE_OK) throw DbError(target.errorText());
+}
+
 void Database::open(const QString& path, const QString& key) {
     openHandle(path, key, false);
 }

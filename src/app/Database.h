@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 
 #include "DbError.h"
 #include "RecordSet.h"
@@ -110,6 +111,11 @@ public:
     int transactionDepth() const { return m_depth; }
 
     sqlite3* handle() const { return m_db; }
+
+    // Copies every page of this database onto `target` (open, empty, keyed
+    // the same) a few hundred pages a step; `progress` gets the pages done
+    // and the pages in all after each step. Throws DbError.
+    void backupTo(Database& target, const std::function<void(int done, int total)>& progress = {});
 
 private:
     friend class Statement;

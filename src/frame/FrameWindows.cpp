@@ -4,6 +4,7 @@
 #include "User.h"
 #include "Web.h"
 #include "app/WindowRegistry.h"
+#include "maintenance/MaintenanceWindows.h"
 #include "masters/MastersWindows.h"
 #include "reports/ReportsWindows.h"
 #include "queries/QueryWindows.h"
@@ -33,5 +34,6 @@ void registerAllWindows() {
     registerReportsWindows();
     registerStatisticsWindows();
     registerSizeAcrossWindows();
+    registerMaintenanceWindows();
     registerFrameWindows();
 }

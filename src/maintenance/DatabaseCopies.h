@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+class Database;
+class TfrmData;
+
+// Copies of the database file: backups taken from the open connection and
+// restores of a backup over the database. Neither ever leaves the shop's
+// file, or an earlier backup, half written. Failures throw DbError with a
+// reason for the user (never the key).
+namespace DatabaseCopies {
+
+using Progress = std::function<void(int done, int total)>;
+
+// "<folder>/Tarlo_bak_<yyyy-MM-dd>.mdb", without a doubled separator at a root.
+QString backupPath(const QString& folder, const QDate& day);
+
+// A file fit to be this program's database: it opens with the key, holds
+// the program's tables, passes the engine's integrity check and is no newer
+// than the program.
+void verify(const QString& path, const QString& key);
+
+// Backs the open database up to `target`: the engine copies it page by page
+// into a temporary file beside the target, which is verified and only then
+// renamed over an earlier backup of that name.
+void backup(Database& live, const QString& target, const QString& key, const Progress& progress = {});
+
+// Whether `path` names the database file the program has open.
+bool isLiveFile(const TfrmData& data, const QString& path);
+
+// Restores `chosen` over the open database: verified first, copied beside
+// the database, the connection closed in place, the current file moved
+// aside and the copy renamed in, then opened as the program opens its
+// database. On any failure the current file goes back and is reopened.
+void restore(TfrmData& data, const QString& chosen);
+
+}  // namespace DatabaseCopies

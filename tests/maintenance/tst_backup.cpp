@@ -1,0 +1,238 @@
+// Backup and restore through the window, on a real database in a temporary
+// program folder: a backup is a verified copy; a restore never leaves the
+// shop's file other than it was or the chosen backup.
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include "app/Data.h"
+#include "app/Database.h"
+#include "maintenance/BackUp.h"
+#include "maintenance/DatabaseCopies.h"
+#include "schema/BillKinds.h"
+#include "statistics/StatisticsKinds.h"
+#include "support/Fixtures.h"
+#include "support/MessageRecorder.h"
+#include "support/TestEnv.h"
+#include "support/TestMain.h"
+#include "support/WindowDriver.h"
+
+namespace {
+
+QByteArray bytes(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void write(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(data);
+}
+
+int bills(Database& db) {
+    return db.scalar("SELECT count(*) FROM tBill").toInt();
+}
+
+void addBill(Database& db, const QString& code) {
+    Fixtures::addBill(db, {BillKindId::Purchase, code, "2026-12-01", QStringLiteral("总仓"), {}, QStringLiteral("甲"),
+                           false, {{"A1", "01", "S", 1, 10}}});
+}
+
+// The backup window on `folder`, its button pressed.
+QString backUpInto(TfrmData& data, const QString& folder, MessageRecorder& messages) {
+    TfrmBackUp window(data, 1);
+    window.showFolder(folder);
+    control<QPushButton>(window, "btnBackUp")->click();
+    return messages.take().text;
+}
+
+// The restore window on the file's folder with the file chosen; answers Yes.
+QString restoreFrom(TfrmData& data, const QString& file, MessageRecorder& messages, bool yes = true) {
+    TfrmBackUp window(data, 2);
+    window.showFolder(QFileInfo(file).absolutePath());
+    const auto found = window.files()->findItems(QFileInfo(file).fileName(), Qt::MatchExactly);
+    if (found.isEmpty()) return "not listed";
+    window.files()->setCurrentItem(found.first());
+    messages.answer(yes ? QMessageBox::Yes : QMessageBox::No);
+    control<QPushButton>(window, "btnRestore")->click();
+    const QString question = messages.take().text;
+    if (!question.startsWith(QStringLiteral("注意"))) return question;  // refused before the question
+    return yes ? messages.take().text : QString();
+}
+
+// Lower the largest file this process may write, for a full disk.
+struct FileSizeLimit {
+    rlimit previous{};
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limit = previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &previous); }
+};
+
+}  // namespace
+
+class TestBackUp : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { MessageRecorder::installStrictDefault(); }
+
+    void backUpThenAgain() {
+        TestEnv env;
+        Database& db = env.db();
+        addBill(db, "B-1");
+        QTemporaryDir folder;
+        MessageRecorder messages;
+        const QString path = DatabaseCopies::backupPath(folder.path(), QDate::currentDate());
+        QCOMPARE(backUpInto(env.data(), folder.path(), messages),
+                 QStringLiteral("备份成功,文件备份在:") + QDir::toNativeSeparators(path));
+        {
+            Database copy;
+            copy.open(path, TfrmData::kDefaultDatabaseKey);
+            QCOMPARE(bills(copy), 1);
+        }
+        addBill(db, "B-2");  // after the backup: not in it
+        {
+            Database copy;
+            copy.open(path, TfrmData::kDefaultDatabaseKey);
+            QCOMPARE(bills(copy), 1);
+        }
+        // the day's second backup replaces the first
+        backUpInto(env.data(), folder.path(), messages);
+        Database copy;
+        copy.open(path, TfrmData::kDefaultDatabaseKey);
+        QCOMPARE(bills(copy), 2);
+        QVERIFY(!QFile::exists(path + ".part"));
+        QCOMPARE(DatabaseCopies::backupPath("/", QDate(2026, 1, 2)), QString("/Tarlo_bak_2026-01-02.mdb"));
+    }
+
+    // A failing backup: the earlier backup and the database as they were.
+    void failingBackUp() {
+        TestEnv env;
+        addBill(env.db(), "B-1");
+        QTemporaryDir folder;
+        MessageRecorder messages;
+        backUpInto(env.data(), folder.path(), messages);
+        const QString path = DatabaseCopies::backupPath(folder.path(), QDate::currentDate());
+        addBill(env.db(), "B-2");
+        const QByteArray earlier = bytes(path), live = bytes(env.databasePath());
+        {
+            FileSizeLimit full(64 * 1024);  // the disk fills up during the copy
+            QCOMPARE(backUpInto(env.data(), folder.path(), messages), QStringLiteral("备份失败!"));
+        }
+        QCOMPARE(bytes(path), earlier);
+        QCOMPARE(bytes(env.databasePath()), live);
+        QVERIFY(!QFile::exists(path + ".part"));
+        // a folder that cannot be: below a regular file
+        write(folder.filePath("plain"), "x");
+        QCOMPARE(backUpInto(env.data(), folder.filePath("plain/below"), messages), QStringLiteral("备份失败!"));
+        QCOMPARE(bills(env.db()), 2);
+    }
+
+    // Files that must not replace the database: each ends in the failure
+    // (or the refusal) with the database byte for byte as before.
+    void refusedRestores_data() {
+        QTest::addColumn<QString>("what");
+        for (const char* what : {"random bytes", "cut in half", "another key", "plain SQLite", "no program tables",
+                                 "newer version", "the live file", "copy fails half-way"})
+            QTest::newRow(what) << what;
+    }
+    void refusedRestores() {
+        QFETCH(QString, what);
+        TestEnv env;
+        addBill(env.db(), "B-1");
+        QTemporaryDir folder;
+        MessageRecorder messages;
+        backUpInto(env.data(), folder.path(), messages);
+        const QString backup = DatabaseCopies::backupPath(folder.path(), QDate::currentDate());
+        const QString key = TfrmData::kDefaultDatabaseKey;
+        QString chosen = folder.filePath("chosen.mdb");
+        if (what == "random bytes") {
+            QByteArray noise(200000, '\0');
+            for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);
+            write(chosen, noise);
+        } else if (what == "cut in half") {
+            const QByteArray whole = bytes(backup);
+            write(chosen, whole.left(whole.size() / 2));
+        } else if (what == "another key") {
+            Database other;
+            other.create(chosen, "another");
+            other.exec("CREATE TABLE tSoftMessage (DBVersion TEXT)");
+        } else if (what == "plain SQLite") {
+            sqlite3* plain = nullptr;
+            sqlite3_open(QFile::encodeName(chosen).constData(), &plain);
+            sqlite3_exec(plain, "CREATE TABLE tBill (x); INSERT INTO tBill VALUES (1);", nullptr, nullptr, nullptr);
+            sqlite3_close(plain);
+        } else if (what == "no program tables") {
+            Database other;
+            other.create(chosen, key);
+            other.exec("CREATE TABLE t (x)");
+        } else if (what == "newer version") {
+            QFile::copy(backup, chosen);
+            Database newer;
+            newer.open(chosen, key);
+            newer.exec("UPDATE tSoftMessage SET DBVersion = '99'");
+        } else if (what == "the live file") {
+            chosen = env.databasePath();
+        } else {
+            QFile::copy(backup, chosen);
+        }
+        addBill(env.db(), "B-2");
+        const QByteArray live = bytes(env.databasePath());
+        QString said;
+        {
+            std::unique_ptr<FileSizeLimit> full;
+            if (what == "copy fails half-way") full = std::make_unique<FileSizeLimit>(64 * 1024);
+            said = restoreFrom(env.data(), chosen, messages);
+        }
+        if (what == "the live file")
+            QCOMPARE(said, QStringLiteral("所选文件就是当前数据库,不能恢复!"));
+        else
+            QVERIFY2(said.startsWith(QStringLiteral("数据恢复失败!")), qPrintable(said));
+        QCOMPARE(bytes(env.databasePath()), live);
+        QCOMPARE(bills(env.db()), 2);  // and queries still work
+        QVERIFY(!QFile::exists(env.databasePath() + ".restore"));
+        QVERIFY(!QFile::exists(env.databasePath() + ".old"));
+    }
+
+    void restoreBringsTheBackUpBack() {
+        TestEnv env;
+        Database& db = env.db();
+        addBill(db, "B-1");
+        QTemporaryDir folder;
+        MessageRecorder messages;
+        backUpInto(env.data(), folder.path(), messages);
+        const QString backup = DatabaseCopies::backupPath(folder.path(), QDate::currentDate());
+        addBill(db, "B-2");
+        // No: nothing changes
+        QCOMPARE(restoreFrom(env.data(), backup, messages, false), QString());
+        QCOMPARE(bills(db), 2);
+        // a statistics window open across the restore
+        StatisticsWindow open(env.data(), StatisticsKinds::goodsFlow(env.data()));
+        QCOMPARE(restoreFrom(env.data(), backup, messages), QStringLiteral("数据恢复成功!"));
+        QCOMPARE(bills(db), 1);  // the bill saved after the backup is gone
+        QVERIFY(open.query());
+        QVERIFY(!QFile::exists(env.databasePath() + ".old"));
+        // an older file comes back upgraded
+        {
+            Database older;
+            older.open(backup, TfrmData::kDefaultDatabaseKey);
+            older.exec("UPDATE tSoftMessage SET DBVersion = '3'");
+        }
+        QCOMPARE(restoreFrom(env.data(), backup, messages), QStringLiteral("数据恢复成功!"));
+        QCOMPARE(db.scalar("SELECT DBVersion FROM tSoftMessage").toString(), QString("4"));
+    }
+};
+
+TARLO_TEST_MAIN(TestBackUp)
+#include "tst_backup.moc"
