@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 
@@ -11,5 +12,11 @@ void open(const QUrl& url);
 // Tests replace the opener to see what would be opened.
 using Opener = std::function<void(const QUrl&)>;
 Opener setOpener(Opener opener);
+
+// Starts a program as a process of its own; false when it could not start.
+bool start(const QString& program, const QStringList& arguments);
+// Tests replace the starter to see what would be started.
+using Starter = std::function<bool(const QString& program, const QStringList& arguments)>;
+Starter setStarter(Starter starter);
 
 }  // namespace Desktop

@@ -1,6 +1,9 @@
 #include "MaintenanceWindows.h"
 
+#include "AboutUs.h"
 #include "BackUp.h"
+#include "Set.h"
+#include "Start.h"
 #include "app/WindowRegistry.h"
 
 void registerMaintenanceWindows() {
@@ -9,4 +12,9 @@ void registerMaintenanceWindows() {
     WindowRegistry::add("TfrmBackUp", Kind::Modal, [](TfrmData& data, const WindowRequest& r) {
         return new TfrmBackUp(data, r.modeText.toInt());
     });
+    WindowRegistry::add("TfrmStart", Kind::Modal,
+                        [](TfrmData& data, const WindowRequest&) { return new TfrmStart(data); });
+    WindowRegistry::add("TfrmSet", Kind::Modal, [](TfrmData& data, const WindowRequest&) { return new TfrmSet(data); });
+    WindowRegistry::add("TfrmAboutUs", Kind::Modal,
+                        [](TfrmData& data, const WindowRequest&) { return new TfrmAboutUs(data); });
 }

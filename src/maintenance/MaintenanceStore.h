@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// The program-wide settings row and the data initialisation steps.
+class MaintenanceStore {
+public:
+    explicit MaintenanceStore(Database& db) : m_db(db) {}
+
+    struct Options {
+        QString softName;
+        int priceDecimals = 2;
+        int quantityDecimals = 0;
+        int moneyDecimals = 2;
+    };
+    Options options();
+    // Writes the one tSoftMessage row in one statement.
+    void saveOptions(const Options& options);
+    QString databaseVersion();
+
+    // The offered initialisation steps (tClearData rows with F_Flag set) by id.
+    QStringList initialisationSteps();
+    // Runs the steps with these captions, in this order, in one transaction:
+    // each step's stored statements split at ";" (a piece after the last ";"
+    // is not run); the stock-by-size views follow the sizes left. Throws and
+    // rolls everything back when a statement fails.
+    void initialise(const QStringList& steps);
+
+private:
+    Database& m_db;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QSpinBox;
+class TfrmData;
+
+// "选项设置": the program's name and the decimals of prices, quantities and
+// amounts; saved at once, and the program offers to start again.
+class TfrmSet : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmSet(TfrmData& data, QWidget* parent = nullptr);
+    // "确定(&S)".
+    void save();
+
+private:
+    TfrmData& m_data;
+    QLineEdit* m_name;
+    QSpinBox* m_price;
+    QSpinBox* m_number;
+    QSpinBox* m_money;
+};
