@@ -109,7 +109,10 @@ void TfrmBackUp::backUp() {
             DatabaseCopies::backup(m_data.conn(), target, TfrmData::databaseKey(m_data.config()),
                                    [&](int pages, int total) {
                                        if (clock.elapsed() < 1000 || total <= 0) return;
-                                       m_status->showMessage(QStringLiteral("正在备份…%1%").arg(pages * 100 / total));
+                                       // the copy, then its check (a few seconds on a large shop)
+                                       m_status->showMessage(pages < total
+                                                                 ? QStringLiteral("正在备份…%1%").arg(pages * 100 / total)
+                                                                 : QStringLiteral("正在校验备份…"));
                                        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                                    });
             done = true;
