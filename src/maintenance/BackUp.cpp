@@ -55,8 +55,8 @@ TfrmBackUp::TfrmBackUp(TfrmData& data, int mode, QWidget* parent) : QDialog(pare
     left->addWidget(m_folders, 1);
     m_files = new QListWidget(this);
     m_files->setObjectName("FileListBox1");
-    lists->addLayout(left, 1);
-    lists->addWidget(m_files, 1);
+    lists->addLayout(left, 2);
+    lists->addWidget(m_files, 3);
     layout->addLayout(lists, 1);
     m_status = new QStatusBar(this);
     m_status->setSizeGripEnabled(false);

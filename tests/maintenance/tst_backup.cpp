@@ -87,6 +87,30 @@ class TestBackUp : public QObject {
 private slots:
     void initTestCase() { MessageRecorder::installStrictDefault(); }
 
+    // The folder Config.ini names is shown, and its database files in any letter case.
+    void preselectedFolder() {
+        TestEnv env;
+        QTemporaryDir folder;
+        for (const char* name : {"X.MDB", "y.mdb", "z.txt"}) write(folder.filePath(name), "x");
+        {
+            TfrmBackUp window(env.data(), 2);
+            QCOMPARE(window.folder(), QFileInfo(env.databasePath()).absolutePath());  // neither set
+            QCOMPARE(window.windowTitle(), QStringLiteral("数据恢复"));
+        }
+        env.data().config().writeString("config", "DirectoryList", folder.path());
+        TfrmBackUp window(env.data(), 1);
+        QCOMPARE(window.windowTitle(), QStringLiteral("数据库备份"));
+        QCOMPARE(window.folder(), QDir(folder.path()).absolutePath());
+        QStringList names;
+        for (int i = 0; i < window.files()->count(); ++i) names << window.files()->item(i)->text();
+        QCOMPARE(names, QStringList({"X.MDB", "y.mdb"}));
+        // no file chosen: the restore says so
+        TfrmBackUp restore(env.data(), 2);
+        MessageRecorder messages;
+        control<QPushButton>(restore, "btnRestore")->click();
+        QCOMPARE(messages.take().text, QStringLiteral("请选择一个恢复的数据库"));
+    }
+
     void backUpThenAgain() {
         TestEnv env;
         Database& db = env.db();
