@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <cstdlib>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -27,6 +28,16 @@ private:
     std::unique_ptr<TfrmData> m_data;
     bool m_open = false;
 };
+
+// Windows are shown without a display unless one is asked for.
+inline void offscreenUnlessTold() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// The shop size a benchmark is asked for: its first argument, else a million lines.
+inline int linesArgument(int argc, char** argv) {
+    return argc > 1 ? std::atoi(argv[1]) : 1000000;
+}
 
 // The baseline of every figure: one plain aggregate scan of the bill lines,
 // the floor of any stock answer.

@@ -16,10 +16,9 @@
 #include "maintenance/DatabaseCopies.h"
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenUnlessTold();
     QApplication app(argc, argv);
-    const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    ShopCopy shop(lines);
+    ShopCopy shop(linesArgument(argc, argv));
     if (!shop.isOpen()) return 1;
     Database& db = shop.db();
     const double baseline = baselineMs(db);

@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <cstdio>
 
+#include "BenchSupport.h"
 #include "ShopFolder.h"
 #include "Timing.h"
 #include "common/BillReport.h"
@@ -30,10 +31,9 @@ void report(const char* what, const Spread& s, double bar, const QString& size) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenUnlessTold();
     QApplication app(argc, argv);
-    const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    ShopCopy shop(lines);
+    ShopCopy shop(linesArgument(argc, argv));
     if (!shop.isOpen()) return 1;
     Database& db = shop.db();
 
