@@ -217,6 +217,30 @@ private slots:
         QCOMPARE(control(bill, "Edit1")->text(), QString("50.00"));
     }
 
+    // A key typed on a number cell starts its value afresh: 1 becomes 5, not 15.
+    void typingOverANumberReplacesIt_data() {
+        QTest::addColumn<QString>("field");
+        for (const char* field : {"number", "price", "discount"}) QTest::newRow(field) << field;
+    }
+    void typingOverANumberReplacesIt() {
+        QFETCH(QString, field);
+        Fixture f;
+        TfrmStockBill bill(f.env.data());
+        bill.show();
+        startBill(bill);
+        addLine(bill, "A1", "红", "S", 1);
+        QTableView* view = bill.goodsLines()->grid()->view();
+        view->setFocus();
+        const QModelIndex cell = view->model()->index(0, bill.goodsLines()->grid()->columnOf(field));
+        view->setCurrentIndex(cell);
+        QTest::keyClick(view, Qt::Key_5);
+        QWidget* editor = view->indexWidget(cell);
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(bill.goodsLines()->workingLines().model().value(0, field).toDouble(), 5.0);
+    }
+
     void resavingADraftWithFewerLinesLeavesNoTrace() {
         Fixture f;
         TfrmStockBill bill(f.env.data());
