@@ -43,6 +43,9 @@ TfrmBackUp::TfrmBackUp(TfrmData& data, int mode, QWidget* parent) : QDialog(pare
     auto* left = new QVBoxLayout;
     m_drives = new QComboBox(this);
     m_drives->setObjectName("DriveComboBox1");
+    // Long mount paths must not widen the column: the files list needs the room.
+    m_drives->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_drives->setMinimumContentsLength(8);
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
         if (volume.isValid() && volume.isReady()) m_drives->addItem(volume.rootPath());
     m_path = new QLabel(this);
