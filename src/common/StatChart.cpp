@@ -97,7 +97,10 @@ void StatChart::showRows(const RecordSet& rows, const QStringList& columns) {
     const bool days = !labels.isEmpty() && QDate::fromString(labels.first(), Qt::ISODate).isValid();
     if (days && labels.size() > 12)
         for (QString& label : labels) label = label.mid(5);
-    if (labels.size() > 16) categories->setLabelsAngle(-90);
+    if (labels.size() > 16) {
+        categories->setLabelsAngle(-90);
+        categories->setTruncateLabels(false);  // turned labels have the room they need
+    }
     categories->append(labels);
     chart->addAxis(categories, Qt::AlignBottom);
     series->attachAxis(categories);
