@@ -44,7 +44,7 @@ struct QueryWindowDefinition {
     // The grids on a page of this caption ("表格显示"); with a chart the
     // page "图表显示" follows. Both empty: the grids alone.
     QString tablePage;
-    ChartSpec chart;
+    ChartDefinition chart;
     QList<Button> buttons;
     QString printTitle;
     int printMarginMm = -1;  // -1: the grid print's default

@@ -13,11 +13,11 @@
 
 #include "app/RecordSet.h"
 
-ChartData ChartData::from(const RecordSet& rows, const ChartSpec& spec, const QStringList& columns) {
+ChartData ChartData::from(const RecordSet& rows, const ChartDefinition& definition, const QStringList& columns) {
     ChartData out;
-    if (spec.columnsAsCategories) {
+    if (definition.columnsAsCategories) {
         out.categories = columns;
-        out.seriesCaptions << spec.seriesCaption;
+        out.seriesCaptions << definition.seriesCaption;
         QList<double> sums;
         for (const QString& column : columns) {
             const int c = rows.columnIndex(column);
@@ -28,9 +28,9 @@ ChartData ChartData::from(const RecordSet& rows, const ChartSpec& spec, const QS
         out.values << sums;
         return out;
     }
-    const int category = rows.columnIndex(spec.categoryField);
+    const int category = rows.columnIndex(definition.categoryField);
     QList<int> fields;
-    for (const auto& [field, caption] : spec.series) {
+    for (const auto& [field, caption] : definition.series) {
         fields << rows.columnIndex(field);
         out.seriesCaptions << caption;
         out.values << QList<double>();
@@ -50,25 +50,25 @@ ChartData ChartData::from(const RecordSet& rows, const ChartSpec& spec, const QS
     return out;
 }
 
-StatChart::StatChart(const ChartSpec& spec, QWidget* parent) : QWidget(parent), m_spec(spec) {
+StatChart::StatChart(const ChartDefinition& definition, QWidget* parent) : QWidget(parent), m_definition(definition) {
     setObjectName("chartView");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_view = new QChartView(new QChart, this);
     m_view->setRenderHint(QPainter::Antialiasing);
-    m_view->chart()->setTitle(spec.title);
+    m_view->chart()->setTitle(definition.title);
     layout->addWidget(m_view);
 }
 
 void StatChart::showRows(const RecordSet& rows, const QStringList& columns) {
-    m_data = ChartData::from(rows, m_spec, columns);
+    m_data = ChartData::from(rows, m_definition, columns);
     QChart* chart = m_view->chart();
     chart->removeAllSeries();
     for (QAbstractAxis* axis : chart->axes()) {
         chart->removeAxis(axis);
         delete axis;
     }
-    QAbstractBarSeries* series = m_spec.shape == ChartSpec::Shape::StackedBars
+    QAbstractBarSeries* series = m_definition.shape == ChartDefinition::Shape::StackedBars
                                      ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries)
                                      : static_cast<QAbstractBarSeries*>(new QBarSeries);
     double low = 0, high = 0;
@@ -81,7 +81,7 @@ void StatChart::showRows(const RecordSet& rows, const QStringList& columns) {
         }
         series->append(set);
     }
-    if (m_spec.shape == ChartSpec::Shape::StackedBars) {
+    if (m_definition.shape == ChartDefinition::Shape::StackedBars) {
         // stacked bars reach the sum of their parts
         high = 0;
         for (int c = 0; c < m_data.categories.size(); ++c) {

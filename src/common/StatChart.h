@@ -10,7 +10,7 @@ class QChartView;
 class RecordSet;
 
 // What a statistic draws on its page "图表显示".
-struct ChartSpec {
+struct ChartDefinition {
     enum class Shape { Bars, StackedBars };
     // Rows as categories: categoryField names each bar group (rows with the
     // same category are summed), series are (field, caption) pairs.
@@ -33,23 +33,23 @@ struct ChartData {
     QStringList seriesCaptions;
     QList<QList<double>> values;  // [series][category]
 
-    // Reads a record set as the spec says; `columns` are the cross-tab's
+    // Reads a record set as the definition says; `columns` are the cross-tab's
     // category columns.
-    static ChartData from(const RecordSet& rows, const ChartSpec& spec, const QStringList& columns = {});
+    static ChartData from(const RecordSet& rows, const ChartDefinition& definition, const QStringList& columns = {});
 };
 
 // A bar chart over a statistic's rows.
 class StatChart : public QWidget {
     Q_OBJECT
 public:
-    explicit StatChart(const ChartSpec& spec, QWidget* parent = nullptr);
+    explicit StatChart(const ChartDefinition& definition, QWidget* parent = nullptr);
 
     void showRows(const RecordSet& rows, const QStringList& columns = {});
     const ChartData& data() const { return m_data; }
     QChartView* view() const { return m_view; }
 
 private:
-    ChartSpec m_spec;
+    ChartDefinition m_definition;
     ChartData m_data;
     QChartView* m_view;
 };

@@ -205,7 +205,7 @@ StatisticsDefinition dailySales(TfrmData& data) {
                                        check(QStringLiteral("显示货品"), "chkGoods", FilterRole::ShowGoods),
                                        check(QStringLiteral("显示仓库"), "chkDepot", FilterRole::ShowDepot)});
     s.window.chart.title = QStringLiteral("每日销售金额");
-    s.window.chart.shape = ChartSpec::Shape::StackedBars;
+    s.window.chart.shape = ChartDefinition::Shape::StackedBars;
     s.window.chart.categoryField = "makerDate";
     s.window.chart.series = {{"batchMoney", QStringLiteral("批发金额")}, {"retailMoney", QStringLiteral("零售金额")}};
     s.answer = answer(&StatisticsStore::dailySales);
