@@ -19,9 +19,9 @@
 #include "trading/TradingWindows.h"
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenUnlessTold();
     QApplication app(argc, argv);
-    const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int lines = linesArgument(argc, argv);
     ShopCopy shop(lines);
     if (!shop.isOpen()) return 1;
     TfrmData& data = shop.data();

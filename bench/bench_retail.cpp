@@ -42,7 +42,7 @@ protected:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenUnlessTold();
     QApplication app(argc, argv);
     const int bills = argc > 1 ? std::atoi(argv[1]) : 100000;
     ScratchProgram program;

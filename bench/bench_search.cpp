@@ -21,7 +21,7 @@
 namespace {}  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenUnlessTold();
     QApplication app(argc, argv);
     const int goods = argc > 1 ? std::atoi(argv[1]) : 50000;
     const int partners = argc > 2 ? std::atoi(argv[2]) : 10000;

@@ -19,7 +19,7 @@
 #include "settlement/SettlementLines.h"
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenUnlessTold();
     QApplication app(argc, argv);
     ScratchProgram program;
     if (!program.isOpen()) return 1;

@@ -19,7 +19,7 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int lines = linesArgument(argc, argv);
     const QString dir = syntheticShopFolder(lines);
     TfrmData data(DataOptions{dir, {}, {}});
     if (!data.open()) return 1;
