@@ -28,25 +28,21 @@ QString TfrmData::databaseKey(const IniFile& config) {
 
 bool TfrmData::open() {
     close();
-    m_lastError.clear();
-    try {
-        m_conn.open(m_databasePath, databaseKey(m_config));
-        DatabaseSetup::upgrade(m_conn);
-        return true;
-    } catch (const DbError& e) {
-        m_lastError = e.message();
-        m_conn.close();
-        return false;
-    }
+    return openFile();
 }
 
 bool TfrmData::reconnect() {
     m_conn.close();
+    if (!openFile()) return false;
+    loadSettings();
+    return true;
+}
+
+bool TfrmData::openFile() {
     m_lastError.clear();
     try {
         m_conn.open(m_databasePath, databaseKey(m_config));
         DatabaseSetup::upgrade(m_conn);
-        loadSettings();
         return true;
     } catch (const DbError& e) {
         m_lastError = e.message();

@@ -64,6 +64,9 @@ public:
     static QString databaseKey(const IniFile& config);
 
 private:
+    // Opens the file on the connection and upgrades it; false with lastError.
+    bool openFile();
+
     QString m_programDir;
     QString m_databasePath;
     IniFile m_config;
