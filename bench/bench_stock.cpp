@@ -13,7 +13,7 @@
 #include "BenchSupport.h"
 #include "ShopFolder.h"
 #include "app/Data.h"
-#include "common/FifoStock.h"
+#include "app/FifoStock.h"
 #include "reports/StockReport.h"
 #include "schema/SchemaSql.h"
 

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "DatabaseSetup.h"
+#include "LotLedger.h"
 
 namespace {
 QString orDefault(const QString& path, const QString& dir, const QString& name) {
@@ -41,8 +42,14 @@ bool TfrmData::reconnect() {
 bool TfrmData::openFile() {
     m_lastError.clear();
     try {
-        m_conn.open(m_databasePath, databaseKey(m_config));
+        const QString key = databaseKey(m_config);
+        m_conn.open(m_databasePath, key);
+        DatabaseSetup::convertPages(m_conn, key);
         DatabaseSetup::upgrade(m_conn);
+        // Lines written without the ledger's commit step (by another program)
+        // are in its log: applied before anything reads the ledger.
+        LotLedger::applyPending(m_conn);
+        LotLedger::attach(m_conn);
         return true;
     } catch (const DbError& e) {
         m_lastError = e.message();

@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <QDate>
+#include <algorithm>
 #include <cstring>
+#include <unistd.h>
 #include <QHash>
 #include <vector>
 #include <QDateTime>
@@ -101,6 +103,11 @@ Statement& Statement::bindReal(int position, double value) {
     return *this;
 }
 
+Statement& Statement::bindInteger(int position, qint64 value) {
+    if (sqlite3_bind_int64(m_stmt, position, value) != SQLITE_OK) fail();
+    return *this;
+}
+
 Statement& Statement::bind(const QVariantList& values) {
     sqlite3_reset(m_stmt);  // a statement run before can be bound again
     if (values.size() != sqlite3_bind_parameter_count(m_stmt))
@@ -132,7 +139,31 @@ bool Statement::next() {
     fail();
 }
 
+namespace {
+// A statement that changes rows (what a commit step may have to follow).
+bool changesRows(const QString& sql) {
+    const QString start = sql.trimmed().left(8).toUpper();
+    for (const char* verb : {"INSERT", "UPDATE", "DELETE", "REPLACE"})
+        if (start.startsWith(QLatin1String(verb))) return true;
+    return false;
+}
+}  // namespace
+
 void Statement::run() {
+    // A change made outside any transaction is committed with the
+    // connection's commit step too: it gets a transaction of its own.
+    if (m_db->m_commitStep && m_db->m_depth == 0 && changesRows(m_sql)) {
+        m_db->begin();
+        try {
+            while (next()) {
+            }
+            m_db->commit();
+        } catch (...) {
+            m_db->rollback();
+            throw;
+        }
+        return;
+    }
     while (next()) {
     }
 }
@@ -239,13 +270,43 @@ QString Database::errorText() const {
     return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("数据库未打开");
 }
 
+namespace {
+// What the page cache may hold: an eighth of the machine's memory, within
+// 64 MB and 512 MB (every page read from the file is decrypted; pages kept
+// here are not decrypted again).
+qint64 cacheKiB() {
+    qint64 memory = 0;
+#ifdef _SC_PHYS_PAGES
+    const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGE_SIZE);
+    if (pages > 0 && size > 0) memory = qint64(pages) * size;
+#endif
+    return std::clamp<qint64>(memory / 8 / 1024, 64 * 1024, 512 * 1024);
+}
+}  // namespace
+
 void Database::openHandle(const QString& path, const QString& key, bool create) {
     close();
     const QFileInfo info(path);
     if (create ? info.exists() : !info.isFile())
         throw DbError(create ? QString("文件已存在：%1").arg(path)
                              : QString("数据库文件不存在：%1").arg(path));
+    if (create) {
+        connect(path, key, true, kPageSize);
+        return;
+    }
+    try {
+        connect(path, key, false, kPageSize);
+    } catch (const DbError& first) {
+        // Files written before the pages grew: read with their own page size.
+        try {
+            connect(path, key, false, kOldPageSize);
+        } catch (const DbError&) {
+            throw first;
+        }
+    }
+}
 
+void Database::connect(const QString& path, const QString& key, bool create, int pageSize) {
     // One connection, used by one thread: no locking around every call.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* db = nullptr;
@@ -263,8 +324,11 @@ void Database::openHandle(const QString& path, const QString& key, bool create) 
         // the clear; SQLCipher answers this pragma with its version.
         if (scalar("PRAGMA cipher_version").toString().isEmpty())
             throw DbError(QStringLiteral("数据库引擎不支持加密"));
+        // The page size is not stored in the clear: it is set before the first read.
+        exec(QString("PRAGMA cipher_page_size = %1").arg(pageSize));
         // With a wrong key (or a file that is not a database) the first read fails.
         scalar("SELECT count(*) FROM sqlite_master");
+        m_pageSize = pageSize;
         configure();
     } catch (...) {
         close();
@@ -276,9 +340,25 @@ void Database::configure() {
     exec("PRAGMA journal_mode=DELETE");
     exec("PRAGMA synchronous=FULL");
     exec("PRAGMA foreign_keys=OFF");
-    // Every page read is decrypted: keep a generous cache, and sort space in memory.
-    exec("PRAGMA cache_size=-65536");
+    exec(QString("PRAGMA cache_size = -%1").arg(cacheKiB()));
     exec("PRAGMA temp_store=MEMORY");
+}
+
+void Database::exportTo(const QString& path, const QString& key) {
+    if (QFileInfo::exists(path)) throw DbError(QString("文件已存在：%1").arg(path));
+    exec("ATTACH DATABASE ? AS exported KEY ?", {path, key});
+    try {
+        exec(QString("PRAGMA exported.cipher_page_size = %1").arg(kPageSize));
+        scalar("SELECT sqlcipher_export('exported')");
+    } catch (...) {
+        try {
+            exec("DETACH DATABASE exported");
+        } catch (const DbError&) {
+        }
+        QFile::remove(path);
+        throw;
+    }
+    exec("DETACH DATABASE exported");
 }
 
 void Database::backupTo(Database& target, const std::function<void(int, int)>& progress) {
@@ -313,6 +393,8 @@ void Database::close() noexcept {
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_depth = 0;
+    m_pageSize = 0;
+    m_commitStep = nullptr;
     m_path.clear();
 }
 
@@ -392,8 +474,24 @@ void Database::begin() {
     ++m_depth;
 }
 
+void Database::setCommitStep(std::function<void(Database&)> step) {
+    m_commitStep = std::move(step);
+}
+
 void Database::commit() {
     if (m_depth == 0) throw DbError(QStringLiteral("没有活动的事务"));
+    if (m_depth == 1 && m_commitStep && !m_inCommitStep) {
+        // What the step writes belongs to this transaction: a failure leaves
+        // the transaction open for the caller's guard to roll back.
+        m_inCommitStep = true;
+        try {
+            m_commitStep(*this);
+        } catch (...) {
+            m_inCommitStep = false;
+            throw;
+        }
+        m_inCommitStep = false;
+    }
     if (m_depth == 1)
         exec("COMMIT");
     else

@@ -37,6 +37,7 @@ public:
     Statement& reset();
     Statement& bindText(int position, QByteArrayView utf8, bool null = false);
     Statement& bindReal(int position, double value);
+    Statement& bindInteger(int position, qint64 value);
 
     // Advances to the next row; false when the statement is done.
     bool next();
@@ -87,6 +88,15 @@ public:
     // Creates a new, empty, keyed database file and leaves it open.
     // Refuses a path that already exists.
     void create(const QString& path, const QString& key);
+    // Bytes per page of new files; files of older versions have the old
+    // size and are read with it.
+    static constexpr int kPageSize = 4096;
+    static constexpr int kOldPageSize = 1024;
+    int pageSize() const { return m_pageSize; }
+    // Writes every table, index, view and trigger into a new file at `path`,
+    // keyed with `key`, with pages of kPageSize. Throws DbError (the partial
+    // file is removed).
+    void exportTo(const QString& path, const QString& key);
     void close() noexcept;
     bool isOpen() const { return m_db != nullptr; }
     const QString& path() const { return m_path; }
@@ -109,6 +119,10 @@ public:
     void commit();
     void rollback() noexcept;
     int transactionDepth() const { return m_depth; }
+    // Runs before every outermost COMMIT, inside the transaction: what it
+    // writes is committed with the rest; when it throws, nothing is
+    // committed. Cleared when the connection closes.
+    void setCommitStep(std::function<void(Database&)> step);
 
     sqlite3* handle() const { return m_db; }
 
@@ -120,6 +134,7 @@ public:
 private:
     friend class Statement;
     void openHandle(const QString& path, const QString& key, bool create);
+    void connect(const QString& path, const QString& key, bool create, int pageSize);
     void configure();
     void release(sqlite3_stmt* stmt, bool cached, const QString& sql) noexcept;
     QString errorText() const;
@@ -127,5 +142,8 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     int m_depth = 0;
+    int m_pageSize = 0;
+    std::function<void(Database&)> m_commitStep;
+    bool m_inCommitStep = false;
     QHash<QString, sqlite3_stmt*> m_cache;  // idle prepared statements by text
 };

@@ -1,13 +1,17 @@
 #include "DatabaseSetup.h"
 
 #include <QFile>
+#include <QHash>
+#include <cstdio>
 #include <QFileInfo>
 #include <QSet>
 
 #include "Database.h"
+#include "LotLedger.h"
 #include "PasswordHash.h"
 #include "Transaction.h"
 #include "schema/LayoutRows.h"
+#include "schema/LedgerSql.h"
 #include "schema/NewDatabaseRows.h"
 #include "schema/SchemaSql.h"
 
@@ -51,6 +55,7 @@ void populate(Database& db) {
     Transaction tx(db);
     for (const QString& sql : SchemaSql::tableStatements()) db.exec(sql);
     for (const QString& sql : SchemaSql::indexStatements()) db.exec(sql);
+    for (const QString& sql : LedgerSql::statements()) db.exec(sql);
     for (const QString& sql : SchemaSql::viewStatements({})) db.exec(sql);
     for (const BoundStatement& st : NewDatabaseRows::statements(PasswordHash::hash(QString())))
         db.exec(st.sql, st.params);
@@ -116,9 +121,88 @@ void upgrade(Database& db) {
         for (const QString& index : SchemaSql::indexStatements())
             if (index.contains("ixBillDate") || index.contains("ixRetailDate"))
                 db.exec(QString(index).replace("CREATE INDEX", "CREATE INDEX IF NOT EXISTS"));
+    if (version < 5) {  // the lot ledger, and the stock views read from it
+        for (const QString& sql : LedgerSql::dropStatements() + LedgerSql::statements()) db.exec(sql);
+        for (const QString& sql : SchemaSql::ledgerViewStatements(sizePositions(db))) db.exec(sql);
+        LotLedger::rebuild(db);
+    }
     db.exec("UPDATE tSoftMessage SET DBVersion = ?", {QString::number(NewDatabaseRows::kSchemaVersion)});
     addMissingLayouts(db);
     tx.commit();
+}
+
+// Tables every database of the program has.
+const char* const kProgramTables[] = {"tSoftMessage", "tBill", "tBillDetail", "tRetail", "tRetailDetail",
+                                      "tGoods",       "tDepot", "tFieldShow", "tDictBill", "tUser"};
+
+void verifyFile(const QString& path, const QString& key) {
+    Database db;
+    try {
+        db.open(path, key);
+    } catch (const DbError&) {
+        throw DbError(QStringLiteral("文件不是本程序的数据库，或密码不符"));
+    }
+    for (const char* table : kProgramTables)
+        if (db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {QString(table)})
+                .toInt() == 0)
+            throw DbError(QStringLiteral("文件中没有本程序的数据表"));
+    const QString check = db.scalar("PRAGMA integrity_check").toString();
+    if (check != "ok") throw DbError(QStringLiteral("文件已损坏"));
+    const int version = db.scalar("SELECT DBVersion FROM tSoftMessage LIMIT 1").toInt();
+    if (version > NewDatabaseRows::kSchemaVersion) throw DbError(QStringLiteral("文件来自更新版本的程序"));
+}
+
+namespace {
+// Rows of every table: what a converted file must hold as the old one did.
+QHash<QString, qint64> tableRows(Database& db) {
+    QHash<QString, qint64> rows;
+    const RecordSet tables = db.query("SELECT name FROM sqlite_master WHERE type = 'table'");
+    for (int i = 0; i < tables.rowCount(); ++i) {
+        const QString name = tables.value(i, 0).toString();
+        if (name.startsWith("sqlite_")) continue;
+        rows.insert(name, db.scalar("SELECT count(*) FROM \"" + name + "\"").toLongLong());
+    }
+    return rows;
+}
+
+void replaceFile(const QString& from, const QString& to) {
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw DbError(QStringLiteral("无法改名：%1").arg(to));
+}
+}  // namespace
+
+bool convertPages(Database& db, const QString& key) {
+    if (db.pageSize() == Database::kPageSize) return false;
+    const QString path = db.path();
+    const QString converted = path + ".converting", old = path + ".old";
+    QFile::remove(converted);
+    try {
+        db.exportTo(converted, key);
+        verifyFile(converted, key);
+        const QHash<QString, qint64> before = tableRows(db);
+        {
+            Database copy;
+            copy.open(converted, key);
+            if (copy.pageSize() != Database::kPageSize || tableRows(copy) != before)
+                throw DbError(QStringLiteral("转换后的数据与原文件不一致"));
+        }
+        db.close();
+        QFile::remove(old);
+        replaceFile(path, old);
+        try {
+            replaceFile(converted, path);
+        } catch (...) {
+            replaceFile(old, path);
+            throw;
+        }
+    } catch (...) {
+        QFile::remove(converted);
+        if (!db.isOpen()) db.open(path, key);
+        throw;
+    }
+    db.open(path, key);
+    QFile::remove(old);
+    return true;
 }
 
 void rebuildSizeViews(Database& db) {

@@ -22,6 +22,17 @@ void populate(Database& db);
 void upgrade(Database& db);
 void addMissingLayouts(Database& db);
 
+// Checks that `path` is a database of this program that opens with `key`:
+// its tables, the engine's integrity check, a version this program reads.
+// Throws DbError with a message for the user.
+void verifyFile(const QString& path, const QString& key);
+
+// A file with pages of the old size is written anew with the current size
+// (the engine's export), checked (verifyFile, the same rows in every table)
+// and only then put in the old one's place; `db` is open on the file again
+// afterwards, also when the conversion fails. False when nothing was to do.
+bool convertPages(Database& db, const QString& key);
+
 // Re-creates the view whose columns follow the size column positions.
 // Call inside the transaction that changed the sizes.
 void rebuildSizeViews(Database& db);

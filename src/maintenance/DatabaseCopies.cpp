@@ -8,15 +8,11 @@
 
 #include "app/Data.h"
 #include "app/Database.h"
-#include "schema/NewDatabaseRows.h"
+#include "app/DatabaseSetup.h"
 
 namespace DatabaseCopies {
 
 namespace {
-
-// Tables every database of the program has.
-const char* const kProgramTables[] = {"tSoftMessage", "tBill", "tBillDetail", "tRetail", "tRetailDetail",
-                                      "tGoods",       "tDepot", "tFieldShow", "tDictBill", "tUser"};
 
 // Renames over an existing file in one step (the file system's rename).
 void replaceFile(const QString& from, const QString& to) {
@@ -54,20 +50,7 @@ QString backupPath(const QString& folder, const QDate& day) {
 }
 
 void verify(const QString& path, const QString& key) {
-    Database db;
-    try {
-        db.open(path, key);
-    } catch (const DbError&) {
-        throw DbError(QStringLiteral("文件不是本程序的数据库，或密码不符"));
-    }
-    for (const char* table : kProgramTables)
-        if (db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {QString(table)})
-                .toInt() == 0)
-            throw DbError(QStringLiteral("文件中没有本程序的数据表"));
-    const QString check = db.scalar("PRAGMA integrity_check").toString();
-    if (check != "ok") throw DbError(QStringLiteral("文件已损坏"));
-    const int version = db.scalar("SELECT DBVersion FROM tSoftMessage LIMIT 1").toInt();
-    if (version > NewDatabaseRows::kSchemaVersion) throw DbError(QStringLiteral("文件来自更新版本的程序"));
+    DatabaseSetup::verifyFile(path, key);
 }
 
 void backup(Database& live, const QString& target, const QString& key, const Progress& progress) {

@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include "app/Database.h"
+#include "app/LotLedger.h"
 #include "app/Transaction.h"
 #include "common/BillNumbering.h"
 #include "masters/SizeStore.h"
@@ -466,5 +467,7 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
         tx.commit();
         if (progress) progress(written);
     }
+    // A connection without the ledger's commit step leaves the log to apply.
+    LotLedger::applyPending(db);
     return written;
 }

@@ -1,6 +1,7 @@
 #include "StockReport.h"
 
 #include "app/Database.h"
+#include "app/LotLedger.h"
 #include "app/Transaction.h"
 #include "common/LayoutStore.h"
 
@@ -8,7 +9,7 @@ RecordSet StockReport::fifoStock(Database& db, const StockFilter& filter, bool b
     // The totals are gathered while the lots are written, instead of a
     // second pass grouping the work table.
     FifoSummary summary(byColour, bySize);
-    buildFifoStock(db, filter, &summary);
+    LotLedger::fillStock(db, filter, &summary);
     return summary.rows(db);
 }
 
@@ -25,6 +26,7 @@ void StockReport::showUsedSizeColumns(Database& db) {
 }
 
 RecordSet StockReport::sizeAcross(Database& db, const QString& kindName) {
+    LotLedger::applyPending(db);  // the view reads the ledger
     StockFilter kind;
     kind.kindName = kindName;
     QVariantList params;

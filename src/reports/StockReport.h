@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "app/RecordSet.h"
-#include "common/FifoStock.h"
+#include "app/FifoStock.h"
 
 class Database;
 

@@ -133,12 +133,14 @@ const char* const kGoodsJoins =
 // Counted lines of both line tables with their heads, as one movement row
 // per depot: the line's own row, plus for transfers the entering side.
 // `columns` may use d (line), h (head), the aliases of `joins`, and the
-// placeholders %DEPOT% and %SIGN% for the depot and sign of the movement row.
+// placeholders %DEPOT% and %SIGN% for the depot and sign of the movement row
+// and %SOURCE% for the line table (1 tBillDetail, 2 tRetailDetail).
 QString countedLines(const QString& columns, const QString& joins = kGoodsJoins) {
     auto part = [&](const QString& lineTable, const QString& headTable, const QString& depot,
                     const QString& sign, const QString& extra) {
         QString cols = columns;
         cols.replace("%DEPOT%", depot).replace("%SIGN%", sign);
+        cols.replace("%SOURCE%", lineTable == "tRetailDetail" ? "2" : "1");
         return "SELECT " + cols + " FROM " + lineTable + " d JOIN " + headTable +
                " h ON h.billCode = d.billCode" + joins + " WHERE d.sign <> 0" + extra;
     };
@@ -224,24 +226,20 @@ QString vYingKuiDetail() {
 }
 
 // Stock per variant and depot, summed over the counted movement rows.
+// Stock per variant and depot: the lot ledger's depot scopes (received less
+// issued over the counted lines, transfers counting in both depots).
 QString vDepotDetail() {
     return "CREATE VIEW vDepotDetail AS "
            "SELECT m.goodsCode AS goodsCode, g.goodsName AS goodsName, m.colorCode AS colorCode,"
            " c.colorName AS colorName, m.sizeCode AS sizeCode, s.sizeName AS sizeName,"
-           " m.depotName AS depotName, m.number AS number"
-           " FROM (SELECT goodsCode, colorCode, sizeCode, depotName, SUM(qty) AS number FROM (" +
-           countedLines(
-               "d.goodsCode AS goodsCode, d.colorCode AS colorCode, d.sizeCode AS sizeCode,"
-               " %DEPOT% AS depotName, d.number * %SIGN% AS qty",
-               QString()) +
-           ") GROUP BY goodsCode, colorCode, sizeCode, depotName) m"
+           " m.depotName AS depotName, m.received - m.issued AS number"
+           " FROM tLotScope m"
            " LEFT JOIN tGoods g ON g.goodsCode = m.goodsCode"
            " LEFT JOIN Dict_color c ON c.colorCode = m.colorCode"
-           " LEFT JOIN Dict_size s ON s.sizeCode = m.sizeCode";
+           " LEFT JOIN Dict_size s ON s.sizeCode = m.sizeCode"
+           " WHERE m.allDepots = 0";
 }
 
-// Stock per depot, goods and colour with a column per size position. The
-// lines are summed first and the names joined to the sums, not to each line.
 QString vSizeDepotDetail(const QList<int>& positions) {
     QString sums, columns;
     for (int p : positions) {
@@ -254,12 +252,10 @@ QString vSizeDepotDetail(const QList<int>& positions) {
            " g.typeName AS typeName, g.brandName AS brandName, g.seasonName AS seasonName,"
            " m.colorCode AS colorCode, c.colorName AS colorName" +
            columns + ", m.number AS number FROM (SELECT depotName, goodsCode, colorCode" + sums +
-           ", SUM(qty) AS number FROM (" +
-           countedLines(
-               "d.goodsCode AS goodsCode, d.colorCode AS colorCode, s.colPosition AS colPosition,"
-               " %DEPOT% AS depotName, d.number * %SIGN% AS qty",
-               " LEFT JOIN Dict_size s ON s.sizeCode = d.sizeCode") +
-           ") GROUP BY depotName, goodsCode, colorCode) m"
+           ", SUM(qty) AS number FROM (SELECT l.depotName AS depotName, l.goodsCode AS goodsCode,"
+           " l.colorCode AS colorCode, s.colPosition AS colPosition, l.received - l.issued AS qty"
+           " FROM tLotScope l LEFT JOIN Dict_size s ON s.sizeCode = l.sizeCode WHERE l.allDepots = 0)"
+           " GROUP BY depotName, goodsCode, colorCode) m"
            " LEFT JOIN tGoods g ON g.goodsCode = m.goodsCode"
            " LEFT JOIN Dict_color c ON c.colorCode = m.colorCode";
 }
@@ -411,6 +407,10 @@ QStringList viewNames() {
 
 QStringList sizeDepotViewStatements(const QList<int>& sizePositions) {
     return {"DROP VIEW IF EXISTS vSizeDepotDetail", vSizeDepotDetail(sizePositions)};
+}
+
+QStringList ledgerViewStatements(const QList<int>& sizePositions) {
+    return QStringList{"DROP VIEW IF EXISTS vDepotDetail", vDepotDetail()} + sizeDepotViewStatements(sizePositions);
 }
 
 QString sizePositionsQuery() {

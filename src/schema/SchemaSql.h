@@ -18,7 +18,8 @@ namespace SchemaSql {
 // movement row per depot (a transfer's line also enters its receiving depot
 // with the opposite sign): a UNION ALL whose arms select `columns`, which may
 // use d (line), h (head), the aliases of `joins`, and the placeholders
-// %DEPOT% and %SIGN% for the movement's depot and sign. sCount and the stock
+// %DEPOT% and %SIGN% for the movement's depot and sign, %SOURCE% for the line
+// table (1 tBillDetail, 2 tRetailDetail). sCount and the stock
 // views are built on it.
 QString countedLinesSql(const QString& columns, const QString& joins);
 
@@ -35,6 +36,10 @@ QStringList viewNames();
 // Drop and re-create vSizeDepotDetail for a new set of size column positions
 // (run when sizes change, inside the same transaction as the change).
 QStringList sizeDepotViewStatements(const QList<int>& sizePositions);
+
+// Drop and re-create the stock views read from the lot ledger (vDepotDetail,
+// vSizeDepotDetail).
+QStringList ledgerViewStatements(const QList<int>& sizePositions);
 
 // The query giving the size column positions the views are built for.
 QString sizePositionsQuery();

@@ -16,7 +16,7 @@
 #include "app/Data.h"
 #include "app/MessageService.h"
 #include "common/NumericInput.h"
-#include "common/StockQuery.h"
+#include "app/LotLedger.h"
 
 namespace {
 const QString kTip = QStringLiteral("提示");
@@ -158,7 +158,7 @@ TfrmColorSizeEntry::TfrmColorSizeEntry(TfrmData& data, const QString& callerKey,
     for (int r = 0; r < rows.codes.size(); ++r) {
         int rowTotal = 0;
         for (int c = 0; c < columns.codes.size(); ++c) {
-            const int n = qRound(stockOf(db, goodsCode, rows.codes[r], columns.codes[c], depot));
+            const int n = qRound(LotLedger::stockOf(db, goodsCode, rows.codes[r], columns.codes[c], depot));
             m_stock->setItem(r, c, numberItem(n));
             rowTotal += n;
             columnTotals[c] += n;

@@ -33,7 +33,7 @@ private slots:
         QVERIFY(!file.read(16).startsWith("SQLite format 3"));
     }
 
-    void sqlcipherToolReadsTheFileWithTheKeyOnly() {
+    void sqlcipherToolReadsTheFileWithTheKeyAndPageSize() {
         const QString tool = QStandardPaths::findExecutable("sqlcipher");
         if (tool.isEmpty()) QSKIP("sqlcipher command not installed");
         TestEnv env;
@@ -41,7 +41,9 @@ private slots:
             QProcess p;
             p.start(tool, {env.databasePath()});
             p.write(
-                QString("PRAGMA key='%1';\nSELECT caption FROM tDictBill WHERE id=1;\n").arg(key).toUtf8());
+                QString("PRAGMA key='%1';\nPRAGMA cipher_page_size=4096;\nSELECT caption FROM tDictBill WHERE id=1;\n")
+                    .arg(key)
+                    .toUtf8());
             p.closeWriteChannel();
             p.waitForFinished();
             return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();

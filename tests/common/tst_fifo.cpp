@@ -2,7 +2,7 @@
 
 #include "app/Data.h"
 #include "app/Transaction.h"
-#include "common/FifoStock.h"
+#include "app/FifoStock.h"
 #include "schema/BillKinds.h"
 #include "support/Fixtures.h"
 #include "support/TestEnv.h"

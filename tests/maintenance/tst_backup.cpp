@@ -15,6 +15,7 @@
 #include "maintenance/BackUp.h"
 #include "maintenance/DatabaseCopies.h"
 #include "schema/BillKinds.h"
+#include "schema/NewDatabaseRows.h"
 #include "statistics/StatisticsKinds.h"
 #include "support/Fixtures.h"
 #include "support/MessageRecorder.h"
@@ -254,7 +255,7 @@ private slots:
             older.exec("UPDATE tSoftMessage SET DBVersion = '3'");
         }
         QCOMPARE(restoreFrom(env.data(), backup, messages), QStringLiteral("数据恢复成功!"));
-        QCOMPARE(db.scalar("SELECT DBVersion FROM tSoftMessage").toString(), QString("4"));
+        QCOMPARE(db.scalar("SELECT DBVersion FROM tSoftMessage").toString(), QString::number(NewDatabaseRows::kSchemaVersion));
     }
 };
 

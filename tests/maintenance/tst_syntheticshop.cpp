@@ -1,5 +1,5 @@
 #include "app/Data.h"
-#include "common/FifoStock.h"
+#include "app/FifoStock.h"
 #include "maintenance/SyntheticShop.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"

@@ -6,7 +6,7 @@
 
 #include "app/Data.h"
 #include "common/DataGrid.h"
-#include "common/StockQuery.h"
+#include "app/LotLedger.h"
 #include "queries/BillStat.h"
 #include "schema/BillKinds.h"
 #include "stock/StockChainStore.h"
@@ -34,7 +34,7 @@ struct Shop {
         Fixtures::addGoods(db, "A1", "衬衫", {"01"}, {"S"}, 10, 20);
     }
     Database& db() { return env.db(); }
-    double stock(const QString& depot = "总仓") { return stockOf(db(), "A1", "01", "S", depot); }
+    double stock(const QString& depot = "总仓") { return LotLedger::stockOf(db(), "A1", "01", "S", depot); }
     // Writes a bill of a kind through its store, posted unless `draft`.
     QString write(const BillKindDescription& kind, double number, const QString& link = {}, bool draft = false,
                   const QString& toDepot = {}) {

@@ -1,6 +1,6 @@
 #include "app/DatabaseSetup.h"
 #include "app/Transaction.h"
-#include "common/StockQuery.h"
+#include "app/LotLedger.h"
 #include "schema/BillKinds.h"
 #include "support/Fixtures.h"
 #include "support/TestEnv.h"
@@ -106,9 +106,9 @@ private slots:
         QCOMPARE(stock(db, "红", "S", kDepotA), 5.0);
         QCOMPARE(stock(db, "红", "S", kDepotB), 5.0);
         // the point lookup agrees with the view
-        QCOMPARE(stockOf(db, "A1", "01", "S", kDepotA), 5.0);
-        QCOMPARE(stockOf(db, "A1", "01", "S", kDepotB), 5.0);
-        QCOMPARE(stockOf(db, "A1", "02", "S", kDepotB), 0.0);
+        QCOMPARE(LotLedger::stockOf(db, "A1", "01", "S", kDepotA), 5.0);
+        QCOMPARE(LotLedger::stockOf(db, "A1", "01", "S", kDepotB), 5.0);
+        QCOMPARE(LotLedger::stockOf(db, "A1", "02", "S", kDepotB), 0.0);
         for (const char* view : {"sCount", "v_BillDetailxjxc"}) {
             QCOMPARE(counted(db, view, kDepotA), 5.0);
             QCOMPARE(counted(db, view, kDepotB), 5.0);

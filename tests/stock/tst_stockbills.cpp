@@ -13,7 +13,7 @@
 #include "app/Data.h"
 #include "app/WindowRegistry.h"
 #include "common/DataGrid.h"
-#include "common/StockQuery.h"
+#include "app/LotLedger.h"
 #include "frame/MenuTable.h"
 #include "masters/SearchList.h"
 #include "masters/SelectGoods.h"
@@ -48,7 +48,7 @@ struct Shop {
     }
     Database& db() { return env.db(); }
     double stock(const QString& goods, const QString& colour, const QString& size, const QString& depot = "总仓") {
-        return stockOf(db(), goods, colour, size, depot);
+        return LotLedger::stockOf(db(), goods, colour, size, depot);
     }
     void purchase(const QString& date, const QList<Fixtures::Line>& lines, const QString& depot = "总仓") {
         Fixtures::addNumberedBill(db(), BillKindId::Purchase, date, depot, lines);

@@ -17,7 +17,7 @@
 #include "app/WindowRegistry.h"
 #include "app/Windows.h"
 #include "common/DataGrid.h"
-#include "common/StockQuery.h"
+#include "app/LotLedger.h"
 #include "masters/SearchList.h"
 #include "masters/SelectGoods.h"
 #include "support/Fixtures.h"
@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(db.scalar("SELECT totalMoney FROM tBill").toDouble(), 400.0);
         QCOMPARE(db.scalar("SELECT rebateMoney FROM tBill").toDouble(), 50.0);
         QCOMPARE(rows(db, "SELECT count(*) FROM tBillDetail WHERE sign = 0"), 4);
-        QCOMPARE(stockOf(db, "A1", "01", "S", "总仓"), 0.0);
+        QCOMPARE(LotLedger::stockOf(db, "A1", "01", "S", "总仓"), 0.0);
 
         // browse shows the draft: edit, delete and post on, settle off
         QCOMPARE(bill.billCode(), code);
@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(rows(db, "SELECT isDraft FROM tBill"), 0);
         QVERIFY(db.scalar("SELECT saveDate FROM tBill").isNull());
         QCOMPARE(rows(db, "SELECT count(*) FROM tBillDetail WHERE sign = 1"), 4);
-        QCOMPARE(stockOf(db, "A1", "01", "S", "总仓"), 5.0);
+        QCOMPARE(LotLedger::stockOf(db, "A1", "01", "S", "总仓"), 5.0);
         QCOMPARE(
             db.scalar("SELECT number FROM vDepotDetail WHERE colorName = '蓝' AND sizeName = 'M'").toDouble(),
             1.0);

@@ -14,7 +14,7 @@
 #include "app/Data.h"
 #include "app/WindowRegistry.h"
 #include "common/DataGrid.h"
-#include "common/StockQuery.h"
+#include "app/LotLedger.h"
 #include "masters/SearchList.h"
 #include "masters/SelectGoods.h"
 #include "schema/BillKinds.h"
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(head.value(0, "isDraft").toInt(), 0);
         QCOMPARE(head.value(0, "saveDate").toString(), QDate::currentDate().toString(Qt::ISODate));
         QCOMPARE(db.scalar("SELECT sign FROM tBillDetail WHERE billCode = ?", {code}).toInt(), sign);
-        QCOMPARE(stockOf(db, "A2", "01", "S", "总仓"), 3.0 * sign);
+        QCOMPARE(LotLedger::stockOf(db, "A2", "01", "S", "总仓"), 3.0 * sign);
 
         // A draft posted from the list takes the same sign.
         bill->newBill();

@@ -7,7 +7,7 @@
 #include <QVariantList>
 #include <stdexcept>
 
-#include "app/RecordSet.h"
+#include "RecordSet.h"
 
 class Database;
 
@@ -31,6 +31,8 @@ struct StockFilter {
     // The conditions as " AND ..." over the columns of sCount and
     // v_BillDetailxjxc, with their values appended to params.
     QString sql(Database& db, QVariantList& params) const;
+    // The kind condition alone, over a typeName column.
+    QString kindSql(Database& db, QVariantList& params) const;
 };
 
 // The stock query's totals of the remaining lots, gathered while they are
@@ -70,6 +72,8 @@ private:
 //
 // Receipts and issues are the counted lines with sign 1 and -1 passing the
 // filter; receipts of one variant are taken in the order of their variant
-// key (goods, colour and size code joined), bill date and line id.
-// With a summary given, every lot written is also added to it.
+// key (goods, colour and size code joined), bill date, line id and line
+// table. With a summary given, every lot written is also added to it.
+// The stock query reads the lot ledger instead (LotLedger::fillStock);
+// this pass over every line is what the ledger must always agree with.
 void buildFifoStock(Database& db, const StockFilter& filter = {}, FifoSummary* summary = nullptr);

@@ -1,0 +1,757 @@
+#include "LotLedger.h"
+
+#include <QHash>
+#include <algorithm>
+#include <array>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Database.h"
+#include "FifoStock.h"
+#include "StockWorkTable.h"
+#include "Transaction.h"
+#include "schema/LedgerSql.h"
+
+namespace {
+
+// Logged changes beyond which one pass over every line is quicker than
+// applying them one by one (data initialisation, a goods code renamed).
+constexpr size_t kRebuildAbove = 50000;
+
+// Key parts: a missing code or depot apart from every text; the scope over
+// every depot apart from every depot name.
+const QByteArray kNullPart("\x1e");
+const QByteArray kAllDepots("\x1d");
+
+QByteArray text(const Statement& st, int column) {
+    const QByteArrayView v = st.textView(column);
+    return v.data() ? QByteArray(v.data(), v.size()) : QByteArray();
+}
+
+QByteArray keyPart(const QByteArray& v) {
+    return v.isNull() ? kNullPart : foldCase(v);
+}
+
+QByteArray variantKey(const QByteArray& goods, const QByteArray& colour, const QByteArray& size) {
+    return keyPart(goods) + '\x1f' + keyPart(colour) + '\x1f' + keyPart(size);
+}
+
+// One counted line as the line tables or the log give it (LedgerSql's
+// movement columns from `first` on).
+struct LineRow {
+    int dir = 1;
+    int source = 0;
+    qint64 lineId = 0;
+    QByteArray goods, colour, size, date, depot, toDepot;
+    double number = 0, price = 0;
+    int sign = 0;
+    bool transfer = false;
+
+    static LineRow read(const Statement& st, int first) {
+        LineRow r;
+        r.source = int(st.integerAt(first));
+        r.lineId = st.integerAt(first + 1);
+        r.goods = text(st, first + 2);
+        r.colour = text(st, first + 3);
+        r.size = text(st, first + 4);
+        r.number = st.realAt(first + 5);
+        r.price = st.realAt(first + 6);
+        r.sign = int(st.integerAt(first + 7));
+        r.date = text(st, first + 8);
+        r.depot = text(st, first + 9);
+        r.transfer = st.integerAt(first + 10) != 0;
+        r.toDepot = text(st, first + 11);
+        return r;
+    }
+    bool hasCodes() const { return !goods.isNull() && !colour.isNull() && !size.isNull(); }
+};
+
+// A receipt still in stock, as tLot keeps it.
+struct Lot {
+    qint64 lotId = 0;  // 0: not stored yet
+    QByteArray goods, colour, size, date;
+    qint64 lineId = 0;
+    int source = 0;
+    double number = 0, price = 0;
+};
+
+// Receipts are used up in the order of their joined codes as written, date
+// (none first), line id and line table.
+bool lotBefore(const Lot& a, const Lot& b) {
+    const QByteArray ja = a.goods + a.colour + a.size, jb = b.goods + b.colour + b.size;
+    if (ja != jb) return ja < jb;
+    if (a.date.isNull() != b.date.isNull()) return a.date.isNull();
+    if (a.date != b.date) return a.date < b.date;
+    if (a.lineId != b.lineId) return a.lineId < b.lineId;
+    return a.source < b.source;
+}
+
+// ---- building scopes from lines ------------------------------------------
+
+// Scopes and their lots from a set of counted lines: every line of the
+// variants it is given (the whole ledger, or the variants read again).
+class ScopeBuilder {
+public:
+    void add(const Statement& st) {
+        // Spelling: the codes as written (one lookup per line).
+        m_exact.clear();
+        for (int c = 2; c <= 4; ++c) {
+            const QByteArrayView v = st.textView(c);
+            if (v.data())
+                m_exact.append(v.data(), size_t(v.size()));
+            else
+                m_exact.push_back('\x1e');
+            m_exact.push_back('\x1f');
+        }
+        auto sp = m_spellingOf.find(m_exact);
+        if (sp == m_spellingOf.end()) {
+            Spelling fresh;
+            fresh.goods = text(st, 2);
+            fresh.colour = text(st, 3);
+            fresh.size = text(st, 4);
+            fresh.hasCodes = !fresh.goods.isNull() && !fresh.colour.isNull() && !fresh.size.isNull();
+            fresh.joined = fresh.goods + fresh.colour + fresh.size;
+            const QByteArray key = variantKey(fresh.goods, fresh.colour, fresh.size);
+            fresh.variant = m_variantOf.emplace(key.toStdString(), int(m_variantKeys.size())).first->second;
+            if (fresh.variant == int(m_variantKeys.size())) m_variantKeys.push_back(key);
+            m_spellings.push_back(std::move(fresh));
+            sp = m_spellingOf.emplace(m_exact, int(m_spellings.size()) - 1).first;
+        }
+        const int spelling = sp->second;
+        const int date = dateOf(st.textView(8));
+        const double number = st.realAt(5), price = st.realAt(6);
+        const qint64 lineId = st.integerAt(1);
+        const int source = int(st.integerAt(0)), sign = int(st.integerAt(7));
+        move(spelling, depotOf(st.textView(9)), sign, date, lineId, source, number, price);
+        if (st.integerAt(10) != 0) move(spelling, depotOf(st.textView(11)), -sign, date, lineId, source, number, price);
+    }
+
+    // Inserts the scopes and their lots; scope ids follow the largest stored.
+    void write(Database& db) {
+        rankSpellingsAndDates();
+        std::sort(m_receipts.begin(), m_receipts.end(), [&](const Receipt& a, const Receipt& b) {
+            if (a.scope != b.scope) return a.scope < b.scope;
+            const int ka = m_spellings[size_t(a.spelling)].rank, kb = m_spellings[size_t(b.spelling)].rank;
+            if (ka != kb) return ka < kb;
+            const int da = a.date < 0 ? -1 : m_dateRank[size_t(a.date)];
+            const int db_ = b.date < 0 ? -1 : m_dateRank[size_t(b.date)];
+            if (da != db_) return da < db_;
+            if (a.lineId != b.lineId) return a.lineId < b.lineId;
+            return a.source < b.source;
+        });
+        const qint64 base = db.scalar("SELECT COALESCE(MAX(scopeId), 0) FROM tLotScope").toLongLong() + 1;
+        writeScopes(db, base);
+        writeLots(db, base);
+    }
+
+private:
+    struct Spelling {
+        QByteArray goods, colour, size, joined;
+        int variant = 0;
+        int rank = 0;
+        bool hasCodes = false;
+    };
+    struct Depot {
+        QByteArray name;  // as first written
+        bool null = false;
+        int key = 0;  // the folded name's number
+    };
+    struct Scope {
+        int spelling;  // the codes as first written
+        int depot;     // -1: every depot
+        double received = 0, issued = 0;
+        qint64 lines = 0;
+    };
+    struct Receipt {
+        int scope, spelling, date;
+        qint64 lineId;
+        int source;
+        double number, price;
+    };
+
+    int dateOf(QByteArrayView d) {
+        if (!d.data()) return -1;
+        const std::string key(d.data(), size_t(d.size()));
+        auto it = m_dateOf.find(key);
+        if (it != m_dateOf.end()) return it->second;
+        m_dates.push_back(key);
+        return m_dateOf.emplace(key, int(m_dates.size()) - 1).first->second;
+    }
+
+    int depotOf(QByteArrayView d) {
+        const std::string exact = d.data() ? std::string(d.data(), size_t(d.size())) : std::string("\x1e");
+        auto it = m_depotOf.find(exact);
+        if (it != m_depotOf.end()) return it->second;
+        Depot depot;
+        depot.null = !d.data();
+        depot.name = d.data() ? QByteArray(d.data(), d.size()) : QByteArray();
+        const QByteArray key = depot.null ? kNullPart : foldCase(depot.name);
+        depot.key = m_depotKeyOf.emplace(key.toStdString(), int(m_depotKeys.size())).first->second;
+        if (depot.key == int(m_depotKeys.size())) m_depotKeys.push_back(key);
+        m_depots.push_back(depot);
+        return m_depotOf.emplace(exact, int(m_depots.size()) - 1).first->second;
+    }
+
+    int scopeOf(int spelling, int depot) {
+        const int depotKey = depot < 0 ? -1 : m_depots[size_t(depot)].key;
+        const quint64 key = quint64(quint32(m_spellings[size_t(spelling)].variant)) << 32 | quint32(depotKey + 1);
+        auto it = m_scopeOf.find(key);
+        if (it != m_scopeOf.end()) return it->second;
+        m_scopes.push_back({spelling, depot});
+        return m_scopeOf.emplace(key, int(m_scopes.size()) - 1).first->second;
+    }
+
+    void move(int spelling, int depot, int sign, int date, qint64 lineId, int source, double number,
+              double price) {
+        for (const int scope : {scopeOf(spelling, depot), scopeOf(spelling, -1)}) {
+            Scope& s = m_scopes[size_t(scope)];
+            ++s.lines;
+            if (sign == -1) s.issued += number;
+            if (sign != 1) continue;
+            s.received += number;
+            if (m_spellings[size_t(spelling)].hasCodes)
+                m_receipts.push_back({scope, spelling, date, lineId, source, number, price});
+        }
+    }
+
+    void rankSpellingsAndDates() {
+        std::vector<int> order(m_spellings.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+        std::sort(order.begin(), order.end(),
+                  [&](int a, int b) { return m_spellings[size_t(a)].joined < m_spellings[size_t(b)].joined; });
+        for (size_t i = 0, rank = 0; i < order.size(); ++i) {
+            if (i > 0 && m_spellings[size_t(order[i])].joined != m_spellings[size_t(order[i - 1])].joined) ++rank;
+            m_spellings[size_t(order[i])].rank = int(rank);
+        }
+        std::vector<int> dates(m_dates.size());
+        for (size_t i = 0; i < dates.size(); ++i) dates[i] = int(i);
+        std::sort(dates.begin(), dates.end(), [&](int a, int b) { return m_dates[size_t(a)] < m_dates[size_t(b)]; });
+        m_dateRank.assign(m_dates.size(), 0);
+        for (size_t i = 0; i < dates.size(); ++i) m_dateRank[size_t(dates[i])] = int(i);
+    }
+
+    void writeScopes(Database& db, qint64 base) {
+        constexpr int kColumns = 11, kBatch = 50;
+        auto statement = [&](int rows) {
+            QStringList values;
+            for (int i = 0; i < rows; ++i) values << "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+            return db.prepare(
+                "INSERT INTO tLotScope (scopeId, variantKey, depotKey, goodsCode, colorCode, sizeCode, depotName,"
+                " allDepots, received, issued, lines) VALUES " +
+                values.join(", "));
+        };
+        Statement batch = statement(kBatch), single = statement(1);
+        auto bind = [&](Statement& st, int row, size_t scope) {
+            const Scope& s = m_scopes[scope];
+            const Spelling& sp = m_spellings[size_t(s.spelling)];
+            const int at = row * kColumns;
+            const Depot* depot = s.depot < 0 ? nullptr : &m_depots[size_t(s.depot)];
+            st.bindInteger(at + 1, base + qint64(scope))
+                .bindText(at + 2, m_variantKeys[size_t(sp.variant)])
+                .bindText(at + 3, depot ? m_depotKeys[size_t(depot->key)] : kAllDepots)
+                .bindText(at + 4, sp.goods, sp.goods.isNull())
+                .bindText(at + 5, sp.colour, sp.colour.isNull())
+                .bindText(at + 6, sp.size, sp.size.isNull())
+                .bindText(at + 7, depot ? depot->name : QByteArray(), !depot || depot->null)
+                .bindInteger(at + 8, depot ? 0 : 1)
+                .bindReal(at + 9, s.received)
+                .bindReal(at + 10, s.issued)
+                .bindInteger(at + 11, s.lines);
+        };
+        size_t i = 0;
+        for (; i + kBatch <= m_scopes.size(); i += kBatch) {
+            batch.reset();
+            for (int r = 0; r < kBatch; ++r) bind(batch, r, i + size_t(r));
+            batch.run();
+        }
+        for (; i < m_scopes.size(); ++i) {
+            single.reset();
+            bind(single, 0, i);
+            single.run();
+        }
+    }
+
+    // Walks each scope's receipts oldest first: a receipt stays once the
+    // running total reaches what the scope issued.
+    void writeLots(Database& db, qint64 base) {
+        constexpr int kColumns = 9, kBatch = 100;
+        auto statement = [&](int rows) {
+            QStringList values;
+            for (int i = 0; i < rows; ++i) values << "(?, ?, ?, ?, ?, ?, ?, ?, ?)";
+            return db.prepare(
+                "INSERT INTO tLot (scopeId, goodsCode, colorCode, sizeCode, makerDate, lineId, source, number,"
+                " price) VALUES " +
+                values.join(", "));
+        };
+        Statement batch = statement(kBatch), single = statement(1);
+        std::vector<const Receipt*> kept;
+        kept.reserve(kBatch);
+        auto bind = [&](Statement& st, int row, const Receipt& r) {
+            const Spelling& sp = m_spellings[size_t(r.spelling)];
+            const int at = row * kColumns;
+            const QByteArray date = r.date < 0 ? QByteArray() : QByteArray::fromStdString(m_dates[size_t(r.date)]);
+            st.bindInteger(at + 1, base + r.scope)
+                .bindText(at + 2, sp.goods)
+                .bindText(at + 3, sp.colour)
+                .bindText(at + 4, sp.size)
+                .bindText(at + 5, date, r.date < 0)
+                .bindInteger(at + 6, r.lineId)
+                .bindInteger(at + 7, r.source)
+                .bindReal(at + 8, r.number)
+                .bindReal(at + 9, r.price);
+        };
+        int scope = -1;
+        double running = 0;
+        for (const Receipt& r : m_receipts) {
+            if (r.scope != scope) {
+                scope = r.scope;
+                running = 0;
+            }
+            running += r.number;
+            if (running < m_scopes[size_t(scope)].issued) continue;
+            kept.push_back(&r);
+            if (kept.size() == size_t(kBatch)) {
+                batch.reset();
+                for (int i = 0; i < kBatch; ++i) bind(batch, i, *kept[size_t(i)]);
+                batch.run();
+                kept.clear();
+            }
+        }
+        for (const Receipt* r : kept) {
+            single.reset();
+            bind(single, 0, *r);
+            single.run();
+        }
+    }
+
+    std::string m_exact;
+    std::vector<Spelling> m_spellings;
+    std::unordered_map<std::string, int> m_spellingOf, m_variantOf, m_dateOf, m_depotOf, m_depotKeyOf;
+    std::vector<QByteArray> m_variantKeys, m_depotKeys;
+    std::vector<std::string> m_dates;
+    std::vector<int> m_dateRank;
+    std::vector<Depot> m_depots;
+    std::vector<Scope> m_scopes;
+    std::unordered_map<quint64, int> m_scopeOf;
+    std::vector<Receipt> m_receipts;
+};
+
+// ---- applying logged changes ---------------------------------------------
+
+// One scope of a variant as stored, with the changes made to it in memory.
+struct ScopeState {
+    qint64 scopeId = 0;  // 0: not stored yet
+    QByteArray depotKey;
+    QByteArray goods, colour, size, depotName;
+    bool all = false;
+    double received = 0, issued = 0;
+    qint64 lines = 0;
+    std::vector<Lot> lots;  // oldest first
+    std::vector<qint64> dropped;
+    bool changed = false;
+
+    double lotsTotal() const {
+        double total = 0;
+        for (const Lot& l : lots) total += l.number;
+        return total;
+    }
+
+    // Drops the oldest lots that the issues use up: a lot stays when what
+    // was received up to it reaches what was issued.
+    void trim() {
+        size_t keepFrom = lots.size();
+        double running = received;
+        for (size_t i = lots.size(); i-- > 0;) {
+            if (running < issued) break;
+            keepFrom = i;
+            running -= lots[i].number;
+        }
+        for (size_t i = 0; i < keepFrom; ++i)
+            if (lots[i].lotId) dropped.push_back(lots[i].lotId);
+        lots.erase(lots.begin(), lots.begin() + qsizetype(keepFrom));
+    }
+
+    // A movement added (dir 1) or taken away (dir -1). False when the
+    // stored rows cannot tell the outcome: receipts used up before would
+    // come back into stock, or a receipt goes before the oldest lot.
+    bool apply(const LineRow& row, int sign, int dir) {
+        changed = true;
+        lines += dir;
+        const bool counted = row.hasCodes();
+        if (sign == 1) {
+            if (dir > 0) {
+                const double usedUp = received - lotsTotal();
+                received += row.number;
+                if (counted) {
+                    Lot lot{0, row.goods, row.colour, row.size, row.date, row.lineId, row.source, row.number, row.price};
+                    const bool afterOldest = !lots.empty() && lotBefore(lots.front(), lot);
+                    if (!afterOldest && usedUp != 0) return false;
+                    lots.insert(std::upper_bound(lots.begin(), lots.end(), lot, lotBefore), lot);
+                }
+            } else {
+                received -= row.number;
+                for (auto it = lots.begin(); it != lots.end(); ++it)
+                    if (it->lineId == row.lineId && it->source == row.source) {
+                        if (it->lotId) dropped.push_back(it->lotId);
+                        lots.erase(it);
+                        break;
+                    }
+            }
+        } else if (sign == -1) {
+            if (dir < 0 && counted && received - lotsTotal() != 0) return false;
+            issued += dir * row.number;
+        }
+        if (counted) trim();
+        return true;
+    }
+};
+
+class VariantChanges {
+public:
+    explicit VariantChanges(const LineRow& first) : m_codes(first) {}
+    void add(const LineRow* row) { m_rows.push_back(row); }
+    const LineRow& codes() const { return m_codes; }
+
+    // Applies the rows to the stored scopes; false (nothing written) when a
+    // scope needs the variant's lines.
+    bool applyIncrementally(Database& db, const QByteArray& key) {
+        load(db, key);
+        for (const LineRow* row : m_rows) {
+            if (!scope(row->depot).apply(*row, row->sign, row->dir)) return false;
+            if (!scope(kAllDepots, true).apply(*row, row->sign, row->dir)) return false;
+            if (row->transfer) {
+                if (!scope(row->toDepot).apply(*row, -row->sign, row->dir)) return false;
+                if (!scope(kAllDepots, true).apply(*row, -row->sign, row->dir)) return false;
+            }
+        }
+        store(db, key);
+        return true;
+    }
+
+private:
+    void load(Database& db, const QByteArray& key) {
+        Statement scopes = db.prepare(
+            "SELECT scopeId, depotKey, goodsCode, colorCode, sizeCode, depotName, allDepots, received, issued,"
+            " lines FROM tLotScope WHERE variantKey = ?");
+        scopes.reset().bindText(1, key);
+        while (scopes.next()) {
+            ScopeState s;
+            s.scopeId = scopes.integerAt(0);
+            s.depotKey = text(scopes, 1);
+            s.goods = text(scopes, 2);
+            s.colour = text(scopes, 3);
+            s.size = text(scopes, 4);
+            s.depotName = text(scopes, 5);
+            s.all = scopes.integerAt(6) != 0;
+            s.received = scopes.realAt(7);
+            s.issued = scopes.realAt(8);
+            s.lines = scopes.integerAt(9);
+            m_scopes.push_back(std::move(s));
+        }
+        Statement lots = db.prepare(
+            "SELECT lotId, goodsCode, colorCode, sizeCode, makerDate, lineId, source, number, price FROM tLot"
+            " WHERE scopeId = ?");
+        for (ScopeState& s : m_scopes) {
+            lots.reset().bindInteger(1, s.scopeId);
+            while (lots.next())
+                s.lots.push_back({lots.integerAt(0), text(lots, 1), text(lots, 2), text(lots, 3), text(lots, 4),
+                                  lots.integerAt(5), int(lots.integerAt(6)), lots.realAt(7), lots.realAt(8)});
+            std::sort(s.lots.begin(), s.lots.end(), lotBefore);
+        }
+    }
+
+    ScopeState& scope(const QByteArray& depot, bool all = false) {
+        const QByteArray key = all ? kAllDepots : keyPart(depot);
+        for (ScopeState& s : m_scopes)
+            if (s.depotKey == key) return s;
+        ScopeState s;
+        s.depotKey = key;
+        s.all = all;
+        s.goods = m_codes.goods;
+        s.colour = m_codes.colour;
+        s.size = m_codes.size;
+        if (!all) s.depotName = depot;
+        m_scopes.push_back(std::move(s));
+        return m_scopes.back();
+    }
+
+    void store(Database& db, const QByteArray& key) {
+        for (ScopeState& s : m_scopes) {
+            if (!s.changed) continue;
+            if (s.lines <= 0) {
+                if (s.scopeId) {
+                    db.exec("DELETE FROM tLot WHERE scopeId = ?", {s.scopeId});
+                    db.exec("DELETE FROM tLotScope WHERE scopeId = ?", {s.scopeId});
+                }
+                continue;
+            }
+            if (s.scopeId) {
+                db.prepare("UPDATE tLotScope SET received = ?, issued = ?, lines = ? WHERE scopeId = ?")
+                    .reset()
+                    .bindReal(1, s.received)
+                    .bindReal(2, s.issued)
+                    .bindInteger(3, s.lines)
+                    .bindInteger(4, s.scopeId)
+                    .run();
+            } else {
+                db.prepare(
+                      "INSERT INTO tLotScope (variantKey, depotKey, goodsCode, colorCode, sizeCode, depotName,"
+                      " allDepots, received, issued, lines) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                    .reset()
+                    .bindText(1, key)
+                    .bindText(2, s.depotKey)
+                    .bindText(3, s.goods, s.goods.isNull())
+                    .bindText(4, s.colour, s.colour.isNull())
+                    .bindText(5, s.size, s.size.isNull())
+                    .bindText(6, s.depotName, s.all || s.depotName.isNull())
+                    .bindInteger(7, s.all ? 1 : 0)
+                    .bindReal(8, s.received)
+                    .bindReal(9, s.issued)
+                    .bindInteger(10, s.lines)
+                    .run();
+                s.scopeId = db.lastInsertId();
+            }
+            Statement drop = db.prepare("DELETE FROM tLot WHERE lotId = ?");
+            for (qint64 id : s.dropped) drop.reset().bindInteger(1, id).run();
+            Statement insert = db.prepare(
+                "INSERT INTO tLot (scopeId, goodsCode, colorCode, sizeCode, makerDate, lineId, source, number,"
+                " price) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            for (const Lot& l : s.lots) {
+                if (l.lotId) continue;
+                insert.reset()
+                    .bindInteger(1, s.scopeId)
+                    .bindText(2, l.goods)
+                    .bindText(3, l.colour)
+                    .bindText(4, l.size)
+                    .bindText(5, l.date, l.date.isNull())
+                    .bindInteger(6, l.lineId)
+                    .bindInteger(7, l.source)
+                    .bindReal(8, l.number)
+                    .bindReal(9, l.price)
+                    .run();
+            }
+        }
+    }
+
+    LineRow m_codes;
+    std::vector<const LineRow*> m_rows;
+    std::vector<ScopeState> m_scopes;
+};
+
+// Reads a variant's every counted line again and stores its scopes afresh.
+void recompute(Database& db, const QByteArray& key, const LineRow& codes) {
+    db.exec("DELETE FROM tLot WHERE scopeId IN (SELECT scopeId FROM tLotScope WHERE variantKey = ?)",
+            {QString::fromUtf8(key)});
+    db.exec("DELETE FROM tLotScope WHERE variantKey = ?", {QString::fromUtf8(key)});
+    Statement lines =
+        db.prepare(LedgerSql::movementsSql(" AND d.goodsCode = ? AND d.colorCode = ? AND d.sizeCode = ?"));
+    for (int arm = 0; arm < 2; ++arm)
+        lines.bindText(arm * 3 + 1, codes.goods).bindText(arm * 3 + 2, codes.colour).bindText(arm * 3 + 3, codes.size);
+    ScopeBuilder builder;
+    while (lines.next()) builder.add(lines);
+    builder.write(db);
+}
+
+bool hasPending(Database& db) {
+    return !db.scalar("SELECT 1 FROM tLotChange LIMIT 1").isNull();
+}
+
+}  // namespace
+
+namespace LotLedger {
+
+void applyPending(Database& db) {
+    if (!hasPending(db)) return;
+    Transaction tx(db);
+    std::vector<LineRow> rows;
+    bool tooMany = false;
+    {
+        Statement changes = db.prepare(LedgerSql::changesSql());
+        while (changes.next()) {
+            if (rows.size() >= kRebuildAbove) {
+                tooMany = true;
+                break;
+            }
+            LineRow row = LineRow::read(changes, 1);
+            row.dir = int(changes.integerAt(0));
+            rows.push_back(std::move(row));
+        }
+    }
+    if (tooMany) {
+        rebuild(db);
+        tx.commit();
+        return;
+    }
+    // Each variant on its own, in the order it was first changed.
+    std::vector<QByteArray> order;
+    QHash<QByteArray, int> index;
+    std::vector<VariantChanges> variants;
+    for (const LineRow& row : rows) {
+        const QByteArray key = variantKey(row.goods, row.colour, row.size);
+        auto it = index.constFind(key);
+        if (it == index.constEnd()) {
+            it = index.insert(key, int(variants.size()));
+            order.push_back(key);
+            variants.emplace_back(row);
+        }
+        variants[size_t(*it)].add(&row);
+    }
+    for (size_t i = 0; i < variants.size(); ++i) {
+        // A failed incremental pass has written nothing of its variant.
+        if (!variants[i].applyIncrementally(db, order[i])) recompute(db, order[i], variants[i].codes());
+    }
+    db.exec("DELETE FROM tLotChange");
+    tx.commit();
+}
+
+void rebuild(Database& db) {
+    Transaction tx(db);
+    db.exec("DELETE FROM tLot");
+    db.exec("DELETE FROM tLotScope");
+    db.exec("DELETE FROM tLotChange");
+    ScopeBuilder builder;
+    {
+        Statement lines = db.prepare(LedgerSql::movementsSql());
+        while (lines.next()) builder.add(lines);
+    }
+    builder.write(db);
+    tx.commit();
+}
+
+void attach(Database& db) {
+    db.setCommitStep([](Database& conn) { applyPending(conn); });
+}
+
+void fillStock(Database& db, const StockFilter& filter, FifoSummary* summary) {
+    if (!filter.numberOp.isEmpty() || !filter.moneyOp.isEmpty()) {
+        buildFifoStock(db, filter, summary);
+        return;
+    }
+    Transaction tx(db);
+    applyPending(db);
+    QString sql =
+        "SELECT s.scopeId, s.received, s.issued, l.goodsCode, l.colorCode, l.sizeCode, l.makerDate, l.lineId,"
+        " l.source, l.number, l.price FROM tLotScope s JOIN tLot l ON l.scopeId = s.scopeId WHERE s.depotKey = ?";
+    const QString depot = filter.depot.trimmed();
+    QVariantList params{QString::fromUtf8(depot.isEmpty() ? kAllDepots : foldCase(depot.toUtf8()))};
+    if (!filter.goodsCode.trimmed().isEmpty()) {
+        sql += " AND s.goodsCode = ?";
+        params << filter.goodsCode.trimmed();
+    }
+    if (!filter.kindName.isEmpty()) {
+        sql += " AND s.goodsCode IN (SELECT goodsCode FROM tGoods WHERE 1 = 1" + filter.kindSql(db, params) + ")";
+    }
+
+    // Every lot with its scope's totals, then all in the order the one-pass
+    // routine walks them.
+    struct Row {
+        int scope;
+        int spelling;  // joined codes' rank once sorted
+        int date;      // rank, -1: none
+        qint64 lineId;
+        int source;
+        double number, price, left;
+    };
+    struct ScopeTotals {
+        double received, issued, running;
+    };
+    std::vector<Row> rows;
+    std::vector<ScopeTotals> scopes;
+    QHash<qint64, int> scopeIndex;
+    std::vector<std::array<QByteArray, 3>> spellings;
+    std::unordered_map<std::string, int> spellingOf, dateOf;
+    std::vector<std::string> dates;
+    {
+        Statement lots = db.prepare(sql);
+        lots.bind(params);
+        std::string exact;
+        while (lots.next()) {
+            const qint64 scopeId = lots.integerAt(0);
+            auto sc = scopeIndex.constFind(scopeId);
+            if (sc == scopeIndex.constEnd()) {
+                sc = scopeIndex.insert(scopeId, int(scopes.size()));
+                scopes.push_back({lots.realAt(1), lots.realAt(2), lots.realAt(1)});
+            }
+            exact.clear();
+            for (int c = 3; c <= 5; ++c) {
+                const QByteArrayView v = lots.textView(c);
+                exact.append(v.data() ? v.data() : "", size_t(v.size())).push_back('\x1f');
+            }
+            auto sp = spellingOf.find(exact);
+            if (sp == spellingOf.end()) {
+                spellings.push_back({text(lots, 3), text(lots, 4), text(lots, 5)});
+                sp = spellingOf.emplace(exact, int(spellings.size()) - 1).first;
+            }
+            int date = -1;
+            if (const QByteArrayView d = lots.textView(6); d.data()) {
+                const std::string key(d.data(), size_t(d.size()));
+                auto it = dateOf.find(key);
+                if (it == dateOf.end()) {
+                    dates.push_back(key);
+                    it = dateOf.emplace(key, int(dates.size()) - 1).first;
+                }
+                date = it->second;
+            }
+            rows.push_back({*sc, sp->second, date, lots.integerAt(7), int(lots.integerAt(8)), lots.realAt(9),
+                            lots.realAt(10), 0});
+        }
+    }
+    // Ranks of the joined codes and of the dates.
+    std::vector<int> spellingRank(spellings.size()), dateRank(dates.size());
+    {
+        std::vector<QByteArray> joined(spellings.size());
+        for (size_t i = 0; i < spellings.size(); ++i) joined[i] = spellings[i][0] + spellings[i][1] + spellings[i][2];
+        std::vector<int> order(spellings.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return joined[size_t(a)] < joined[size_t(b)]; });
+        for (size_t i = 0, rank = 0; i < order.size(); ++i) {
+            if (i > 0 && joined[size_t(order[i])] != joined[size_t(order[i - 1])]) ++rank;
+            spellingRank[size_t(order[i])] = int(rank);
+        }
+        std::vector<int> byDate(dates.size());
+        for (size_t i = 0; i < byDate.size(); ++i) byDate[i] = int(i);
+        std::sort(byDate.begin(), byDate.end(), [&](int a, int b) { return dates[size_t(a)] < dates[size_t(b)]; });
+        for (size_t i = 0; i < byDate.size(); ++i) dateRank[size_t(byDate[i])] = int(i);
+    }
+    std::sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+        const int sa = spellingRank[size_t(a.spelling)], sb = spellingRank[size_t(b.spelling)];
+        if (sa != sb) return sa < sb;
+        const int da = a.date < 0 ? -1 : dateRank[size_t(a.date)], db_ = b.date < 0 ? -1 : dateRank[size_t(b.date)];
+        if (da != db_) return da < db_;
+        if (a.lineId != b.lineId) return a.lineId < b.lineId;
+        return a.source < b.source;
+    });
+    // What is left up to each lot: a scope's last lot stands at everything
+    // received; walking back, each lot's quantity comes off.
+    for (size_t i = rows.size(); i-- > 0;) {
+        ScopeTotals& s = scopes[size_t(rows[i].scope)];
+        rows[i].left = s.running - s.issued;
+        s.running -= rows[i].number;
+    }
+    StockWorkTable workTable(db, summary);
+    std::vector<int> written(spellings.size(), -1);
+    for (const Row& r : rows) {
+        int& id = written[size_t(r.spelling)];
+        if (id < 0) {
+            const auto& codes = spellings[size_t(r.spelling)];
+            id = workTable.spelling(codes[0], codes[1], codes[2]);
+        }
+        workTable.add(id, r.number, r.left, r.price);
+    }
+    workTable.finish();
+    tx.commit();
+}
+
+double stockOf(Database& db, const QString& goodsCode, const QString& colorCode, const QString& sizeCode,
+               const QString& depotName) {
+    if (depotName.isNull()) return 0;
+    applyPending(db);
+    return db
+        .scalar("SELECT received - issued FROM tLotScope WHERE variantKey = ? AND depotKey = ?",
+                {QString::fromUtf8(variantKey(goodsCode.toUtf8(), colorCode.toUtf8(), sizeCode.toUtf8())),
+                 QString::fromUtf8(foldCase(depotName.toUtf8()))})
+        .toDouble();
+}
+
+}  // namespace LotLedger

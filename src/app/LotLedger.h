@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+class Database;
+class FifoSummary;
+struct StockFilter;
+
+// The lot ledger: per goods variant and depot, and per variant over every
+// depot, what was received and issued and which receipts are still (partly)
+// in stock, first in, first out. Triggers log every change of a counted
+// movement; the ledger applies the log within the transaction that wrote
+// it, so the stock answers read a few rows per variant instead of every line.
+//
+// A change at the end of a variant's history (an issue, a receipt after its
+// oldest lot in stock, a receipt or issue taken away where nothing was used
+// up before) is applied to the ledger's rows alone; any other change (a
+// receipt dated before stock already used up, an issue given back) makes
+// the variant be read again from its own lines.
+namespace LotLedger {
+
+// Brings the ledger up to date with the logged changes and empties the log;
+// a very long log (data initialisation, a renamed goods code of a long
+// history) rebuilds the whole ledger instead. Its own transaction, nested
+// in the caller's.
+void applyPending(Database& db);
+
+// The whole ledger afresh from the counted lines, in one pass (an old file
+// gaining its ledger, or a damaged ledger).
+void rebuild(Database& db);
+
+// Every outermost commit on the connection first brings the ledger up to
+// date, inside the transaction being committed.
+void attach(Database& db);
+
+// The stock query's work table: tTempDepotCount as buildFifoStock fills it
+// for the same filter, with the same rows in the same order. Depot, goods
+// and kind are read from the ledger; a filter on each line's quantity or
+// amount runs the one-pass routine over the lines.
+void fillStock(Database& db, const StockFilter& filter, FifoSummary* summary = nullptr);
+
+// Stock on hand of a variant in a depot (received less issued), 0 when it
+// has no movement there.
+double stockOf(Database& db, const QString& goodsCode, const QString& colorCode, const QString& sizeCode,
+               const QString& depotName);
+
+}  // namespace LotLedger

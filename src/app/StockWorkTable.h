@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QVariant>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Database.h"
+
+class FifoSummary;
+
+// Codes and names compare as the text columns do: without regard to the
+// case of Latin letters.
+QByteArray foldCase(QByteArray text);
+// A name as a grouping key: folded, with null apart from every text.
+QByteArray nameKey(const QVariant& name);
+
+// tTempDepotCount written from the receipts still in stock, given oldest
+// first in the order of their variant key (goods, colour and size code
+// joined), date and line: goodscode, ColorName and SizeName (names of the
+// codes), number, depotnumber and price. The first row of each goods code,
+// colour name and size name keeps only what is left of its receipt; later
+// rows keep their own quantity. Rows go in by a hundred per statement.
+// The caller holds the transaction.
+class StockWorkTable {
+public:
+    // Empties the four work tables. With a summary given, every row written
+    // is also added to it.
+    StockWorkTable(Database& db, FifoSummary* summary);
+
+    // A variant's codes as a line spells them; names looked up once.
+    int spelling(QByteArrayView goods, QByteArrayView colour, QByteArrayView size);
+    // A receipt of that spelling still in stock: its own quantity, what is
+    // left of the variant's receipts up to it once the issues are taken, and
+    // its price.
+    void add(int spelling, double number, double left, double price);
+    // Writes what is still pending.
+    void finish();
+
+private:
+    struct Spelling {
+        QByteArray goods;
+        QVariant colourName, sizeName;
+        QByteArray colourText, sizeText;
+        int nameGroup = 0;
+        int summaryGroup = -1;
+    };
+    struct Row {
+        int spelling;
+        double number, left, price;
+    };
+    void flush(Statement& statement, size_t first, size_t count);
+
+    Database& m_db;
+    FifoSummary* m_summary;
+    QHash<QByteArray, QVariant> m_colourNames, m_sizeNames;
+    std::vector<Spelling> m_spellings;
+    std::unordered_map<std::string, int> m_spellingOf;
+    std::unordered_map<std::string, int> m_nameGroups;
+    std::vector<char> m_started;
+    std::vector<Row> m_pending;
+    Statement m_batch, m_single;
+};

@@ -1,0 +1,115 @@
+#include "LedgerSql.h"
+
+namespace {
+
+const char* const kTransfer = "调拨单";
+
+// The head columns of a movement for each line table.
+struct Source {
+    int id;
+    const char* lines;
+    const char* head;
+    bool transfers;  // the head has a receiving depot
+};
+
+const Source kSources[] = {{1, "tBillDetail", "tBill", true}, {2, "tRetailDetail", "tRetail", false}};
+
+// The movement columns of line `d` (a line alias or NEW/OLD) with head `h`.
+QString movementColumns(const Source& s, const QString& d, const QString& h) {
+    const QString transfer =
+        s.transfers ? QString("COALESCE(%1.billType = '%2', 0), %1.DBdepotName").arg(h, kTransfer) : "0, NULL";
+    return QString("%1, %2.BillDetailID, %2.goodsCode, %2.colorCode, %2.sizeCode, %2.number, %2.price, %2.sign,"
+                   " %3.makerDate, %3.depotName, %4")
+        .arg(s.id)
+        .arg(d, h, transfer);
+}
+
+const char* const kLogColumns =
+    "INSERT INTO tLotChange (dir, source, lineId, goodsCode, colorCode, sizeCode, number, price, sign,"
+    " makerDate, depotName, transfer, toDepot) ";
+
+// One line changed: logged with its head as the head stands (no head yet:
+// the head's own trigger logs the line when it comes).
+QString lineLog(const Source& s, int dir, const QString& row) {
+    return QString(kLogColumns) + QString("SELECT %1, ").arg(dir) + movementColumns(s, row, "h") + " FROM " +
+           s.head + " h WHERE h.billCode = " + row + ".billCode AND " + row + ".sign <> 0;";
+}
+
+// A head changed: every counted line of it, logged with that head.
+QString headLog(const Source& s, int dir, const QString& row) {
+    return QString(kLogColumns) + QString("SELECT %1, ").arg(dir) + movementColumns(s, "d", row) + " FROM " +
+           s.lines + " d WHERE d.billCode = " + row + ".billCode AND d.sign <> 0;";
+}
+
+QStringList triggers(const Source& s) {
+    const QString prefix = QString("CREATE TRIGGER trLot%1").arg(s.lines);
+    const QString headPrefix = QString("CREATE TRIGGER trLot%1").arg(s.head);
+    QString headColumns = "billCode, makerDate, depotName, billType";
+    QString headChanged =
+        "OLD.billCode IS NOT NEW.billCode OR OLD.makerDate IS NOT NEW.makerDate"
+        " OR OLD.depotName IS NOT NEW.depotName OR OLD.billType IS NOT NEW.billType";
+    if (s.transfers) {
+        headColumns += ", DBdepotName";
+        headChanged += " OR OLD.DBdepotName IS NOT NEW.DBdepotName";
+    }
+    return {
+        prefix + "Insert AFTER INSERT ON " + s.lines + " BEGIN " + lineLog(s, 1, "NEW") + " END",
+        prefix + "Delete AFTER DELETE ON " + s.lines + " BEGIN " + lineLog(s, -1, "OLD") + " END",
+        prefix + "Update AFTER UPDATE OF BillDetailID, billCode, goodsCode, colorCode, sizeCode, number, price,"
+                 " sign ON " +
+            s.lines + " BEGIN " + lineLog(s, -1, "OLD") + " " + lineLog(s, 1, "NEW") + " END",
+        headPrefix + "Insert AFTER INSERT ON " + s.head + " BEGIN " + headLog(s, 1, "NEW") + " END",
+        headPrefix + "Delete AFTER DELETE ON " + s.head + " BEGIN " + headLog(s, -1, "OLD") + " END",
+        headPrefix + "Update AFTER UPDATE OF " + headColumns + " ON " + s.head + " WHEN " + headChanged +
+            " BEGIN " + headLog(s, -1, "OLD") + " " + headLog(s, 1, "NEW") + " END",
+    };
+}
+
+}  // namespace
+
+namespace LedgerSql {
+
+QStringList statements() {
+    QStringList out = {
+        "CREATE TABLE tLotScope (scopeId INTEGER PRIMARY KEY, variantKey TEXT NOT NULL, depotKey TEXT NOT NULL,"
+        " goodsCode TEXT COLLATE NOCASE, colorCode TEXT COLLATE NOCASE, sizeCode TEXT COLLATE NOCASE,"
+        " depotName TEXT COLLATE NOCASE, allDepots INTEGER NOT NULL, received REAL NOT NULL,"
+        " issued REAL NOT NULL, lines INTEGER NOT NULL)",
+        "CREATE UNIQUE INDEX ixLotScopeKey ON tLotScope(variantKey, depotKey)",
+        "CREATE INDEX ixLotScopeDepot ON tLotScope(depotKey, goodsCode)",
+        "CREATE TABLE tLot (lotId INTEGER PRIMARY KEY, scopeId INTEGER NOT NULL, goodsCode TEXT,"
+        " colorCode TEXT, sizeCode TEXT, makerDate TEXT, lineId INTEGER NOT NULL, source INTEGER NOT NULL,"
+        " number REAL NOT NULL, price REAL NOT NULL)",
+        "CREATE INDEX ixLotScope ON tLot(scopeId)",
+        "CREATE TABLE tLotChange (id INTEGER PRIMARY KEY, dir INTEGER NOT NULL, source INTEGER, lineId INTEGER,"
+        " goodsCode TEXT, colorCode TEXT, sizeCode TEXT, number REAL, price REAL, sign INTEGER,"
+        " makerDate TEXT, depotName TEXT, transfer INTEGER, toDepot TEXT)",
+    };
+    for (const Source& s : kSources) out << triggers(s);
+    return out;
+}
+
+QStringList dropStatements() {
+    QStringList out;
+    for (const Source& s : kSources)
+        for (const char* table : {s.lines, s.head})
+            for (const char* event : {"Insert", "Delete", "Update"})
+                out << QString("DROP TRIGGER IF EXISTS trLot%1%2").arg(table, event);
+    for (const char* table : {"tLotChange", "tLot", "tLotScope"}) out << QString("DROP TABLE IF EXISTS ") + table;
+    return out;
+}
+
+QString movementsSql(const QString& variantCondition) {
+    QStringList arms;
+    for (const Source& s : kSources)
+        arms << "SELECT " + movementColumns(s, "d", "h") + " FROM " + s.lines + " d JOIN " + s.head +
+                    " h ON h.billCode = d.billCode WHERE d.sign <> 0" + variantCondition;
+    return arms.join(" UNION ALL ");
+}
+
+QString changesSql() {
+    return "SELECT dir, source, lineId, goodsCode, colorCode, sizeCode, number, price, sign, makerDate,"
+           " depotName, transfer, toDepot FROM tLotChange ORDER BY id";
+}
+
+}  // namespace LedgerSql

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The lot ledger's tables and the triggers that log every change of a
+// counted movement (a posted line with its head) for the ledger to apply.
+//
+// tLotScope: one row per goods variant (goods, colour and size code) and
+//   depot, plus one per variant over every depot (allDepots = 1): what was
+//   received and issued there, and how many movements it has. variantKey and
+//   depotKey are the codes and the depot name folded as the text columns
+//   compare them (see LedgerSql::variantKey).
+// tLot: the receipts of a scope that are still (partly) in stock, each with
+//   its own quantity and price and what orders it (codes as written, bill
+//   date, line id and line table).
+// tLotChange: movements added (dir 1) or removed (dir -1) since the ledger
+//   was last brought up to date.
+namespace LedgerSql {
+
+// Tables, indexes and triggers of a new database (or of the upgrade that
+// adds the ledger).
+QStringList statements();
+// Drops the ledger's triggers and tables (before laying them down again).
+QStringList dropStatements();
+
+// The movement columns every source of movements selects, in this order:
+// source (1 tBillDetail, 2 tRetailDetail), lineId, goodsCode, colorCode,
+// sizeCode, number, price, sign, makerDate, depotName, transfer (1 when the
+// line also enters toDepot with the opposite sign), toDepot.
+// Every counted line with its head; `variantCondition` (may be empty) is
+// added to both arms as " AND d.goodsCode = ? AND ..." — its values are
+// bound once per arm.
+QString movementsSql(const QString& variantCondition = {});
+// The logged changes: dir, then the movement columns, in log order.
+QString changesSql();
+
+}  // namespace LedgerSql
