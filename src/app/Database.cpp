@@ -284,14 +284,14 @@ qint64 cacheKiB() {
 }
 }  // namespace
 
-void Database::openHandle(const QString& path, const QString& key, bool create) {
+void Database::openHandle(const QString& path, const QString& key, bool create, int pageSize) {
     close();
     const QFileInfo info(path);
     if (create ? info.exists() : !info.isFile())
         throw DbError(create ? QString("文件已存在：%1").arg(path)
                              : QString("数据库文件不存在：%1").arg(path));
     if (create) {
-        connect(path, key, true, kPageSize);
+        connect(path, key, true, pageSize);
         return;
     }
     try {
@@ -346,6 +346,12 @@ void Database::configure() {
 
 void Database::exportTo(const QString& path, const QString& key) {
     if (QFileInfo::exists(path)) throw DbError(QString("文件已存在：%1").arg(path));
+    // The connection was opened without the right to create files: an empty
+    // file is an empty database to the engine.
+    {
+        QFile empty(path);
+        if (!empty.open(QIODevice::WriteOnly)) throw DbError(QString("无法写入：%1").arg(path));
+    }
     exec("ATTACH DATABASE ? AS exported KEY ?", {path, key});
     try {
         exec(QString("PRAGMA exported.cipher_page_size = %1").arg(kPageSize));
@@ -379,11 +385,11 @@ void Database::backupTo(Database& target, const std::function<void(int, int)>& p
 }
 
 void Database::open(const QString& path, const QString& key) {
-    openHandle(path, key, false);
+    openHandle(path, key, false, kPageSize);
 }
 
-void Database::create(const QString& path, const QString& key) {
-    openHandle(path, key, true);
+void Database::create(const QString& path, const QString& key, int pageSize) {
+    openHandle(path, key, true, pageSize);
 }
 
 void Database::close() noexcept {

@@ -86,8 +86,9 @@ public:
     // when the engine is not an encrypting one.
     void open(const QString& path, const QString& key);
     // Creates a new, empty, keyed database file and leaves it open.
-    // Refuses a path that already exists.
-    void create(const QString& path, const QString& key);
+    // Refuses a path that already exists. `pageSize`: a copy of a file
+    // keeps that file's page size.
+    void create(const QString& path, const QString& key, int pageSize = kPageSize);
     // Bytes per page of new files; files of older versions have the old
     // size and are read with it.
     static constexpr int kPageSize = 4096;
@@ -133,7 +134,7 @@ public:
 
 private:
     friend class Statement;
-    void openHandle(const QString& path, const QString& key, bool create);
+    void openHandle(const QString& path, const QString& key, bool create, int pageSize);
     void connect(const QString& path, const QString& key, bool create, int pageSize);
     void configure();
     void release(sqlite3_stmt* stmt, bool cached, const QString& sql) noexcept;

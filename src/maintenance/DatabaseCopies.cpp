@@ -59,7 +59,7 @@ void backup(Database& live, const QString& target, const QString& key, const Pro
     try {
         {
             Database copy;
-            copy.create(partial, key);
+            copy.create(partial, key, live.pageSize());
             live.backupTo(copy, progress);
         }
         verify(partial, key);

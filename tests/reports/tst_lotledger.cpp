@@ -1,0 +1,428 @@
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include "app/Data.h"
+#include "app/DatabaseSetup.h"
+#include "app/FifoStock.h"
+#include "app/LotLedger.h"
+#include "app/Transaction.h"
+#include "masters/DepotStore.h"
+#include "masters/DictionaryDef.h"
+#include "masters/DictionaryStore.h"
+#include "masters/GoodsStore.h"
+#include "schema/BillKinds.h"
+#include "schema/LedgerSql.h"
+#include "schema/NewDatabaseRows.h"
+#include "support/Fixtures.h"
+#include "support/TestEnv.h"
+#include "support/TestMain.h"
+#include "trading/BillStorages.h"
+#include "trading/BillStore.h"
+
+namespace {
+
+QStringList workTable(Database& db) {
+    QStringList rows;
+    const RecordSet rs =
+        db.query("SELECT goodscode, ColorName, SizeName, number, depotnumber, price FROM tTempDepotCount ORDER BY id");
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < rs.columnCount(); ++c) cells << rs.value(r, c).toString();
+        rows << cells.join('|');
+    }
+    return rows;
+}
+
+QStringList summaryRows(const RecordSet& rs) {
+    QStringList rows;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < rs.columnCount(); ++c) cells << rs.value(r, c).toString();
+        rows << cells.join('|');
+    }
+    return rows;
+}
+
+// Stock per variant and depot as the lines sum it, and as the ledger's view has it.
+QStringList stockFromLines(Database& db) {
+    return summaryRows(db.query(
+        "SELECT lower(goodsCode), lower(colorCode), lower(sizeCode), lower(depotName), SUM(number * sign), count(*)"
+        " FROM sCount GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3, 4"));
+}
+QStringList stockFromLedger(Database& db) {
+    LotLedger::applyPending(db);
+    return summaryRows(db.query(
+        "SELECT lower(goodsCode), lower(colorCode), lower(sizeCode), lower(depotName), received - issued, lines"
+        " FROM tLotScope WHERE allDepots = 0 ORDER BY 1, 2, 3, 4"));
+}
+
+// Every ledger row as text (for "nothing changed").
+QStringList ledgerRows(Database& db) {
+    return summaryRows(db.query("SELECT * FROM tLotScope ORDER BY scopeId")) +
+           summaryRows(db.query("SELECT * FROM tLot ORDER BY lotId"));
+}
+
+void addCatalogue(Database& db) {
+    Fixtures::addColor(db, "01", "红");
+    Fixtures::addColor(db, "02", "蓝");
+    Fixtures::addColor(db, "03", "红");  // a second code of the same name
+    Fixtures::addSize(db, "S", "S", 1, 1);
+    Fixtures::addSize(db, "M", "M", 1, 2);
+    for (const char* depot : {"总仓", "门店", "二店"}) Fixtures::addDepot(db, depot, depot);
+    db.exec(
+        "INSERT INTO tKind (TableName, code, name) VALUES ('goodsKind', '01', '上装'),"
+        " ('goodsKind', '0101', '衬衫'), ('goodsKind', '02', '下装')");
+    for (int g = 1; g <= 4; ++g) {
+        const QString code = QString("G%1").arg(g);
+        Fixtures::addGoods(db, code, QString("货品%1").arg(g), {"01", "02", "03"}, {"S", "M"});
+        db.exec("UPDATE tGoods SET typeName = ? WHERE goodsCode = ?", {g == 1 ? "衬衫" : g == 2 ? "上装" : "下装", code});
+    }
+}
+
+BillStorage storageOf(int kind) {
+    switch (kind) {
+        case BillKindId::Retail:
+        case BillKindId::RetailReturn:
+            return BillStorages::retailBill(kind);
+        case BillKindId::Transfer:
+        case BillKindId::Adjustment:
+            return BillStorages::stockBill(kind);
+        default:
+            return BillStorages::goodsBill(kind);
+    }
+}
+
+// A random shop driven through the program's stores, one step at a time.
+class RandomShop {
+public:
+    RandomShop(Database& db, quint32 seed) : m_db(db), m_rng(seed) {}
+
+    QString step() {
+        const int roll = int(m_rng.bounded(100));
+        if (roll < 45 || m_bills.isEmpty()) return saveBill(false);
+        if (roll < 55) return postDraft();
+        if (roll < 65) return removeBill();
+        if (roll < 72) return saveBill(true);
+        if (roll < 77) return renameGoods();
+        if (roll < 81) return renameColour();
+        if (roll < 84) return renameDepot();
+        return changeLineOutsideATransaction();
+    }
+    const QStringList& goods() const { return m_goods; }
+    const QStringList& depots() const { return m_depots; }
+
+private:
+    struct Stored {
+        QString code;
+        int kind;
+        bool draft;
+    };
+
+    QList<BillLine> lines() {
+        QList<BillLine> out;
+        const QStringList colours = {"红", "蓝"}, sizes = {"S", "M"};
+        for (int n = int(m_rng.bounded(1, 5)); n > 0; --n) {
+            QString goods = m_goods[int(m_rng.bounded(m_goods.size()))];
+            if (m_rng.bounded(8) == 0) goods = goods.toLower();  // the same goods, spelt otherwise
+            const double number = double(m_rng.bounded(1, 9)), price = double(m_rng.bounded(3, 9));
+            out << BillLine{goods, colours[int(m_rng.bounded(2))], sizes[int(m_rng.bounded(2))], number, 1, price,
+                            number * price};
+        }
+        return out;
+    }
+
+    QString saveBill(bool replaceDraft) {
+        static const QList<int> kinds = {BillKindId::Purchase,  BillKindId::Purchase,        BillKindId::Purchase,
+                                         BillKindId::PurchaseReturn, BillKindId::Wholesale, BillKindId::Wholesale,
+                                         BillKindId::WholesaleReturn, BillKindId::Retail,   BillKindId::RetailReturn,
+                                         BillKindId::Transfer, BillKindId::Adjustment};
+        Stored bill{QString("T%1").arg(++m_next), kinds[int(m_rng.bounded(kinds.size()))], m_rng.bounded(6) == 0};
+        bool replacing = false;
+        if (replaceDraft) {
+            for (const Stored& s : std::as_const(m_bills))
+                if (s.draft) {
+                    bill = s;
+                    replacing = true;
+                    break;
+                }
+        }
+        BillHead head;
+        head.code = bill.code;
+        head.partner = "甲";
+        head.depot = m_depots[int(m_rng.bounded(m_depots.size()))];
+        if (bill.kind == BillKindId::Transfer)
+            head.toDepot = m_depots[(m_depots.indexOf(head.depot) + 1) % m_depots.size()];
+        // dates fall anywhere in the quarter: most bills are dated before others
+        head.date = QDate(2026, 1, 1).addDays(int(m_rng.bounded(90)));
+        head.maker = "Admin";
+        BillStore(m_db, storageOf(bill.kind)).save(head, lines(), bill.draft, replacing, QDate(2026, 4, 1));
+        if (!replacing) m_bills << bill;
+        return QString("%1 %2 kind %3%4").arg(replacing ? "re-save" : "save", bill.code).arg(bill.kind).arg(bill.draft ? " draft" : "");
+    }
+
+    QString postDraft() {
+        for (Stored& s : m_bills)
+            if (s.draft) {
+                BillStore(m_db, storageOf(s.kind)).post(s.code);
+                s.draft = false;
+                return "post " + s.code;
+            }
+        return saveBill(false);
+    }
+
+    QString removeBill() {
+        const Stored s = m_bills.takeAt(int(m_rng.bounded(m_bills.size())));
+        BillStore(m_db, storageOf(s.kind)).remove(s.code, QDate(2026, 4, 1));
+        return "remove " + s.code;
+    }
+
+    QString renameGoods() {
+        const int at = int(m_rng.bounded(m_goods.size()));
+        const QString old = m_goods[at], code = old + "R";
+        GoodsStore store(m_db);
+        RecordSet row = m_db.query("SELECT " + GoodsStore::columns().join(", ") + " FROM tGoods WHERE goodsCode = ?", {old});
+        QVariantList values;
+        for (int c = 0; c < row.columnCount(); ++c) values << row.value(0, c);
+        values[0] = code;
+        Transaction tx(m_db);
+        store.update(old, values, store.colours(old), store.sizes(old));
+        tx.commit();
+        m_goods[at] = code;
+        return "goods " + old + " -> " + code;
+    }
+
+    QString renameColour() {
+        const QString old = m_colourCodes[int(m_rng.bounded(m_colourCodes.size()))];
+        const QString code = old + "9";
+        const QString name = m_db.scalar("SELECT colorName FROM Dict_color WHERE colorCode = ?", {old}).toString();
+        Transaction tx(m_db);
+        DictionaryStore(m_db, DictionaryDef::colour().storage()).update(old, code, name, 0);
+        tx.commit();
+        m_colourCodes.replace(m_colourCodes.indexOf(old), code);
+        return "colour " + old + " -> " + code;
+    }
+
+    QString renameDepot() {
+        const int at = int(m_rng.bounded(m_depots.size()));
+        const QString old = m_depots[at], name = old + "新";
+        const RecordSet row = m_db.query(
+            "SELECT " + DepotStore::depotColumns().join(", ") + " FROM tDepot WHERE depotName = ?", {old});
+        QVariantList values;
+        for (int c = 0; c < row.columnCount(); ++c) values << row.value(0, c);
+        values[1] = name;
+        Transaction tx(m_db);
+        DepotStore(m_db).updateDepot(values[0].toString(), values, old, name);
+        tx.commit();
+        m_depots[at] = name;
+        return "depot " + old + " -> " + name;
+    }
+
+    // A write of the kind a repair or another tool makes: no transaction.
+    QString changeLineOutsideATransaction() {
+        m_db.exec("UPDATE tBillDetail SET number = number + 2 WHERE BillDetailID ="
+                  " (SELECT MIN(BillDetailID) FROM tBillDetail WHERE sign <> 0)");
+        return "line changed without a transaction";
+    }
+
+    Database& m_db;
+    QRandomGenerator m_rng;
+    QList<Stored> m_bills;
+    QStringList m_goods = {"G1", "G2", "G3", "G4"};
+    QStringList m_depots = {"总仓", "门店", "二店"};
+    QStringList m_colourCodes = {"01", "02", "03"};
+    int m_next = 0;
+};
+
+// The ledger's work table and totals against the one-pass routine's.
+void compareWithRoutine(Database& db, const StockFilter& filter, const QString& context) {
+    FifoSummary fromLines(true, true), fromLedger(true, true);
+    buildFifoStock(db, filter, &fromLines);
+    const QStringList expected = workTable(db);
+    LotLedger::fillStock(db, filter, &fromLedger);
+    const QStringList actual = workTable(db);
+    if (actual != expected)
+        QFAIL(qPrintable(context + "\nroutine:\n" + expected.join('\n') + "\nledger:\n" + actual.join('\n')));
+    QCOMPARE(summaryRows(fromLedger.rows(db)), summaryRows(fromLines.rows(db)));
+}
+
+}  // namespace
+
+class TestLotLedger : public QObject {
+    Q_OBJECT
+private slots:
+    void agreesWithTheOnePassRoutineThroughARandomShop_data() {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {3u, 11u, 2026u})
+            QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed;
+    }
+    void agreesWithTheOnePassRoutineThroughARandomShop() {
+        QFETCH(quint32, seed);
+        TestEnv env;
+        Database& db = env.db();
+        addCatalogue(db);
+        RandomShop shop(db, seed);
+        QRandomGenerator pick(seed);
+        int lots = 0, partlyUsed = 0;
+        for (int step = 0; step < 90; ++step) {
+            const QString what = QString("step %1: ").arg(step) + shop.step();
+            QCOMPARE(db.scalar("SELECT count(*) FROM tLotChange").toInt(), 0);
+            QList<StockFilter> filters(4);
+            filters[1].depot = shop.depots()[int(pick.bounded(shop.depots().size()))];
+            filters[2].goodsCode = shop.goods()[int(pick.bounded(shop.goods().size()))].toLower();
+            filters[3].kindName = "上装";
+            if (step % 10 == 9) {  // the per-line conditions go to the routine
+                filters << StockFilter{};
+                filters.last().numberOp = ">";
+                filters.last().number = 3;
+            }
+            for (const StockFilter& f : filters) compareWithRoutine(db, f, what);
+            QCOMPARE(stockFromLedger(db), stockFromLines(db));
+            lots += db.scalar("SELECT count(*) FROM tLot").toInt();
+            buildFifoStock(db);
+            partlyUsed += db.scalar("SELECT count(*) FROM tTempDepotCount WHERE number < depotnumber").toInt();
+        }
+        // the shop reached the cases that matter
+        QVERIFY(lots > 100);
+        QVERIFY(partlyUsed > 10);
+        // and a rebuild of the whole ledger gives what the steps left
+        const QStringList kept = summaryRows(db.query(
+            "SELECT s.variantKey, s.depotKey, s.received, s.issued, s.lines, l.lineId, l.source, l.number, l.price"
+            " FROM tLotScope s LEFT JOIN tLot l ON l.scopeId = s.scopeId ORDER BY 1, 2, 6, 7"));
+        LotLedger::rebuild(db);
+        QCOMPARE(summaryRows(db.query(
+                     "SELECT s.variantKey, s.depotKey, s.received, s.issued, s.lines, l.lineId, l.source, l.number,"
+                     " l.price FROM tLotScope s LEFT JOIN tLot l ON l.scopeId = s.scopeId ORDER BY 1, 2, 6, 7")),
+                 kept);
+    }
+
+    // A receipt dated before stock already sold, and an issue given back:
+    // the variant is read again from its lines (its scopes are written
+    // anew); its neighbours are not touched.
+    void backDatedBillsRecomputeOnlyTheirVariants() {
+        TestEnv env;
+        Database& db = env.db();
+        addCatalogue(db);
+        Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-02-01", "总仓",
+                                  {{"G1", "01", "S", 10, 5}, {"G2", "01", "S", 10, 5}});
+        Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-02-02", "总仓", {{"G1", "01", "S", 10, 6}});
+        Fixtures::addNumberedBill(db, BillKindId::Wholesale, "2026-02-10", "总仓", {{"G1", "01", "S", 12, 9}});
+        auto scopeOf = [&](const char* goods) {
+            return db.scalar("SELECT scopeId FROM tLotScope WHERE goodsCode = ? AND allDepots = 1", {QString(goods)})
+                .toLongLong();
+        };
+        const qint64 g1 = scopeOf("G1"), g2 = scopeOf("G2");
+        // 4 at 3 dated before all: it is used first, the first lot of 10 comes back in part
+        Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-01-15", "总仓", {{"G1", "01", "S", 4, 3}});
+        LotLedger::fillStock(db, {});
+        QCOMPARE(workTable(db), QStringList({"G1|红|S|2|2|5", "G1|红|S|10|12|6", "G2|红|S|10|10|5"}));
+        QVERIFY(scopeOf("G1") != g1);
+        QCOMPARE(scopeOf("G2"), g2);
+        // the sale taken away: every receipt is whole again
+        db.exec("DELETE FROM tBill WHERE makerDate = '2026-02-10'");
+        LotLedger::fillStock(db, {});
+        QCOMPARE(workTable(db), QStringList({"G1|红|S|4|4|3", "G1|红|S|10|14|5", "G1|红|S|10|24|6", "G2|红|S|10|10|5"}));
+        QCOMPARE(scopeOf("G2"), g2);
+        compareWithRoutine(db, {}, "back-dated");
+    }
+
+    void aFailingLedgerWriteLeavesBillAndLedgerUnchanged_data() {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("new lot, save") << "INSERT ON tLot" << "save";
+        QTest::newRow("scope totals, save") << "UPDATE ON tLotScope" << "save";
+        QTest::newRow("new lot, post") << "INSERT ON tLot" << "post";
+        QTest::newRow("scope gone, delete") << "DELETE ON tLotScope" << "remove";
+        QTest::newRow("lot dropped, delete") << "DELETE ON tLot" << "remove";
+    }
+    void aFailingLedgerWriteLeavesBillAndLedgerUnchanged() {
+        QFETCH(QString, failing);
+        QFETCH(QString, operation);
+        TestEnv env;
+        Database& db = env.db();
+        addCatalogue(db);
+        BillStore purchases(db, BillStorages::goodsBill(BillKindId::Purchase));
+        BillHead head;
+        head.code = "P1";
+        head.partner = "甲";
+        head.depot = "总仓";
+        head.date = QDate(2026, 1, 5);
+        purchases.save(head, {BillLine{"G1", "红", "S", 10, 1, 5, 50}}, false, false);
+        head.code = "P2";
+        purchases.save(head, {BillLine{"G1", "红", "S", 6, 1, 7, 42}}, true, false);  // a draft
+        const QStringList before = ledgerRows(db);
+        const int lines = db.scalar("SELECT count(*) FROM tBillDetail").toInt();
+
+        db.exec("CREATE TEMP TRIGGER injected BEFORE " + failing + " BEGIN SELECT RAISE(ABORT, 'injected'); END");
+        head.code = "P3";
+        head.date = QDate(2026, 1, 1);
+        if (operation == "save")
+            QVERIFY_THROWS_EXCEPTION(DbError, purchases.save(head, {BillLine{"G1", "红", "S", 3, 1, 4, 12}}, false, false));
+        else if (operation == "post")
+            QVERIFY_THROWS_EXCEPTION(DbError, purchases.post("P2"));
+        else
+            QVERIFY_THROWS_EXCEPTION(DbError, purchases.remove("P1"));
+        QCOMPARE(ledgerRows(db), before);
+        QCOMPARE(db.scalar("SELECT count(*) FROM tBillDetail").toInt(), lines);
+        QCOMPARE(db.scalar("SELECT count(*) FROM tBill").toInt(), 2);
+        QCOMPARE(db.scalar("SELECT count(*) FROM tBillDetail WHERE sign <> 0").toInt(), 1);
+        QCOMPARE(db.scalar("SELECT count(*) FROM tLotChange").toInt(), 0);
+
+        db.exec("DROP TRIGGER injected");
+        purchases.post("P2");
+        compareWithRoutine(db, {}, "after the failure");
+        QCOMPARE(LotLedger::stockOf(db, "G1", "01", "S", "总仓"), 16.0);
+    }
+
+    // A file of the previous version, with small pages and no ledger.
+    void anOlderFileIsConvertedAndGainsItsLedger() {
+        TestEnv env(false);
+        const QString path = env.databasePath();
+        {
+            Database old;
+            old.create(path, TfrmData::kDefaultDatabaseKey, Database::kOldPageSize);
+            DatabaseSetup::populate(old);
+            addCatalogue(old);
+            Fixtures::addNumberedBill(old, BillKindId::Purchase, "2026-01-01", "总仓", {{"G1", "01", "S", 10, 5}});
+            Fixtures::addNumberedBill(old, BillKindId::Purchase, "2026-01-02", "总仓", {{"G1", "01", "S", 10, 6}});
+            Fixtures::addNumberedBill(old, BillKindId::Retail, "2026-01-03", "总仓", {{"G1", "01", "S", 15, 9}});
+            for (const QString& sql : LedgerSql::dropStatements()) old.exec(sql);
+            old.exec("UPDATE tSoftMessage SET DBVersion = '4'");
+            QCOMPARE(old.pageSize(), Database::kOldPageSize);
+        }
+        TfrmData data(env.options());
+        QVERIFY2(data.open(), qPrintable(data.lastError()));
+        Database& db = data.conn();
+        QCOMPARE(db.pageSize(), Database::kPageSize);
+        QCOMPARE(db.scalar("SELECT DBVersion FROM tSoftMessage").toInt(), NewDatabaseRows::kSchemaVersion);
+        QCOMPARE(db.scalar("SELECT count(*) FROM tBillDetail").toInt(), 2);
+        LotLedger::fillStock(db, {});
+        QCOMPARE(workTable(db), QStringList({"G1|红|S|5|5|6"}));
+        QVERIFY(!QFile::exists(path + ".old"));
+        QVERIFY(!QFile::exists(path + ".converting"));
+        // from now on the ledger follows every bill
+        Fixtures::addNumberedBill(db, BillKindId::Retail, "2026-01-04", "总仓", {{"G1", "01", "S", 1, 9}});
+        QCOMPARE(LotLedger::stockOf(db, "G1", "01", "S", "总仓"), 4.0);
+    }
+
+    // The converted file cannot be written: the old file stays as it was and opens.
+    void aFailedConversionKeepsTheOldFile() {
+        TestEnv env(false);
+        const QString path = env.databasePath();
+        {
+            Database old;
+            old.create(path, TfrmData::kDefaultDatabaseKey, Database::kOldPageSize);
+            DatabaseSetup::populate(old);
+        }
+        QDir().mkpath(path + ".converting/blocked");  // a folder where the new file would go
+        TfrmData data(env.options());
+        QVERIFY(!data.open());
+        QVERIFY(!data.lastError().isEmpty());
+        Database again;
+        again.open(path, TfrmData::kDefaultDatabaseKey);
+        QCOMPARE(again.pageSize(), Database::kOldPageSize);
+        QCOMPARE(again.scalar("PRAGMA integrity_check").toString(), QString("ok"));
+    }
+};
+
+TARLO_TEST_MAIN(TestLotLedger)
+#include "tst_lotledger.moc"
