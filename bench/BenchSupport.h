@@ -3,7 +3,10 @@
 #include <QDir>
 #include <cstdlib>
 #include <QTemporaryDir>
+#include <cmath>
+#include <cstdio>
 #include <memory>
+#include <sys/resource.h>
 
 #include "Timing.h"
 #include "app/Data.h"
@@ -47,4 +50,31 @@ inline double baselineMs(Database& db) {
             "SELECT goodsCode, colorCode, sizeCode, SUM(number * sign) FROM tBillDetail "
             "GROUP BY goodsCode, colorCode, sizeCode");
     });
+}
+
+// The most memory the process has held so far, in megabytes.
+inline double peakMemoryMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+// What an answer holds: its rows, total quantity and total value. Two
+// answers agree when the rows match and the totals match to rounding.
+struct Checksum {
+    int rows = 0;
+    double quantity = 0, value = 0;
+    bool agreesWith(const Checksum& o) const {
+        auto close = [](double a, double b) { return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(b)); };
+        return rows == o.rows && close(quantity, o.quantity) && close(value, o.value);
+    }
+    void print(const char* what) const {
+        std::printf("  %s: %d rows, quantity %.2f, value %.2f\n", what, rows, quantity, value);
+    }
+};
+
+// A figure: min / median / max of its runs and the median's ratio to the baseline.
+inline void printSpread(const char* what, const Spread& s, double baseline, const char* bar = "") {
+    std::printf("%-46s %9.1f / %9.1f / %9.1f ms  ratio %.3f %s\n", what, s.min, s.median, s.max,
+                s.median / baseline, bar);
 }

@@ -1,88 +1,126 @@
-// The stock answers on a synthetic shop of about `lines` bill lines
-// (default 1,000,000), each as a ratio to the baseline scan in the same run:
-// first-in-first-out valuation of everything (bar 3 ×), of one goods item in
-// one depot (bar 0.1 ×), the sizes-across view, and one goods item's
-// movements. The shop is generated once into bench-shop-<lines>.mdb in the
-// temporary folder and reused by later runs.
+// The stock query "货品库存状况表" on a synthetic shop of about `lines` bill
+// lines (default 1,000,000): 查询 over all goods shown and painted in the
+// window — by goods, by colour and size, sizes across (bar 0.2 × the
+// baseline scan each) — then one goods item in one depot and one item's
+// movements. Every answer prints its rows, total quantity and total value
+// and is checked against the one-pass routine over the lines (sizes across:
+// against the lines' own sums); an empty or different answer fails the run.
 //
 //   build/bench/bench_stock [lines]
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCheckBox>
 #include <cstdio>
 
 #include "BenchSupport.h"
 #include "ShopFolder.h"
 #include "app/Data.h"
 #include "app/FifoStock.h"
+#include "app/LotLedger.h"
+#include "reports/GoodsDepot.h"
 #include "reports/StockReport.h"
-#include "schema/SchemaSql.h"
+
+namespace {
+
+Checksum checksumOf(const RecordSetModel& model, const char* quantity, const char* value) {
+    Checksum c;
+    c.rows = model.rowCount();
+    for (int r = 0; r < c.rows; ++r) {
+        c.quantity += model.value(r, quantity).toDouble();
+        if (value) c.value += model.value(r, value).toDouble();
+    }
+    return c;
+}
+
+Checksum checksumOf(const RecordSet& rows) {
+    Checksum c;
+    c.rows = rows.rowCount();
+    for (int r = 0; r < c.rows; ++r) {
+        c.quantity += rows.value(r, "goodsNumber").toDouble();
+        c.value += rows.value(r, "totalmoney").toDouble();
+    }
+    return c;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    offscreenUnlessTold();
+    QApplication app(argc, argv);
     const int lines = linesArgument(argc, argv);
-    const QString dir = syntheticShopFolder(lines);
-    TfrmData data(DataOptions{dir, {}, {}});
-    if (!data.open()) return 1;
-    Database& db = data.conn();
+    ShopCopy shop(lines);
+    if (!shop.isOpen()) return 1;
+    TfrmData& data = shop.data();
+    Database& db = shop.db();
     const int total =
         db.scalar("SELECT (SELECT count(*) FROM tBillDetail) + (SELECT count(*) FROM tRetailDetail)").toInt();
-
+    std::printf("bill lines: %d, ledger scopes %d, lots %d; pages of %d bytes\n", total,
+                db.scalar("SELECT count(*) FROM tLotScope").toInt(), db.scalar("SELECT count(*) FROM tLot").toInt(),
+                db.pageSize());
     const double baseline = baselineMs(db);
-    if (qEnvironmentVariableIsSet("TARLO_BENCH_FIFO_ONLY")) {
-        for (int i = 0; i < 5; ++i) buildFifoStock(db);
-        return 0;
+    std::printf("baseline (stock sum over all lines): %.1f ms\n", baseline);
+    bool ok = true;
+
+    TfrmGoodsDepot window(data);
+    window.resize(1024, 700);
+    window.show();
+    QApplication::processEvents();
+    auto tick = [&](const char* name, bool on) { window.findChild<QCheckBox*>(name)->setChecked(on); };
+    auto run = [&] {
+        window.query();
+        window.repaint();
+    };
+
+    struct Mode {
+        const char* what;
+        bool colour, size, across;
+    };
+    for (const Mode& m : {Mode{"查询, all goods", false, false, false},
+                          Mode{"查询, all goods by colour and size", true, true, false},
+                          Mode{"查询, all goods, sizes across", false, false, true}}) {
+        tick("cbColor", m.colour);
+        tick("cbSize", m.size);
+        tick("cbSizeHeng", m.across);
+        const Spread s = spreadMs(run);
+        printSpread(m.what, s, baseline, "(bar 0.2)");
+        Checksum shown, expected;
+        if (m.across) {
+            shown = checksumOf(window.stockModel(), "number", nullptr);
+            const RecordSet sums = db.query(
+                "SELECT count(*), SUM(n) FROM (SELECT SUM(number * sign) AS n FROM sCount"
+                " GROUP BY depotName, goodsCode, colorCode)");
+            expected.rows = sums.value(0, 0).toInt();
+            expected.quantity = sums.value(0, 1).toDouble();
+        } else {
+            shown = checksumOf(window.stockModel(), "goodsNumber", "totalmoney");
+            FifoSummary summary(m.colour, m.size);
+            buildFifoStock(db, {}, &summary);
+            expected = checksumOf(summary.rows(db));
+        }
+        shown.print("shown");
+        if (shown.rows == 0 || !shown.agreesWith(expected)) {
+            expected.print("FAILED, the lines give");
+            ok = false;
+        }
     }
-    if (qEnvironmentVariableIsSet("TARLO_BENCH_DETAIL")) {
-        std::printf("  buildFifoStock alone: %.1f ms\n", medianMs([&] { buildFifoStock(db); }, 3));
-        std::printf(
-            "  read of sCount: %.1f ms\n",
-            medianMs(
-                [&] {
-                    Statement st = db.prepare(
-                        "SELECT goodsCode, colorCode, sizeCode, colorName, sizeName, makerDate, "
-                        "billDetailId, number, price, sign FROM sCount WHERE (sign = 1 OR sign = -1)");
-                    int n = 0;
-                    while (st.next()) ++n;
-                },
-                3));
-        const QString lean =
-            "SELECT goodsCode, colorCode, sizeCode, makerDate, billDetailId, number, price, sign FROM (" +
-            SchemaSql::countedLinesSql(
-                "d.goodsCode AS goodsCode, d.colorCode AS colorCode, d.sizeCode AS sizeCode, h.makerDate AS "
-                "makerDate,"
-                " d.BillDetailID AS billDetailId, d.number AS number, d.price AS price, d.money AS money,"
-                " %SIGN% AS sign, %DEPOT% AS depotName",
-                "") +
-            ") WHERE (sign = 1 OR sign = -1)";
-        std::printf("  read of the lean lines: %.1f ms\n", medianMs(
-                                                               [&] {
-                                                                   Statement st = db.prepare(lean);
-                                                                   int n = 0;
-                                                                   while (st.next()) ++n;
-                                                               },
-                                                               3));
-        RecordSet plan = db.query("EXPLAIN QUERY PLAN " + lean);
-        for (int i = 0; i < plan.rowCount(); ++i)
-            std::printf("    %s\n", qPrintable(plan.value(i, 3).toString()));
-        std::printf("  rows in tTempDepotCount: %d\n",
-                    db.scalar("SELECT count(*) FROM tTempDepotCount").toInt());
-    }
-    const double all = medianMs([&] { StockReport::fifoStock(db, {}, true, true); }, 3);
+
     const QString goods = db.scalar("SELECT goodsCode FROM tGoods ORDER BY ID LIMIT 1 OFFSET 7").toString();
     StockFilter one;
     one.goodsCode = goods;
     one.depot = QStringLiteral("总仓");
-    const double oneItem = medianMs([&] { StockReport::fifoStock(db, one, true, true); });
-    const double across = medianMs([&] { StockReport::sizeAcross(db, {}); }, 3);
-    const double moves = medianMs([&] { StockReport::movements(db, {goods, {}, {}, {}}); });
-
-    std::printf("bill lines: %d\n", total);
-    std::printf("baseline (stock sum over all lines): %.1f ms\n", baseline);
-    std::printf("FIFO valuation of everything:          %8.1f ms  ratio %.2f  (bar 3)\n", all,
-                all / baseline);
-    std::printf("FIFO of one goods item in one depot:   %8.1f ms  ratio %.3f (bar 0.1)\n", oneItem,
-                oneItem / baseline);
-    std::printf("sizes-across view, all goods:          %8.1f ms  ratio %.2f\n", across, across / baseline);
-    std::printf("movements of one goods item:           %8.1f ms  ratio %.3f\n", moves, moves / baseline);
-    return 0;
+    printSpread("one goods item in one depot", spreadMs([&] { StockReport::fifoStock(db, one, true, true); }),
+                baseline, "(bar 0.1)");
+    {
+        const Checksum got = checksumOf(StockReport::fifoStock(db, one, true, true));
+        FifoSummary summary(true, true);
+        buildFifoStock(db, one, &summary);
+        got.print("answer");
+        if (got.rows == 0 || !got.agreesWith(checksumOf(summary.rows(db)))) ok = false;
+    }
+    printSpread("movements of one goods item",
+                spreadMs([&] { StockReport::movements(db, {goods, {}, {}, {}}); }), baseline);
+    printSpread("the one-pass routine over every line", spreadMs([&] { buildFifoStock(db); }, 3), baseline);
+    std::printf("peak memory: %.0f MB\n", peakMemoryMb());
+    if (!ok) std::printf("FAILED: an answer is empty or differs from the lines\n");
+    return ok ? 0 : 1;
 }

@@ -122,6 +122,9 @@ void upgrade(Database& db) {
             if (index.contains("ixBillDate") || index.contains("ixRetailDate"))
                 db.exec(QString(index).replace("CREATE INDEX", "CREATE INDEX IF NOT EXISTS"));
     if (version < 5) {  // the lot ledger, and the stock views read from it
+        for (const QString& index : SchemaSql::indexStatements())
+            if (index.contains("ixBillDetailSize"))
+                db.exec(QString(index).replace("CREATE INDEX", "CREATE INDEX IF NOT EXISTS"));
         for (const QString& sql : LedgerSql::dropStatements() + LedgerSql::statements()) db.exec(sql);
         for (const QString& sql : SchemaSql::ledgerViewStatements(sizePositions(db))) db.exec(sql);
         LotLedger::rebuild(db);

@@ -216,6 +216,8 @@ int FifoSummary::groupOf(const QByteArray& goods, const QVariant& colour, const 
     if (it == m_index.constEnd()) {
         m_groups.append(Group{goods, m_byColour ? colour : QVariant(), m_bySize ? size : QVariant(), 0, 0});
         it = m_index.insert(key, m_groups.size() - 1);
+    } else if (goods < m_groups[*it].goods) {
+        m_groups[*it].goods = goods;  // the spelling that sorts first shows
     }
     return *it;
 }
@@ -226,22 +228,35 @@ void FifoSummary::add(int group, double number, double price) {
     g.money += number * price;
 }
 
+void FifoSummary::addTotals(int group, double quantity, double value) {
+    Group& g = m_groups[group];
+    g.number += quantity;
+    g.money += value;
+}
+
 RecordSet FifoSummary::rows(Database& db) const {
     // Ordered as the engine orders the grouped columns: nulls first, then
-    // text without regard to case.
-    auto compareText = [](const QVariant& a, const QVariant& b) {
-        if (a.isNull() || b.isNull()) return int(b.isNull()) - int(a.isNull());
-        const QByteArray x = foldCase(a.toString().toUtf8()), y = foldCase(b.toString().toUtf8());
+    // text without regard to case. Keys made once per group.
+    struct Key {
+        QByteArray goods, colour, size;
+        bool colourNull, sizeNull;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(m_groups.size()));
+    for (const Group& g : m_groups)
+        keys.push_back({foldCase(g.goods), foldCase(g.colour.toString().toUtf8()), foldCase(g.size.toString().toUtf8()),
+                        g.colour.isNull(), g.size.isNull()});
+    auto compareText = [](bool xNull, const QByteArray& x, bool yNull, const QByteArray& y) {
+        if (xNull || yNull) return int(yNull) - int(xNull);
         return x < y ? -1 : y < x ? 1 : 0;
     };
     QList<int> order;
     for (int i = 0; i < m_groups.size(); ++i) order << i;
     std::sort(order.begin(), order.end(), [&](int a, int b) {
-        const Group &x = m_groups[a], &y = m_groups[b];
-        const QByteArray gx = foldCase(x.goods), gy = foldCase(y.goods);
-        if (gx != gy) return gx < gy;
-        if (const int c = compareText(x.colour, y.colour)) return c < 0;
-        return compareText(x.size, y.size) < 0;
+        const Key &x = keys[size_t(a)], &y = keys[size_t(b)];
+        if (x.goods != y.goods) return x.goods < y.goods;
+        if (const int c = compareText(x.colourNull, x.colour, y.colourNull, y.colour)) return c < 0;
+        return compareText(x.sizeNull, x.size, y.sizeNull, y.size) < 0;
     });
     QStringList columns = {"goodsCode", "goodsName"};
     if (m_byColour) columns << "colorName";

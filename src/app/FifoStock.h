@@ -43,9 +43,14 @@ struct StockFilter {
 class FifoSummary {
 public:
     FifoSummary(bool byColour, bool bySize) : m_byColour(byColour), m_bySize(bySize) {}
-    // The group of a goods code, colour name and size name (made on first use).
+    bool byColour() const { return m_byColour; }
+    bool bySize() const { return m_bySize; }
+    // The group of a goods code, colour name and size name (made on first
+    // use); of the goods code's spellings, the one that sorts first shows.
     int groupOf(const QByteArray& goods, const QVariant& colour, const QVariant& size);
     void add(int group, double number, double price);
+    // Quantity and value already summed (a ledger scope's lots).
+    void addTotals(int group, double quantity, double value);
     // goodsCode, goodsName (from tGoods), colorName and sizeName when grouped
     // by them, goodsNumber, totalmoney.
     RecordSet rows(Database& db) const;

@@ -1,6 +1,7 @@
 #include "LotLedger.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <array>
 #include <string>
@@ -140,6 +141,7 @@ public:
             if (a.lineId != b.lineId) return a.lineId < b.lineId;
             return a.source < b.source;
         });
+        walk();
         const qint64 base = db.scalar("SELECT COALESCE(MAX(scopeId), 0) FROM tLotScope").toLongLong() + 1;
         writeScopes(db, base);
         writeLots(db, base);
@@ -162,6 +164,10 @@ private:
         int depot;     // -1: every depot
         double received = 0, issued = 0;
         qint64 lines = 0;
+        // what its lots in stock come to
+        qint64 lotCount = 0;
+        double stockQty = 0, stockValue = 0;
+        int firstSpelling = -1;
     };
     struct Receipt {
         int scope, spelling, date;
@@ -232,13 +238,13 @@ private:
     }
 
     void writeScopes(Database& db, qint64 base) {
-        constexpr int kColumns = 11, kBatch = 50;
+        constexpr int kColumns = 15, kBatch = 50;
         auto statement = [&](int rows) {
             QStringList values;
-            for (int i = 0; i < rows; ++i) values << "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+            for (int i = 0; i < rows; ++i) values << "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
             return db.prepare(
                 "INSERT INTO tLotScope (scopeId, variantKey, depotKey, goodsCode, colorCode, sizeCode, depotName,"
-                " allDepots, received, issued, lines) VALUES " +
+                " allDepots, received, issued, lines, lotCount, stockQty, stockValue, firstGoods) VALUES " +
                 values.join(", "));
         };
         Statement batch = statement(kBatch), single = statement(1);
@@ -257,7 +263,14 @@ private:
                 .bindInteger(at + 8, depot ? 0 : 1)
                 .bindReal(at + 9, s.received)
                 .bindReal(at + 10, s.issued)
-                .bindInteger(at + 11, s.lines);
+                .bindInteger(at + 11, s.lines)
+                .bindInteger(at + 12, s.lotCount)
+                .bindReal(at + 13, s.stockQty)
+                .bindReal(at + 14, s.stockValue);
+            if (s.firstSpelling < 0)
+                st.bindText(at + 15, {}, true);
+            else
+                st.bindText(at + 15, m_spellings[size_t(s.firstSpelling)].goods);
         };
         size_t i = 0;
         for (; i + kBatch <= m_scopes.size(); i += kBatch) {
@@ -273,7 +286,28 @@ private:
     }
 
     // Walks each scope's receipts oldest first: a receipt stays once the
-    // running total reaches what the scope issued.
+    // running total reaches what the scope issued; the first to stay counts
+    // what is left of it.
+    void walk() {
+        int scope = -1;
+        double running = 0;
+        for (const Receipt& r : m_receipts) {
+            if (r.scope != scope) {
+                scope = r.scope;
+                running = 0;
+            }
+            running += r.number;
+            Scope& s = m_scopes[size_t(scope)];
+            if (running < s.issued) continue;
+            const double counted = s.lotCount == 0 ? running - s.issued : r.number;
+            if (s.lotCount == 0) s.firstSpelling = r.spelling;
+            ++s.lotCount;
+            s.stockQty += counted;
+            s.stockValue += counted * r.price;
+            m_kept.push_back(&r);
+        }
+    }
+
     void writeLots(Database& db, qint64 base) {
         constexpr int kColumns = 9, kBatch = 100;
         auto statement = [&](int rows) {
@@ -285,8 +319,6 @@ private:
                 values.join(", "));
         };
         Statement batch = statement(kBatch), single = statement(1);
-        std::vector<const Receipt*> kept;
-        kept.reserve(kBatch);
         auto bind = [&](Statement& st, int row, const Receipt& r) {
             const Spelling& sp = m_spellings[size_t(r.spelling)];
             const int at = row * kColumns;
@@ -301,26 +333,15 @@ private:
                 .bindReal(at + 8, r.number)
                 .bindReal(at + 9, r.price);
         };
-        int scope = -1;
-        double running = 0;
-        for (const Receipt& r : m_receipts) {
-            if (r.scope != scope) {
-                scope = r.scope;
-                running = 0;
-            }
-            running += r.number;
-            if (running < m_scopes[size_t(scope)].issued) continue;
-            kept.push_back(&r);
-            if (kept.size() == size_t(kBatch)) {
-                batch.reset();
-                for (int i = 0; i < kBatch; ++i) bind(batch, i, *kept[size_t(i)]);
-                batch.run();
-                kept.clear();
-            }
+        size_t i = 0;
+        for (; i + kBatch <= m_kept.size(); i += kBatch) {
+            batch.reset();
+            for (int k = 0; k < kBatch; ++k) bind(batch, k, *m_kept[i + size_t(k)]);
+            batch.run();
         }
-        for (const Receipt* r : kept) {
+        for (; i < m_kept.size(); ++i) {
             single.reset();
-            bind(single, 0, *r);
+            bind(single, 0, *m_kept[i]);
             single.run();
         }
     }
@@ -335,6 +356,7 @@ private:
     std::vector<Scope> m_scopes;
     std::unordered_map<quint64, int> m_scopeOf;
     std::vector<Receipt> m_receipts;
+    std::vector<const Receipt*> m_kept;
 };
 
 // ---- applying logged changes ---------------------------------------------
@@ -350,6 +372,24 @@ struct ScopeState {
     std::vector<Lot> lots;  // oldest first
     std::vector<qint64> dropped;
     bool changed = false;
+
+    // What the lots in stock come to: the oldest counts what is left of it.
+    struct Totals {
+        double quantity = 0, value = 0;
+    };
+    Totals totals() const {
+        Totals t;
+        if (lots.empty()) return t;
+        double later = 0;
+        for (size_t i = 1; i < lots.size(); ++i) {
+            later += lots[i].number;
+            t.value += lots[i].number * lots[i].price;
+        }
+        const double left = received - later - issued;
+        t.quantity = left + later;
+        t.value += left * lots[0].price;
+        return t;
+    }
 
     double lotsTotal() const {
         double total = 0;
@@ -486,18 +526,27 @@ private:
                 }
                 continue;
             }
+            const ScopeState::Totals totals = s.totals();
+            const QByteArray firstGoods = s.lots.empty() ? QByteArray() : s.lots.front().goods;
             if (s.scopeId) {
-                db.prepare("UPDATE tLotScope SET received = ?, issued = ?, lines = ? WHERE scopeId = ?")
+                db.prepare(
+                      "UPDATE tLotScope SET received = ?, issued = ?, lines = ?, lotCount = ?, stockQty = ?,"
+                      " stockValue = ?, firstGoods = ? WHERE scopeId = ?")
                     .reset()
                     .bindReal(1, s.received)
                     .bindReal(2, s.issued)
                     .bindInteger(3, s.lines)
-                    .bindInteger(4, s.scopeId)
+                    .bindInteger(4, qint64(s.lots.size()))
+                    .bindReal(5, totals.quantity)
+                    .bindReal(6, totals.value)
+                    .bindText(7, firstGoods, s.lots.empty())
+                    .bindInteger(8, s.scopeId)
                     .run();
             } else {
                 db.prepare(
                       "INSERT INTO tLotScope (variantKey, depotKey, goodsCode, colorCode, sizeCode, depotName,"
-                      " allDepots, received, issued, lines) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                      " allDepots, received, issued, lines, lotCount, stockQty, stockValue, firstGoods)"
+                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                     .reset()
                     .bindText(1, key)
                     .bindText(2, s.depotKey)
@@ -509,6 +558,10 @@ private:
                     .bindReal(8, s.received)
                     .bindReal(9, s.issued)
                     .bindInteger(10, s.lines)
+                    .bindInteger(11, qint64(s.lots.size()))
+                    .bindReal(12, totals.quantity)
+                    .bindReal(13, totals.value)
+                    .bindText(14, firstGoods, s.lots.empty())
                     .run();
                 s.scopeId = db.lastInsertId();
             }
@@ -551,6 +604,66 @@ void recompute(Database& db, const QByteArray& key, const LineRow& codes) {
     ScopeBuilder builder;
     while (lines.next()) builder.add(lines);
     builder.write(db);
+}
+
+// The scopes (alias s) a filter without per-line conditions asks for: its
+// depot's, or every depot's; of one goods code, or of goods of a kind.
+QString scopeConditions(Database& db, const StockFilter& filter, QVariantList& params) {
+    QString sql = "s.depotKey = ?";
+    const QString depot = filter.depot.trimmed();
+    params << QString::fromUtf8(depot.isEmpty() ? kAllDepots : foldCase(depot.toUtf8()));
+    if (!filter.goodsCode.trimmed().isEmpty()) {
+        sql += " AND s.goodsCode = ?";
+        params << filter.goodsCode.trimmed();
+    }
+    if (!filter.kindName.isEmpty())
+        sql += " AND s.goodsCode IN (SELECT goodsCode FROM tGoods WHERE 1 = 1" + filter.kindSql(db, params) + ")";
+    return sql;
+}
+
+bool perLine(const StockFilter& filter) {
+    return !filter.numberOp.isEmpty() || !filter.moneyOp.isEmpty();
+}
+
+// The lots of scopes whose rows share a goods code, colour name and size
+// name with another scope's (two colour codes of one name): there only the
+// first row of all keeps what is left of its lot, so their totals are
+// summed lot by lot as the work table has them.
+void addLotByLot(Database& db, const QList<qint64>& scopeIds, const StockNames& names, FifoSummary& summary) {
+    struct Row {
+        Lot lot;
+        int scope;
+        double left = 0;
+    };
+    std::vector<Row> rows;
+    std::vector<std::pair<double, double>> running;  // per scope: received so far, issued
+    Statement scope = db.prepare("SELECT received, issued FROM tLotScope WHERE scopeId = ?");
+    Statement lots = db.prepare(
+        "SELECT goodsCode, colorCode, sizeCode, makerDate, lineId, source, number, price FROM tLot WHERE scopeId = ?");
+    for (qint64 id : scopeIds) {
+        scope.reset().bindInteger(1, id);
+        if (!scope.next()) continue;
+        running.push_back({scope.realAt(0), scope.realAt(1)});
+        lots.reset().bindInteger(1, id);
+        while (lots.next())
+            rows.push_back({Lot{0, text(lots, 0), text(lots, 1), text(lots, 2), text(lots, 3), lots.integerAt(4),
+                                int(lots.integerAt(5)), lots.realAt(6), lots.realAt(7)},
+                            int(running.size()) - 1});
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return lotBefore(a.lot, b.lot); });
+    for (size_t i = rows.size(); i-- > 0;) {
+        auto& [received, issued] = running[size_t(rows[i].scope)];
+        rows[i].left = received - issued;
+        received -= rows[i].lot.number;
+    }
+    QSet<QByteArray> started;
+    for (const Row& r : rows) {
+        const QVariant colour = names.colour(r.lot.colour), size = names.size(r.lot.size);
+        const QByteArray group = foldCase(r.lot.goods) + '\x1f' + nameKey(colour) + '\x1f' + nameKey(size);
+        const bool first = !started.contains(group);
+        started.insert(group);
+        summary.add(summary.groupOf(r.lot.goods, colour, size), first ? r.left : r.lot.number, r.lot.price);
+    }
 }
 
 bool hasPending(Database& db) {
@@ -624,24 +737,17 @@ void attach(Database& db) {
 }
 
 void fillStock(Database& db, const StockFilter& filter, FifoSummary* summary) {
-    if (!filter.numberOp.isEmpty() || !filter.moneyOp.isEmpty()) {
+    if (perLine(filter)) {
         buildFifoStock(db, filter, summary);
         return;
     }
     Transaction tx(db);
     applyPending(db);
-    QString sql =
+    QVariantList params;
+    const QString sql =
         "SELECT s.scopeId, s.received, s.issued, l.goodsCode, l.colorCode, l.sizeCode, l.makerDate, l.lineId,"
-        " l.source, l.number, l.price FROM tLotScope s JOIN tLot l ON l.scopeId = s.scopeId WHERE s.depotKey = ?";
-    const QString depot = filter.depot.trimmed();
-    QVariantList params{QString::fromUtf8(depot.isEmpty() ? kAllDepots : foldCase(depot.toUtf8()))};
-    if (!filter.goodsCode.trimmed().isEmpty()) {
-        sql += " AND s.goodsCode = ?";
-        params << filter.goodsCode.trimmed();
-    }
-    if (!filter.kindName.isEmpty()) {
-        sql += " AND s.goodsCode IN (SELECT goodsCode FROM tGoods WHERE 1 = 1" + filter.kindSql(db, params) + ")";
-    }
+        " l.source, l.number, l.price FROM tLotScope s JOIN tLot l ON l.scopeId = s.scopeId WHERE " +
+        scopeConditions(db, filter, params);
 
     // Every lot with its scope's totals, then all in the order the one-pass
     // routine walks them.
@@ -741,6 +847,82 @@ void fillStock(Database& db, const StockFilter& filter, FifoSummary* summary) {
     }
     workTable.finish();
     tx.commit();
+}
+
+void stockSummary(Database& db, const StockFilter& filter, FifoSummary& summary) {
+    if (perLine(filter)) {
+        buildFifoStock(db, filter, &summary);
+        return;
+    }
+    applyPending(db);
+    // A scope whose colour and size names belong to one code each has rows
+    // of its own name: its stored totals are summed by the engine. Others
+    // (a name of two codes, a code without a name) may share their name
+    // with another scope and are looked at one by one.
+    const QString ownNames =
+        "s.colorCode IN (SELECT colorCode FROM Dict_color WHERE colorName IN"
+        " (SELECT colorName FROM Dict_color GROUP BY colorName HAVING count(*) = 1))"
+        " AND s.sizeCode IN (SELECT sizeCode FROM Dict_size WHERE sizeName IN"
+        " (SELECT sizeName FROM Dict_size GROUP BY sizeName HAVING count(*) = 1))";
+    {
+        QVariantList params;
+        const QString conditions = scopeConditions(db, filter, params);
+        // Each of these codes has a name of its own: grouping by code is
+        // grouping by name, in the index's order.
+        QString names, groups;
+        if (summary.byColour()) names += ", c.colorName", groups += ", s.colorCode";
+        if (summary.bySize()) names += ", z.sizeName", groups += ", s.sizeCode";
+        Statement totals = db.prepare(
+            "SELECT MIN(s.firstGoods), SUM(s.stockQty), SUM(s.stockValue)" + names +
+            " FROM tLotScope s LEFT JOIN Dict_color c ON c.colorCode = s.colorCode"
+            " LEFT JOIN Dict_size z ON z.sizeCode = s.sizeCode WHERE s.lotCount > 0 AND " +
+            conditions + " AND " + ownNames + " GROUP BY s.goodsCode" + groups);
+        totals.bind(params);
+        const int colour = 3, size = summary.byColour() ? 4 : 3;
+        while (totals.next())
+            summary.addTotals(summary.groupOf(text(totals, 0), summary.byColour() ? totals.value(colour) : QVariant(),
+                                              summary.bySize() ? totals.value(size) : QVariant()),
+                              totals.realAt(1), totals.realAt(2));
+    }
+    QVariantList params;
+    Statement scopes = db.prepare(
+        "SELECT s.scopeId, s.firstGoods, s.colorCode, s.sizeCode, s.stockQty, s.stockValue FROM tLotScope s"
+        " WHERE s.lotCount > 0 AND " +
+        scopeConditions(db, filter, params) + " AND NOT (" + ownNames + ")");
+    scopes.bind(params);
+    const StockNames names(db);
+    struct Scope {
+        qint64 id;
+        QByteArray goods;
+        QVariant colour, size;
+        double quantity, value;
+    };
+    std::vector<Scope> all;
+    QHash<QByteArray, int> groupOf;  // goods, colour name, size name -> first scope
+    QSet<int> shared;                // scopes whose group holds another
+    while (scopes.next()) {
+        Scope s{scopes.integerAt(0), text(scopes, 1), names.colour(scopes.textView(2)), names.size(scopes.textView(3)),
+                scopes.realAt(4), scopes.realAt(5)};
+        const QByteArray group = foldCase(s.goods) + '\x1f' + nameKey(s.colour) + '\x1f' + nameKey(s.size);
+        const int at = int(all.size());
+        auto it = groupOf.constFind(group);
+        if (it == groupOf.constEnd()) {
+            groupOf.insert(group, at);
+        } else {
+            shared.insert(*it);
+            shared.insert(at);
+        }
+        all.push_back(std::move(s));
+    }
+    QList<qint64> lotByLot;
+    for (int i = 0; i < int(all.size()); ++i) {
+        const Scope& s = all[size_t(i)];
+        if (shared.contains(i))
+            lotByLot << s.id;
+        else
+            summary.addTotals(summary.groupOf(s.goods, s.colour, s.size), s.quantity, s.value);
+    }
+    if (!lotByLot.isEmpty()) addLotByLot(db, lotByLot, names, summary);
 }
 
 double stockOf(Database& db, const QString& goodsCode, const QString& colorCode, const QString& sizeCode,

@@ -39,6 +39,11 @@ void attach(Database& db);
 // amount runs the one-pass routine over the lines.
 void fillStock(Database& db, const StockFilter& filter, FifoSummary* summary = nullptr);
 
+// The stock query's totals (what FifoSummary gathers from that work table)
+// from each scope's stored totals, without the lots; per-line conditions
+// run the one-pass routine.
+void stockSummary(Database& db, const StockFilter& filter, FifoSummary& summary);
+
 // Stock on hand of a variant in a depot (received less issued), 0 when it
 // has no movement there.
 double stockOf(Database& db, const QString& goodsCode, const QString& colorCode, const QString& sizeCode,

@@ -36,15 +36,19 @@ QByteArray nameKey(const QVariant& v) {
     return v.isNull() ? QByteArray("\x1e") : foldCase(v.toString().toUtf8());
 }
 
+StockNames::StockNames(Database& db) {
+    Statement colours = db.prepare("SELECT colorCode, colorName FROM Dict_color");
+    while (colours.next()) m_colours.insert(foldCase(colours.utf8At(0)), colours.value(1));
+    Statement sizes = db.prepare("SELECT sizeCode, sizeName FROM Dict_size");
+    while (sizes.next()) m_sizes.insert(foldCase(sizes.utf8At(0)), sizes.value(1));
+}
+
 StockWorkTable::StockWorkTable(Database& db, FifoSummary* summary)
     : m_db(db),
       m_summary(summary),
+      m_names(db),
       m_batch(emptied(db, kBatch)),
       m_single(db.prepare(insertHead() + placeholders(1))) {
-    Statement names = db.prepare("SELECT colorCode, colorName FROM Dict_color");
-    while (names.next()) m_colourNames.insert(foldCase(names.utf8At(0)), names.value(1));
-    Statement sizes = db.prepare("SELECT sizeCode, sizeName FROM Dict_size");
-    while (sizes.next()) m_sizeNames.insert(foldCase(sizes.utf8At(0)), sizes.value(1));
     m_pending.reserve(kBatch);
 }
 
@@ -58,8 +62,8 @@ int StockWorkTable::spelling(QByteArrayView goods, QByteArrayView colour, QByteA
     if (found != m_spellingOf.end()) return found->second;
     Spelling s;
     s.goods = goods.toByteArray();
-    s.colourName = m_colourNames.value(foldCase(colour.toByteArray()));
-    s.sizeName = m_sizeNames.value(foldCase(size.toByteArray()));
+    s.colourName = m_names.colour(colour);
+    s.sizeName = m_names.size(size);
     s.colourText = s.colourName.toString().toUtf8();
     s.sizeText = s.sizeName.toString().toUtf8();
     const QByteArray names = foldCase(s.goods) + '\x1f' + nameKey(s.colourName) + '\x1f' + nameKey(s.sizeName);

@@ -18,6 +18,18 @@ QByteArray foldCase(QByteArray text);
 // A name as a grouping key: folded, with null apart from every text.
 QByteArray nameKey(const QVariant& name);
 
+// Colour and size names by code, as the stock answers show them: codes
+// compare without regard to case; an unknown code has no name.
+class StockNames {
+public:
+    explicit StockNames(Database& db);
+    QVariant colour(QByteArrayView code) const { return m_colours.value(foldCase(code.toByteArray())); }
+    QVariant size(QByteArrayView code) const { return m_sizes.value(foldCase(code.toByteArray())); }
+
+private:
+    QHash<QByteArray, QVariant> m_colours, m_sizes;
+};
+
 // tTempDepotCount written from the receipts still in stock, given oldest
 // first in the order of their variant key (goods, colour and size code
 // joined), date and line: goodscode, ColorName and SizeName (names of the
@@ -56,7 +68,7 @@ private:
 
     Database& m_db;
     FifoSummary* m_summary;
-    QHash<QByteArray, QVariant> m_colourNames, m_sizeNames;
+    StockNames m_names;
     std::vector<Spelling> m_spellings;
     std::unordered_map<std::string, int> m_spellingOf;
     std::unordered_map<std::string, int> m_nameGroups;

@@ -6,10 +6,9 @@
 #include "common/LayoutStore.h"
 
 RecordSet StockReport::fifoStock(Database& db, const StockFilter& filter, bool byColour, bool bySize) {
-    // The totals are gathered while the lots are written, instead of a
-    // second pass grouping the work table.
+    // The ledger keeps each variant's totals: no lot is read.
     FifoSummary summary(byColour, bySize);
-    LotLedger::fillStock(db, filter, &summary);
+    LotLedger::stockSummary(db, filter, summary);
     return summary.rows(db);
 }
 
@@ -20,7 +19,7 @@ void StockReport::showUsedSizeColumns(Database& db) {
     db.exec(
         "UPDATE tFieldShow SET show = 0 WHERE showId >= ? AND showId < ? AND CAST(field AS INTEGER) NOT IN"
         " (SELECT DISTINCT s.colPosition FROM Dict_size s WHERE s.colPosition IS NOT NULL"
-        " AND s.sizeCode IN (SELECT DISTINCT sizeCode FROM tBillDetail))",
+        " AND EXISTS (SELECT 1 FROM tBillDetail d WHERE d.sizeCode = s.sizeCode))",
         {LayoutStore::kSizeSlotFirst, LayoutStore::kSizeSlotEnd});
     tx.commit();
 }

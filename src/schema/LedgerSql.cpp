@@ -74,9 +74,12 @@ QStringList statements() {
         "CREATE TABLE tLotScope (scopeId INTEGER PRIMARY KEY, variantKey TEXT NOT NULL, depotKey TEXT NOT NULL,"
         " goodsCode TEXT COLLATE NOCASE, colorCode TEXT COLLATE NOCASE, sizeCode TEXT COLLATE NOCASE,"
         " depotName TEXT COLLATE NOCASE, allDepots INTEGER NOT NULL, received REAL NOT NULL,"
-        " issued REAL NOT NULL, lines INTEGER NOT NULL)",
+        " issued REAL NOT NULL, lines INTEGER NOT NULL, lotCount INTEGER NOT NULL, stockQty REAL NOT NULL,"
+        " stockValue REAL NOT NULL, firstGoods TEXT)",
         "CREATE UNIQUE INDEX ixLotScopeKey ON tLotScope(variantKey, depotKey)",
-        "CREATE INDEX ixLotScopeDepot ON tLotScope(depotKey, goodsCode)",
+        // the stock query reads a depot's (or every depot's) totals from this index alone
+        "CREATE INDEX ixLotScopeDepot ON tLotScope(depotKey, goodsCode, colorCode, sizeCode, lotCount, stockQty,"
+        " stockValue, firstGoods)",
         "CREATE TABLE tLot (lotId INTEGER PRIMARY KEY, scopeId INTEGER NOT NULL, goodsCode TEXT,"
         " colorCode TEXT, sizeCode TEXT, makerDate TEXT, lineId INTEGER NOT NULL, source INTEGER NOT NULL,"
         " number REAL NOT NULL, price REAL NOT NULL)",

@@ -374,6 +374,8 @@ QStringList indexStatements() {
         "CREATE INDEX ixBillGL ON tBill(GLbillcode)",
         "CREATE INDEX ixBillDetailCode ON tBillDetail(billCode)",
         "CREATE INDEX ixBillDetailVariant ON tBillDetail(goodsCode, colorCode, sizeCode)",
+        // which sizes any line uses (the stock query's size columns)
+        "CREATE INDEX ixBillDetailSize ON tBillDetail(sizeCode)",
         "CREATE UNIQUE INDEX ixRetailCode ON tRetail(billCode)",
         "CREATE INDEX ixRetailTypeDate ON tRetail(billType, makerDate)",
         "CREATE INDEX ixRetailDetailCode ON tRetailDetail(billCode)",

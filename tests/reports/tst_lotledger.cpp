@@ -218,10 +218,19 @@ private:
     }
 
     // A write of the kind a repair or another tool makes: no transaction.
+    // Two colour codes of one name in one goods item: written straight in.
     QString changeLineOutsideATransaction() {
-        m_db.exec("UPDATE tBillDetail SET number = number + 2 WHERE BillDetailID ="
-                  " (SELECT MIN(BillDetailID) FROM tBillDetail WHERE sign <> 0)");
-        return "line changed without a transaction";
+        if (m_rng.bounded(2)) {
+            m_db.exec("UPDATE tBillDetail SET number = number + 2 WHERE BillDetailID ="
+                      " (SELECT MIN(BillDetailID) FROM tBillDetail WHERE sign <> 0)");
+            return "line changed without a transaction";
+        }
+        m_db.exec(
+            "INSERT INTO tBillDetail (billCode, goodsCode, colorCode, sizeCode, number, price, money, sign)"
+            " SELECT billCode, goodsCode, ?, sizeCode, 3, price + 1, 3 * (price + 1), sign FROM tBillDetail"
+            " WHERE sign <> 0 ORDER BY BillDetailID DESC LIMIT 1",
+            {m_colourCodes[2]});
+        return "line of the second 红 added without a transaction";
     }
 
     Database& m_db;
@@ -243,6 +252,13 @@ void compareWithRoutine(Database& db, const StockFilter& filter, const QString& 
     if (actual != expected)
         QFAIL(qPrintable(context + "\nroutine:\n" + expected.join('\n') + "\nledger:\n" + actual.join('\n')));
     QCOMPARE(summaryRows(fromLedger.rows(db)), summaryRows(fromLines.rows(db)));
+    // the totals kept per scope give the same rows without reading lots
+    for (const auto& [colour, size] : {std::pair{true, true}, {false, false}, {true, false}}) {
+        FifoSummary lines(colour, size), kept(colour, size);
+        buildFifoStock(db, filter, &lines);
+        LotLedger::stockSummary(db, filter, kept);
+        QCOMPARE(summaryRows(kept.rows(db)), summaryRows(lines.rows(db)));
+    }
 }
 
 }  // namespace
@@ -262,7 +278,7 @@ private slots:
         addCatalogue(db);
         RandomShop shop(db, seed);
         QRandomGenerator pick(seed);
-        int lots = 0, partlyUsed = 0;
+        int lots = 0, partlyUsed = 0, sharedNames = 0;
         for (int step = 0; step < 90; ++step) {
             const QString what = QString("step %1: ").arg(step) + shop.step();
             QCOMPARE(db.scalar("SELECT count(*) FROM tLotChange").toInt(), 0);
@@ -278,11 +294,13 @@ private slots:
             for (const StockFilter& f : filters) compareWithRoutine(db, f, what);
             QCOMPARE(stockFromLedger(db), stockFromLines(db));
             lots += db.scalar("SELECT count(*) FROM tLot").toInt();
+            sharedNames += db.scalar("SELECT count(*) FROM tLotScope WHERE colorCode LIKE '03%' AND lotCount > 0").toInt();
             buildFifoStock(db);
             partlyUsed += db.scalar("SELECT count(*) FROM tTempDepotCount WHERE number < depotnumber").toInt();
         }
         // the shop reached the cases that matter
         QVERIFY(lots > 100);
+        QVERIFY(sharedNames > 0);
         QVERIFY(partlyUsed > 10);
         // and a rebuild of the whole ledger gives what the steps left
         const QStringList kept = summaryRows(db.query(
