@@ -209,54 +209,68 @@ void buildFifoStock(Database& db, const StockFilter& filter, FifoSummary* summar
 }
 
 int FifoSummary::groupOf(const QByteArray& goods, const QVariant& colour, const QVariant& size) {
-    QByteArray key = foldCase(goods);
-    if (m_byColour) key += '\x1f' + nameKey(colour);
-    if (m_bySize) key += '\x1f' + nameKey(size);
-    auto it = m_index.constFind(key);
-    if (it == m_index.constEnd()) {
-        m_groups.append(Group{goods, m_byColour ? colour : QVariant(), m_bySize ? size : QVariant(), 0, 0});
-        it = m_index.insert(key, m_groups.size() - 1);
-    } else if (goods < m_groups[*it].goods) {
-        m_groups[*it].goods = goods;  // the spelling that sorts first shows
+    return groupOf(goods, colour, m_byColour ? nameKey(colour) : QByteArray(), size,
+                   m_bySize ? nameKey(size) : QByteArray());
+}
+
+int FifoSummary::groupOf(QByteArrayView goods, const QVariant& colour, QByteArrayView colourKey,
+                         const QVariant& size, QByteArrayView sizeKey) {
+    m_key.assign(goods.data(), size_t(goods.size()));
+    for (char& c : m_key)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    const size_t goodsLength = m_key.size();
+    // a missing name is apart from every name, the empty one too
+    if (m_byColour) {
+        if (colour.isNull()) colourKey = "\x1e";
+        m_key.append("\x1f").append(colourKey.data(), size_t(colourKey.size()));
     }
-    return *it;
+    if (m_bySize) {
+        if (size.isNull()) sizeKey = "\x1e";
+        m_key.append("\x1f").append(sizeKey.data(), size_t(sizeKey.size()));
+    }
+    auto it = m_index.find(m_key);
+    if (it != m_index.end()) {
+        Group& g = m_groups[size_t(it->second)];
+        if (goods < QByteArrayView(g.goods)) g.goods = goods.toByteArray();  // the spelling that sorts first shows
+        return it->second;
+    }
+    Group g;
+    g.goods = goods.toByteArray();
+    g.goodsKey = QByteArray(m_key.data(), qsizetype(goodsLength));
+    if (m_byColour) g.colour = colour, g.colourKey = colourKey.toByteArray();
+    if (m_bySize) g.size = size, g.sizeKey = sizeKey.toByteArray();
+    m_groups.push_back(std::move(g));
+    const int id = int(m_groups.size()) - 1;
+    m_index.emplace(m_key, id);
+    return id;
 }
 
 void FifoSummary::add(int group, double number, double price) {
-    Group& g = m_groups[group];
+    Group& g = m_groups[size_t(group)];
     g.number += number;
     g.money += number * price;
 }
 
 void FifoSummary::addTotals(int group, double quantity, double value) {
-    Group& g = m_groups[group];
+    Group& g = m_groups[size_t(group)];
     g.number += quantity;
     g.money += value;
 }
 
 RecordSet FifoSummary::rows(Database& db) const {
     // Ordered as the engine orders the grouped columns: nulls first, then
-    // text without regard to case. Keys made once per group.
-    struct Key {
-        QByteArray goods, colour, size;
-        bool colourNull, sizeNull;
+    // text without regard to case.
+    auto compareName = [](const QVariant& x, const QByteArray& xKey, const QVariant& y, const QByteArray& yKey) {
+        if (x.isNull() || y.isNull()) return int(y.isNull()) - int(x.isNull());
+        return xKey < yKey ? -1 : yKey < xKey ? 1 : 0;
     };
-    std::vector<Key> keys;
-    keys.reserve(size_t(m_groups.size()));
-    for (const Group& g : m_groups)
-        keys.push_back({foldCase(g.goods), foldCase(g.colour.toString().toUtf8()), foldCase(g.size.toString().toUtf8()),
-                        g.colour.isNull(), g.size.isNull()});
-    auto compareText = [](bool xNull, const QByteArray& x, bool yNull, const QByteArray& y) {
-        if (xNull || yNull) return int(yNull) - int(xNull);
-        return x < y ? -1 : y < x ? 1 : 0;
-    };
-    QList<int> order;
-    for (int i = 0; i < m_groups.size(); ++i) order << i;
+    std::vector<int> order(m_groups.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
     std::sort(order.begin(), order.end(), [&](int a, int b) {
-        const Key &x = keys[size_t(a)], &y = keys[size_t(b)];
-        if (x.goods != y.goods) return x.goods < y.goods;
-        if (const int c = compareText(x.colourNull, x.colour, y.colourNull, y.colour)) return c < 0;
-        return compareText(x.sizeNull, x.size, y.sizeNull, y.size) < 0;
+        const Group &x = m_groups[size_t(a)], &y = m_groups[size_t(b)];
+        if (x.goodsKey != y.goodsKey) return x.goodsKey < y.goodsKey;
+        if (const int c = compareName(x.colour, x.colourKey, y.colour, y.colourKey)) return c < 0;
+        return compareName(x.size, x.sizeKey, y.size, y.sizeKey) < 0;
     });
     QStringList columns = {"goodsCode", "goodsName"};
     if (m_byColour) columns << "colorName";
@@ -270,9 +284,9 @@ RecordSet FifoSummary::rows(Database& db) const {
         while (goods.next()) names.insert(foldCase(goods.utf8At(0)), goods.value(1));
     }
     for (int i : order) {
-        const Group& g = m_groups[i];
+        const Group& g = m_groups[size_t(i)];
         RecordSet::Row row;
-        row << QString::fromUtf8(g.goods) << names.value(foldCase(g.goods));
+        row << QString::fromUtf8(g.goods) << names.value(g.goodsKey);
         if (m_byColour) row << g.colour;
         if (m_bySize) row << g.size;
         row << g.number << g.money;

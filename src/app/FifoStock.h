@@ -6,6 +6,9 @@
 #include <QVariant>
 #include <QVariantList>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "RecordSet.h"
 
@@ -48,6 +51,9 @@ public:
     // The group of a goods code, colour name and size name (made on first
     // use); of the goods code's spellings, the one that sorts first shows.
     int groupOf(const QByteArray& goods, const QVariant& colour, const QVariant& size);
+    // The same with the folded forms at hand (nameKey of each name).
+    int groupOf(QByteArrayView goods, const QVariant& colour, QByteArrayView colourKey, const QVariant& size,
+                QByteArrayView sizeKey);
     void add(int group, double number, double price);
     // Quantity and value already summed (a ledger scope's lots).
     void addTotals(int group, double quantity, double value);
@@ -58,13 +64,15 @@ public:
 private:
     struct Group {
         QByteArray goods;
+        QByteArray goodsKey, colourKey, sizeKey;  // folded; "\x1e": no name
         QVariant colour, size;
         double number = 0;
         double money = 0;
     };
     bool m_byColour, m_bySize;
-    QHash<QByteArray, int> m_index;
-    QList<Group> m_groups;
+    std::unordered_map<std::string, int> m_index;
+    std::string m_key;  // reused while looking up
+    std::vector<Group> m_groups;
 };
 
 // First in, first out: fills tTempDepotCount with one row per receipt that

@@ -869,19 +869,20 @@ void stockSummary(Database& db, const StockFilter& filter, FifoSummary& summary)
         const QString conditions = scopeConditions(db, filter, params);
         // Each of these codes has a name of its own: grouping by code is
         // grouping by name, in the index's order.
-        QString names, groups;
-        if (summary.byColour()) names += ", c.colorName", groups += ", s.colorCode";
-        if (summary.bySize()) names += ", z.sizeName", groups += ", s.sizeCode";
+        QString groups;
+        if (summary.byColour()) groups += ", s.colorCode";
+        if (summary.bySize()) groups += ", s.sizeCode";
         Statement totals = db.prepare(
-            "SELECT MIN(s.firstGoods), SUM(s.stockQty), SUM(s.stockValue)" + names +
-            " FROM tLotScope s LEFT JOIN Dict_color c ON c.colorCode = s.colorCode"
+            "SELECT MIN(s.firstGoods), SUM(s.stockQty), SUM(s.stockValue), c.colorName, lower(c.colorName),"
+            " z.sizeName, lower(z.sizeName) FROM tLotScope s LEFT JOIN Dict_color c ON c.colorCode = s.colorCode"
             " LEFT JOIN Dict_size z ON z.sizeCode = s.sizeCode WHERE s.lotCount > 0 AND " +
             conditions + " AND " + ownNames + " GROUP BY s.goodsCode" + groups);
         totals.bind(params);
-        const int colour = 3, size = summary.byColour() ? 4 : 3;
+        const bool colour = summary.byColour(), size = summary.bySize();
         while (totals.next())
-            summary.addTotals(summary.groupOf(text(totals, 0), summary.byColour() ? totals.value(colour) : QVariant(),
-                                              summary.bySize() ? totals.value(size) : QVariant()),
+            summary.addTotals(summary.groupOf(totals.textView(0), colour ? totals.value(3) : QVariant(),
+                                              totals.textView(4), size ? totals.value(5) : QVariant(),
+                                              totals.textView(6)),
                               totals.realAt(1), totals.realAt(2));
     }
     QVariantList params;

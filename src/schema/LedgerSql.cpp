@@ -80,6 +80,9 @@ QStringList statements() {
         // the stock query reads a depot's (or every depot's) totals from this index alone
         "CREATE INDEX ixLotScopeDepot ON tLotScope(depotKey, goodsCode, colorCode, sizeCode, lotCount, stockQty,"
         " stockValue, firstGoods)",
+        // stock per depot, goods and colour in that order (sizes across)
+        "CREATE INDEX ixLotScopeAcross ON tLotScope(allDepots, depotName, goodsCode, colorCode, sizeCode,"
+        " received, issued)",
         "CREATE TABLE tLot (lotId INTEGER PRIMARY KEY, scopeId INTEGER NOT NULL, goodsCode TEXT,"
         " colorCode TEXT, sizeCode TEXT, makerDate TEXT, lineId INTEGER NOT NULL, source INTEGER NOT NULL,"
         " number REAL NOT NULL, price REAL NOT NULL)",

@@ -10,6 +10,7 @@
 #include "masters/DictionaryDef.h"
 #include "masters/DictionaryStore.h"
 #include "masters/GoodsStore.h"
+#include "reports/StockReport.h"
 #include "schema/BillKinds.h"
 #include "schema/LedgerSql.h"
 #include "schema/NewDatabaseRows.h"
@@ -54,6 +55,14 @@ QStringList stockFromLedger(Database& db) {
     return summaryRows(db.query(
         "SELECT lower(goodsCode), lower(colorCode), lower(sizeCode), lower(depotName), received - issued, lines"
         " FROM tLotScope WHERE allDepots = 0 ORDER BY 1, 2, 3, 4"));
+}
+
+// Rows as text with codes and names folded (a group may show either
+// spelling of a code).
+QStringList folded(const RecordSet& rs) {
+    QStringList rows;
+    for (const QString& row : summaryRows(rs)) rows << row.toLower();
+    return rows;
 }
 
 // Every ledger row as text (for "nothing changed").
@@ -276,6 +285,7 @@ private slots:
         TestEnv env;
         Database& db = env.db();
         addCatalogue(db);
+        DatabaseSetup::rebuildSizeViews(db);  // the view's size columns, as the size window makes them
         RandomShop shop(db, seed);
         QRandomGenerator pick(seed);
         int lots = 0, partlyUsed = 0, sharedNames = 0;
@@ -293,6 +303,13 @@ private slots:
             }
             for (const StockFilter& f : filters) compareWithRoutine(db, f, what);
             QCOMPARE(stockFromLedger(db), stockFromLines(db));
+            if (step % 10 == 0) {  // the sizes-across rows pivoted in code are the view's
+                QCOMPARE(folded(StockReport::sizeAcross(db, {})),
+                         folded(db.query("SELECT * FROM vSizeDepotDetail ORDER BY depotName, goodsCode, colorCode")));
+                QCOMPARE(folded(StockReport::sizeAcross(db, "上装")),
+                         folded(db.query("SELECT * FROM vSizeDepotDetail WHERE typeName IN ('上装', '衬衫')"
+                                         " ORDER BY depotName, goodsCode, colorCode")));
+            }
             lots += db.scalar("SELECT count(*) FROM tLot").toInt();
             sharedNames += db.scalar("SELECT count(*) FROM tLotScope WHERE colorCode LIKE '03%' AND lotCount > 0").toInt();
             buildFifoStock(db);
