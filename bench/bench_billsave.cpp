@@ -1,72 +1,134 @@
-// Saving and posting a 500-line purchase bill in one transaction (bar: 50 ms),
-// beside the baseline scan of all bill lines, on a database holding `lines`
-// lines already.
+// Saving and posting a 500-line bill on the synthetic shop of about `lines`
+// bill lines (default 1,000,000), its bill table holding at least 100,000
+// bills (drafts are added to a smaller shop until it does): a purchase dated
+// today, a purchase and a wholesale bill dated a month back (bar 50 ms), a
+// draft saved and then posted. Each bill keeps the lot ledger up to date in
+// its own transaction; afterwards the ledger must equal the one built anew
+// from the lines, and its stock answer the one-pass routine's, or the run
+// fails.
 //
 //   build/bench/bench_billsave [lines]
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 
 #include "BenchSupport.h"
-#include "app/Data.h"
-#include "app/DatabaseSetup.h"
+#include "ShopFolder.h"
+#include "app/FifoStock.h"
+#include "app/LotLedger.h"
 #include "app/Transaction.h"
+#include "schema/BillKinds.h"
+#include "trading/BillStorages.h"
 #include "trading/BillStore.h"
-#include "trading/StockBill.h"
+
+namespace {
+
+// The ledger's rows counted and summed: what a rebuild must give again.
+QList<double> ledgerFigures(Database& db) {
+    const RecordSet r = db.query(
+        "SELECT (SELECT count(*) FROM tLotScope), (SELECT count(*) FROM tLot), (SELECT SUM(received) FROM tLotScope),"
+        " (SELECT SUM(issued) FROM tLotScope), (SELECT SUM(stockQty) FROM tLotScope),"
+        " (SELECT SUM(stockValue) FROM tLotScope)");
+    QList<double> figures;
+    for (int c = 0; c < r.columnCount(); ++c) figures << r.value(0, c).toDouble();
+    return figures;
+}
+
+Checksum summaryChecksum(const RecordSet& rows) {
+    Checksum c;
+    c.rows = rows.rowCount();
+    for (int r = 0; r < c.rows; ++r) {
+        c.quantity += rows.value(r, "goodsNumber").toDouble();
+        c.value += rows.value(r, "totalmoney").toDouble();
+    }
+    return c;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int existing = argc > 1 ? std::atoi(argv[1]) : 200000;
-    ScratchProgram program;
-    if (!program.isOpen()) return 1;
-    TfrmData& data = program.data();
-    Database& db = data.conn();
-    {
+    const int lines = linesArgument(argc, argv);
+    ShopCopy shop(lines);
+    if (!shop.isOpen()) return 1;
+    Database& db = shop.db();
+    // At least 100,000 bills in the table the bill goes into.
+    const int bills = db.scalar("SELECT count(*) FROM tBill").toInt();
+    if (bills < 100000) {
         Transaction tx(db);
-        for (int c = 0; c < 10; ++c)
-            db.exec("INSERT INTO Dict_color (colorCode, colorName) VALUES (?, ?)",
-                    {QString::number(c), QString("色%1").arg(c)});
-        for (int s = 0; s < 10; ++s)
-            db.exec(
-                "INSERT INTO Dict_size (sizeCode, sizeName, rowPosition, colPosition) VALUES (?, ?, 1, ?)",
-                {QString("S%1").arg(s), QString("码%1").arg(s), s});
-        Statement line = db.prepare(
-            "INSERT INTO tBillDetail (billCode, goodsCode, colorCode, sizeCode, number, price,"
-            " money, sign) VALUES (?, ?, ?, ?, 1, 10, 10, 1)");
-        for (int i = 0; i < existing; ++i)
-            line.bind({QString("JH-OLD-%1").arg(i / 50), QString("G%1").arg(i % 3000),
-                       QString::number(i % 10), QString("S%1").arg(i % 10)})
-                .run();
+        Statement head = db.prepare(
+            "INSERT INTO tBill (billCode, custName, billType, isDraft, inOrOut, maker, depotName, makerDate)"
+            " VALUES (?, '供货商', '进货单', 1, '入库', 'Admin', '总仓', '2020-01-01')");
+        for (int i = bills; i < 100000; ++i) head.reset().bindText(1, QString("JH-PAD-%1").arg(i).toUtf8()).run();
         tx.commit();
     }
+    std::printf("bill lines: %d, bills: %d\n",
+                db.scalar("SELECT (SELECT count(*) FROM tBillDetail) + (SELECT count(*) FROM tRetailDetail)").toInt(),
+                db.scalar("SELECT count(*) FROM tBill").toInt());
     const double baseline = baselineMs(db);
-
-    QList<BillLine> lines;
-    for (int i = 0; i < 500; ++i)
-        lines << BillLine{
-            QString("G%1").arg(i), QString("色%1").arg(i % 10), QString("码%1").arg(i % 10), 2, 1, 15, 30};
-    BillStore store(db, purchaseBillKind().storage);
-    int n = 0;
-    auto newHead = [&n] {
-        BillHead head;
-        head.code = QString("JH-NEW-%1").arg(++n);
-        head.partner = "供货商";
-        head.depot = "总仓";
-        head.date = QDate::currentDate();
-        return head;
-    };
-    const double save = medianMs([&] { store.save(newHead(), lines, false, false); });
-    const double draftThenPost = medianMs([&] {
-        const BillHead head = newHead();
-        store.save(head, lines, true, false);
-        store.post(head.code);
-    });
-    std::printf("existing lines: %d\n", existing);
     std::printf("baseline (stock sum over all lines): %.1f ms\n", baseline);
-    std::printf("save and post a 500-line bill (one transaction): %.1f ms  ratio %.2f  (bar 50 ms)\n", save,
-                save / baseline);
-    std::printf("save a 500-line draft, then post it (two transactions): %.1f ms  (bar 50 ms)\n",
-                draftThenPost);
-    return 0;
+
+    // 500 variants the shop has traded, spread over the catalogue.
+    QList<BillLine> billLines;
+    {
+        const RecordSet variants = db.query(
+            "SELECT s.goodsCode, c.colorName, z.sizeName FROM tLotScope s JOIN Dict_color c ON c.colorCode ="
+            " s.colorCode JOIN Dict_size z ON z.sizeCode = s.sizeCode WHERE s.allDepots = 1 ORDER BY s.scopeId");
+        const int step = qMax(1, variants.rowCount() / 500);
+        for (int i = 0; i < variants.rowCount() && billLines.size() < 500; i += step)
+            billLines << BillLine{variants.value(i, 0).toString(), variants.value(i, 1).toString(),
+                                  variants.value(i, 2).toString(), 2, 1, 15, 30};
+    }
+    const QDate today = QDate::currentDate(), monthBack = today.addMonths(-1);
+    int n = 0;
+    auto head = [&](const QDate& date) {
+        BillHead h;
+        h.code = QString("BENCH-%1").arg(++n);
+        h.partner = "供货商";
+        h.depot = "总仓";
+        h.date = date;
+        h.maker = "Admin";
+        return h;
+    };
+    BillStore purchase(db, BillStorages::goodsBill(BillKindId::Purchase));
+    BillStore wholesale(db, BillStorages::goodsBill(BillKindId::Wholesale));
+    std::printf("a bill of %d lines:\n", int(billLines.size()));
+    printSpread("purchase dated today, saved and posted",
+                spreadMs([&] { purchase.save(head(today), billLines, false, false); }), baseline);
+    printSpread("purchase dated a month back", spreadMs([&] { purchase.save(head(monthBack), billLines, false, false); }),
+                baseline, "(bar 50 ms)");
+    printSpread("wholesale dated a month back",
+                spreadMs([&] { wholesale.save(head(monthBack), billLines, false, false); }), baseline, "(bar 50 ms)");
+    printSpread("draft a month back, then posted", spreadMs([&] {
+                    const BillHead h = head(monthBack);
+                    purchase.save(h, billLines, true, false);
+                    purchase.post(h.code);
+                }),
+                baseline);
+
+    // What the bills left must be what the lines give.
+    bool ok = true;
+    FifoSummary kept(true, true), lines_(true, true);
+    LotLedger::stockSummary(db, {}, kept);
+    buildFifoStock(db, {}, &lines_);
+    const Checksum fromLedger = summaryChecksum(kept.rows(db)), fromLines = summaryChecksum(lines_.rows(db));
+    fromLedger.print("stock from the ledger");
+    if (fromLedger.rows == 0 || !fromLedger.agreesWith(fromLines)) {
+        fromLines.print("FAILED, the lines give");
+        ok = false;
+    }
+    const QList<double> before = ledgerFigures(db);
+    LotLedger::rebuild(db);
+    const QList<double> rebuilt = ledgerFigures(db);
+    std::printf("  ledger: %.0f scopes, %.0f lots, stock %.2f worth %.2f\n", before[0], before[1], before[4],
+                before[5]);
+    for (int i = 0; i < before.size(); ++i)
+        if (std::fabs(before[i] - rebuilt[i]) > 1e-6 * std::max(1.0, std::fabs(rebuilt[i]))) {
+            std::printf("FAILED: the ledger differs from the one built anew (%.2f, rebuilt %.2f)\n", before[i],
+                        rebuilt[i]);
+            ok = false;
+            break;
+        }
+    std::printf("peak memory: %.0f MB\n", peakMemoryMb());
+    return ok ? 0 : 1;
 }

@@ -453,10 +453,15 @@ public:
     void add(const LineRow* row) { m_rows.push_back(row); }
     const LineRow& codes() const { return m_codes; }
 
+    // The stored scopes and lots of the variant (loadAll reads them for many
+    // variants at once).
+    void addStored(ScopeState scope) { m_scopes.push_back(std::move(scope)); }
+    std::vector<ScopeState>& scopes() { return m_scopes; }
+
     // Applies the rows to the stored scopes; false (nothing written) when a
     // scope needs the variant's lines.
     bool applyIncrementally(Database& db, const QByteArray& key) {
-        load(db, key);
+        for (ScopeState& s : m_scopes) std::sort(s.lots.begin(), s.lots.end(), lotBefore);
         for (const LineRow* row : m_rows) {
             if (!scope(row->depot).apply(*row, row->sign, row->dir)) return false;
             if (!scope(kAllDepots, true).apply(*row, row->sign, row->dir)) return false;
@@ -470,37 +475,6 @@ public:
     }
 
 private:
-    void load(Database& db, const QByteArray& key) {
-        Statement scopes = db.prepare(
-            "SELECT scopeId, depotKey, goodsCode, colorCode, sizeCode, depotName, allDepots, received, issued,"
-            " lines FROM tLotScope WHERE variantKey = ?");
-        scopes.reset().bindText(1, key);
-        while (scopes.next()) {
-            ScopeState s;
-            s.scopeId = scopes.integerAt(0);
-            s.depotKey = text(scopes, 1);
-            s.goods = text(scopes, 2);
-            s.colour = text(scopes, 3);
-            s.size = text(scopes, 4);
-            s.depotName = text(scopes, 5);
-            s.all = scopes.integerAt(6) != 0;
-            s.received = scopes.realAt(7);
-            s.issued = scopes.realAt(8);
-            s.lines = scopes.integerAt(9);
-            m_scopes.push_back(std::move(s));
-        }
-        Statement lots = db.prepare(
-            "SELECT lotId, goodsCode, colorCode, sizeCode, makerDate, lineId, source, number, price FROM tLot"
-            " WHERE scopeId = ?");
-        for (ScopeState& s : m_scopes) {
-            lots.reset().bindInteger(1, s.scopeId);
-            while (lots.next())
-                s.lots.push_back({lots.integerAt(0), text(lots, 1), text(lots, 2), text(lots, 3), text(lots, 4),
-                                  lots.integerAt(5), int(lots.integerAt(6)), lots.realAt(7), lots.realAt(8)});
-            std::sort(s.lots.begin(), s.lots.end(), lotBefore);
-        }
-    }
-
     ScopeState& scope(const QByteArray& depot, bool all = false) {
         const QByteArray key = all ? kAllDepots : keyPart(depot);
         for (ScopeState& s : m_scopes)
@@ -565,13 +539,15 @@ private:
                     .run();
                 s.scopeId = db.lastInsertId();
             }
-            Statement drop = db.prepare("DELETE FROM tLot WHERE lotId = ?");
-            for (qint64 id : s.dropped) drop.reset().bindInteger(1, id).run();
-            Statement insert = db.prepare(
-                "INSERT INTO tLot (scopeId, goodsCode, colorCode, sizeCode, makerDate, lineId, source, number,"
-                " price) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            if (!s.dropped.empty()) {
+                Statement drop = db.prepare("DELETE FROM tLot WHERE lotId = ?");
+                for (qint64 id : s.dropped) drop.reset().bindInteger(1, id).run();
+            }
             for (const Lot& l : s.lots) {
                 if (l.lotId) continue;
+                Statement insert = db.prepare(
+                    "INSERT INTO tLot (scopeId, goodsCode, colorCode, sizeCode, makerDate, lineId, source, number,"
+                    " price) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
                 insert.reset()
                     .bindInteger(1, s.scopeId)
                     .bindText(2, l.goods)
@@ -591,6 +567,59 @@ private:
     std::vector<const LineRow*> m_rows;
     std::vector<ScopeState> m_scopes;
 };
+
+// The stored scopes and lots of every changed variant, a few statements for
+// hundreds of variants.
+void loadAll(Database& db, const std::vector<QByteArray>& keys, std::vector<VariantChanges>& variants) {
+    constexpr int kChunk = 400;
+    QHash<QByteArray, int> variantOf;
+    for (size_t i = 0; i < keys.size(); ++i) variantOf.insert(keys[i], int(i));
+    QHash<qint64, std::pair<int, int>> scopeAt;  // scopeId -> variant, scope
+    for (size_t first = 0; first < keys.size(); first += kChunk) {
+        const int count = int(std::min(keys.size() - first, size_t(kChunk)));
+        QStringList marks;
+        for (int i = 0; i < count; ++i) marks << "?";
+        Statement scopes = db.prepare(
+            "SELECT scopeId, depotKey, goodsCode, colorCode, sizeCode, depotName, allDepots, received, issued,"
+            " lines, variantKey FROM tLotScope WHERE variantKey IN (" +
+            marks.join(", ") + ")");
+        for (int i = 0; i < count; ++i) scopes.bindText(i + 1, keys[first + size_t(i)]);
+        while (scopes.next()) {
+            ScopeState s;
+            s.scopeId = scopes.integerAt(0);
+            s.depotKey = text(scopes, 1);
+            s.goods = text(scopes, 2);
+            s.colour = text(scopes, 3);
+            s.size = text(scopes, 4);
+            s.depotName = text(scopes, 5);
+            s.all = scopes.integerAt(6) != 0;
+            s.received = scopes.realAt(7);
+            s.issued = scopes.realAt(8);
+            s.lines = scopes.integerAt(9);
+            const int v = variantOf.value(text(scopes, 10), -1);
+            if (v < 0) continue;
+            scopeAt.insert(s.scopeId, {v, int(variants[size_t(v)].scopes().size())});
+            variants[size_t(v)].addStored(std::move(s));
+        }
+    }
+    const QList<qint64> ids = scopeAt.keys();
+    for (qsizetype first = 0; first < ids.size(); first += kChunk) {
+        const int count = int(std::min<qsizetype>(ids.size() - first, kChunk));
+        QStringList marks;
+        for (int i = 0; i < count; ++i) marks << "?";
+        Statement lots = db.prepare(
+            "SELECT lotId, goodsCode, colorCode, sizeCode, makerDate, lineId, source, number, price, scopeId"
+            " FROM tLot WHERE scopeId IN (" +
+            marks.join(", ") + ")");
+        for (int i = 0; i < count; ++i) lots.bindInteger(i + 1, ids[first + i]);
+        while (lots.next()) {
+            const auto [v, at] = scopeAt.value(lots.integerAt(9));
+            variants[size_t(v)].scopes()[size_t(at)].lots.push_back(
+                {lots.integerAt(0), text(lots, 1), text(lots, 2), text(lots, 3), text(lots, 4), lots.integerAt(5),
+                 int(lots.integerAt(6)), lots.realAt(7), lots.realAt(8)});
+        }
+    }
+}
 
 // Reads a variant's every counted line again and stores its scopes afresh.
 void recompute(Database& db, const QByteArray& key, const LineRow& codes) {
@@ -710,6 +739,7 @@ void applyPending(Database& db) {
         }
         variants[size_t(*it)].add(&row);
     }
+    loadAll(db, order, variants);
     for (size_t i = 0; i < variants.size(); ++i) {
         // A failed incremental pass has written nothing of its variant.
         if (!variants[i].applyIncrementally(db, order[i])) recompute(db, order[i], variants[i].codes());

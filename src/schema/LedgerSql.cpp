@@ -77,12 +77,12 @@ QStringList statements() {
         " issued REAL NOT NULL, lines INTEGER NOT NULL, lotCount INTEGER NOT NULL, stockQty REAL NOT NULL,"
         " stockValue REAL NOT NULL, firstGoods TEXT)",
         "CREATE UNIQUE INDEX ixLotScopeKey ON tLotScope(variantKey, depotKey)",
-        // the stock query reads a depot's (or every depot's) totals from this index alone
-        "CREATE INDEX ixLotScopeDepot ON tLotScope(depotKey, goodsCode, colorCode, sizeCode, lotCount, stockQty,"
-        " stockValue, firstGoods)",
+        // a depot's (or every depot's) scopes by goods, colour and size; the
+        // totals stay out of the indexes: a bill rewrites them for every
+        // variant it touches
+        "CREATE INDEX ixLotScopeDepot ON tLotScope(depotKey, goodsCode, colorCode, sizeCode)",
         // stock per depot, goods and colour in that order (sizes across)
-        "CREATE INDEX ixLotScopeAcross ON tLotScope(allDepots, depotName, goodsCode, colorCode, sizeCode,"
-        " received, issued)",
+        "CREATE INDEX ixLotScopeAcross ON tLotScope(allDepots, depotName, goodsCode, colorCode)",
         "CREATE TABLE tLot (lotId INTEGER PRIMARY KEY, scopeId INTEGER NOT NULL, goodsCode TEXT,"
         " colorCode TEXT, sizeCode TEXT, makerDate TEXT, lineId INTEGER NOT NULL, source INTEGER NOT NULL,"
         " number REAL NOT NULL, price REAL NOT NULL)",
