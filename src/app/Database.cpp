@@ -344,7 +344,7 @@ void Database::configure() {
     exec("PRAGMA temp_store=MEMORY");
 }
 
-void Database::exportTo(const QString& path, const QString& key) {
+void Database::exportTo(const QString& path, const QString& key, int pageSize) {
     if (QFileInfo::exists(path)) throw DbError(QString("文件已存在：%1").arg(path));
     // The connection was opened without the right to create files: an empty
     // file is an empty database to the engine.
@@ -354,7 +354,7 @@ void Database::exportTo(const QString& path, const QString& key) {
     }
     exec("ATTACH DATABASE ? AS exported KEY ?", {path, key});
     try {
-        exec(QString("PRAGMA exported.cipher_page_size = %1").arg(kPageSize));
+        exec(QString("PRAGMA exported.cipher_page_size = %1").arg(pageSize));
         scalar("SELECT sqlcipher_export('exported')");
     } catch (...) {
         try {

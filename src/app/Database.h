@@ -95,9 +95,9 @@ public:
     static constexpr int kOldPageSize = 1024;
     int pageSize() const { return m_pageSize; }
     // Writes every table, index, view and trigger into a new file at `path`,
-    // keyed with `key`, with pages of kPageSize. Throws DbError (the partial
+    // keyed with `key`, with pages of `pageSize`. Throws DbError (the partial
     // file is removed).
-    void exportTo(const QString& path, const QString& key);
+    void exportTo(const QString& path, const QString& key, int pageSize = kPageSize);
     void close() noexcept;
     bool isOpen() const { return m_db != nullptr; }
     const QString& path() const { return m_path; }

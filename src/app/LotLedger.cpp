@@ -750,6 +750,7 @@ void applyPending(Database& db) {
 
 void rebuild(Database& db) {
     Transaction tx(db);
+    for (const QString& sql : LedgerSql::dropIndexStatements()) db.exec(sql);
     db.exec("DELETE FROM tLot");
     db.exec("DELETE FROM tLotScope");
     db.exec("DELETE FROM tLotChange");
@@ -759,6 +760,7 @@ void rebuild(Database& db) {
         while (lines.next()) builder.add(lines);
     }
     builder.write(db);
+    for (const QString& sql : LedgerSql::indexStatements()) db.exec(sql);
     tx.commit();
 }
 

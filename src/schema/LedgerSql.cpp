@@ -95,6 +95,18 @@ QStringList statements() {
     return out;
 }
 
+QStringList indexStatements() {
+    QStringList out;
+    for (const QString& sql : statements())
+        if (sql.contains(" INDEX ")) out << sql;
+    return out;
+}
+
+QStringList dropIndexStatements() {
+    return {"DROP INDEX IF EXISTS ixLotScopeKey", "DROP INDEX IF EXISTS ixLotScopeDepot",
+            "DROP INDEX IF EXISTS ixLotScopeAcross", "DROP INDEX IF EXISTS ixLotScope"};
+}
+
 QStringList dropStatements() {
     QStringList out;
     for (const Source& s : kSources)

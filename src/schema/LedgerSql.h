@@ -24,6 +24,11 @@ namespace LedgerSql {
 // Tables, indexes and triggers of a new database (or of the upgrade that
 // adds the ledger).
 QStringList statements();
+// The ledger's indexes alone, and their removal: a rebuild writes its rows
+// without them and makes them afterwards (one sort instead of a search per
+// row).
+QStringList indexStatements();
+QStringList dropIndexStatements();
 // Drops the ledger's triggers and tables (before laying them down again).
 QStringList dropStatements();
 
