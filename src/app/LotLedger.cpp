@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -94,10 +95,28 @@ bool lotBefore(const Lot& a, const Lot& b) {
 // variants it is given (the whole ledger, or the variants read again).
 class ScopeBuilder {
 public:
+    // What a line takes from its head, interned.
+    struct Head {
+        int date = -1;  // -1: none
+        int depot = 0;
+        int toDepot = -1;  // the entering depot of a transfer, else -1
+    };
+    Head head(QByteArrayView date, QByteArrayView depot, bool transfer, QByteArrayView toDepot) {
+        return {dateOf(date), depotOf(depot), transfer ? depotOf(toDepot) : -1};
+    }
+
+    // One line (LedgerSql's movement columns in `st`, head included).
     void add(const Statement& st) {
+        addLine(st, 2, head(st.textView(8), st.textView(9), st.integerAt(10) != 0, st.textView(11)),
+                st.integerAt(1), int(st.integerAt(0)), st.realAt(5), st.realAt(6), int(st.integerAt(7)));
+    }
+
+    // One line whose codes are the columns from `codes` on of `st`.
+    void addLine(const Statement& st, int codes, const Head& head, qint64 lineId, int source, double number,
+                 double price, int sign) {
         // Spelling: the codes as written (one lookup per line).
         m_exact.clear();
-        for (int c = 2; c <= 4; ++c) {
+        for (int c = codes; c < codes + 3; ++c) {
             const QByteArrayView v = st.textView(c);
             if (v.data())
                 m_exact.append(v.data(), size_t(v.size()));
@@ -108,9 +127,9 @@ public:
         auto sp = m_spellingOf.find(m_exact);
         if (sp == m_spellingOf.end()) {
             Spelling fresh;
-            fresh.goods = text(st, 2);
-            fresh.colour = text(st, 3);
-            fresh.size = text(st, 4);
+            fresh.goods = text(st, codes);
+            fresh.colour = text(st, codes + 1);
+            fresh.size = text(st, codes + 2);
             fresh.hasCodes = !fresh.goods.isNull() && !fresh.colour.isNull() && !fresh.size.isNull();
             fresh.joined = fresh.goods + fresh.colour + fresh.size;
             const QByteArray key = variantKey(fresh.goods, fresh.colour, fresh.size);
@@ -120,12 +139,8 @@ public:
             sp = m_spellingOf.emplace(m_exact, int(m_spellings.size()) - 1).first;
         }
         const int spelling = sp->second;
-        const int date = dateOf(st.textView(8));
-        const double number = st.realAt(5), price = st.realAt(6);
-        const qint64 lineId = st.integerAt(1);
-        const int source = int(st.integerAt(0)), sign = int(st.integerAt(7));
-        move(spelling, depotOf(st.textView(9)), sign, date, lineId, source, number, price);
-        if (st.integerAt(10) != 0) move(spelling, depotOf(st.textView(11)), -sign, date, lineId, source, number, price);
+        move(spelling, head.depot, sign, head.date, lineId, source, number, price);
+        if (head.toDepot >= 0) move(spelling, head.toDepot, -sign, head.date, lineId, source, number, price);
     }
 
     // Inserts the scopes and their lots; scope ids follow the largest stored.
@@ -199,13 +214,17 @@ private:
         return m_depotOf.emplace(exact, int(m_depots.size()) - 1).first->second;
     }
 
+    // A variant's scopes: a few per variant, found by a short search.
     int scopeOf(int spelling, int depot) {
+        const int variant = m_spellings[size_t(spelling)].variant;
+        if (size_t(variant) >= m_scopesOf.size()) m_scopesOf.resize(size_t(variant) + 1);
         const int depotKey = depot < 0 ? -1 : m_depots[size_t(depot)].key;
-        const quint64 key = quint64(quint32(m_spellings[size_t(spelling)].variant)) << 32 | quint32(depotKey + 1);
-        auto it = m_scopeOf.find(key);
-        if (it != m_scopeOf.end()) return it->second;
+        std::vector<std::pair<int, int>>& scopes = m_scopesOf[size_t(variant)];
+        for (const auto& [key, scope] : scopes)
+            if (key == depotKey) return scope;
         m_scopes.push_back({spelling, depot});
-        return m_scopeOf.emplace(key, int(m_scopes.size()) - 1).first->second;
+        scopes.push_back({depotKey, int(m_scopes.size()) - 1});
+        return int(m_scopes.size()) - 1;
     }
 
     void move(int spelling, int depot, int sign, int date, qint64 lineId, int source, double number,
@@ -354,7 +373,7 @@ private:
     std::vector<int> m_dateRank;
     std::vector<Depot> m_depots;
     std::vector<Scope> m_scopes;
-    std::unordered_map<quint64, int> m_scopeOf;
+    std::vector<std::vector<std::pair<int, int>>> m_scopesOf;  // per variant: depot key, scope
     std::vector<Receipt> m_receipts;
     std::vector<const Receipt*> m_kept;
 };
@@ -755,9 +774,39 @@ void rebuild(Database& db) {
     db.exec("DELETE FROM tLotScope");
     db.exec("DELETE FROM tLotChange");
     ScopeBuilder builder;
-    {
-        Statement lines = db.prepare(LedgerSql::movementsSql());
-        while (lines.next()) builder.add(lines);
+    // Every head once, then every counted line in table order: a bill's
+    // lines lie together, so its head is looked up once per bill.
+    for (const LedgerSql::Source& source : LedgerSql::sources()) {
+        std::unordered_map<std::string, ScopeBuilder::Head> heads;
+        {
+            Statement rows = db.prepare(LedgerSql::headsSql(source));
+            while (rows.next()) {
+                const QByteArrayView code = rows.textView(0);
+                if (!code.data()) continue;
+                heads.emplace(foldCase(code.toByteArray()).toStdString(),
+                              builder.head(rows.textView(1), rows.textView(2), rows.integerAt(3) != 0,
+                                           rows.textView(4)));
+            }
+        }
+        Statement lines = db.prepare(LedgerSql::linesSql(source));
+        std::string billCode;
+        const ScopeBuilder::Head* head = nullptr;
+        bool first = true;
+        while (lines.next()) {
+            const QByteArrayView code = lines.textView(1);
+            if (first || !code.data() || std::string_view(billCode) != std::string_view(code.data(), size_t(code.size()))) {
+                first = false;
+                billCode.assign(code.data() ? code.data() : "", size_t(code.size()));
+                std::string folded = billCode;
+                for (char& c : folded)
+                    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+                const auto found = code.data() ? heads.find(folded) : heads.end();
+                head = found == heads.end() ? nullptr : &found->second;
+            }
+            if (!head) continue;  // a line without its head is not counted
+            builder.addLine(lines, 2, *head, lines.integerAt(0), source.id, lines.realAt(5), lines.realAt(6),
+                            int(lines.integerAt(7)));
+        }
     }
     builder.write(db);
     for (const QString& sql : LedgerSql::indexStatements()) db.exec(sql);

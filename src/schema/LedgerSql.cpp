@@ -4,14 +4,7 @@ namespace {
 
 const char* const kTransfer = "调拨单";
 
-// The head columns of a movement for each line table.
-struct Source {
-    int id;
-    const char* lines;
-    const char* head;
-    bool transfers;  // the head has a receiving depot
-};
-
+using LedgerSql::Source;
 const Source kSources[] = {{1, "tBillDetail", "tBill", true}, {2, "tRetailDetail", "tRetail", false}};
 
 // The movement columns of line `d` (a line alias or NEW/OLD) with head `h`.
@@ -123,6 +116,21 @@ QString movementsSql(const QString& variantCondition) {
         arms << "SELECT " + movementColumns(s, "d", "h") + " FROM " + s.lines + " d JOIN " + s.head +
                     " h ON h.billCode = d.billCode WHERE d.sign <> 0" + variantCondition;
     return arms.join(" UNION ALL ");
+}
+
+QList<Source> sources() {
+    return {kSources[0], kSources[1]};
+}
+
+QString headsSql(const Source& s) {
+    return QString("SELECT billCode, makerDate, depotName, %1 FROM %2")
+        .arg(s.transfers ? QString("COALESCE(billType = '%1', 0), DBdepotName").arg(kTransfer) : "0, NULL", s.head);
+}
+
+QString linesSql(const Source& s) {
+    return QString("SELECT BillDetailID, billCode, goodsCode, colorCode, sizeCode, number, price, sign FROM %1"
+                   " WHERE sign <> 0")
+        .arg(s.lines);
 }
 
 QString changesSql() {

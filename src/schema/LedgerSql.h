@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,21 @@
 // tLotChange: movements added (dir 1) or removed (dir -1) since the ledger
 //   was last brought up to date.
 namespace LedgerSql {
+
+// A line table with its head table.
+struct Source {
+    int id;  // 1 tBillDetail, 2 tRetailDetail
+    const char* lines;
+    const char* head;
+    bool transfers;  // the head has a receiving depot
+};
+QList<Source> sources();
+// Every head of a source: billCode, makerDate, depotName, transfer,
+// toDepot (as the movement columns have them).
+QString headsSql(const Source& source);
+// Every counted line of a source in table order: BillDetailID, billCode,
+// goodsCode, colorCode, sizeCode, number, price, sign.
+QString linesSql(const Source& source);
 
 // Tables, indexes and triggers of a new database (or of the upgrade that
 // adds the ledger).
