@@ -73,6 +73,17 @@ struct Checksum {
     }
 };
 
+// A stock answer's rows (goodsNumber, totalmoney columns) as a checksum.
+inline Checksum summaryChecksum(const RecordSet& rows) {
+    Checksum c;
+    c.rows = rows.rowCount();
+    for (int r = 0; r < c.rows; ++r) {
+        c.quantity += rows.value(r, "goodsNumber").toDouble();
+        c.value += rows.value(r, "totalmoney").toDouble();
+    }
+    return c;
+}
+
 // A figure: min / median / max of its runs and the median's ratio to the baseline.
 inline void printSpread(const char* what, const Spread& s, double baseline, const char* bar = "") {
     std::printf("%-46s %9.1f / %9.1f / %9.1f ms  ratio %.3f %s\n", what, s.min, s.median, s.max,

@@ -34,15 +34,6 @@ QList<double> ledgerFigures(Database& db) {
     return figures;
 }
 
-Checksum summaryChecksum(const RecordSet& rows) {
-    Checksum c;
-    c.rows = rows.rowCount();
-    for (int r = 0; r < c.rows; ++r) {
-        c.quantity += rows.value(r, "goodsNumber").toDouble();
-        c.value += rows.value(r, "totalmoney").toDouble();
-    }
-    return c;
-}
 
 }  // namespace
 
@@ -108,10 +99,10 @@ int main(int argc, char** argv) {
 
     // What the bills left must be what the lines give.
     bool ok = true;
-    FifoSummary kept(true, true), lines_(true, true);
+    FifoSummary kept(true, true), counted(true, true);
     LotLedger::stockSummary(db, {}, kept);
-    buildFifoStock(db, {}, &lines_);
-    const Checksum fromLedger = summaryChecksum(kept.rows(db)), fromLines = summaryChecksum(lines_.rows(db));
+    buildFifoStock(db, {}, &counted);
+    const Checksum fromLedger = summaryChecksum(kept.rows(db)), fromLines = summaryChecksum(counted.rows(db));
     fromLedger.print("stock from the ledger");
     if (fromLedger.rows == 0 || !fromLedger.agreesWith(fromLines)) {
         fromLines.print("FAILED, the lines give");

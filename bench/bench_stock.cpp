@@ -32,15 +32,6 @@ Checksum checksumOf(const RecordSetModel& model, const char* quantity, const cha
     return c;
 }
 
-Checksum checksumOf(const RecordSet& rows) {
-    Checksum c;
-    c.rows = rows.rowCount();
-    for (int r = 0; r < c.rows; ++r) {
-        c.quantity += rows.value(r, "goodsNumber").toDouble();
-        c.value += rows.value(r, "totalmoney").toDouble();
-    }
-    return c;
-}
 
 }  // namespace
 
@@ -95,7 +86,7 @@ int main(int argc, char** argv) {
             shown = checksumOf(window.stockModel(), "goodsNumber", "totalmoney");
             FifoSummary summary(m.colour, m.size);
             buildFifoStock(db, {}, &summary);
-            expected = checksumOf(summary.rows(db));
+            expected = summaryChecksum(summary.rows(db));
         }
         shown.print("shown");
         if (shown.rows == 0 || !shown.agreesWith(expected)) {
@@ -111,11 +102,11 @@ int main(int argc, char** argv) {
     printSpread("one goods item in one depot", spreadMs([&] { StockReport::fifoStock(db, one, true, true); }),
                 baseline, "(bar 0.1)");
     {
-        const Checksum got = checksumOf(StockReport::fifoStock(db, one, true, true));
+        const Checksum got = summaryChecksum(StockReport::fifoStock(db, one, true, true));
         FifoSummary summary(true, true);
         buildFifoStock(db, one, &summary);
         got.print("answer");
-        if (got.rows == 0 || !got.agreesWith(checksumOf(summary.rows(db)))) ok = false;
+        if (got.rows == 0 || !got.agreesWith(summaryChecksum(summary.rows(db)))) ok = false;
     }
     printSpread("movements of one goods item",
                 spreadMs([&] { StockReport::movements(db, {goods, {}, {}, {}}); }), baseline);

@@ -22,15 +22,6 @@
 
 namespace {
 
-Checksum summaryChecksum(const RecordSet& rows) {
-    Checksum c;
-    c.rows = rows.rowCount();
-    for (int r = 0; r < c.rows; ++r) {
-        c.quantity += rows.value(r, "goodsNumber").toDouble();
-        c.value += rows.value(r, "totalmoney").toDouble();
-    }
-    return c;
-}
 
 // The shop as the previous version left it: no ledger, version 4, pages of
 // `pageSize` bytes.

@@ -89,6 +89,33 @@ bool lotBefore(const Lot& a, const Lot& b) {
     return a.source < b.source;
 }
 
+// Inserts `count` rows into `table`, many rows' values per statement:
+// bind(statement, first parameter, row) binds one row's values in the
+// order of `columns`.
+template <typename Bind>
+void insertRows(Database& db, const QString& table, const QStringList& columns, size_t count, Bind bind) {
+    const int width = int(columns.size());
+    const int perStatement = std::max(1, 900 / width);  // the engine takes up to 999 values
+    auto statement = [&](int rows) {
+        QStringList marks, values;
+        for (int c = 0; c < width; ++c) marks << "?";
+        for (int r = 0; r < rows; ++r) values << "(" + marks.join(", ") + ")";
+        return db.prepare("INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES " + values.join(", "));
+    };
+    Statement many = statement(perStatement), one = statement(1);
+    size_t i = 0;
+    for (; i + size_t(perStatement) <= count; i += size_t(perStatement)) {
+        many.reset();
+        for (int r = 0; r < perStatement; ++r) bind(many, r * width + 1, i + size_t(r));
+        many.run();
+    }
+    for (; i < count; ++i) {
+        one.reset();
+        bind(one, 1, i);
+        one.run();
+    }
+}
+
 // ---- building scopes from lines ------------------------------------------
 
 // Scopes and their lots from a set of counted lines: every line of the
@@ -257,51 +284,32 @@ private:
     }
 
     void writeScopes(Database& db, qint64 base) {
-        constexpr int kColumns = 15, kBatch = 50;
-        auto statement = [&](int rows) {
-            QStringList values;
-            for (int i = 0; i < rows; ++i) values << "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-            return db.prepare(
-                "INSERT INTO tLotScope (scopeId, variantKey, depotKey, goodsCode, colorCode, sizeCode, depotName,"
-                " allDepots, received, issued, lines, lotCount, stockQty, stockValue, firstGoods) VALUES " +
-                values.join(", "));
-        };
-        Statement batch = statement(kBatch), single = statement(1);
-        auto bind = [&](Statement& st, int row, size_t scope) {
+        static const QStringList columns = {"scopeId",   "variantKey", "depotKey", "goodsCode",  "colorCode",
+                                            "sizeCode",  "depotName",  "allDepots", "received",  "issued",
+                                            "lines",     "lotCount",   "stockQty", "stockValue", "firstGoods"};
+        insertRows(db, "tLotScope", columns, m_scopes.size(), [&](Statement& st, int at, size_t scope) {
             const Scope& s = m_scopes[scope];
             const Spelling& sp = m_spellings[size_t(s.spelling)];
-            const int at = row * kColumns;
             const Depot* depot = s.depot < 0 ? nullptr : &m_depots[size_t(s.depot)];
-            st.bindInteger(at + 1, base + qint64(scope))
-                .bindText(at + 2, m_variantKeys[size_t(sp.variant)])
-                .bindText(at + 3, depot ? m_depotKeys[size_t(depot->key)] : kAllDepots)
-                .bindText(at + 4, sp.goods, sp.goods.isNull())
-                .bindText(at + 5, sp.colour, sp.colour.isNull())
-                .bindText(at + 6, sp.size, sp.size.isNull())
-                .bindText(at + 7, depot ? depot->name : QByteArray(), !depot || depot->null)
-                .bindInteger(at + 8, depot ? 0 : 1)
-                .bindReal(at + 9, s.received)
-                .bindReal(at + 10, s.issued)
-                .bindInteger(at + 11, s.lines)
-                .bindInteger(at + 12, s.lotCount)
-                .bindReal(at + 13, s.stockQty)
-                .bindReal(at + 14, s.stockValue);
+            st.bindInteger(at, base + qint64(scope))
+                .bindText(at + 1, m_variantKeys[size_t(sp.variant)])
+                .bindText(at + 2, depot ? m_depotKeys[size_t(depot->key)] : kAllDepots)
+                .bindText(at + 3, sp.goods, sp.goods.isNull())
+                .bindText(at + 4, sp.colour, sp.colour.isNull())
+                .bindText(at + 5, sp.size, sp.size.isNull())
+                .bindText(at + 6, depot ? depot->name : QByteArray(), !depot || depot->null)
+                .bindInteger(at + 7, depot ? 0 : 1)
+                .bindReal(at + 8, s.received)
+                .bindReal(at + 9, s.issued)
+                .bindInteger(at + 10, s.lines)
+                .bindInteger(at + 11, s.lotCount)
+                .bindReal(at + 12, s.stockQty)
+                .bindReal(at + 13, s.stockValue);
             if (s.firstSpelling < 0)
-                st.bindText(at + 15, {}, true);
+                st.bindText(at + 14, {}, true);
             else
-                st.bindText(at + 15, m_spellings[size_t(s.firstSpelling)].goods);
-        };
-        size_t i = 0;
-        for (; i + kBatch <= m_scopes.size(); i += kBatch) {
-            batch.reset();
-            for (int r = 0; r < kBatch; ++r) bind(batch, r, i + size_t(r));
-            batch.run();
-        }
-        for (; i < m_scopes.size(); ++i) {
-            single.reset();
-            bind(single, 0, i);
-            single.run();
-        }
+                st.bindText(at + 14, m_spellings[size_t(s.firstSpelling)].goods);
+        });
     }
 
     // Walks each scope's receipts oldest first: a receipt stays once the
@@ -328,41 +336,22 @@ private:
     }
 
     void writeLots(Database& db, qint64 base) {
-        constexpr int kColumns = 9, kBatch = 100;
-        auto statement = [&](int rows) {
-            QStringList values;
-            for (int i = 0; i < rows; ++i) values << "(?, ?, ?, ?, ?, ?, ?, ?, ?)";
-            return db.prepare(
-                "INSERT INTO tLot (scopeId, goodsCode, colorCode, sizeCode, makerDate, lineId, source, number,"
-                " price) VALUES " +
-                values.join(", "));
-        };
-        Statement batch = statement(kBatch), single = statement(1);
-        auto bind = [&](Statement& st, int row, const Receipt& r) {
+        static const QStringList columns = {"scopeId", "goodsCode", "colorCode", "sizeCode", "makerDate",
+                                            "lineId",  "source",    "number",    "price"};
+        insertRows(db, "tLot", columns, m_kept.size(), [&](Statement& st, int at, size_t i) {
+            const Receipt& r = *m_kept[i];
             const Spelling& sp = m_spellings[size_t(r.spelling)];
-            const int at = row * kColumns;
             const QByteArray date = r.date < 0 ? QByteArray() : QByteArray::fromStdString(m_dates[size_t(r.date)]);
-            st.bindInteger(at + 1, base + r.scope)
-                .bindText(at + 2, sp.goods)
-                .bindText(at + 3, sp.colour)
-                .bindText(at + 4, sp.size)
-                .bindText(at + 5, date, r.date < 0)
-                .bindInteger(at + 6, r.lineId)
-                .bindInteger(at + 7, r.source)
-                .bindReal(at + 8, r.number)
-                .bindReal(at + 9, r.price);
-        };
-        size_t i = 0;
-        for (; i + kBatch <= m_kept.size(); i += kBatch) {
-            batch.reset();
-            for (int k = 0; k < kBatch; ++k) bind(batch, k, *m_kept[i + size_t(k)]);
-            batch.run();
-        }
-        for (; i < m_kept.size(); ++i) {
-            single.reset();
-            bind(single, 0, *m_kept[i]);
-            single.run();
-        }
+            st.bindInteger(at, base + r.scope)
+                .bindText(at + 1, sp.goods)
+                .bindText(at + 2, sp.colour)
+                .bindText(at + 3, sp.size)
+                .bindText(at + 4, date, r.date < 0)
+                .bindInteger(at + 5, r.lineId)
+                .bindInteger(at + 6, r.source)
+                .bindReal(at + 7, r.number)
+                .bindReal(at + 8, r.price);
+        });
     }
 
     std::string m_exact;
