@@ -26,7 +26,7 @@ namespace {
 // The ledger's rows counted and summed: what a rebuild must give again.
 QList<double> ledgerFigures(Database& db) {
     const RecordSet r = db.query(
-        "SELECT (SELECT count(*) FROM tLotScope), (SELECT count(*) FROM tLot), (SELECT SUM(received) FROM tLotScope),"
+        "SELECT (SELECT count(*) FROM tLotScope), (SELECT SUM(lotCount) FROM tLotScope), (SELECT SUM(received) FROM tLotScope),"
         " (SELECT SUM(issued) FROM tLotScope), (SELECT SUM(stockQty) FROM tLotScope),"
         " (SELECT SUM(stockValue) FROM tLotScope)");
     QList<double> figures;

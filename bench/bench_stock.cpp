@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     const int total =
         db.scalar("SELECT (SELECT count(*) FROM tBillDetail) + (SELECT count(*) FROM tRetailDetail)").toInt();
     std::printf("bill lines: %d, ledger scopes %d, lots %d; pages of %d bytes\n", total,
-                db.scalar("SELECT count(*) FROM tLotScope").toInt(), db.scalar("SELECT count(*) FROM tLot").toInt(),
+                db.scalar("SELECT count(*) FROM tLotScope").toInt(), db.scalar("SELECT SUM(lotCount) FROM tLotScope").toInt(),
                 db.pageSize());
     const double baseline = baselineMs(db);
     std::printf("baseline (stock sum over all lines): %.1f ms\n", baseline);

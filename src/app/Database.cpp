@@ -103,6 +103,18 @@ Statement& Statement::bindReal(int position, double value) {
     return *this;
 }
 
+Statement& Statement::bindBlob(int position, QByteArrayView bytes) {
+    if (sqlite3_bind_blob(m_stmt, position, bytes.data() ? bytes.data() : "", int(bytes.size()), SQLITE_TRANSIENT) !=
+        SQLITE_OK)
+        fail();
+    return *this;
+}
+
+QByteArrayView Statement::blobView(int column) const {
+    const void* data = sqlite3_column_blob(m_stmt, column);
+    return QByteArrayView(static_cast<const char*>(data), sqlite3_column_bytes(m_stmt, column));
+}
+
 Statement& Statement::bindInteger(int position, qint64 value) {
     if (sqlite3_bind_int64(m_stmt, position, value) != SQLITE_OK) fail();
     return *this;

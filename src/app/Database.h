@@ -38,6 +38,7 @@ public:
     Statement& bindText(int position, QByteArrayView utf8, bool null = false);
     Statement& bindReal(int position, double value);
     Statement& bindInteger(int position, qint64 value);
+    Statement& bindBlob(int position, QByteArrayView bytes);
 
     // Advances to the next row; false when the statement is done.
     bool next();
@@ -54,6 +55,8 @@ public:
     QByteArray utf8At(int column) const;
     // The text of a column without a copy; valid until the next step.
     QByteArrayView textView(int column) const;
+    // A blob column without a copy (empty for null); valid until the next step.
+    QByteArrayView blobView(int column) const;
 
     // Reads every remaining row into a record set.
     RecordSet readAll();

@@ -1,6 +1,7 @@
 #include "LotLedger.h"
 
 #include <QHash>
+#include <QtEndian>
 #include <QSet>
 #include <algorithm>
 #include <array>
@@ -69,13 +70,86 @@ struct LineRow {
     bool hasCodes() const { return !goods.isNull() && !colour.isNull() && !size.isNull(); }
 };
 
-// A receipt still in stock, as tLot keeps it.
+// A receipt still in stock, as a scope's lots keep it.
 struct Lot {
-    qint64 lotId = 0;  // 0: not stored yet
-    QByteArray goods, colour, size, date;
+    QByteArray goods, colour, size, date;  // codes as written; date null: none
     qint64 lineId = 0;
     int source = 0;
     double number = 0, price = 0;
+};
+
+// A scope's lots, oldest first, as the bytes of its `lots` column: per lot
+// the codes and date (length first; 0xFFFF: no date), line id, line table,
+// quantity and price, little-endian.
+class LotCoder {
+public:
+    static void append(QByteArray& out, QByteArrayView goods, QByteArrayView colour, QByteArrayView size,
+                       QByteArrayView date, bool noDate, qint64 lineId, int source, double number, double price) {
+        text(out, goods);
+        text(out, colour);
+        text(out, size);
+        if (noDate)
+            value(out, quint16(0xFFFF));
+        else
+            text(out, date);
+        value(out, lineId);
+        out.append(char(source));
+        value(out, number);
+        value(out, price);
+    }
+    static void append(QByteArray& out, const Lot& l) {
+        append(out, l.goods, l.colour, l.size, l.date, l.date.isNull(), l.lineId, l.source, l.number, l.price);
+    }
+    static QByteArray encode(const std::vector<Lot>& lots) {
+        QByteArray out;
+        for (const Lot& l : lots) append(out, l);
+        return out;
+    }
+    static std::vector<Lot> decode(QByteArrayView bytes) {
+        std::vector<Lot> lots;
+        qsizetype at = 0;
+        while (at < bytes.size()) {
+            Lot l;
+            l.goods = readText(bytes, at);
+            l.colour = readText(bytes, at);
+            l.size = readText(bytes, at);
+            l.date = readText(bytes, at);
+            l.lineId = read<qint64>(bytes, at);
+            l.source = int(quint8(bytes[at++]));
+            l.number = read<double>(bytes, at);
+            l.price = read<double>(bytes, at);
+            lots.push_back(std::move(l));
+        }
+        return lots;
+    }
+
+private:
+    template <typename T>
+    static void value(QByteArray& out, T v) {
+        char raw[sizeof(T)];
+        qToLittleEndian(v, raw);
+        out.append(raw, sizeof(T));
+    }
+    static void text(QByteArray& out, QByteArrayView v) {
+        value(out, quint16(v.size()));
+        out.append(v.data(), v.size());
+    }
+    template <typename T>
+    static T read(QByteArrayView bytes, qsizetype& at) {
+        if (at + qsizetype(sizeof(T)) > bytes.size()) throw DbError(QStringLiteral("库存批次数据已损坏"));
+        const T v = qFromLittleEndian<T>(bytes.data() + at);
+        at += sizeof(T);
+        return v;
+    }
+    static QByteArray readText(QByteArrayView bytes, qsizetype& at) {
+        const quint16 length = read<quint16>(bytes, at);
+        if (length == 0xFFFF) return {};
+        if (at + length > bytes.size()) throw DbError(QStringLiteral("库存批次数据已损坏"));
+        QByteArray v(bytes.data() + at, length);  // never null: an empty code stays a code
+        if (v.isNull()) v = QByteArray("");
+        at += length;
+        return v;
+    }
 };
 
 // Receipts are used up in the order of their joined codes as written, date
@@ -186,7 +260,6 @@ public:
         walk();
         const qint64 base = db.scalar("SELECT COALESCE(MAX(scopeId), 0) FROM tLotScope").toLongLong() + 1;
         writeScopes(db, base);
-        writeLots(db, base);
     }
 
 private:
@@ -284,9 +357,10 @@ private:
     }
 
     void writeScopes(Database& db, qint64 base) {
-        static const QStringList columns = {"scopeId",   "variantKey", "depotKey", "goodsCode",  "colorCode",
-                                            "sizeCode",  "depotName",  "allDepots", "received",  "issued",
-                                            "lines",     "lotCount",   "stockQty", "stockValue", "firstGoods"};
+        static const QStringList columns = {"scopeId",   "variantKey", "depotKey",  "goodsCode",  "colorCode",
+                                            "sizeCode",  "depotName",  "allDepots", "received",   "issued",
+                                            "lines",     "lotCount",   "stockQty",  "stockValue", "firstGoods",
+                                            "lots"};
         insertRows(db, "tLotScope", columns, m_scopes.size(), [&](Statement& st, int at, size_t scope) {
             const Scope& s = m_scopes[scope];
             const Spelling& sp = m_spellings[size_t(s.spelling)];
@@ -309,6 +383,7 @@ private:
                 st.bindText(at + 14, {}, true);
             else
                 st.bindText(at + 14, m_spellings[size_t(s.firstSpelling)].goods);
+            st.bindBlob(at + 15, m_lots[scope]);
         });
     }
 
@@ -316,6 +391,7 @@ private:
     // running total reaches what the scope issued; the first to stay counts
     // what is left of it.
     void walk() {
+        m_lots.assign(m_scopes.size(), QByteArray());
         int scope = -1;
         double running = 0;
         for (const Receipt& r : m_receipts) {
@@ -331,27 +407,11 @@ private:
             ++s.lotCount;
             s.stockQty += counted;
             s.stockValue += counted * r.price;
-            m_kept.push_back(&r);
-        }
-    }
-
-    void writeLots(Database& db, qint64 base) {
-        static const QStringList columns = {"scopeId", "goodsCode", "colorCode", "sizeCode", "makerDate",
-                                            "lineId",  "source",    "number",    "price"};
-        insertRows(db, "tLot", columns, m_kept.size(), [&](Statement& st, int at, size_t i) {
-            const Receipt& r = *m_kept[i];
             const Spelling& sp = m_spellings[size_t(r.spelling)];
             const QByteArray date = r.date < 0 ? QByteArray() : QByteArray::fromStdString(m_dates[size_t(r.date)]);
-            st.bindInteger(at, base + r.scope)
-                .bindText(at + 1, sp.goods)
-                .bindText(at + 2, sp.colour)
-                .bindText(at + 3, sp.size)
-                .bindText(at + 4, date, r.date < 0)
-                .bindInteger(at + 5, r.lineId)
-                .bindInteger(at + 6, r.source)
-                .bindReal(at + 7, r.number)
-                .bindReal(at + 8, r.price);
-        });
+            LotCoder::append(m_lots[size_t(scope)], sp.goods, sp.colour, sp.size, date, r.date < 0, r.lineId,
+                             r.source, r.number, r.price);
+        }
     }
 
     std::string m_exact;
@@ -364,7 +424,7 @@ private:
     std::vector<Scope> m_scopes;
     std::vector<std::vector<std::pair<int, int>>> m_scopesOf;  // per variant: depot key, scope
     std::vector<Receipt> m_receipts;
-    std::vector<const Receipt*> m_kept;
+    std::vector<QByteArray> m_lots;  // per scope, its lots in stock encoded
 };
 
 // ---- applying logged changes ---------------------------------------------
@@ -378,7 +438,6 @@ struct ScopeState {
     double received = 0, issued = 0;
     qint64 lines = 0;
     std::vector<Lot> lots;  // oldest first
-    std::vector<qint64> dropped;
     bool changed = false;
 
     // What the lots in stock come to: the oldest counts what is left of it.
@@ -415,8 +474,6 @@ struct ScopeState {
             keepFrom = i;
             running -= lots[i].number;
         }
-        for (size_t i = 0; i < keepFrom; ++i)
-            if (lots[i].lotId) dropped.push_back(lots[i].lotId);
         lots.erase(lots.begin(), lots.begin() + qsizetype(keepFrom));
     }
 
@@ -432,7 +489,7 @@ struct ScopeState {
                 const double usedUp = received - lotsTotal();
                 received += row.number;
                 if (counted) {
-                    Lot lot{0, row.goods, row.colour, row.size, row.date, row.lineId, row.source, row.number, row.price};
+                    Lot lot{row.goods, row.colour, row.size, row.date, row.lineId, row.source, row.number, row.price};
                     const bool afterOldest = !lots.empty() && lotBefore(lots.front(), lot);
                     if (!afterOldest && usedUp != 0) return false;
                     lots.insert(std::upper_bound(lots.begin(), lots.end(), lot, lotBefore), lot);
@@ -441,7 +498,6 @@ struct ScopeState {
                 received -= row.number;
                 for (auto it = lots.begin(); it != lots.end(); ++it)
                     if (it->lineId == row.lineId && it->source == row.source) {
-                        if (it->lotId) dropped.push_back(it->lotId);
                         lots.erase(it);
                         break;
                     }
@@ -502,18 +558,16 @@ private:
         for (ScopeState& s : m_scopes) {
             if (!s.changed) continue;
             if (s.lines <= 0) {
-                if (s.scopeId) {
-                    db.exec("DELETE FROM tLot WHERE scopeId = ?", {s.scopeId});
-                    db.exec("DELETE FROM tLotScope WHERE scopeId = ?", {s.scopeId});
-                }
+                if (s.scopeId) db.exec("DELETE FROM tLotScope WHERE scopeId = ?", {s.scopeId});
                 continue;
             }
             const ScopeState::Totals totals = s.totals();
             const QByteArray firstGoods = s.lots.empty() ? QByteArray() : s.lots.front().goods;
+            const QByteArray lots = LotCoder::encode(s.lots);
             if (s.scopeId) {
                 db.prepare(
                       "UPDATE tLotScope SET received = ?, issued = ?, lines = ?, lotCount = ?, stockQty = ?,"
-                      " stockValue = ?, firstGoods = ? WHERE scopeId = ?")
+                      " stockValue = ?, firstGoods = ?, lots = ? WHERE scopeId = ?")
                     .reset()
                     .bindReal(1, s.received)
                     .bindReal(2, s.issued)
@@ -522,13 +576,14 @@ private:
                     .bindReal(5, totals.quantity)
                     .bindReal(6, totals.value)
                     .bindText(7, firstGoods, s.lots.empty())
-                    .bindInteger(8, s.scopeId)
+                    .bindBlob(8, lots)
+                    .bindInteger(9, s.scopeId)
                     .run();
             } else {
                 db.prepare(
                       "INSERT INTO tLotScope (variantKey, depotKey, goodsCode, colorCode, sizeCode, depotName,"
-                      " allDepots, received, issued, lines, lotCount, stockQty, stockValue, firstGoods)"
-                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                      " allDepots, received, issued, lines, lotCount, stockQty, stockValue, firstGoods, lots)"
+                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                     .reset()
                     .bindText(1, key)
                     .bindText(2, s.depotKey)
@@ -544,28 +599,7 @@ private:
                     .bindReal(12, totals.quantity)
                     .bindReal(13, totals.value)
                     .bindText(14, firstGoods, s.lots.empty())
-                    .run();
-                s.scopeId = db.lastInsertId();
-            }
-            if (!s.dropped.empty()) {
-                Statement drop = db.prepare("DELETE FROM tLot WHERE lotId = ?");
-                for (qint64 id : s.dropped) drop.reset().bindInteger(1, id).run();
-            }
-            for (const Lot& l : s.lots) {
-                if (l.lotId) continue;
-                Statement insert = db.prepare(
-                    "INSERT INTO tLot (scopeId, goodsCode, colorCode, sizeCode, makerDate, lineId, source, number,"
-                    " price) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-                insert.reset()
-                    .bindInteger(1, s.scopeId)
-                    .bindText(2, l.goods)
-                    .bindText(3, l.colour)
-                    .bindText(4, l.size)
-                    .bindText(5, l.date, l.date.isNull())
-                    .bindInteger(6, l.lineId)
-                    .bindInteger(7, l.source)
-                    .bindReal(8, l.number)
-                    .bindReal(9, l.price)
+                    .bindBlob(15, lots)
                     .run();
             }
         }
@@ -582,17 +616,18 @@ void loadAll(Database& db, const std::vector<QByteArray>& keys, std::vector<Vari
     constexpr int kChunk = 400;
     QHash<QByteArray, int> variantOf;
     for (size_t i = 0; i < keys.size(); ++i) variantOf.insert(keys[i], int(i));
-    QHash<qint64, std::pair<int, int>> scopeAt;  // scopeId -> variant, scope
     for (size_t first = 0; first < keys.size(); first += kChunk) {
         const int count = int(std::min(keys.size() - first, size_t(kChunk)));
         QStringList marks;
         for (int i = 0; i < count; ++i) marks << "?";
         Statement scopes = db.prepare(
             "SELECT scopeId, depotKey, goodsCode, colorCode, sizeCode, depotName, allDepots, received, issued,"
-            " lines, variantKey FROM tLotScope WHERE variantKey IN (" +
+            " lines, variantKey, lots FROM tLotScope WHERE variantKey IN (" +
             marks.join(", ") + ")");
         for (int i = 0; i < count; ++i) scopes.bindText(i + 1, keys[first + size_t(i)]);
         while (scopes.next()) {
+            const int v = variantOf.value(text(scopes, 10), -1);
+            if (v < 0) continue;
             ScopeState s;
             s.scopeId = scopes.integerAt(0);
             s.depotKey = text(scopes, 1);
@@ -604,35 +639,14 @@ void loadAll(Database& db, const std::vector<QByteArray>& keys, std::vector<Vari
             s.received = scopes.realAt(7);
             s.issued = scopes.realAt(8);
             s.lines = scopes.integerAt(9);
-            const int v = variantOf.value(text(scopes, 10), -1);
-            if (v < 0) continue;
-            scopeAt.insert(s.scopeId, {v, int(variants[size_t(v)].scopes().size())});
+            s.lots = LotCoder::decode(scopes.blobView(11));
             variants[size_t(v)].addStored(std::move(s));
-        }
-    }
-    const QList<qint64> ids = scopeAt.keys();
-    for (qsizetype first = 0; first < ids.size(); first += kChunk) {
-        const int count = int(std::min<qsizetype>(ids.size() - first, kChunk));
-        QStringList marks;
-        for (int i = 0; i < count; ++i) marks << "?";
-        Statement lots = db.prepare(
-            "SELECT lotId, goodsCode, colorCode, sizeCode, makerDate, lineId, source, number, price, scopeId"
-            " FROM tLot WHERE scopeId IN (" +
-            marks.join(", ") + ")");
-        for (int i = 0; i < count; ++i) lots.bindInteger(i + 1, ids[first + i]);
-        while (lots.next()) {
-            const auto [v, at] = scopeAt.value(lots.integerAt(9));
-            variants[size_t(v)].scopes()[size_t(at)].lots.push_back(
-                {lots.integerAt(0), text(lots, 1), text(lots, 2), text(lots, 3), text(lots, 4), lots.integerAt(5),
-                 int(lots.integerAt(6)), lots.realAt(7), lots.realAt(8)});
         }
     }
 }
 
 // Reads a variant's every counted line again and stores its scopes afresh.
 void recompute(Database& db, const QByteArray& key, const LineRow& codes) {
-    db.exec("DELETE FROM tLot WHERE scopeId IN (SELECT scopeId FROM tLotScope WHERE variantKey = ?)",
-            {QString::fromUtf8(key)});
     db.exec("DELETE FROM tLotScope WHERE variantKey = ?", {QString::fromUtf8(key)});
     Statement lines =
         db.prepare(LedgerSql::movementsSql(" AND d.goodsCode = ? AND d.colorCode = ? AND d.sizeCode = ?"));
@@ -674,18 +688,12 @@ void addLotByLot(Database& db, const QList<qint64>& scopeIds, const StockNames& 
     };
     std::vector<Row> rows;
     std::vector<std::pair<double, double>> running;  // per scope: received so far, issued
-    Statement scope = db.prepare("SELECT received, issued FROM tLotScope WHERE scopeId = ?");
-    Statement lots = db.prepare(
-        "SELECT goodsCode, colorCode, sizeCode, makerDate, lineId, source, number, price FROM tLot WHERE scopeId = ?");
+    Statement scope = db.prepare("SELECT received, issued, lots FROM tLotScope WHERE scopeId = ?");
     for (qint64 id : scopeIds) {
         scope.reset().bindInteger(1, id);
         if (!scope.next()) continue;
         running.push_back({scope.realAt(0), scope.realAt(1)});
-        lots.reset().bindInteger(1, id);
-        while (lots.next())
-            rows.push_back({Lot{0, text(lots, 0), text(lots, 1), text(lots, 2), text(lots, 3), lots.integerAt(4),
-                                int(lots.integerAt(5)), lots.realAt(6), lots.realAt(7)},
-                            int(running.size()) - 1});
+        for (Lot& lot : LotCoder::decode(scope.blobView(2))) rows.push_back({std::move(lot), int(running.size()) - 1});
     }
     std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return lotBefore(a.lot, b.lot); });
     for (size_t i = rows.size(); i-- > 0;) {
@@ -759,7 +767,6 @@ void applyPending(Database& db) {
 void rebuild(Database& db) {
     Transaction tx(db);
     for (const QString& sql : LedgerSql::dropIndexStatements()) db.exec(sql);
-    db.exec("DELETE FROM tLot");
     db.exec("DELETE FROM tLotScope");
     db.exec("DELETE FROM tLotChange");
     ScopeBuilder builder;
@@ -814,10 +821,8 @@ void fillStock(Database& db, const StockFilter& filter, FifoSummary* summary) {
     Transaction tx(db);
     applyPending(db);
     QVariantList params;
-    const QString sql =
-        "SELECT s.scopeId, s.received, s.issued, l.goodsCode, l.colorCode, l.sizeCode, l.makerDate, l.lineId,"
-        " l.source, l.number, l.price FROM tLotScope s JOIN tLot l ON l.scopeId = s.scopeId WHERE " +
-        scopeConditions(db, filter, params);
+    const QString sql = "SELECT s.received, s.issued, s.lots FROM tLotScope s WHERE s.lotCount > 0 AND " +
+                        scopeConditions(db, filter, params);
 
     // Every lot with its scope's totals, then all in the order the one-pass
     // routine walks them.
@@ -834,43 +839,37 @@ void fillStock(Database& db, const StockFilter& filter, FifoSummary* summary) {
     };
     std::vector<Row> rows;
     std::vector<ScopeTotals> scopes;
-    QHash<qint64, int> scopeIndex;
     std::vector<std::array<QByteArray, 3>> spellings;
     std::unordered_map<std::string, int> spellingOf, dateOf;
     std::vector<std::string> dates;
     {
-        Statement lots = db.prepare(sql);
-        lots.bind(params);
+        Statement read = db.prepare(sql);
+        read.bind(params);
         std::string exact;
-        while (lots.next()) {
-            const qint64 scopeId = lots.integerAt(0);
-            auto sc = scopeIndex.constFind(scopeId);
-            if (sc == scopeIndex.constEnd()) {
-                sc = scopeIndex.insert(scopeId, int(scopes.size()));
-                scopes.push_back({lots.realAt(1), lots.realAt(2), lots.realAt(1)});
-            }
-            exact.clear();
-            for (int c = 3; c <= 5; ++c) {
-                const QByteArrayView v = lots.textView(c);
-                exact.append(v.data() ? v.data() : "", size_t(v.size())).push_back('\x1f');
-            }
-            auto sp = spellingOf.find(exact);
-            if (sp == spellingOf.end()) {
-                spellings.push_back({text(lots, 3), text(lots, 4), text(lots, 5)});
-                sp = spellingOf.emplace(exact, int(spellings.size()) - 1).first;
-            }
-            int date = -1;
-            if (const QByteArrayView d = lots.textView(6); d.data()) {
-                const std::string key(d.data(), size_t(d.size()));
-                auto it = dateOf.find(key);
-                if (it == dateOf.end()) {
-                    dates.push_back(key);
-                    it = dateOf.emplace(key, int(dates.size()) - 1).first;
+        while (read.next()) {
+            const int scope = int(scopes.size());
+            scopes.push_back({read.realAt(0), read.realAt(1), read.realAt(0)});
+            for (const Lot& lot : LotCoder::decode(read.blobView(2))) {
+                exact.clear();
+                for (const QByteArray* code : {&lot.goods, &lot.colour, &lot.size})
+                    exact.append(code->constData(), size_t(code->size())).push_back('\x1f');
+                auto sp = spellingOf.find(exact);
+                if (sp == spellingOf.end()) {
+                    spellings.push_back({lot.goods, lot.colour, lot.size});
+                    sp = spellingOf.emplace(exact, int(spellings.size()) - 1).first;
                 }
-                date = it->second;
+                int date = -1;
+                if (!lot.date.isNull()) {
+                    const std::string key = lot.date.toStdString();
+                    auto it = dateOf.find(key);
+                    if (it == dateOf.end()) {
+                        dates.push_back(key);
+                        it = dateOf.emplace(key, int(dates.size()) - 1).first;
+                    }
+                    date = it->second;
+                }
+                rows.push_back({scope, sp->second, date, lot.lineId, lot.source, lot.number, lot.price, 0});
             }
-            rows.push_back({*sc, sp->second, date, lots.integerAt(7), int(lots.integerAt(8)), lots.realAt(9),
-                            lots.realAt(10), 0});
         }
     }
     // Ranks of the joined codes and of the dates.

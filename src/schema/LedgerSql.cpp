@@ -68,7 +68,7 @@ QStringList statements() {
         " goodsCode TEXT COLLATE NOCASE, colorCode TEXT COLLATE NOCASE, sizeCode TEXT COLLATE NOCASE,"
         " depotName TEXT COLLATE NOCASE, allDepots INTEGER NOT NULL, received REAL NOT NULL,"
         " issued REAL NOT NULL, lines INTEGER NOT NULL, lotCount INTEGER NOT NULL, stockQty REAL NOT NULL,"
-        " stockValue REAL NOT NULL, firstGoods TEXT)",
+        " stockValue REAL NOT NULL, firstGoods TEXT, lots BLOB)",
         "CREATE UNIQUE INDEX ixLotScopeKey ON tLotScope(variantKey, depotKey)",
         // a depot's (or every depot's) scopes by goods, colour and size; the
         // totals stay out of the indexes: a bill rewrites them for every
@@ -76,10 +76,6 @@ QStringList statements() {
         "CREATE INDEX ixLotScopeDepot ON tLotScope(depotKey, goodsCode, colorCode, sizeCode)",
         // stock per depot, goods and colour in that order (sizes across)
         "CREATE INDEX ixLotScopeAcross ON tLotScope(allDepots, depotName, goodsCode, colorCode)",
-        "CREATE TABLE tLot (lotId INTEGER PRIMARY KEY, scopeId INTEGER NOT NULL, goodsCode TEXT,"
-        " colorCode TEXT, sizeCode TEXT, makerDate TEXT, lineId INTEGER NOT NULL, source INTEGER NOT NULL,"
-        " number REAL NOT NULL, price REAL NOT NULL)",
-        "CREATE INDEX ixLotScope ON tLot(scopeId)",
         "CREATE TABLE tLotChange (id INTEGER PRIMARY KEY, dir INTEGER NOT NULL, source INTEGER, lineId INTEGER,"
         " goodsCode TEXT, colorCode TEXT, sizeCode TEXT, number REAL, price REAL, sign INTEGER,"
         " makerDate TEXT, depotName TEXT, transfer INTEGER, toDepot TEXT)",
@@ -97,7 +93,7 @@ QStringList indexStatements() {
 
 QStringList dropIndexStatements() {
     return {"DROP INDEX IF EXISTS ixLotScopeKey", "DROP INDEX IF EXISTS ixLotScopeDepot",
-            "DROP INDEX IF EXISTS ixLotScopeAcross", "DROP INDEX IF EXISTS ixLotScope"};
+            "DROP INDEX IF EXISTS ixLotScopeAcross"};
 }
 
 QStringList dropStatements() {

@@ -11,13 +11,13 @@
 //   depot, plus one per variant over every depot (allDepots = 1): what was
 //   received and issued there, and how many movements it has. variantKey and
 //   depotKey are the codes and the depot name folded as the text columns
-//   compare them. lotCount, stockQty and stockValue are what its lots in
-//   stock come to (the oldest counting only what is left of it) and
-//   firstGoods the goods code as its oldest lot spells it: the stock query's
+//   compare them. `lots` holds the receipts still (partly) in stock, oldest
+//   first, each with its own quantity and price and what orders it (codes
+//   as written, bill date, line id and line table): one row to write per
+//   scope a bill touches. lotCount, stockQty and stockValue are what those
+//   lots come to (the oldest counting only what is left of it) and
+//   firstGoods the goods code as the oldest spells it: the stock query's
 //   totals without reading the lots.
-// tLot: the receipts of a scope that are still (partly) in stock, each with
-//   its own quantity and price and what orders it (codes as written, bill
-//   date, line id and line table).
 // tLotChange: movements added (dir 1) or removed (dir -1) since the ledger
 //   was last brought up to date.
 namespace LedgerSql {

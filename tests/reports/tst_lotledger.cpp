@@ -67,8 +67,7 @@ QStringList folded(const RecordSet& rs) {
 
 // Every ledger row as text (for "nothing changed").
 QStringList ledgerRows(Database& db) {
-    return summaryRows(db.query("SELECT * FROM tLotScope ORDER BY scopeId")) +
-           summaryRows(db.query("SELECT * FROM tLot ORDER BY lotId"));
+    return summaryRows(db.query("SELECT *, hex(lots) FROM tLotScope ORDER BY scopeId"));
 }
 
 void addCatalogue(Database& db) {
@@ -310,7 +309,7 @@ private slots:
                          folded(db.query("SELECT * FROM vSizeDepotDetail WHERE typeName IN ('上装', '衬衫')"
                                          " ORDER BY depotName, goodsCode, colorCode")));
             }
-            lots += db.scalar("SELECT count(*) FROM tLot").toInt();
+            lots += db.scalar("SELECT SUM(lotCount) FROM tLotScope").toInt();
             sharedNames += db.scalar("SELECT count(*) FROM tLotScope WHERE colorCode LIKE '03%' AND lotCount > 0").toInt();
             buildFifoStock(db);
             partlyUsed += db.scalar("SELECT count(*) FROM tTempDepotCount WHERE number < depotnumber").toInt();
@@ -320,14 +319,12 @@ private slots:
         QVERIFY(sharedNames > 0);
         QVERIFY(partlyUsed > 10);
         // and a rebuild of the whole ledger gives what the steps left
-        const QStringList kept = summaryRows(db.query(
-            "SELECT s.variantKey, s.depotKey, s.received, s.issued, s.lines, l.lineId, l.source, l.number, l.price"
-            " FROM tLotScope s LEFT JOIN tLot l ON l.scopeId = s.scopeId ORDER BY 1, 2, 6, 7"));
+        const QString everyScope =
+            "SELECT variantKey, depotKey, received, issued, lines, lotCount, stockQty, stockValue, firstGoods,"
+            " hex(lots) FROM tLotScope ORDER BY variantKey, depotKey";
+        const QStringList kept = summaryRows(db.query(everyScope));
         LotLedger::rebuild(db);
-        QCOMPARE(summaryRows(db.query(
-                     "SELECT s.variantKey, s.depotKey, s.received, s.issued, s.lines, l.lineId, l.source, l.number,"
-                     " l.price FROM tLotScope s LEFT JOIN tLot l ON l.scopeId = s.scopeId ORDER BY 1, 2, 6, 7")),
-                 kept);
+        QCOMPARE(summaryRows(db.query(everyScope)), kept);
     }
 
     // A receipt dated before stock already sold, and an issue given back:
@@ -363,11 +360,10 @@ private slots:
     void aFailingLedgerWriteLeavesBillAndLedgerUnchanged_data() {
         QTest::addColumn<QString>("failing");
         QTest::addColumn<QString>("operation");
-        QTest::newRow("new lot, save") << "INSERT ON tLot" << "save";
-        QTest::newRow("scope totals, save") << "UPDATE ON tLotScope" << "save";
-        QTest::newRow("new lot, post") << "INSERT ON tLot" << "post";
+        QTest::newRow("lots and totals, save") << "UPDATE ON tLotScope" << "save";
+        QTest::newRow("new variant, save") << "INSERT ON tLotScope" << "save a new variant";
+        QTest::newRow("lots and totals, post") << "UPDATE ON tLotScope" << "post";
         QTest::newRow("scope gone, delete") << "DELETE ON tLotScope" << "remove";
-        QTest::newRow("lot dropped, delete") << "DELETE ON tLot" << "remove";
     }
     void aFailingLedgerWriteLeavesBillAndLedgerUnchanged() {
         QFETCH(QString, failing);
@@ -392,6 +388,8 @@ private slots:
         head.date = QDate(2026, 1, 1);
         if (operation == "save")
             QVERIFY_THROWS_EXCEPTION(DbError, purchases.save(head, {BillLine{"G1", "红", "S", 3, 1, 4, 12}}, false, false));
+        else if (operation == "save a new variant")
+            QVERIFY_THROWS_EXCEPTION(DbError, purchases.save(head, {BillLine{"G2", "蓝", "M", 3, 1, 4, 12}}, false, false));
         else if (operation == "post")
             QVERIFY_THROWS_EXCEPTION(DbError, purchases.post("P2"));
         else
