@@ -1,0 +1,185 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QStringList>
+#include <QtEndian>
+#include <algorithm>
+#include <vector>
+
+#include "Database.h"
+#include "StockWorkTable.h"
+
+// The lot ledger's rows as its code handles them: keys, a counted line,
+// a lot in stock and how a scope's lots are kept in its row.
+namespace ledger {
+
+// Key parts: a missing code or depot apart from every text; the scope over
+// every depot apart from every depot name.
+inline const QByteArray kNullPart("\x1e");
+inline const QByteArray kAllDepots("\x1d");
+
+inline QByteArray text(const Statement& st, int column) {
+    const QByteArrayView v = st.textView(column);
+    return v.data() ? QByteArray(v.data(), v.size()) : QByteArray();
+}
+
+inline QByteArray keyPart(const QByteArray& v) {
+    return v.isNull() ? kNullPart : foldCase(v);
+}
+
+inline QByteArray variantKey(const QByteArray& goods, const QByteArray& colour, const QByteArray& size) {
+    return keyPart(goods) + '\x1f' + keyPart(colour) + '\x1f' + keyPart(size);
+}
+
+// One counted line as the line tables or the log give it (LedgerSql's
+// movement columns from `first` on).
+struct LineRow {
+    int dir = 1;
+    int source = 0;
+    qint64 lineId = 0;
+    QByteArray goods, colour, size, date, depot, toDepot;
+    double number = 0, price = 0;
+    int sign = 0;
+    bool transfer = false;
+
+    static LineRow read(const Statement& st, int first) {
+        LineRow r;
+        r.source = int(st.integerAt(first));
+        r.lineId = st.integerAt(first + 1);
+        r.goods = text(st, first + 2);
+        r.colour = text(st, first + 3);
+        r.size = text(st, first + 4);
+        r.number = st.realAt(first + 5);
+        r.price = st.realAt(first + 6);
+        r.sign = int(st.integerAt(first + 7));
+        r.date = text(st, first + 8);
+        r.depot = text(st, first + 9);
+        r.transfer = st.integerAt(first + 10) != 0;
+        r.toDepot = text(st, first + 11);
+        return r;
+    }
+    bool hasCodes() const { return !goods.isNull() && !colour.isNull() && !size.isNull(); }
+};
+
+// A receipt still in stock, as a scope's lots keep it.
+struct Lot {
+    QByteArray goods, colour, size, date;  // codes as written; date null: none
+    qint64 lineId = 0;
+    int source = 0;
+    double number = 0, price = 0;
+};
+
+// A scope's lots, oldest first, as the bytes of its `lots` column: per lot
+// the codes and date (length first; 0xFFFF: no date), line id, line table,
+// quantity and price, little-endian.
+class LotCoder {
+public:
+    static void append(QByteArray& out, QByteArrayView goods, QByteArrayView colour, QByteArrayView size,
+                       QByteArrayView date, bool noDate, qint64 lineId, int source, double number, double price) {
+        text(out, goods);
+        text(out, colour);
+        text(out, size);
+        if (noDate)
+            value(out, quint16(0xFFFF));
+        else
+            text(out, date);
+        value(out, lineId);
+        out.append(char(source));
+        value(out, number);
+        value(out, price);
+    }
+    static void append(QByteArray& out, const Lot& l) {
+        append(out, l.goods, l.colour, l.size, l.date, l.date.isNull(), l.lineId, l.source, l.number, l.price);
+    }
+    static QByteArray encode(const std::vector<Lot>& lots) {
+        QByteArray out;
+        for (const Lot& l : lots) append(out, l);
+        return out;
+    }
+    static std::vector<Lot> decode(QByteArrayView bytes) {
+        std::vector<Lot> lots;
+        qsizetype at = 0;
+        while (at < bytes.size()) {
+            Lot l;
+            l.goods = readText(bytes, at);
+            l.colour = readText(bytes, at);
+            l.size = readText(bytes, at);
+            l.date = readText(bytes, at);
+            l.lineId = read<qint64>(bytes, at);
+            l.source = int(quint8(bytes[at++]));
+            l.number = read<double>(bytes, at);
+            l.price = read<double>(bytes, at);
+            lots.push_back(std::move(l));
+        }
+        return lots;
+    }
+
+private:
+    template <typename T>
+    static void value(QByteArray& out, T v) {
+        char raw[sizeof(T)];
+        qToLittleEndian(v, raw);
+        out.append(raw, sizeof(T));
+    }
+    static void text(QByteArray& out, QByteArrayView v) {
+        value(out, quint16(v.size()));
+        out.append(v.data(), v.size());
+    }
+    template <typename T>
+    static T read(QByteArrayView bytes, qsizetype& at) {
+        if (at + qsizetype(sizeof(T)) > bytes.size()) throw DbError(QStringLiteral("库存批次数据已损坏"));
+        const T v = qFromLittleEndian<T>(bytes.data() + at);
+        at += sizeof(T);
+        return v;
+    }
+    static QByteArray readText(QByteArrayView bytes, qsizetype& at) {
+        const quint16 length = read<quint16>(bytes, at);
+        if (length == 0xFFFF) return {};
+        if (at + length > bytes.size()) throw DbError(QStringLiteral("库存批次数据已损坏"));
+        QByteArray v(bytes.data() + at, length);  // never null: an empty code stays a code
+        if (v.isNull()) v = QByteArray("");
+        at += length;
+        return v;
+    }
+};
+
+// Receipts are used up in the order of their joined codes as written, date
+// (none first), line id and line table.
+inline bool lotBefore(const Lot& a, const Lot& b) {
+    const QByteArray ja = a.goods + a.colour + a.size, jb = b.goods + b.colour + b.size;
+    if (ja != jb) return ja < jb;
+    if (a.date.isNull() != b.date.isNull()) return a.date.isNull();
+    if (a.date != b.date) return a.date < b.date;
+    if (a.lineId != b.lineId) return a.lineId < b.lineId;
+    return a.source < b.source;
+}
+
+// Inserts `count` rows into `table`, many rows' values per statement:
+// bind(statement, first parameter, row) binds one row's values in the
+// order of `columns`.
+template <typename Bind>
+void insertRows(Database& db, const QString& table, const QStringList& columns, size_t count, Bind bind) {
+    const int width = int(columns.size());
+    const int perStatement = std::max(1, 900 / width);  // the engine takes up to 999 values
+    auto statement = [&](int rows) {
+        QStringList marks, values;
+        for (int c = 0; c < width; ++c) marks << "?";
+        for (int r = 0; r < rows; ++r) values << "(" + marks.join(", ") + ")";
+        return db.prepare("INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES " + values.join(", "));
+    };
+    Statement many = statement(perStatement), one = statement(1);
+    size_t i = 0;
+    for (; i + size_t(perStatement) <= count; i += size_t(perStatement)) {
+        many.reset();
+        for (int r = 0; r < perStatement; ++r) bind(many, r * width + 1, i + size_t(r));
+        many.run();
+    }
+    for (; i < count; ++i) {
+        one.reset();
+        bind(one, 1, i);
+        one.run();
+    }
+}
+
+}  // namespace ledger

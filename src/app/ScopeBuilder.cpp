@@ -1,0 +1,182 @@
+#include "ScopeBuilder.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace ledger {
+
+ScopeBuilder::Head ScopeBuilder::head(QByteArrayView date, QByteArrayView depot, bool transfer, QByteArrayView toDepot) {
+    return {dateOf(date), depotOf(depot), transfer ? depotOf(toDepot) : -1};
+}
+
+void ScopeBuilder::add(const Statement& st) {
+    addLine(st, 2, head(st.textView(8), st.textView(9), st.integerAt(10) != 0, st.textView(11)),
+            st.integerAt(1), int(st.integerAt(0)), st.realAt(5), st.realAt(6), int(st.integerAt(7)));
+}
+
+void ScopeBuilder::addLine(const Statement& st, int codes, const Head& head, qint64 lineId, int source, double number, double price, int sign) {
+    // Spelling: the codes as written (one lookup per line).
+    m_exact.clear();
+    for (int c = codes; c < codes + 3; ++c) {
+        const QByteArrayView v = st.textView(c);
+        if (v.data())
+            m_exact.append(v.data(), size_t(v.size()));
+        else
+            m_exact.push_back('\x1e');
+        m_exact.push_back('\x1f');
+    }
+    auto sp = m_spellingOf.find(m_exact);
+    if (sp == m_spellingOf.end()) {
+        Spelling fresh;
+        fresh.goods = text(st, codes);
+        fresh.colour = text(st, codes + 1);
+        fresh.size = text(st, codes + 2);
+        fresh.hasCodes = !fresh.goods.isNull() && !fresh.colour.isNull() && !fresh.size.isNull();
+        fresh.joined = fresh.goods + fresh.colour + fresh.size;
+        const QByteArray key = variantKey(fresh.goods, fresh.colour, fresh.size);
+        fresh.variant = m_variantOf.emplace(key.toStdString(), int(m_variantKeys.size())).first->second;
+        if (fresh.variant == int(m_variantKeys.size())) m_variantKeys.push_back(key);
+        m_spellings.push_back(std::move(fresh));
+        sp = m_spellingOf.emplace(m_exact, int(m_spellings.size()) - 1).first;
+    }
+    const int spelling = sp->second;
+    move(spelling, head.depot, sign, head.date, lineId, source, number, price);
+    if (head.toDepot >= 0) move(spelling, head.toDepot, -sign, head.date, lineId, source, number, price);
+}
+
+void ScopeBuilder::write(Database& db) {
+    rankSpellingsAndDates();
+    std::sort(m_receipts.begin(), m_receipts.end(), [&](const Receipt& a, const Receipt& b) {
+        if (a.scope != b.scope) return a.scope < b.scope;
+        const int ka = m_spellings[size_t(a.spelling)].rank, kb = m_spellings[size_t(b.spelling)].rank;
+        if (ka != kb) return ka < kb;
+        const int da = a.date < 0 ? -1 : m_dateRank[size_t(a.date)];
+        const int db_ = b.date < 0 ? -1 : m_dateRank[size_t(b.date)];
+        if (da != db_) return da < db_;
+        if (a.lineId != b.lineId) return a.lineId < b.lineId;
+        return a.source < b.source;
+    });
+    walk();
+    const qint64 base = db.scalar("SELECT COALESCE(MAX(scopeId), 0) FROM tLotScope").toLongLong() + 1;
+    writeScopes(db, base);
+}
+
+int ScopeBuilder::dateOf(QByteArrayView d) {
+    if (!d.data()) return -1;
+    const std::string key(d.data(), size_t(d.size()));
+    auto it = m_dateOf.find(key);
+    if (it != m_dateOf.end()) return it->second;
+    m_dates.push_back(key);
+    return m_dateOf.emplace(key, int(m_dates.size()) - 1).first->second;
+}
+
+int ScopeBuilder::depotOf(QByteArrayView d) {
+    const std::string exact = d.data() ? std::string(d.data(), size_t(d.size())) : std::string("\x1e");
+    auto it = m_depotOf.find(exact);
+    if (it != m_depotOf.end()) return it->second;
+    Depot depot;
+    depot.null = !d.data();
+    depot.name = d.data() ? QByteArray(d.data(), d.size()) : QByteArray();
+    const QByteArray key = depot.null ? kNullPart : foldCase(depot.name);
+    depot.key = m_depotKeyOf.emplace(key.toStdString(), int(m_depotKeys.size())).first->second;
+    if (depot.key == int(m_depotKeys.size())) m_depotKeys.push_back(key);
+    m_depots.push_back(depot);
+    return m_depotOf.emplace(exact, int(m_depots.size()) - 1).first->second;
+}
+
+int ScopeBuilder::scopeOf(int spelling, int depot) {
+    const int variant = m_spellings[size_t(spelling)].variant;
+    if (size_t(variant) >= m_scopesOf.size()) m_scopesOf.resize(size_t(variant) + 1);
+    const int depotKey = depot < 0 ? -1 : m_depots[size_t(depot)].key;
+    std::vector<std::pair<int, int>>& scopes = m_scopesOf[size_t(variant)];
+    for (const auto& [key, scope] : scopes)
+        if (key == depotKey) return scope;
+    m_scopes.push_back({spelling, depot});
+    scopes.push_back({depotKey, int(m_scopes.size()) - 1});
+    return int(m_scopes.size()) - 1;
+}
+
+void ScopeBuilder::move(int spelling, int depot, int sign, int date, qint64 lineId, int source, double number, double price) {
+    for (const int scope : {scopeOf(spelling, depot), scopeOf(spelling, -1)}) {
+        Scope& s = m_scopes[size_t(scope)];
+        ++s.lines;
+        if (sign == -1) s.issued += number;
+        if (sign != 1) continue;
+        s.received += number;
+        if (m_spellings[size_t(spelling)].hasCodes)
+            m_receipts.push_back({scope, spelling, date, lineId, source, number, price});
+    }
+}
+
+void ScopeBuilder::rankSpellingsAndDates() {
+    std::vector<int> order(m_spellings.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return m_spellings[size_t(a)].joined < m_spellings[size_t(b)].joined; });
+    for (size_t i = 0, rank = 0; i < order.size(); ++i) {
+        if (i > 0 && m_spellings[size_t(order[i])].joined != m_spellings[size_t(order[i - 1])].joined) ++rank;
+        m_spellings[size_t(order[i])].rank = int(rank);
+    }
+    std::vector<int> dates(m_dates.size());
+    for (size_t i = 0; i < dates.size(); ++i) dates[i] = int(i);
+    std::sort(dates.begin(), dates.end(), [&](int a, int b) { return m_dates[size_t(a)] < m_dates[size_t(b)]; });
+    m_dateRank.assign(m_dates.size(), 0);
+    for (size_t i = 0; i < dates.size(); ++i) m_dateRank[size_t(dates[i])] = int(i);
+}
+
+void ScopeBuilder::writeScopes(Database& db, qint64 base) {
+    static const QStringList columns = {"scopeId",   "variantKey", "depotKey",  "goodsCode",  "colorCode",
+                                        "sizeCode",  "depotName",  "allDepots", "received",   "issued",
+                                        "lines",     "lotCount",   "stockQty",  "stockValue", "firstGoods",
+                                        "lots"};
+    insertRows(db, "tLotScope", columns, m_scopes.size(), [&](Statement& st, int at, size_t scope) {
+        const Scope& s = m_scopes[scope];
+        const Spelling& sp = m_spellings[size_t(s.spelling)];
+        const Depot* depot = s.depot < 0 ? nullptr : &m_depots[size_t(s.depot)];
+        st.bindInteger(at, base + qint64(scope))
+            .bindText(at + 1, m_variantKeys[size_t(sp.variant)])
+            .bindText(at + 2, depot ? m_depotKeys[size_t(depot->key)] : kAllDepots)
+            .bindText(at + 3, sp.goods, sp.goods.isNull())
+            .bindText(at + 4, sp.colour, sp.colour.isNull())
+            .bindText(at + 5, sp.size, sp.size.isNull())
+            .bindText(at + 6, depot ? depot->name : QByteArray(), !depot || depot->null)
+            .bindInteger(at + 7, depot ? 0 : 1)
+            .bindReal(at + 8, s.received)
+            .bindReal(at + 9, s.issued)
+            .bindInteger(at + 10, s.lines)
+            .bindInteger(at + 11, s.lotCount)
+            .bindReal(at + 12, s.stockQty)
+            .bindReal(at + 13, s.stockValue);
+        if (s.firstSpelling < 0)
+            st.bindText(at + 14, {}, true);
+        else
+            st.bindText(at + 14, m_spellings[size_t(s.firstSpelling)].goods);
+        st.bindBlob(at + 15, m_lots[scope]);
+    });
+}
+
+void ScopeBuilder::walk() {
+    m_lots.assign(m_scopes.size(), QByteArray());
+    int scope = -1;
+    double running = 0;
+    for (const Receipt& r : m_receipts) {
+        if (r.scope != scope) {
+            scope = r.scope;
+            running = 0;
+        }
+        running += r.number;
+        Scope& s = m_scopes[size_t(scope)];
+        if (running < s.issued) continue;
+        const double counted = s.lotCount == 0 ? running - s.issued : r.number;
+        if (s.lotCount == 0) s.firstSpelling = r.spelling;
+        ++s.lotCount;
+        s.stockQty += counted;
+        s.stockValue += counted * r.price;
+        const Spelling& sp = m_spellings[size_t(r.spelling)];
+        const QByteArray date = r.date < 0 ? QByteArray() : QByteArray::fromStdString(m_dates[size_t(r.date)]);
+        LotCoder::append(m_lots[size_t(scope)], sp.goods, sp.colour, sp.size, date, r.date < 0, r.lineId,
+                         r.source, r.number, r.price);
+    }
+}
+
+}  // namespace ledger

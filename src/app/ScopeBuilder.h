@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "LedgerRows.h"
+
+namespace ledger {
+
+// Scopes and their lots from a set of counted lines: every line of the
+// variants it is given (the whole ledger, or the variants read again).
+class ScopeBuilder {
+public:
+    // What a line takes from its head, interned.
+    struct Head {
+        int date = -1;  // -1: none
+        int depot = 0;
+        int toDepot = -1;  // the entering depot of a transfer, else -1
+    };
+    Head head(QByteArrayView date, QByteArrayView depot, bool transfer, QByteArrayView toDepot);
+
+    // One line (LedgerSql's movement columns in `st`, head included).
+    void add(const Statement& st);
+
+    // One line whose codes are the columns from `codes` on of `st`.
+    void addLine(const Statement& st, int codes, const Head& head, qint64 lineId, int source, double number, double price, int sign);
+
+    // Inserts the scopes and their lots; scope ids follow the largest stored.
+    void write(Database& db);
+
+private:
+    struct Spelling {
+        QByteArray goods, colour, size, joined;
+        int variant = 0;
+        int rank = 0;
+        bool hasCodes = false;
+    };
+    struct Depot {
+        QByteArray name;  // as first written
+        bool null = false;
+        int key = 0;  // the folded name's number
+    };
+    struct Scope {
+        int spelling;  // the codes as first written
+        int depot;     // -1: every depot
+        double received = 0, issued = 0;
+        qint64 lines = 0;
+        // what its lots in stock come to
+        qint64 lotCount = 0;
+        double stockQty = 0, stockValue = 0;
+        int firstSpelling = -1;
+    };
+    struct Receipt {
+        int scope, spelling, date;
+        qint64 lineId;
+        int source;
+        double number, price;
+    };
+
+    int dateOf(QByteArrayView d);
+
+    int depotOf(QByteArrayView d);
+
+    // A variant's scopes: a few per variant, found by a short search.
+    int scopeOf(int spelling, int depot);
+
+    void move(int spelling, int depot, int sign, int date, qint64 lineId, int source, double number, double price);
+
+    void rankSpellingsAndDates();
+
+    void writeScopes(Database& db, qint64 base);
+
+    // Walks each scope's receipts oldest first: a receipt stays once the
+    // running total reaches what the scope issued; the first to stay counts
+    // what is left of it.
+    void walk();
+
+    std::string m_exact;
+    std::vector<Spelling> m_spellings;
+    std::unordered_map<std::string, int> m_spellingOf, m_variantOf, m_dateOf, m_depotOf, m_depotKeyOf;
+    std::vector<QByteArray> m_variantKeys, m_depotKeys;
+    std::vector<std::string> m_dates;
+    std::vector<int> m_dateRank;
+    std::vector<Depot> m_depots;
+    std::vector<Scope> m_scopes;
+    std::vector<std::vector<std::pair<int, int>>> m_scopesOf;  // per variant: depot key, scope
+    std::vector<Receipt> m_receipts;
+    std::vector<QByteArray> m_lots;  // per scope, its lots in stock encoded
+};
+
+}  // namespace ledger
