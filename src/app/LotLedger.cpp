@@ -160,6 +160,17 @@ void rebuild(Database& db) {
     tx.commit();
 }
 
+void withoutLog(Database& db, const std::function<void()>& work) {
+    Transaction tx(db);
+    applyPending(db);
+    // Without triggers the engine clears whole tables at once.
+    for (const QString& sql : LedgerSql::dropTriggerStatements()) db.exec(sql);
+    work();
+    for (const QString& sql : LedgerSql::triggerStatements()) db.exec(sql);
+    rebuild(db);
+    tx.commit();
+}
+
 void attach(Database& db) {
     db.setCommitStep([](Database& conn) { applyPending(conn); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class Database;
 class FifoSummary;
@@ -28,6 +29,11 @@ void applyPending(Database& db);
 // The whole ledger afresh from the counted lines, in one pass (an old file
 // gaining its ledger, or a damaged ledger).
 void rebuild(Database& db);
+
+// Runs `work` (a bulk change of many lines: data initialisation) without
+// logging each line, then rebuilds the ledger; inside one transaction, so
+// a failure leaves the log switched on and the ledger as it was.
+void withoutLog(Database& db, const std::function<void()>& work);
 
 // Every outermost commit on the connection first brings the ledger up to
 // date, inside the transaction being committed.

@@ -1,6 +1,9 @@
 #include "MaintenanceStore.h"
 
+#include <QRegularExpression>
+
 #include "app/Database.h"
+#include "app/LotLedger.h"
 #include "app/DatabaseSetup.h"
 #include "app/Transaction.h"
 
@@ -30,7 +33,7 @@ QStringList MaintenanceStore::initialisationSteps() {
 
 void MaintenanceStore::initialise(const QStringList& steps) {
     const RecordSet all = m_db.query("SELECT Action, SQL FROM tClearData ORDER BY id");
-    Transaction tx(m_db);
+    QStringList statements;
     for (const QString& step : steps) {
         int row = -1;
         for (int r = 0; r < all.rowCount() && row < 0; ++r)
@@ -39,8 +42,20 @@ void MaintenanceStore::initialise(const QStringList& steps) {
         // Running the statements the step keeps is what this step is for.
         const QStringList pieces = all.value(row, 1).toString().split(';');
         for (int i = 0; i + 1 < pieces.size(); ++i)
-            if (!pieces[i].trimmed().isEmpty()) m_db.exec(pieces[i]);
+            if (!pieces[i].trimmed().isEmpty()) statements << pieces[i];
     }
+    auto run = [&] {
+        for (const QString& sql : statements) m_db.exec(sql);
+    };
+    Transaction tx(m_db);
+    // Bills cleared by the thousand: the stock ledger is built again after
+    // them instead of following each line.
+    const bool bills =
+        statements.join(' ').contains(QRegularExpression("\\bt(Bill|Retail)", QRegularExpression::CaseInsensitiveOption));
+    if (bills)
+        LotLedger::withoutLog(m_db, run);
+    else
+        run();
     DatabaseSetup::rebuildSizeViews(m_db);
     tx.commit();
 }

@@ -80,7 +80,21 @@ QStringList statements() {
         " goodsCode TEXT, colorCode TEXT, sizeCode TEXT, number REAL, price REAL, sign INTEGER,"
         " makerDate TEXT, depotName TEXT, transfer INTEGER, toDepot TEXT)",
     };
+    return out + triggerStatements();
+}
+
+QStringList triggerStatements() {
+    QStringList out;
     for (const Source& s : kSources) out << triggers(s);
+    return out;
+}
+
+QStringList dropTriggerStatements() {
+    QStringList out;
+    for (const Source& s : kSources)
+        for (const char* table : {s.lines, s.head})
+            for (const char* event : {"Insert", "Delete", "Update"})
+                out << QString("DROP TRIGGER IF EXISTS trLot%1%2").arg(table, event);
     return out;
 }
 
@@ -97,12 +111,9 @@ QStringList dropIndexStatements() {
 }
 
 QStringList dropStatements() {
-    QStringList out;
-    for (const Source& s : kSources)
-        for (const char* table : {s.lines, s.head})
-            for (const char* event : {"Insert", "Delete", "Update"})
-                out << QString("DROP TRIGGER IF EXISTS trLot%1%2").arg(table, event);
-    for (const char* table : {"tLotChange", "tLot", "tLotScope"}) out << QString("DROP TABLE IF EXISTS ") + table;
+    QStringList out = dropTriggerStatements();
+    for (const char* table : {"tLotChange", "tLotScope"})
+        out << QString("DROP TABLE IF EXISTS ") + table;
     return out;
 }
 

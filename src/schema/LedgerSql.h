@@ -45,6 +45,10 @@ QStringList statements();
 // row).
 QStringList indexStatements();
 QStringList dropIndexStatements();
+// The logging triggers alone, and their removal (a bulk change runs
+// without them and rebuilds the ledger after).
+QStringList triggerStatements();
+QStringList dropTriggerStatements();
 // Drops the ledger's triggers and tables (before laying them down again).
 QStringList dropStatements();
 

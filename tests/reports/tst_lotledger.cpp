@@ -6,6 +6,7 @@
 #include "app/FifoStock.h"
 #include "app/LotLedger.h"
 #include "app/Transaction.h"
+#include "maintenance/MaintenanceStore.h"
 #include "masters/DepotStore.h"
 #include "masters/DictionaryDef.h"
 #include "masters/DictionaryStore.h"
@@ -404,6 +405,26 @@ private slots:
         purchases.post("P2");
         compareWithRoutine(db, {}, "after the failure");
         QCOMPARE(LotLedger::stockOf(db, "G1", "01", "S", "总仓"), 16.0);
+    }
+
+    // Data initialisation clears the bills without following each line; the
+    // ledger is built again after them, and follows every bill from then on.
+    void dataInitialisationLeavesAnEmptyLedger() {
+        TestEnv env;
+        Database& db = env.db();
+        addCatalogue(db);
+        Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-01-01", "总仓", {{"G1", "01", "S", 10, 5}});
+        Fixtures::addNumberedBill(db, BillKindId::Retail, "2026-01-02", "门店", {{"G2", "02", "M", 1, 9}});
+        QVERIFY(db.scalar("SELECT count(*) FROM tLotScope").toInt() > 0);
+        MaintenanceStore(db).initialise({QStringLiteral("清除进销存单据")});
+        QCOMPARE(db.scalar("SELECT count(*) FROM tBillDetail").toInt(), 0);
+        QCOMPARE(db.scalar("SELECT count(*) FROM tLotScope").toInt(), 0);
+        QCOMPARE(db.scalar("SELECT count(*) FROM tLotChange").toInt(), 0);
+        QCOMPARE(db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'trLot%'").toInt(),
+                 12);  // the log follows bills again
+        Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-02-01", "总仓", {{"G1", "01", "S", 3, 5}});
+        QCOMPARE(LotLedger::stockOf(db, "G1", "01", "S", "总仓"), 3.0);
+        compareWithRoutine(db, {}, "after data initialisation");
     }
 
     // A file of the previous version, with small pages and no ledger.
