@@ -145,14 +145,16 @@ private:
 };
 
 // Receipts are used up in the order of their joined codes as written, date
-// (none first), line id and line table.
-inline bool lotBefore(const Lot& a, const Lot& b) {
-    const QByteArray ja = a.goods + a.colour + a.size, jb = b.goods + b.colour + b.size;
+// (none first), line id and line table; `ja`/`jb` are the joined codes.
+inline bool lotBeforeJoined(const QByteArray& ja, const Lot& a, const QByteArray& jb, const Lot& b) {
     if (ja != jb) return ja < jb;
     if (a.date.isNull() != b.date.isNull()) return a.date.isNull();
     if (a.date != b.date) return a.date < b.date;
     if (a.lineId != b.lineId) return a.lineId < b.lineId;
     return a.source < b.source;
+}
+inline bool lotBefore(const Lot& a, const Lot& b) {
+    return lotBeforeJoined(a.goods + a.colour + a.size, a, b.goods + b.colour + b.size, b);
 }
 
 // Inserts `count` rows into `table`, many rows' values per statement:

@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
-#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,38 +44,70 @@ bool perLine(const StockFilter& filter) {
     return !filter.numberOp.isEmpty() || !filter.moneyOp.isEmpty();
 }
 
+// A scope's lots with what it received and issued.
+struct ScopeLots {
+    double received = 0, issued = 0;
+    std::vector<Lot> lots;
+};
+
+// A lot in the order the one-pass routine walks the receipts, with what is
+// left of its scope's receipts up to it once the issues are taken.
+struct WalkedLot {
+    const Lot* lot;
+    double left;
+};
+
+std::vector<WalkedLot> inWalkOrder(const std::vector<ScopeLots>& scopes) {
+    struct Key {
+        QByteArray joined;
+        const Lot* lot;
+        int scope;
+    };
+    std::vector<Key> keys;
+    for (size_t s = 0; s < scopes.size(); ++s)
+        for (const Lot& l : scopes[s].lots) keys.push_back({l.goods + l.colour + l.size, &l, int(s)});
+    std::sort(keys.begin(), keys.end(),
+              [](const Key& a, const Key& b) { return lotBeforeJoined(a.joined, *a.lot, b.joined, *b.lot); });
+    // A scope's last lot stands at everything received; walking back, each
+    // lot's quantity comes off.
+    std::vector<double> running(scopes.size());
+    for (size_t s = 0; s < scopes.size(); ++s) running[s] = scopes[s].received;
+    std::vector<WalkedLot> out(keys.size());
+    for (size_t i = keys.size(); i-- > 0;) {
+        double& r = running[size_t(keys[i].scope)];
+        out[i] = {keys[i].lot, r - scopes[size_t(keys[i].scope)].issued};
+        r -= keys[i].lot->number;
+    }
+    return out;
+}
+
+// The scopes (received, issued, lots) a statement reads.
+std::vector<ScopeLots> readScopes(Statement& read) {
+    std::vector<ScopeLots> scopes;
+    while (read.next()) scopes.push_back({read.realAt(0), read.realAt(1), LotCoder::decode(read.blobView(2))});
+    return scopes;
+}
+
 // The lots of scopes whose rows share a goods code, colour name and size
 // name with another scope's (two colour codes of one name): there only the
 // first row of all keeps what is left of its lot, so their totals are
 // summed lot by lot as the work table has them.
 void addLotByLot(Database& db, const QList<qint64>& scopeIds, const StockNames& names, FifoSummary& summary) {
-    struct Row {
-        Lot lot;
-        int scope;
-        double left = 0;
-    };
-    std::vector<Row> rows;
-    std::vector<std::pair<double, double>> running;  // per scope: received so far, issued
+    std::vector<ScopeLots> scopes;
     Statement scope = db.prepare("SELECT received, issued, lots FROM tLotScope WHERE scopeId = ?");
     for (qint64 id : scopeIds) {
         scope.reset().bindInteger(1, id);
-        if (!scope.next()) continue;
-        running.push_back({scope.realAt(0), scope.realAt(1)});
-        for (Lot& lot : LotCoder::decode(scope.blobView(2))) rows.push_back({std::move(lot), int(running.size()) - 1});
-    }
-    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return lotBefore(a.lot, b.lot); });
-    for (size_t i = rows.size(); i-- > 0;) {
-        auto& [received, issued] = running[size_t(rows[i].scope)];
-        rows[i].left = received - issued;
-        received -= rows[i].lot.number;
+        std::vector<ScopeLots> one = readScopes(scope);
+        for (ScopeLots& s : one) scopes.push_back(std::move(s));
     }
     QSet<QByteArray> started;
-    for (const Row& r : rows) {
-        const QVariant colour = names.colour(r.lot.colour), size = names.size(r.lot.size);
-        const QByteArray group = foldCase(r.lot.goods) + '\x1f' + nameKey(colour) + '\x1f' + nameKey(size);
+    for (const WalkedLot& w : inWalkOrder(scopes)) {
+        const Lot& lot = *w.lot;
+        const QVariant colour = names.colour(lot.colour), size = names.size(lot.size);
+        const QByteArray group = nameGroupKey(lot.goods, colour, size);
         const bool first = !started.contains(group);
         started.insert(group);
-        summary.add(summary.groupOf(r.lot.goods, colour, size), first ? r.left : r.lot.number, r.lot.price);
+        summary.add(summary.groupOf(lot.goods, colour, size), first ? w.left : lot.number, lot.price);
     }
 }
 
@@ -144,10 +175,8 @@ void rebuild(Database& db) {
             if (first || !code.data() || std::string_view(billCode) != std::string_view(code.data(), size_t(code.size()))) {
                 first = false;
                 billCode.assign(code.data() ? code.data() : "", size_t(code.size()));
-                std::string folded = billCode;
-                for (char& c : folded)
-                    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-                const auto found = code.data() ? heads.find(folded) : heads.end();
+                const auto found =
+                    code.data() ? heads.find(foldCase(code.toByteArray()).toStdString()) : heads.end();
                 head = found == heads.end() ? nullptr : &found->second;
             }
             if (!head) continue;  // a line without its head is not counted
@@ -183,99 +212,14 @@ void fillStock(Database& db, const StockFilter& filter, FifoSummary* summary) {
     Transaction tx(db);
     applyPending(db);
     QVariantList params;
-    const QString sql = "SELECT s.received, s.issued, s.lots FROM tLotScope s WHERE s.lotCount > 0 AND " +
-                        scopeConditions(db, filter, params);
-
-    // Every lot with its scope's totals, then all in the order the one-pass
-    // routine walks them.
-    struct Row {
-        int scope;
-        int spelling;  // joined codes' rank once sorted
-        int date;      // rank, -1: none
-        qint64 lineId;
-        int source;
-        double number, price, left;
-    };
-    struct ScopeTotals {
-        double received, issued, running;
-    };
-    std::vector<Row> rows;
-    std::vector<ScopeTotals> scopes;
-    std::vector<std::array<QByteArray, 3>> spellings;
-    std::unordered_map<std::string, int> spellingOf, dateOf;
-    std::vector<std::string> dates;
-    {
-        Statement read = db.prepare(sql);
-        read.bind(params);
-        std::string exact;
-        while (read.next()) {
-            const int scope = int(scopes.size());
-            scopes.push_back({read.realAt(0), read.realAt(1), read.realAt(0)});
-            for (const Lot& lot : LotCoder::decode(read.blobView(2))) {
-                exact.clear();
-                for (const QByteArray* code : {&lot.goods, &lot.colour, &lot.size})
-                    exact.append(code->constData(), size_t(code->size())).push_back('\x1f');
-                auto sp = spellingOf.find(exact);
-                if (sp == spellingOf.end()) {
-                    spellings.push_back({lot.goods, lot.colour, lot.size});
-                    sp = spellingOf.emplace(exact, int(spellings.size()) - 1).first;
-                }
-                int date = -1;
-                if (!lot.date.isNull()) {
-                    const std::string key = lot.date.toStdString();
-                    auto it = dateOf.find(key);
-                    if (it == dateOf.end()) {
-                        dates.push_back(key);
-                        it = dateOf.emplace(key, int(dates.size()) - 1).first;
-                    }
-                    date = it->second;
-                }
-                rows.push_back({scope, sp->second, date, lot.lineId, lot.source, lot.number, lot.price, 0});
-            }
-        }
-    }
-    // Ranks of the joined codes and of the dates.
-    std::vector<int> spellingRank(spellings.size()), dateRank(dates.size());
-    {
-        std::vector<QByteArray> joined(spellings.size());
-        for (size_t i = 0; i < spellings.size(); ++i) joined[i] = spellings[i][0] + spellings[i][1] + spellings[i][2];
-        std::vector<int> order(spellings.size());
-        for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
-        std::sort(order.begin(), order.end(), [&](int a, int b) { return joined[size_t(a)] < joined[size_t(b)]; });
-        for (size_t i = 0, rank = 0; i < order.size(); ++i) {
-            if (i > 0 && joined[size_t(order[i])] != joined[size_t(order[i - 1])]) ++rank;
-            spellingRank[size_t(order[i])] = int(rank);
-        }
-        std::vector<int> byDate(dates.size());
-        for (size_t i = 0; i < byDate.size(); ++i) byDate[i] = int(i);
-        std::sort(byDate.begin(), byDate.end(), [&](int a, int b) { return dates[size_t(a)] < dates[size_t(b)]; });
-        for (size_t i = 0; i < byDate.size(); ++i) dateRank[size_t(byDate[i])] = int(i);
-    }
-    std::sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-        const int sa = spellingRank[size_t(a.spelling)], sb = spellingRank[size_t(b.spelling)];
-        if (sa != sb) return sa < sb;
-        const int da = a.date < 0 ? -1 : dateRank[size_t(a.date)], db_ = b.date < 0 ? -1 : dateRank[size_t(b.date)];
-        if (da != db_) return da < db_;
-        if (a.lineId != b.lineId) return a.lineId < b.lineId;
-        return a.source < b.source;
-    });
-    // What is left up to each lot: a scope's last lot stands at everything
-    // received; walking back, each lot's quantity comes off.
-    for (size_t i = rows.size(); i-- > 0;) {
-        ScopeTotals& s = scopes[size_t(rows[i].scope)];
-        rows[i].left = s.running - s.issued;
-        s.running -= rows[i].number;
-    }
+    Statement read = db.prepare("SELECT s.received, s.issued, s.lots FROM tLotScope s WHERE s.lotCount > 0 AND " +
+                                scopeConditions(db, filter, params));
+    read.bind(params);
+    const std::vector<ScopeLots> scopes = readScopes(read);
     StockWorkTable workTable(db, summary);
-    std::vector<int> written(spellings.size(), -1);
-    for (const Row& r : rows) {
-        int& id = written[size_t(r.spelling)];
-        if (id < 0) {
-            const auto& codes = spellings[size_t(r.spelling)];
-            id = workTable.spelling(codes[0], codes[1], codes[2]);
-        }
-        workTable.add(id, r.number, r.left, r.price);
-    }
+    for (const WalkedLot& w : inWalkOrder(scopes))
+        workTable.add(workTable.spelling(w.lot->goods, w.lot->colour, w.lot->size), w.lot->number, w.left,
+                      w.lot->price);
     workTable.finish();
     tx.commit();
 }
@@ -335,7 +279,7 @@ void stockSummary(Database& db, const StockFilter& filter, FifoSummary& summary)
     while (scopes.next()) {
         Scope s{scopes.integerAt(0), text(scopes, 1), names.colour(scopes.textView(2)), names.size(scopes.textView(3)),
                 scopes.realAt(4), scopes.realAt(5)};
-        const QByteArray group = foldCase(s.goods) + '\x1f' + nameKey(s.colour) + '\x1f' + nameKey(s.size);
+        const QByteArray group = nameGroupKey(s.goods, s.colour, s.size);
         const int at = int(all.size());
         auto it = groupOf.constFind(group);
         if (it == groupOf.constEnd()) {

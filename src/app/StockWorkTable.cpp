@@ -36,6 +36,10 @@ QByteArray nameKey(const QVariant& v) {
     return v.isNull() ? QByteArray("\x1e") : foldCase(v.toString().toUtf8());
 }
 
+QByteArray nameGroupKey(const QByteArray& goods, const QVariant& colourName, const QVariant& sizeName) {
+    return foldCase(goods) + '\x1f' + nameKey(colourName) + '\x1f' + nameKey(sizeName);
+}
+
 StockNames::StockNames(Database& db) {
     Statement colours = db.prepare("SELECT colorCode, colorName FROM Dict_color");
     while (colours.next()) m_colours.insert(foldCase(colours.utf8At(0)), colours.value(1));
@@ -66,7 +70,7 @@ int StockWorkTable::spelling(QByteArrayView goods, QByteArrayView colour, QByteA
     s.sizeName = m_names.size(size);
     s.colourText = s.colourName.toString().toUtf8();
     s.sizeText = s.sizeName.toString().toUtf8();
-    const QByteArray names = foldCase(s.goods) + '\x1f' + nameKey(s.colourName) + '\x1f' + nameKey(s.sizeName);
+    const QByteArray names = nameGroupKey(s.goods, s.colourName, s.sizeName);
     s.nameGroup = m_nameGroups.emplace(names.toStdString(), int(m_nameGroups.size())).first->second;
     if (size_t(s.nameGroup) >= m_started.size()) m_started.resize(size_t(s.nameGroup) + 1, 0);
     m_spellings.push_back(std::move(s));

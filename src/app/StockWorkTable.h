@@ -17,6 +17,9 @@ class FifoSummary;
 QByteArray foldCase(QByteArray text);
 // A name as a grouping key: folded, with null apart from every text.
 QByteArray nameKey(const QVariant& name);
+// The rows that share a goods code, colour name and size name: of them only
+// the first keeps what is left of its receipt.
+QByteArray nameGroupKey(const QByteArray& goods, const QVariant& colourName, const QVariant& sizeName);
 
 // Colour and size names by code, as the stock answers show them: codes
 // compare without regard to case; an unknown code has no name.
