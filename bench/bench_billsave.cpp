@@ -2,7 +2,8 @@
 // bill lines (default 1,000,000), its bill table holding at least 100,000
 // bills (drafts are added to a smaller shop until it does): a purchase dated
 // today, a purchase and a wholesale bill dated a month back (bar 50 ms), a
-// draft saved and then posted. Each bill keeps the lot ledger up to date in
+// draft saved and then posted; once for a bill of whole goods codes and once
+// for 500 variants spread over the catalogue. Each bill keeps the lot ledger up to date in
 // its own transaction; afterwards the ledger must equal the one built anew
 // from the lines, and its stock answer the one-pass routine's, or the run
 // fails.
@@ -59,16 +60,31 @@ int main(int argc, char** argv) {
     const double baseline = baselineMs(db);
     std::printf("baseline (stock sum over all lines): %.1f ms\n", baseline);
 
-    // 500 variants the shop has traded, spread over the catalogue.
-    QList<BillLine> billLines;
+    // Two bills of 500 lines: whole goods codes (every colour and size the
+    // shop traded of goods codes spread over the catalogue, as a purchase
+    // of whole styles is), and 500 single variants spread over the whole
+    // catalogue (the most pages a bill of that size can touch).
+    const RecordSet variants = db.query(
+        "SELECT s.goodsCode, c.colorName, z.sizeName FROM tLotScope s JOIN Dict_color c ON c.colorCode ="
+        " s.colorCode JOIN Dict_size z ON z.sizeCode = s.sizeCode WHERE s.allDepots = 1 ORDER BY s.variantKey");
+    auto line = [&](int row) {
+        return BillLine{variants.value(row, 0).toString(), variants.value(row, 1).toString(),
+                        variants.value(row, 2).toString(), 2, 1, 15, 30};
+    };
+    QList<BillLine> styles, spread;
     {
-        const RecordSet variants = db.query(
-            "SELECT s.goodsCode, c.colorName, z.sizeName FROM tLotScope s JOIN Dict_color c ON c.colorCode ="
-            " s.colorCode JOIN Dict_size z ON z.sizeCode = s.sizeCode WHERE s.allDepots = 1 ORDER BY s.scopeId");
+        const int goods = db.scalar("SELECT count(DISTINCT goodsCode) FROM tLotScope").toInt();
+        const int perGoods = qMax(1, variants.rowCount() / qMax(1, goods));
+        const int every = qMax(1, goods / qMax(1, 500 / perGoods));
+        QString previous;
+        int seen = -1;
+        for (int i = 0; i < variants.rowCount() && styles.size() < 500; ++i) {
+            const QString code = variants.value(i, 0).toString();
+            if (code != previous) ++seen, previous = code;
+            if (seen % every == 0) styles << line(i);
+        }
         const int step = qMax(1, variants.rowCount() / 500);
-        for (int i = 0; i < variants.rowCount() && billLines.size() < 500; i += step)
-            billLines << BillLine{variants.value(i, 0).toString(), variants.value(i, 1).toString(),
-                                  variants.value(i, 2).toString(), 2, 1, 15, 30};
+        for (int i = 0; i < variants.rowCount() && spread.size() < 500; i += step) spread << line(i);
     }
     const QDate today = QDate::currentDate(), monthBack = today.addMonths(-1);
     int n = 0;
@@ -83,19 +99,25 @@ int main(int argc, char** argv) {
     };
     BillStore purchase(db, BillStorages::goodsBill(BillKindId::Purchase));
     BillStore wholesale(db, BillStorages::goodsBill(BillKindId::Wholesale));
-    std::printf("a bill of %d lines:\n", int(billLines.size()));
-    printSpread("purchase dated today, saved and posted",
-                spreadMs([&] { purchase.save(head(today), billLines, false, false); }), baseline);
-    printSpread("purchase dated a month back", spreadMs([&] { purchase.save(head(monthBack), billLines, false, false); }),
-                baseline, "(bar 50 ms)");
-    printSpread("wholesale dated a month back",
-                spreadMs([&] { wholesale.save(head(monthBack), billLines, false, false); }), baseline, "(bar 50 ms)");
-    printSpread("draft a month back, then posted", spreadMs([&] {
-                    const BillHead h = head(monthBack);
-                    purchase.save(h, billLines, true, false);
-                    purchase.post(h.code);
-                }),
-                baseline);
+    auto bench = [&](const char* title, const QList<BillLine>& billLines) {
+        std::printf("%s (%d lines):\n", title, int(billLines.size()));
+        printSpread("purchase dated today, saved and posted",
+                    spreadMs([&] { purchase.save(head(today), billLines, false, false); }), baseline);
+        printSpread("purchase dated a month back",
+                    spreadMs([&] { purchase.save(head(monthBack), billLines, false, false); }), baseline,
+                    "(bar 50 ms)");
+        printSpread("wholesale dated a month back",
+                    spreadMs([&] { wholesale.save(head(monthBack), billLines, false, false); }), baseline,
+                    "(bar 50 ms)");
+        printSpread("draft a month back, then posted", spreadMs([&] {
+                        const BillHead h = head(monthBack);
+                        purchase.save(h, billLines, true, false);
+                        purchase.post(h.code);
+                    }),
+                    baseline);
+    };
+    bench("a bill of whole goods codes", styles);
+    bench("a bill of variants spread over the catalogue", spread);
 
     // What the bills left must be what the lines give.
     bool ok = true;

@@ -121,7 +121,9 @@ void upgrade(Database& db) {
         for (const QString& index : SchemaSql::indexStatements())
             if (index.contains("ixBillDate") || index.contains("ixRetailDate"))
                 db.exec(QString(index).replace("CREATE INDEX", "CREATE INDEX IF NOT EXISTS"));
-    if (version < 5) {  // the lot ledger, and the stock views read from it
+    // The lot ledger, and the stock views read from it (version 6: a log
+    // without constraints, scope ids in key order; the ledger is built anew).
+    if (version < 6) {
         for (const QString& index : SchemaSql::indexStatements())
             if (index.contains("ixBillDetailSize"))
                 db.exec(QString(index).replace("CREATE INDEX", "CREATE INDEX IF NOT EXISTS"));

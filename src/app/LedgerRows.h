@@ -153,8 +153,26 @@ inline bool lotBeforeJoined(const QByteArray& ja, const Lot& a, const QByteArray
     if (a.lineId != b.lineId) return a.lineId < b.lineId;
     return a.source < b.source;
 }
+// The order of a.goods + a.colour + a.size against b's, without joining.
+inline int compareJoined(const Lot& a, const Lot& b) {
+    if (a.goods == b.goods && a.colour == b.colour && a.size == b.size) return 0;
+    const QByteArrayView pa[] = {a.goods, a.colour, a.size}, pb[] = {b.goods, b.colour, b.size};
+    int ia = 0, ib = 0;
+    qsizetype oa = 0, ob = 0;
+    for (;;) {
+        while (ia < 3 && oa == pa[ia].size()) ++ia, oa = 0;
+        while (ib < 3 && ob == pb[ib].size()) ++ib, ob = 0;
+        if (ia == 3 || ib == 3) return ia == 3 ? (ib == 3 ? 0 : -1) : 1;
+        const uchar ca = uchar(pa[ia][oa++]), cb = uchar(pb[ib][ob++]);
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+}
 inline bool lotBefore(const Lot& a, const Lot& b) {
-    return lotBeforeJoined(a.goods + a.colour + a.size, a, b.goods + b.colour + b.size, b);
+    if (const int joined = compareJoined(a, b)) return joined < 0;
+    if (a.date.isNull() != b.date.isNull()) return a.date.isNull();
+    if (a.date != b.date) return a.date < b.date;
+    if (a.lineId != b.lineId) return a.lineId < b.lineId;
+    return a.source < b.source;
 }
 
 // Inserts `count` rows into `table`, many rows' values per statement:

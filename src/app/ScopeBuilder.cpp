@@ -4,6 +4,18 @@
 #include <algorithm>
 
 namespace ledger {
+namespace {
+
+// Each key's place among the keys sorted.
+std::vector<int> ranks(const std::vector<QByteArray>& keys) {
+    std::vector<int> order(keys.size()), rank(keys.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    for (size_t i = 0; i < order.size(); ++i) rank[size_t(order[i])] = int(i);
+    return rank;
+}
+
+}  // namespace
 
 ScopeBuilder::Head ScopeBuilder::head(QByteArrayView date, QByteArrayView depot, bool transfer, QByteArrayView toDepot) {
     return {dateOf(date), depotOf(depot), transfer ? depotOf(toDepot) : -1};
@@ -129,11 +141,23 @@ void ScopeBuilder::writeScopes(Database& db, qint64 base) {
                                         "sizeCode",  "depotName",  "allDepots", "received",   "issued",
                                         "lines",     "lotCount",   "stockQty",  "stockValue", "firstGoods",
                                         "lots"};
-    insertRows(db, "tLotScope", columns, m_scopes.size(), [&](Statement& st, int at, size_t scope) {
+    // Ids in key order: a variant's scopes, and the variants of one goods
+    // code, lie together, so a bill rewrites few pages of the ledger.
+    const std::vector<int> variantRank = ranks(m_variantKeys), depotRank = ranks(m_depotKeys);
+    std::vector<int> order(m_scopes.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+    auto rankOf = [&](const Scope& s) {
+        const int depot = s.depot < 0 ? -1 : depotRank[size_t(m_depots[size_t(s.depot)].key)];
+        return std::make_pair(variantRank[size_t(m_spellings[size_t(s.spelling)].variant)], depot);
+    };
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return rankOf(m_scopes[size_t(a)]) < rankOf(m_scopes[size_t(b)]); });
+    insertRows(db, "tLotScope", columns, m_scopes.size(), [&](Statement& st, int at, size_t position) {
+        const size_t scope = size_t(order[position]);
         const Scope& s = m_scopes[scope];
         const Spelling& sp = m_spellings[size_t(s.spelling)];
         const Depot* depot = s.depot < 0 ? nullptr : &m_depots[size_t(s.depot)];
-        st.bindInteger(at, base + qint64(scope))
+        st.bindInteger(at, base + qint64(position))
             .bindText(at + 1, m_variantKeys[size_t(sp.variant)])
             .bindText(at + 2, depot ? m_depotKeys[size_t(depot->key)] : kAllDepots)
             .bindText(at + 3, sp.goods, sp.goods.isNull())

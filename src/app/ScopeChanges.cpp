@@ -106,7 +106,9 @@ public:
     // Applies the rows to the stored scopes; false (nothing written) when a
     // scope needs the variant's lines.
     bool applyIncrementally(Database& db, const QByteArray& key) {
-        for (ScopeState& s : m_scopes) std::sort(s.lots.begin(), s.lots.end(), lotBefore);
+        for (ScopeState& s : m_scopes)  // stored oldest first
+            if (!std::is_sorted(s.lots.begin(), s.lots.end(), lotBefore))
+                std::sort(s.lots.begin(), s.lots.end(), lotBefore);
         for (const LineRow* row : m_rows) {
             if (!scope(row->depot).apply(*row, row->sign, row->dir)) return false;
             if (!scope(kAllDepots, true).apply(*row, row->sign, row->dir)) return false;

@@ -64,11 +64,13 @@ namespace LedgerSql {
 
 QStringList statements() {
     QStringList out = {
-        "CREATE TABLE tLotScope (scopeId INTEGER PRIMARY KEY, variantKey TEXT NOT NULL, depotKey TEXT NOT NULL,"
+        // The ledger's tables have no constraint that may abort a statement:
+        // such a statement keeps a journal of its own inside the bill's
+        // transaction, every page it touches again encrypted once more.
+        "CREATE TABLE tLotScope (scopeId INTEGER PRIMARY KEY, variantKey TEXT, depotKey TEXT,"
         " goodsCode TEXT COLLATE NOCASE, colorCode TEXT COLLATE NOCASE, sizeCode TEXT COLLATE NOCASE,"
-        " depotName TEXT COLLATE NOCASE, allDepots INTEGER NOT NULL, received REAL NOT NULL,"
-        " issued REAL NOT NULL, lines INTEGER NOT NULL, lotCount INTEGER NOT NULL, stockQty REAL NOT NULL,"
-        " stockValue REAL NOT NULL, firstGoods TEXT, lots BLOB)",
+        " depotName TEXT COLLATE NOCASE, allDepots INTEGER, received REAL, issued REAL, lines INTEGER,"
+        " lotCount INTEGER, stockQty REAL, stockValue REAL, firstGoods TEXT, lots BLOB)",
         "CREATE UNIQUE INDEX ixLotScopeKey ON tLotScope(variantKey, depotKey)",
         // a depot's (or every depot's) scopes by goods, colour and size; the
         // totals stay out of the indexes: a bill rewrites them for every
@@ -76,7 +78,7 @@ QStringList statements() {
         "CREATE INDEX ixLotScopeDepot ON tLotScope(depotKey, goodsCode, colorCode, sizeCode)",
         // stock per depot, goods and colour in that order (sizes across)
         "CREATE INDEX ixLotScopeAcross ON tLotScope(allDepots, depotName, goodsCode, colorCode)",
-        "CREATE TABLE tLotChange (id INTEGER PRIMARY KEY, dir INTEGER NOT NULL, source INTEGER, lineId INTEGER,"
+        "CREATE TABLE tLotChange (id INTEGER PRIMARY KEY, dir INTEGER, source INTEGER, lineId INTEGER,"
         " goodsCode TEXT, colorCode TEXT, sizeCode TEXT, number REAL, price REAL, sign INTEGER,"
         " makerDate TEXT, depotName TEXT, transfer INTEGER, toDepot TEXT)",
     };

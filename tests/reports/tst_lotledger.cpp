@@ -458,6 +458,42 @@ private slots:
         QCOMPARE(LotLedger::stockOf(db, "G1", "01", "S", "总仓"), 4.0);
     }
 
+    // The previous ledger: constrained columns, scopes in the order they
+    // came, and a change another program logged but never applied.
+    void aVersionFiveLedgerIsBuiltAnew() {
+        TestEnv env(false);
+        const QString path = env.databasePath();
+        {
+            Database old;
+            old.create(path, TfrmData::kDefaultDatabaseKey);
+            DatabaseSetup::populate(old);
+            addCatalogue(old);
+            Fixtures::addNumberedBill(old, BillKindId::Purchase, "2026-01-01", "总仓", {{"G2", "02", "M", 4, 7}});
+            Fixtures::addNumberedBill(old, BillKindId::Purchase, "2026-01-02", "总仓", {{"G1", "01", "S", 10, 5}});
+            old.exec("DROP TABLE tLotChange");
+            old.exec("CREATE TABLE tLotChange (id INTEGER PRIMARY KEY, dir INTEGER NOT NULL, source INTEGER,"
+                     " lineId INTEGER, goodsCode TEXT, colorCode TEXT, sizeCode TEXT, number REAL, price REAL,"
+                     " sign INTEGER, makerDate TEXT, depotName TEXT, transfer INTEGER, toDepot TEXT)");
+            old.exec("UPDATE tBillDetail SET number = 6 WHERE goodsCode = 'G1'");  // logged, not applied
+            old.exec("UPDATE tSoftMessage SET DBVersion = '5'");
+        }
+        TfrmData data(env.options());
+        QVERIFY2(data.open(), qPrintable(data.lastError()));
+        Database& db = data.conn();
+        QCOMPARE(db.scalar("SELECT DBVersion FROM tSoftMessage").toInt(), NewDatabaseRows::kSchemaVersion);
+        for (const char* table : {"tLotScope", "tLotChange"}) {
+            const RecordSet columns = db.query(QString("PRAGMA table_info(%1)").arg(table));
+            for (int r = 0; r < columns.rowCount(); ++r) QCOMPARE(columns.value(r, "notnull").toInt(), 0);
+        }
+        const RecordSet keys = db.query("SELECT variantKey, depotKey FROM tLotScope ORDER BY scopeId");
+        QCOMPARE(keys.rowCount(), 4);
+        for (int r = 1; r < keys.rowCount(); ++r)
+            QVERIFY(keys.value(r - 1, 0).toByteArray() + '\x1f' + keys.value(r - 1, 1).toByteArray() <
+                    keys.value(r, 0).toByteArray() + '\x1f' + keys.value(r, 1).toByteArray());
+        QCOMPARE(LotLedger::stockOf(db, "G1", "01", "S", "总仓"), 6.0);
+        compareWithRoutine(db, {}, "after the upgrade");
+    }
+
     // The converted file cannot be written: the old file stays as it was and opens.
     void aFailedConversionKeepsTheOldFile() {
         TestEnv env(false);
