@@ -36,6 +36,7 @@ void makeOlderFile(const QString& shop, const QString& path, int pageSize) {
     for (const QString& sql : LedgerSql::dropStatements()) db.exec(sql);
     db.exec("DROP INDEX IF EXISTS ixBillDetailSize");
     db.exec("UPDATE tSoftMessage SET DBVersion = '4'");
+    db.exec("VACUUM");  // an older file never held the ledger's pages
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
 #include "Database.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QDate>
-#include <algorithm>
-#include <cstring>
-#include <unistd.h>
-#include <QHash>
-#include <vector>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 #ifndef SQLITE_HAS_CODEC
 #error "The database layer must be built against SQLCipher (SQLITE_HAS_CODEC)."
@@ -98,14 +98,29 @@ Statement& Statement::bindText(int position, QByteArrayView utf8, bool null) {
     return *this;
 }
 
+Statement& Statement::bindTextInPlace(int position, QByteArrayView utf8, bool null) {
+    const int rc = null ? sqlite3_bind_null(m_stmt, position)
+                        : sqlite3_bind_text(m_stmt, position, utf8.data() ? utf8.data() : "",
+                                            int(utf8.size()), SQLITE_STATIC);
+    if (rc != SQLITE_OK) fail();
+    return *this;
+}
+
+Statement& Statement::bindBlobInPlace(int position, QByteArrayView bytes) {
+    if (sqlite3_bind_blob(m_stmt, position, bytes.data() ? bytes.data() : "", int(bytes.size()),
+                          SQLITE_STATIC) != SQLITE_OK)
+        fail();
+    return *this;
+}
+
 Statement& Statement::bindReal(int position, double value) {
     if (sqlite3_bind_double(m_stmt, position, value) != SQLITE_OK) fail();
     return *this;
 }
 
 Statement& Statement::bindBlob(int position, QByteArrayView bytes) {
-    if (sqlite3_bind_blob(m_stmt, position, bytes.data() ? bytes.data() : "", int(bytes.size()), SQLITE_TRANSIENT) !=
-        SQLITE_OK)
+    if (sqlite3_bind_blob(m_stmt, position, bytes.data() ? bytes.data() : "", int(bytes.size()),
+                          SQLITE_TRANSIENT) != SQLITE_OK)
         fail();
     return *this;
 }
@@ -251,7 +266,8 @@ RecordSet Statement::readAll() {
             }
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
             const int size = sqlite3_column_bytes(m_stmt, i);
-            if (last && !above[i].isNull() && above[i].size() == size && memcmp(above[i].constData(), text, size) == 0) {
+            if (last && !above[i].isNull() && above[i].size() == size &&
+                memcmp(above[i].constData(), text, size) == 0) {
                 row[i] = (*last)[i];
                 continue;
             }

@@ -39,6 +39,10 @@ public:
     Statement& bindReal(int position, double value);
     Statement& bindInteger(int position, qint64 value);
     Statement& bindBlob(int position, QByteArrayView bytes);
+    // The same without copying the bytes: they must stay as they are until
+    // the statement is bound again or given back.
+    Statement& bindTextInPlace(int position, QByteArrayView utf8, bool null = false);
+    Statement& bindBlobInPlace(int position, QByteArrayView bytes);
 
     // Advances to the next row; false when the statement is done.
     bool next();

@@ -8,13 +8,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ByteKeys.h"
 #include "Database.h"
 #include "FifoStock.h"
-#include "StockWorkTable.h"
-#include "Transaction.h"
 #include "LedgerRows.h"
 #include "ScopeBuilder.h"
 #include "ScopeChanges.h"
+#include "StockWorkTable.h"
+#include "Transaction.h"
 #include "schema/LedgerSql.h"
 
 namespace {
@@ -36,7 +37,8 @@ QString scopeConditions(Database& db, const StockFilter& filter, QVariantList& p
         params << filter.goodsCode.trimmed();
     }
     if (!filter.kindName.isEmpty())
-        sql += " AND s.goodsCode IN (SELECT goodsCode FROM tGoods WHERE 1 = 1" + filter.kindSql(db, params) + ")";
+        sql += " AND s.goodsCode IN (SELECT goodsCode FROM tGoods WHERE 1 = 1" + filter.kindSql(db, params) +
+               ")";
     return sql;
 }
 
@@ -81,10 +83,14 @@ std::vector<WalkedLot> inWalkOrder(const std::vector<ScopeLots>& scopes) {
     return out;
 }
 
-// The scopes (received, issued, lots) a statement reads.
+// The scopes (received, issued, lots, the codes its row keeps) a statement reads.
 std::vector<ScopeLots> readScopes(Statement& read) {
     std::vector<ScopeLots> scopes;
-    while (read.next()) scopes.push_back({read.realAt(0), read.realAt(1), LotCoder::decode(read.blobView(2))});
+    while (read.next()) {
+        const QByteArray goods = text(read, 3), colour = text(read, 4), size = text(read, 5);
+        scopes.push_back(
+            {read.realAt(0), read.realAt(1), LotCoder::decode(read.blobView(2), {goods, colour, size})});
+    }
     return scopes;
 }
 
@@ -94,7 +100,8 @@ std::vector<ScopeLots> readScopes(Statement& read) {
 // summed lot by lot as the work table has them.
 void addLotByLot(Database& db, const QList<qint64>& scopeIds, const StockNames& names, FifoSummary& summary) {
     std::vector<ScopeLots> scopes;
-    Statement scope = db.prepare("SELECT received, issued, lots FROM tLotScope WHERE scopeId = ?");
+    Statement scope = db.prepare(
+        "SELECT received, issued, lots, goodsCode, colorCode, sizeCode FROM tLotScope WHERE scopeId = ?");
     for (qint64 id : scopeIds) {
         scope.reset().bindInteger(1, id);
         std::vector<ScopeLots> one = readScopes(scope);
@@ -155,15 +162,26 @@ void rebuild(Database& db) {
     // Every head once, then every counted line in table order: a bill's
     // lines lie together, so its head is looked up once per bill.
     for (const LedgerSql::Source& source : LedgerSql::sources()) {
-        std::unordered_map<std::string, ScopeBuilder::Head> heads;
+        // Heads by their code as NOCASE compares it (ASCII folded).
+        ByteKeys codes;
+        std::vector<ScopeBuilder::Head> heads;
+        std::string folded;
+        auto fold = [&](QByteArrayView code) {
+            folded.assign(code.data(), size_t(code.size()));
+            for (char& c : folded)
+                if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+            return QByteArrayView(folded.data(), qsizetype(folded.size()));
+        };
         {
             Statement rows = db.prepare(LedgerSql::headsSql(source));
             while (rows.next()) {
                 const QByteArrayView code = rows.textView(0);
                 if (!code.data()) continue;
-                heads.emplace(foldCase(code.toByteArray()).toStdString(),
-                              builder.head(rows.textView(1), rows.textView(2), rows.integerAt(3) != 0,
-                                           rows.textView(4)));
+                bool added = false;
+                codes.add(fold(code), &added);
+                if (added)
+                    heads.push_back(builder.head(rows.textView(1), rows.textView(2), rows.integerAt(3) != 0,
+                                                 rows.textView(4)));
             }
         }
         Statement lines = db.prepare(LedgerSql::linesSql(source));
@@ -172,12 +190,12 @@ void rebuild(Database& db) {
         bool first = true;
         while (lines.next()) {
             const QByteArrayView code = lines.textView(1);
-            if (first || !code.data() || std::string_view(billCode) != std::string_view(code.data(), size_t(code.size()))) {
+            if (first || !code.data() ||
+                std::string_view(billCode) != std::string_view(code.data(), size_t(code.size()))) {
                 first = false;
                 billCode.assign(code.data() ? code.data() : "", size_t(code.size()));
-                const auto found =
-                    code.data() ? heads.find(foldCase(code.toByteArray()).toStdString()) : heads.end();
-                head = found == heads.end() ? nullptr : &found->second;
+                const int found = code.data() ? codes.find(fold(code)) : -1;
+                head = found < 0 ? nullptr : &heads[size_t(found)];
             }
             if (!head) continue;  // a line without its head is not counted
             builder.addLine(lines, 2, *head, lines.integerAt(0), source.id, lines.realAt(5), lines.realAt(6),
@@ -212,8 +230,10 @@ void fillStock(Database& db, const StockFilter& filter, FifoSummary* summary) {
     Transaction tx(db);
     applyPending(db);
     QVariantList params;
-    Statement read = db.prepare("SELECT s.received, s.issued, s.lots FROM tLotScope s WHERE s.lotCount > 0 AND " +
-                                scopeConditions(db, filter, params));
+    Statement read = db.prepare(
+        "SELECT s.received, s.issued, s.lots, s.goodsCode, s.colorCode, s.sizeCode FROM tLotScope s WHERE "
+        "s.lotCount > 0 AND " +
+        scopeConditions(db, filter, params));
     read.bind(params);
     const std::vector<ScopeLots> scopes = readScopes(read);
     StockWorkTable workTable(db, summary);
@@ -249,16 +269,17 @@ void stockSummary(Database& db, const StockFilter& filter, FifoSummary& summary)
         if (summary.bySize()) groups += ", s.sizeCode";
         Statement totals = db.prepare(
             "SELECT MIN(s.firstGoods), SUM(s.stockQty), SUM(s.stockValue), c.colorName, lower(c.colorName),"
-            " z.sizeName, lower(z.sizeName) FROM tLotScope s LEFT JOIN Dict_color c ON c.colorCode = s.colorCode"
+            " z.sizeName, lower(z.sizeName) FROM tLotScope s LEFT JOIN Dict_color c ON c.colorCode = "
+            "s.colorCode"
             " LEFT JOIN Dict_size z ON z.sizeCode = s.sizeCode WHERE s.lotCount > 0 AND " +
             conditions + " AND " + ownNames + " GROUP BY s.goodsCode" + groups);
         totals.bind(params);
         const bool colour = summary.byColour(), size = summary.bySize();
         while (totals.next())
-            summary.addTotals(summary.groupOf(totals.textView(0), colour ? totals.value(3) : QVariant(),
-                                              totals.textView(4), size ? totals.value(5) : QVariant(),
-                                              totals.textView(6)),
-                              totals.realAt(1), totals.realAt(2));
+            summary.addTotals(
+                summary.groupOf(totals.textView(0), colour ? totals.value(3) : QVariant(), totals.textView(4),
+                                size ? totals.value(5) : QVariant(), totals.textView(6)),
+                totals.realAt(1), totals.realAt(2));
     }
     QVariantList params;
     Statement scopes = db.prepare(
@@ -277,8 +298,12 @@ void stockSummary(Database& db, const StockFilter& filter, FifoSummary& summary)
     QHash<QByteArray, int> groupOf;  // goods, colour name, size name -> first scope
     QSet<int> shared;                // scopes whose group holds another
     while (scopes.next()) {
-        Scope s{scopes.integerAt(0), text(scopes, 1), names.colour(scopes.textView(2)), names.size(scopes.textView(3)),
-                scopes.realAt(4), scopes.realAt(5)};
+        Scope s{scopes.integerAt(0),
+                text(scopes, 1),
+                names.colour(scopes.textView(2)),
+                names.size(scopes.textView(3)),
+                scopes.realAt(4),
+                scopes.realAt(5)};
         const QByteArray group = nameGroupKey(s.goods, s.colour, s.size);
         const int at = int(all.size());
         auto it = groupOf.constFind(group);

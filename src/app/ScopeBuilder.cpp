@@ -17,7 +17,8 @@ std::vector<int> ranks(const std::vector<QByteArray>& keys) {
 
 }  // namespace
 
-ScopeBuilder::Head ScopeBuilder::head(QByteArrayView date, QByteArrayView depot, bool transfer, QByteArrayView toDepot) {
+ScopeBuilder::Head ScopeBuilder::head(QByteArrayView date, QByteArrayView depot, bool transfer,
+                                      QByteArrayView toDepot) {
     return {dateOf(date), depotOf(depot), transfer ? depotOf(toDepot) : -1};
 }
 
@@ -26,7 +27,8 @@ void ScopeBuilder::add(const Statement& st) {
             st.integerAt(1), int(st.integerAt(0)), st.realAt(5), st.realAt(6), int(st.integerAt(7)));
 }
 
-void ScopeBuilder::addLine(const Statement& st, int codes, const Head& head, qint64 lineId, int source, double number, double price, int sign) {
+void ScopeBuilder::addLine(const Statement& st, int codes, const Head& head, qint64 lineId, int source,
+                           double number, double price, int sign) {
     // Spelling: the codes as written (one lookup per line).
     m_exact.clear();
     for (int c = codes; c < codes + 3; ++c) {
@@ -37,8 +39,10 @@ void ScopeBuilder::addLine(const Statement& st, int codes, const Head& head, qin
             m_exact.push_back('\x1e');
         m_exact.push_back('\x1f');
     }
-    auto sp = m_spellingOf.find(m_exact);
-    if (sp == m_spellingOf.end()) {
+    bool added = false;
+    const int spelling =
+        m_spellingKeys.add(QByteArrayView(m_exact.data(), qsizetype(m_exact.size())), &added);
+    if (added) {
         Spelling fresh;
         fresh.goods = text(st, codes);
         fresh.colour = text(st, codes + 1);
@@ -46,12 +50,15 @@ void ScopeBuilder::addLine(const Statement& st, int codes, const Head& head, qin
         fresh.hasCodes = !fresh.goods.isNull() && !fresh.colour.isNull() && !fresh.size.isNull();
         fresh.joined = fresh.goods + fresh.colour + fresh.size;
         const QByteArray key = variantKey(fresh.goods, fresh.colour, fresh.size);
-        fresh.variant = m_variantOf.emplace(key.toStdString(), int(m_variantKeys.size())).first->second;
-        if (fresh.variant == int(m_variantKeys.size())) m_variantKeys.push_back(key);
+        bool newVariant = false;
+        fresh.variant = m_variantNumbers.add(key, &newVariant);
+        if (newVariant) {
+            m_variantKeys.push_back(key);
+            m_allScopeOf.push_back(-1);
+            m_firstDepotScopeOf.push_back(-1);
+        }
         m_spellings.push_back(std::move(fresh));
-        sp = m_spellingOf.emplace(m_exact, int(m_spellings.size()) - 1).first;
     }
-    const int spelling = sp->second;
     move(spelling, head.depot, sign, head.date, lineId, source, number, price);
     if (head.toDepot >= 0) move(spelling, head.toDepot, -sign, head.date, lineId, source, number, price);
 }
@@ -74,41 +81,45 @@ void ScopeBuilder::write(Database& db) {
 }
 
 int ScopeBuilder::dateOf(QByteArrayView d) {
-    if (!d.data()) return -1;
-    const std::string key(d.data(), size_t(d.size()));
-    auto it = m_dateOf.find(key);
-    if (it != m_dateOf.end()) return it->second;
-    m_dates.push_back(key);
-    return m_dateOf.emplace(key, int(m_dates.size()) - 1).first->second;
+    return d.data() ? m_dates.add(d) : -1;
 }
 
 int ScopeBuilder::depotOf(QByteArrayView d) {
-    const std::string exact = d.data() ? std::string(d.data(), size_t(d.size())) : std::string("\x1e");
-    auto it = m_depotOf.find(exact);
-    if (it != m_depotOf.end()) return it->second;
+    bool added = false;
+    const int number = m_depotSpellings.add(d.data() ? d : QByteArrayView(kNullPart), &added);
+    if (!added) return number;
     Depot depot;
     depot.null = !d.data();
     depot.name = d.data() ? QByteArray(d.data(), d.size()) : QByteArray();
     const QByteArray key = depot.null ? kNullPart : foldCase(depot.name);
-    depot.key = m_depotKeyOf.emplace(key.toStdString(), int(m_depotKeys.size())).first->second;
-    if (depot.key == int(m_depotKeys.size())) m_depotKeys.push_back(key);
+    bool newKey = false;
+    depot.key = m_depotKeyNumbers.add(key, &newKey);
+    if (newKey) m_depotKeys.push_back(key);
     m_depots.push_back(depot);
-    return m_depotOf.emplace(exact, int(m_depots.size()) - 1).first->second;
+    return number;
 }
 
 int ScopeBuilder::scopeOf(int spelling, int depot) {
-    const int variant = m_spellings[size_t(spelling)].variant;
-    if (size_t(variant) >= m_scopesOf.size()) m_scopesOf.resize(size_t(variant) + 1);
-    const int depotKey = depot < 0 ? -1 : m_depots[size_t(depot)].key;
-    std::vector<std::pair<int, int>>& scopes = m_scopesOf[size_t(variant)];
-    for (const auto& [key, scope] : scopes)
-        if (key == depotKey) return scope;
-    m_scopes.push_back({spelling, depot});
-    scopes.push_back({depotKey, int(m_scopes.size()) - 1});
-    return int(m_scopes.size()) - 1;
+    const size_t variant = size_t(m_spellings[size_t(spelling)].variant);
+    if (depot < 0) {
+        if (m_allScopeOf[variant] < 0) {
+            m_allScopeOf[variant] = int(m_scopes.size());
+            m_scopes.push_back({spelling, -1, -1});
+        }
+        return m_allScopeOf[variant];
+    }
+    const int depotKey = m_depots[size_t(depot)].key;
+    int* link = &m_firstDepotScopeOf[variant];
+    for (; *link >= 0; link = &m_scopes[size_t(*link)].next)
+        if (m_depots[size_t(m_scopes[size_t(*link)].depot)].key == depotKey) return *link;
+    const int scope = int(m_scopes.size());
+    *link = scope;  // before the push: the link may lie in m_scopes
+    m_scopes.push_back({spelling, depot, -1});
+    return scope;
 }
 
-void ScopeBuilder::move(int spelling, int depot, int sign, int date, qint64 lineId, int source, double number, double price) {
+void ScopeBuilder::move(int spelling, int depot, int sign, int date, qint64 lineId, int source, double number,
+                        double price) {
     for (const int scope : {scopeOf(spelling, depot), scopeOf(spelling, -1)}) {
         Scope& s = m_scopes[size_t(scope)];
         ++s.lines;
@@ -129,18 +140,18 @@ void ScopeBuilder::rankSpellingsAndDates() {
         if (i > 0 && m_spellings[size_t(order[i])].joined != m_spellings[size_t(order[i - 1])].joined) ++rank;
         m_spellings[size_t(order[i])].rank = int(rank);
     }
-    std::vector<int> dates(m_dates.size());
+    std::vector<int> dates(size_t(m_dates.size()));
     for (size_t i = 0; i < dates.size(); ++i) dates[i] = int(i);
-    std::sort(dates.begin(), dates.end(), [&](int a, int b) { return m_dates[size_t(a)] < m_dates[size_t(b)]; });
-    m_dateRank.assign(m_dates.size(), 0);
+    std::sort(dates.begin(), dates.end(), [&](int a, int b) { return m_dates.key(a) < m_dates.key(b); });
+    m_dateRank.assign(size_t(m_dates.size()), 0);
     for (size_t i = 0; i < dates.size(); ++i) m_dateRank[size_t(dates[i])] = int(i);
 }
 
 void ScopeBuilder::writeScopes(Database& db, qint64 base) {
-    static const QStringList columns = {"scopeId",   "variantKey", "depotKey",  "goodsCode",  "colorCode",
-                                        "sizeCode",  "depotName",  "allDepots", "received",   "issued",
-                                        "lines",     "lotCount",   "stockQty",  "stockValue", "firstGoods",
-                                        "lots"};
+    static const QStringList columns = {"scopeId",   "variantKey", "depotKey",   "goodsCode",
+                                        "colorCode", "sizeCode",   "depotName",  "allDepots",
+                                        "received",  "issued",     "lines",      "lotCount",
+                                        "stockQty",  "stockValue", "firstGoods", "lots"};
     // Ids in key order: a variant's scopes, and the variants of one goods
     // code, lie together, so a bill rewrites few pages of the ledger.
     const std::vector<int> variantRank = ranks(m_variantKeys), depotRank = ranks(m_depotKeys);
@@ -158,12 +169,13 @@ void ScopeBuilder::writeScopes(Database& db, qint64 base) {
         const Spelling& sp = m_spellings[size_t(s.spelling)];
         const Depot* depot = s.depot < 0 ? nullptr : &m_depots[size_t(s.depot)];
         st.bindInteger(at, base + qint64(position))
-            .bindText(at + 1, m_variantKeys[size_t(sp.variant)])
-            .bindText(at + 2, depot ? m_depotKeys[size_t(depot->key)] : kAllDepots)
-            .bindText(at + 3, sp.goods, sp.goods.isNull())
-            .bindText(at + 4, sp.colour, sp.colour.isNull())
-            .bindText(at + 5, sp.size, sp.size.isNull())
-            .bindText(at + 6, depot ? depot->name : QByteArray(), !depot || depot->null)
+            .bindTextInPlace(at + 1, m_variantKeys[size_t(sp.variant)])
+            .bindTextInPlace(at + 2, depot ? m_depotKeys[size_t(depot->key)] : kAllDepots)
+            .bindTextInPlace(at + 3, sp.goods, sp.goods.isNull())
+            .bindTextInPlace(at + 4, sp.colour, sp.colour.isNull())
+            .bindTextInPlace(at + 5, sp.size, sp.size.isNull())
+            .bindTextInPlace(at + 6, depot ? QByteArrayView(depot->name) : QByteArrayView(),
+                             !depot || depot->null)
             .bindInteger(at + 7, depot ? 0 : 1)
             .bindReal(at + 8, s.received)
             .bindReal(at + 9, s.issued)
@@ -172,10 +184,10 @@ void ScopeBuilder::writeScopes(Database& db, qint64 base) {
             .bindReal(at + 12, s.stockQty)
             .bindReal(at + 13, s.stockValue);
         if (s.firstSpelling < 0)
-            st.bindText(at + 14, {}, true);
+            st.bindTextInPlace(at + 14, {}, true);
         else
-            st.bindText(at + 14, m_spellings[size_t(s.firstSpelling)].goods);
-        st.bindBlob(at + 15, m_lots[scope]);
+            st.bindTextInPlace(at + 14, m_spellings[size_t(s.firstSpelling)].goods);
+        st.bindBlobInPlace(at + 15, m_lots[scope]);
     });
 }
 
@@ -197,9 +209,10 @@ void ScopeBuilder::walk() {
         s.stockQty += counted;
         s.stockValue += counted * r.price;
         const Spelling& sp = m_spellings[size_t(r.spelling)];
-        const QByteArray date = r.date < 0 ? QByteArray() : QByteArray::fromStdString(m_dates[size_t(r.date)]);
-        LotCoder::append(m_lots[size_t(scope)], sp.goods, sp.colour, sp.size, date, r.date < 0, r.lineId,
-                         r.source, r.number, r.price);
+        const Spelling& own = m_spellings[size_t(s.spelling)];  // the codes the scope's row keeps
+        const QByteArrayView date = r.date < 0 ? QByteArrayView() : m_dates.key(r.date);
+        LotCoder::append(m_lots[size_t(scope)], {own.goods, own.colour, own.size}, sp.goods, sp.colour,
+                         sp.size, date, r.date < 0, r.lineId, r.source, r.number, r.price);
     }
 }
 

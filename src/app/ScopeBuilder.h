@@ -3,10 +3,10 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "ByteKeys.h"
 #include "LedgerRows.h"
 
 namespace ledger {
@@ -27,7 +27,8 @@ public:
     void add(const Statement& st);
 
     // One line whose codes are the columns from `codes` on of `st`.
-    void addLine(const Statement& st, int codes, const Head& head, qint64 lineId, int source, double number, double price, int sign);
+    void addLine(const Statement& st, int codes, const Head& head, qint64 lineId, int source, double number,
+                 double price, int sign);
 
     // Inserts the scopes and their lots; scope ids follow the largest stored.
     void write(Database& db);
@@ -47,6 +48,7 @@ private:
     struct Scope {
         int spelling;  // the codes as first written
         int depot;     // -1: every depot
+        int next;      // the variant's next depot scope, -1: none
         double received = 0, issued = 0;
         qint64 lines = 0;
         // what its lots in stock come to
@@ -65,10 +67,12 @@ private:
 
     int depotOf(QByteArrayView d);
 
-    // A variant's scopes: a few per variant, found by a short search.
+    // A variant's scope of a depot (-1: every depot); its depot scopes are
+    // a short chain.
     int scopeOf(int spelling, int depot);
 
-    void move(int spelling, int depot, int sign, int date, qint64 lineId, int source, double number, double price);
+    void move(int spelling, int depot, int sign, int date, qint64 lineId, int source, double number,
+              double price);
 
     void rankSpellingsAndDates();
 
@@ -81,13 +85,12 @@ private:
 
     std::string m_exact;
     std::vector<Spelling> m_spellings;
-    std::unordered_map<std::string, int> m_spellingOf, m_variantOf, m_dateOf, m_depotOf, m_depotKeyOf;
+    ByteKeys m_spellingKeys, m_variantNumbers, m_dates, m_depotSpellings, m_depotKeyNumbers;
     std::vector<QByteArray> m_variantKeys, m_depotKeys;
-    std::vector<std::string> m_dates;
     std::vector<int> m_dateRank;
     std::vector<Depot> m_depots;
     std::vector<Scope> m_scopes;
-    std::vector<std::vector<std::pair<int, int>>> m_scopesOf;  // per variant: depot key, scope
+    std::vector<int> m_allScopeOf, m_firstDepotScopeOf;  // per variant
     std::vector<Receipt> m_receipts;
     std::vector<QByteArray> m_lots;  // per scope, its lots in stock encoded
 };

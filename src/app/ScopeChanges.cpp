@@ -70,7 +70,8 @@ struct ScopeState {
                 const double usedUp = received - lotsTotal();
                 received += row.number;
                 if (counted) {
-                    Lot lot{row.goods, row.colour, row.size, row.date, row.lineId, row.source, row.number, row.price};
+                    Lot lot{row.goods,  row.colour, row.size,   row.date,
+                            row.lineId, row.source, row.number, row.price};
                     const bool afterOldest = !lots.empty() && lotBefore(lots.front(), lot);
                     if (!afterOldest && usedUp != 0) return false;
                     lots.insert(std::upper_bound(lots.begin(), lots.end(), lot, lotBefore), lot);
@@ -146,7 +147,7 @@ private:
             }
             const ScopeState::Totals totals = s.totals();
             const QByteArray firstGoods = s.lots.empty() ? QByteArray() : s.lots.front().goods;
-            const QByteArray lots = LotCoder::encode(s.lots);
+            const QByteArray lots = LotCoder::encode(s.lots, {s.goods, s.colour, s.size});
             if (s.scopeId) {
                 db.prepare(
                       "UPDATE tLotScope SET received = ?, issued = ?, lines = ?, lotCount = ?, stockQty = ?,"
@@ -164,7 +165,8 @@ private:
                     .run();
             } else {
                 db.prepare(
-                      "INSERT INTO tLotScope (variantKey, depotKey, goodsCode, colorCode, sizeCode, depotName,"
+                      "INSERT INTO tLotScope (variantKey, depotKey, goodsCode, colorCode, sizeCode, "
+                      "depotName,"
                       " allDepots, received, issued, lines, lotCount, stockQty, stockValue, firstGoods, lots)"
                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                     .reset()
@@ -204,7 +206,8 @@ void loadAll(Database& db, const std::vector<QByteArray>& keys, std::vector<Vari
         QStringList marks;
         for (int i = 0; i < count; ++i) marks << "?";
         Statement scopes = db.prepare(
-            "SELECT scopeId, depotKey, goodsCode, colorCode, sizeCode, depotName, allDepots, received, issued,"
+            "SELECT scopeId, depotKey, goodsCode, colorCode, sizeCode, depotName, allDepots, received, "
+            "issued,"
             " lines, variantKey, lots FROM tLotScope WHERE variantKey IN (" +
             marks.join(", ") + ")");
         for (int i = 0; i < count; ++i) scopes.bindText(i + 1, keys[first + size_t(i)]);
@@ -222,7 +225,7 @@ void loadAll(Database& db, const std::vector<QByteArray>& keys, std::vector<Vari
             s.received = scopes.realAt(7);
             s.issued = scopes.realAt(8);
             s.lines = scopes.integerAt(9);
-            s.lots = LotCoder::decode(scopes.blobView(11));
+            s.lots = LotCoder::decode(scopes.blobView(11), {s.goods, s.colour, s.size});
             variants[size_t(v)].addStored(std::move(s));
         }
     }
@@ -236,7 +239,9 @@ static void recompute(Database& db, const QByteArray& key, const LineRow& codes)
     Statement lines =
         db.prepare(LedgerSql::movementsSql(" AND d.goodsCode = ? AND d.colorCode = ? AND d.sizeCode = ?"));
     for (int arm = 0; arm < 2; ++arm)
-        lines.bindText(arm * 3 + 1, codes.goods).bindText(arm * 3 + 2, codes.colour).bindText(arm * 3 + 3, codes.size);
+        lines.bindText(arm * 3 + 1, codes.goods)
+            .bindText(arm * 3 + 2, codes.colour)
+            .bindText(arm * 3 + 3, codes.size);
     ScopeBuilder builder;
     while (lines.next()) builder.add(lines);
     builder.write(db);

@@ -4,6 +4,7 @@
 #include "app/Data.h"
 #include "app/DatabaseSetup.h"
 #include "app/FifoStock.h"
+#include "app/LedgerRows.h"
 #include "app/LotLedger.h"
 #include "app/Transaction.h"
 #include "maintenance/MaintenanceStore.h"
@@ -492,6 +493,41 @@ private slots:
                     keys.value(r, 0).toByteArray() + '\x1f' + keys.value(r, 1).toByteArray());
         QCOMPARE(LotLedger::stockOf(db, "G1", "01", "S", "总仓"), 6.0);
         compareWithRoutine(db, {}, "after the upgrade");
+    }
+
+    // The lots column keeps every lot as it was, however it is spelled,
+    // dated or priced; a cut-off column is reported, not misread.
+    void lotsAreKeptExactly() {
+        using ledger::Lot;
+        const QByteArray goods("A1001"), colour("01"), size("M");
+        const std::vector<Lot> lots = {
+            {goods, colour, size, "2026-03-09", 7, 1, 2, 15},
+            {"a1001", colour, size, "2026-03-09", 8, 2, 1, 15.5},        // another spelling, retail
+            {goods, "", size, QByteArray(), 9, 1, 0.25, -3},               // an empty code, no date
+            {goods, colour, size, "2026-3-9", 10, 1, -4, 1e20},           // a date as typed, a huge price
+            {goods, colour, size, "2026-03-09 08:30", 1LL << 40, 3, 1e15, 0.1},  // another line table
+            {goods, colour, size, "", 12, 1, -0.0, 99999999.99},
+        };
+        const ledger::LotCoder::Codes scope{goods, colour, size};
+        const QByteArray bytes = ledger::LotCoder::encode(lots, scope);
+        const std::vector<Lot> back = ledger::LotCoder::decode(bytes, scope);
+        QCOMPARE(back.size(), lots.size());
+        for (size_t i = 0; i < lots.size(); ++i) {
+            const Lot &a = lots[i], &b = back[i];
+            QCOMPARE(b.goods, a.goods);
+            QCOMPARE(b.colour, a.colour);
+            QVERIFY(!b.colour.isNull());
+            QCOMPARE(b.size, a.size);
+            QCOMPARE(b.date, a.date);
+            QCOMPARE(b.date.isNull(), a.date.isNull());
+            QCOMPARE(b.lineId, a.lineId);
+            QCOMPARE(b.source, a.source);
+            QCOMPARE(b.number, a.number);
+            QCOMPARE(std::signbit(b.number), std::signbit(a.number));
+            QCOMPARE(b.price, a.price);
+        }
+        QVERIFY(ledger::LotCoder::encode({lots[0]}, scope).size() <= 12);  // the usual lot: a few bytes
+        QVERIFY_THROWS_EXCEPTION(DbError, ledger::LotCoder::decode(bytes.left(bytes.size() - 1), scope));
     }
 
     // The converted file cannot be written: the old file stays as it was and opens.
