@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Database.h"
-#include "Transaction.h"
 #include "StockWorkTable.h"
+#include "Transaction.h"
 #include "schema/SchemaSql.h"
 
 namespace {
@@ -161,8 +161,8 @@ void buildFifoStock(Database& db, const StockFilter& filter, FifoSummary* summar
                 }
                 dateRank = di->second;
             }
-            receipts.push_back({variant, sp->second, dateRank, lines.integerAt(2), int(lines.integerAt(6)), number,
-                                lines.realAt(4)});
+            receipts.push_back({variant, sp->second, dateRank, lines.integerAt(2), int(lines.integerAt(6)),
+                                number, lines.realAt(4)});
         }
     }
 
@@ -228,20 +228,20 @@ int FifoSummary::groupOf(QByteArrayView goods, const QVariant& colour, QByteArra
         if (size.isNull()) sizeKey = "\x1e";
         m_key.append("\x1f").append(sizeKey.data(), size_t(sizeKey.size()));
     }
-    auto it = m_index.find(m_key);
-    if (it != m_index.end()) {
-        Group& g = m_groups[size_t(it->second)];
-        if (goods < QByteArrayView(g.goods)) g.goods = goods.toByteArray();  // the spelling that sorts first shows
-        return it->second;
+    bool added = false;
+    const int id = m_index.add(QByteArrayView(m_key.data(), qsizetype(m_key.size())), &added);
+    if (!added) {
+        Group& g = m_groups[size_t(id)];
+        if (goods < QByteArrayView(g.goods))
+            g.goods = goods.toByteArray();  // the spelling that sorts first shows
+        return id;
     }
     Group g;
     g.goods = goods.toByteArray();
     g.goodsKey = QByteArray(m_key.data(), qsizetype(goodsLength));
     if (m_byColour) g.colour = colour, g.colourKey = colourKey.toByteArray();
     if (m_bySize) g.size = size, g.sizeKey = sizeKey.toByteArray();
-    m_groups.push_back(std::move(g));
-    const int id = int(m_groups.size()) - 1;
-    m_index.emplace(m_key, id);
+    m_groups.push_back(std::move(g));  // numbered as m_index numbers the keys
     return id;
 }
 
@@ -259,18 +259,39 @@ void FifoSummary::addTotals(int group, double quantity, double value) {
 
 RecordSet FifoSummary::rows(Database& db) const {
     // Ordered as the engine orders the grouped columns: nulls first, then
-    // text without regard to case.
-    auto compareName = [](const QVariant& x, const QByteArray& xKey, const QVariant& y, const QByteArray& yKey) {
-        if (x.isNull() || y.isNull()) return int(y.isNull()) - int(x.isNull());
-        return xKey < yKey ? -1 : yKey < xKey ? 1 : 0;
+    // text without regard to case. Each key is ranked once; the groups are
+    // sorted by their ranks.
+    auto ranked = [&](auto keyOf, auto isNull) {
+        // few distinct keys (goods codes, colour names, size names): number
+        // them, sort those, and rank each group by its key's place
+        ByteKeys distinct;
+        std::vector<int> rank(m_groups.size());
+        for (size_t i = 0; i < m_groups.size(); ++i)
+            rank[i] = isNull(m_groups[i]) ? -1 : distinct.add(keyOf(m_groups[i]));
+        std::vector<int> keys(size_t(distinct.size())), place(keys.size());
+        for (size_t k = 0; k < keys.size(); ++k) keys[k] = int(k);
+        std::sort(keys.begin(), keys.end(), [&](int a, int b) { return distinct.key(a) < distinct.key(b); });
+        for (size_t k = 0; k < keys.size(); ++k) place[size_t(keys[k])] = int(k) + 1;  // 0: no name
+        for (int& r : rank) r = r < 0 ? 0 : place[size_t(r)];
+        return rank;
     };
+    const std::vector<int> goodsRank = ranked([](const Group& g) -> const QByteArray& { return g.goodsKey; },
+                                              [](const Group&) { return false; });
+    const std::vector<int> colourRank =
+        m_byColour ? ranked([](const Group& g) -> const QByteArray& { return g.colourKey; },
+                            [](const Group& g) { return g.colour.isNull(); })
+                   : std::vector<int>(m_groups.size());
+    const std::vector<int> sizeRank =
+        m_bySize ? ranked([](const Group& g) -> const QByteArray& { return g.sizeKey; },
+                          [](const Group& g) { return g.size.isNull(); })
+                 : std::vector<int>(m_groups.size());
     std::vector<int> order(m_groups.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
     std::sort(order.begin(), order.end(), [&](int a, int b) {
-        const Group &x = m_groups[size_t(a)], &y = m_groups[size_t(b)];
-        if (x.goodsKey != y.goodsKey) return x.goodsKey < y.goodsKey;
-        if (const int c = compareName(x.colour, x.colourKey, y.colour, y.colourKey)) return c < 0;
-        return compareName(x.size, x.sizeKey, y.size, y.sizeKey) < 0;
+        const size_t x = size_t(a), y = size_t(b);
+        if (goodsRank[x] != goodsRank[y]) return goodsRank[x] < goodsRank[y];
+        if (colourRank[x] != colourRank[y]) return colourRank[x] < colourRank[y];
+        return sizeRank[x] < sizeRank[y];
     });
     QStringList columns = {"goodsCode", "goodsName"};
     if (m_byColour) columns << "colorName";
@@ -283,10 +304,18 @@ RecordSet FifoSummary::rows(Database& db) const {
         Statement goods = db.prepare("SELECT goodsCode, goodsName FROM tGoods");
         while (goods.next()) names.insert(foldCase(goods.utf8At(0)), goods.value(1));
     }
+    QByteArray lastGoods;
+    QVariant goods, goodsName;  // shared by the rows of one goods code
     for (int i : order) {
         const Group& g = m_groups[size_t(i)];
+        if (goods.isNull() || g.goods != lastGoods) {
+            lastGoods = g.goods;
+            goods = QString::fromUtf8(g.goods);
+            goodsName = names.value(g.goodsKey);
+        }
         RecordSet::Row row;
-        row << QString::fromUtf8(g.goods) << names.value(g.goodsKey);
+        row.reserve(6);
+        row << goods << goodsName;
         if (m_byColour) row << g.colour;
         if (m_bySize) row << g.size;
         row << g.number << g.money;

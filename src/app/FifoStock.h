@@ -7,9 +7,9 @@
 #include <QVariantList>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "ByteKeys.h"
 #include "RecordSet.h"
 
 class Database;
@@ -70,7 +70,7 @@ private:
         double money = 0;
     };
     bool m_byColour, m_bySize;
-    std::unordered_map<std::string, int> m_index;
+    ByteKeys m_index;   // group keys, numbered as m_groups
     std::string m_key;  // reused while looking up
     std::vector<Group> m_groups;
 };

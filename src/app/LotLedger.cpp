@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ByteKeys.h"
+#include "CodeNames.h"
 #include "Database.h"
 #include "FifoStock.h"
 #include "LedgerRows.h"
@@ -251,43 +252,18 @@ void stockSummary(Database& db, const StockFilter& filter, FifoSummary& summary)
     }
     applyPending(db);
     // A scope whose colour and size names belong to one code each has rows
-    // of its own name: its stored totals are summed by the engine. Others
-    // (a name of two codes, a code without a name) may share their name
-    // with another scope and are looked at one by one.
-    const QString ownNames =
-        "s.colorCode IN (SELECT colorCode FROM Dict_color WHERE colorName IN"
-        " (SELECT colorName FROM Dict_color GROUP BY colorName HAVING count(*) = 1))"
-        " AND s.sizeCode IN (SELECT sizeCode FROM Dict_size WHERE sizeName IN"
-        " (SELECT sizeName FROM Dict_size GROUP BY sizeName HAVING count(*) = 1))";
-    {
-        QVariantList params;
-        const QString conditions = scopeConditions(db, filter, params);
-        // Each of these codes has a name of its own: grouping by code is
-        // grouping by name, in the index's order.
-        QString groups;
-        if (summary.byColour()) groups += ", s.colorCode";
-        if (summary.bySize()) groups += ", s.sizeCode";
-        Statement totals = db.prepare(
-            "SELECT MIN(s.firstGoods), SUM(s.stockQty), SUM(s.stockValue), c.colorName, lower(c.colorName),"
-            " z.sizeName, lower(z.sizeName) FROM tLotScope s LEFT JOIN Dict_color c ON c.colorCode = "
-            "s.colorCode"
-            " LEFT JOIN Dict_size z ON z.sizeCode = s.sizeCode WHERE s.lotCount > 0 AND " +
-            conditions + " AND " + ownNames + " GROUP BY s.goodsCode" + groups);
-        totals.bind(params);
-        const bool colour = summary.byColour(), size = summary.bySize();
-        while (totals.next())
-            summary.addTotals(
-                summary.groupOf(totals.textView(0), colour ? totals.value(3) : QVariant(), totals.textView(4),
-                                size ? totals.value(5) : QVariant(), totals.textView(6)),
-                totals.realAt(1), totals.realAt(2));
-    }
+    // of its own name: its stored totals go to its group. Others (a name of
+    // two codes, a code without a name) may share their name with another
+    // scope and are looked at one by one.
+    const CodeNames colours(db, "Dict_color", "colorCode", "colorName");
+    const CodeNames sizes(db, "Dict_size", "sizeCode", "sizeName");
+    const bool byColour = summary.byColour(), bySize = summary.bySize();
     QVariantList params;
     Statement scopes = db.prepare(
         "SELECT s.scopeId, s.firstGoods, s.colorCode, s.sizeCode, s.stockQty, s.stockValue FROM tLotScope s"
         " WHERE s.lotCount > 0 AND " +
-        scopeConditions(db, filter, params) + " AND NOT (" + ownNames + ")");
+        scopeConditions(db, filter, params));
     scopes.bind(params);
-    const StockNames names(db);
     struct Scope {
         qint64 id;
         QByteArray goods;
@@ -297,14 +273,18 @@ void stockSummary(Database& db, const StockFilter& filter, FifoSummary& summary)
     std::vector<Scope> all;
     QHash<QByteArray, int> groupOf;  // goods, colour name, size name -> first scope
     QSet<int> shared;                // scopes whose group holds another
+    const QVariant none;
     while (scopes.next()) {
-        Scope s{scopes.integerAt(0),
-                text(scopes, 1),
-                names.colour(scopes.textView(2)),
-                names.size(scopes.textView(3)),
-                scopes.realAt(4),
-                scopes.realAt(5)};
-        const QByteArray group = nameGroupKey(s.goods, s.colour, s.size);
+        const CodeNames::Name& colour = colours.of(scopes.textView(2));
+        const CodeNames::Name& size = sizes.of(scopes.textView(3));
+        if (colour.alone && size.alone) {
+            summary.addTotals(summary.groupOf(scopes.textView(1), byColour ? colour.name : none, colour.key,
+                                              bySize ? size.name : none, size.key),
+                              scopes.realAt(4), scopes.realAt(5));
+            continue;
+        }
+        Scope sc{scopes.integerAt(0), text(scopes, 1), colour.name, size.name, scopes.realAt(4), scopes.realAt(5)};
+        const QByteArray group = nameGroupKey(sc.goods, sc.colour, sc.size);
         const int at = int(all.size());
         auto it = groupOf.constFind(group);
         if (it == groupOf.constEnd()) {
@@ -313,8 +293,9 @@ void stockSummary(Database& db, const StockFilter& filter, FifoSummary& summary)
             shared.insert(*it);
             shared.insert(at);
         }
-        all.push_back(std::move(s));
+        all.push_back(std::move(sc));
     }
+    const StockNames names(db);
     QList<qint64> lotByLot;
     for (int i = 0; i < int(all.size()); ++i) {
         const Scope& s = all[size_t(i)];

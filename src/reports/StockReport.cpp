@@ -1,14 +1,15 @@
 #include "StockReport.h"
 
-#include "app/Database.h"
-#include "app/LotLedger.h"
-#include "app/Transaction.h"
-#include "app/StockWorkTable.h"
-#include "common/LayoutStore.h"
-#include "schema/SchemaSql.h"
-
 #include <QHash>
 #include <vector>
+
+#include "app/ByteKeys.h"
+#include "app/Database.h"
+#include "app/LotLedger.h"
+#include "app/StockWorkTable.h"
+#include "app/Transaction.h"
+#include "common/LayoutStore.h"
+#include "schema/SchemaSql.h"
 
 RecordSet StockReport::fifoStock(Database& db, const StockFilter& filter, bool byColour, bool bySize) {
     // The ledger keeps each variant's totals: no lot is read.
@@ -33,29 +34,53 @@ RecordSet StockReport::sizeAcross(Database& db, const QString& kindName) {
     LotLedger::applyPending(db);
     // vSizeDepotDetail's rows, pivoted here from the ledger's depot scopes
     // read in order through their index (the view groups and sorts them).
+    // Codes are looked up folded, as NOCASE compares them.
+    std::string folded;
+    auto fold = [&folded](QByteArrayView v) {
+        folded.assign(v.data() ? v.data() : "", size_t(v.size()));
+        for (char& c : folded)
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        return QByteArrayView(folded.data(), qsizetype(folded.size()));
+    };
     QList<int> positions;
     {
         const RecordSet rows = db.query(SchemaSql::sizePositionsQuery());
         for (int i = 0; i < rows.rowCount(); ++i) positions << rows.value(i, 0).toInt();
     }
-    QHash<QByteArray, int> columnOfSize;  // folded size code -> position's column
+    ByteKeys sizeCodes;
+    std::vector<int> columnOfSize;  // per size code: its position's column
     {
-        Statement sizes = db.prepare("SELECT sizeCode, colPosition FROM Dict_size WHERE colPosition IS NOT NULL");
-        while (sizes.next()) columnOfSize.insert(foldCase(sizes.utf8At(0)), int(positions.indexOf(int(sizes.integerAt(1)))));
+        Statement sizes =
+            db.prepare("SELECT sizeCode, colPosition FROM Dict_size WHERE colPosition IS NOT NULL");
+        while (sizes.next()) {
+            bool added = false;
+            sizeCodes.add(fold(sizes.textView(0)), &added);
+            if (added) columnOfSize.push_back(int(positions.indexOf(int(sizes.integerAt(1)))));
+        }
     }
-    QHash<QByteArray, RecordSet::Row> goods;  // folded code -> name, kind, brand, season
+    ByteKeys goodsCodes;
+    std::vector<RecordSet::Row> goods;  // per goods code: name, kind, brand, season
     {
-        Statement rows = db.prepare("SELECT goodsCode, goodsName, typeName, brandName, seasonName FROM tGoods");
-        while (rows.next())
-            goods.insert(foldCase(rows.utf8At(0)), {rows.value(1), rows.value(2), rows.value(3), rows.value(4)});
+        Statement rows =
+            db.prepare("SELECT goodsCode, goodsName, typeName, brandName, seasonName FROM tGoods");
+        while (rows.next()) {
+            bool added = false;
+            goodsCodes.add(fold(rows.textView(0)), &added);
+            if (added) goods.push_back({rows.value(1), rows.value(2), rows.value(3), rows.value(4)});
+        }
     }
-    QHash<QByteArray, QVariant> colours;
+    ByteKeys colourCodes;
+    std::vector<QVariant> colours;
     {
         Statement rows = db.prepare("SELECT colorCode, colorName FROM Dict_color");
-        while (rows.next()) colours.insert(foldCase(rows.utf8At(0)), rows.value(1));
+        while (rows.next()) {
+            bool added = false;
+            colourCodes.add(fold(rows.textView(0)), &added);
+            if (added) colours.push_back(rows.value(1));
+        }
     }
-    QStringList columns = {"depotName", "goodsCode", "goodsName", "typeName", "brandName", "seasonName",
-                           "colorCode", "colorName"};
+    QStringList columns = {"depotName", "goodsCode",  "goodsName", "typeName",
+                           "brandName", "seasonName", "colorCode", "colorName"};
     for (int p : positions) columns << QString::number(p);
     columns << "number";
     RecordSet out(columns);
@@ -81,6 +106,7 @@ RecordSet StockReport::sizeAcross(Database& db, const QString& kindName) {
         }
         out.push_back('\x1f');
     };
+    const RecordSet::Row noGoods = {QVariant(), QVariant(), QVariant(), QVariant()};
     RecordSet::Row row;
     std::vector<double> sums;
     double number = 0;
@@ -89,34 +115,46 @@ RecordSet StockReport::sizeAcross(Database& db, const QString& kindName) {
         if (!open) return;
         for (double v : sums) row << v;
         row << number;
-        out.appendRow(row);
+        out.appendRow(std::move(row));
     };
-    std::string size;
+    // Depot and goods texts repeat from group to group: made once each.
+    QByteArray depotText, goodsText;
+    QVariant depot, goodsCode;
+    const RecordSet::Row* item = &noGoods;
     while (scopes.next()) {
         key.clear();
         foldInto(key, scopes.textView(0));
-        const size_t depotEnd = key.size();
         foldInto(key, scopes.textView(1));
-        const size_t goodsEnd = key.size();
         foldInto(key, scopes.textView(2));
         if (!open || key != groupKey) {
             flush();
             open = true;
             groupKey = key;
-            const QByteArray code = QByteArray::fromStdString(key.substr(depotEnd, goodsEnd - depotEnd - 1));
-            const QByteArray colour = QByteArray::fromStdString(key.substr(goodsEnd, key.size() - goodsEnd - 1));
-            const RecordSet::Row item = goods.value(code, {QVariant(), QVariant(), QVariant(), QVariant()});
-            row = {scopes.value(0), scopes.value(1)};
-            row << item << scopes.value(2) << colours.value(colour);
+            const QByteArrayView depotView = scopes.textView(0), goodsView = scopes.textView(1);
+            if (depot.isNull() != !depotView.data() || depotView != QByteArrayView(depotText)) {
+                depotText = depotView.toByteArray();
+                depot = scopes.value(0);
+            }
+            if (goodsCode.isNull() != !goodsView.data() || goodsView != QByteArrayView(goodsText)) {
+                goodsText = goodsView.toByteArray();
+                goodsCode = scopes.value(1);
+                const int at = goodsView.data() ? goodsCodes.find(fold(goodsView)) : -1;
+                item = at < 0 ? &noGoods : &goods[size_t(at)];
+            }
+            const QByteArrayView colourView = scopes.textView(2);
+            const int colour = colourView.data() ? colourCodes.find(fold(colourView)) : -1;
+            row = RecordSet::Row();
+            row.reserve(columns.size());
+            row << depot << goodsCode << *item << scopes.value(2)
+                << (colour < 0 ? QVariant() : colours[size_t(colour)]);
             sums.assign(size_t(positions.size()), 0);
             number = 0;
         }
         const double quantity = scopes.realAt(4);
         number += quantity;
-        size.clear();
-        foldInto(size, scopes.textView(3));
-        size.pop_back();
-        const int column = columnOfSize.value(QByteArray::fromRawData(size.data(), qsizetype(size.size())), -1);
+        const QByteArrayView sizeView = scopes.textView(3);
+        const int size = sizeView.data() ? sizeCodes.find(fold(sizeView)) : -1;
+        const int column = size < 0 ? -1 : columnOfSize[size_t(size)];
         if (column >= 0) sums[size_t(column)] += quantity;
     }
     flush();
