@@ -13,6 +13,7 @@
 #include "Database.h"
 #include "FifoStock.h"
 #include "LedgerRows.h"
+#include "LineFeed.h"
 #include "ScopeBuilder.h"
 #include "ScopeChanges.h"
 #include "StockWorkTable.h"
@@ -186,6 +187,7 @@ void rebuild(Database& db) {
             }
         }
         Statement lines = db.prepare(LedgerSql::linesSql(source));
+        LineFeed feed(builder);  // the scopes are built while the lines are read
         std::string billCode;
         const ScopeBuilder::Head* head = nullptr;
         bool first = true;
@@ -199,9 +201,10 @@ void rebuild(Database& db) {
                 head = found < 0 ? nullptr : &heads[size_t(found)];
             }
             if (!head) continue;  // a line without its head is not counted
-            builder.addLine(lines, 2, *head, lines.integerAt(0), source.id, lines.realAt(5), lines.realAt(6),
-                            int(lines.integerAt(7)));
+            feed.add(lines.textView(2), lines.textView(3), lines.textView(4), *head, lines.integerAt(0),
+                     source.id, lines.realAt(5), lines.realAt(6), int(lines.integerAt(7)));
         }
+        feed.finish();
     }
     builder.write(db);
     for (const QString& sql : LedgerSql::indexStatements()) db.exec(sql);
@@ -283,7 +286,8 @@ void stockSummary(Database& db, const StockFilter& filter, FifoSummary& summary)
                               scopes.realAt(4), scopes.realAt(5));
             continue;
         }
-        Scope sc{scopes.integerAt(0), text(scopes, 1), colour.name, size.name, scopes.realAt(4), scopes.realAt(5)};
+        Scope sc{scopes.integerAt(0), text(scopes, 1),  colour.name,
+                 size.name,           scopes.realAt(4), scopes.realAt(5)};
         const QByteArray group = nameGroupKey(sc.goods, sc.colour, sc.size);
         const int at = int(all.size());
         auto it = groupOf.constFind(group);

@@ -23,16 +23,16 @@ ScopeBuilder::Head ScopeBuilder::head(QByteArrayView date, QByteArrayView depot,
 }
 
 void ScopeBuilder::add(const Statement& st) {
-    addLine(st, 2, head(st.textView(8), st.textView(9), st.integerAt(10) != 0, st.textView(11)),
-            st.integerAt(1), int(st.integerAt(0)), st.realAt(5), st.realAt(6), int(st.integerAt(7)));
+    addLine(st.textView(2), st.textView(3), st.textView(4),
+            head(st.textView(8), st.textView(9), st.integerAt(10) != 0, st.textView(11)), st.integerAt(1),
+            int(st.integerAt(0)), st.realAt(5), st.realAt(6), int(st.integerAt(7)));
 }
 
-void ScopeBuilder::addLine(const Statement& st, int codes, const Head& head, qint64 lineId, int source,
-                           double number, double price, int sign) {
+void ScopeBuilder::addLine(QByteArrayView goods, QByteArrayView colour, QByteArrayView size, const Head& head,
+                           qint64 lineId, int source, double number, double price, int sign) {
     // Spelling: the codes as written (one lookup per line).
     m_exact.clear();
-    for (int c = codes; c < codes + 3; ++c) {
-        const QByteArrayView v = st.textView(c);
+    for (const QByteArrayView v : {goods, colour, size}) {
         if (v.data())
             m_exact.append(v.data(), size_t(v.size()));
         else
@@ -43,10 +43,13 @@ void ScopeBuilder::addLine(const Statement& st, int codes, const Head& head, qin
     const int spelling =
         m_spellingKeys.add(QByteArrayView(m_exact.data(), qsizetype(m_exact.size())), &added);
     if (added) {
+        auto owned = [](QByteArrayView v) {
+            return v.data() ? QByteArray(v.data(), v.size()) : QByteArray();
+        };
         Spelling fresh;
-        fresh.goods = text(st, codes);
-        fresh.colour = text(st, codes + 1);
-        fresh.size = text(st, codes + 2);
+        fresh.goods = owned(goods);
+        fresh.colour = owned(colour);
+        fresh.size = owned(size);
         fresh.hasCodes = !fresh.goods.isNull() && !fresh.colour.isNull() && !fresh.size.isNull();
         fresh.joined = fresh.goods + fresh.colour + fresh.size;
         const QByteArray key = variantKey(fresh.goods, fresh.colour, fresh.size);

@@ -26,9 +26,9 @@ public:
     // One line (LedgerSql's movement columns in `st`, head included).
     void add(const Statement& st);
 
-    // One line whose codes are the columns from `codes` on of `st`.
-    void addLine(const Statement& st, int codes, const Head& head, qint64 lineId, int source, double number,
-                 double price, int sign);
+    // One line: its codes as written (a null view: none), its head's part.
+    void addLine(QByteArrayView goods, QByteArrayView colour, QByteArrayView size, const Head& head,
+                 qint64 lineId, int source, double number, double price, int sign);
 
     // Inserts the scopes and their lots; scope ids follow the largest stored.
     void write(Database& db);

@@ -5,6 +5,7 @@
 #include "app/DatabaseSetup.h"
 #include "app/FifoStock.h"
 #include "app/LedgerRows.h"
+#include "app/LineFeed.h"
 #include "app/LotLedger.h"
 #include "app/Transaction.h"
 #include "maintenance/MaintenanceStore.h"
@@ -528,6 +529,18 @@ private slots:
         }
         QVERIFY(ledger::LotCoder::encode({lots[0]}, scope).size() <= 12);  // the usual lot: a few bytes
         QVERIFY_THROWS_EXCEPTION(DbError, ledger::LotCoder::decode(bytes.left(bytes.size() - 1), scope));
+    }
+
+    // A rebuild that fails while reading lines leaves the feed unfinished:
+    // its building thread stops instead of waiting for more.
+    void anUnfinishedFeedStopsItsThread() {
+        ledger::ScopeBuilder builder;
+        const ledger::ScopeBuilder::Head head = builder.head("2026-01-01", "总仓", false, {});
+        {
+            ledger::LineFeed feed(builder);
+            for (int i = 0; i < 100000; ++i) feed.add("G1", "01", "S", head, i, 1, 1, 5, 1);
+        }
+        QVERIFY(true);  // reached: nothing hangs
     }
 
     // The converted file cannot be written: the old file stays as it was and opens.
