@@ -90,38 +90,34 @@ Statement& Statement::reset() {
     return *this;
 }
 
-Statement& Statement::bindText(int position, QByteArrayView utf8, bool null) {
-    const int rc = null ? sqlite3_bind_null(m_stmt, position)
-                        : sqlite3_bind_text(m_stmt, position, utf8.data() ? utf8.data() : "",
-                                            int(utf8.size()), SQLITE_TRANSIENT);
+Statement& Statement::bindBytes(int position, QByteArrayView bytes, bool text, bool null, bool copy) {
+    const char* data = bytes.data() ? bytes.data() : "";
+    const auto lifetime = copy ? SQLITE_TRANSIENT : SQLITE_STATIC;
+    const int rc = null   ? sqlite3_bind_null(m_stmt, position)
+                   : text ? sqlite3_bind_text(m_stmt, position, data, int(bytes.size()), lifetime)
+                          : sqlite3_bind_blob(m_stmt, position, data, int(bytes.size()), lifetime);
     if (rc != SQLITE_OK) fail();
     return *this;
+}
+
+Statement& Statement::bindText(int position, QByteArrayView utf8, bool null) {
+    return bindBytes(position, utf8, true, null, true);
 }
 
 Statement& Statement::bindTextInPlace(int position, QByteArrayView utf8, bool null) {
-    const int rc = null ? sqlite3_bind_null(m_stmt, position)
-                        : sqlite3_bind_text(m_stmt, position, utf8.data() ? utf8.data() : "",
-                                            int(utf8.size()), SQLITE_STATIC);
-    if (rc != SQLITE_OK) fail();
-    return *this;
+    return bindBytes(position, utf8, true, null, false);
+}
+
+Statement& Statement::bindBlob(int position, QByteArrayView bytes) {
+    return bindBytes(position, bytes, false, false, true);
 }
 
 Statement& Statement::bindBlobInPlace(int position, QByteArrayView bytes) {
-    if (sqlite3_bind_blob(m_stmt, position, bytes.data() ? bytes.data() : "", int(bytes.size()),
-                          SQLITE_STATIC) != SQLITE_OK)
-        fail();
-    return *this;
+    return bindBytes(position, bytes, false, false, false);
 }
 
 Statement& Statement::bindReal(int position, double value) {
     if (sqlite3_bind_double(m_stmt, position, value) != SQLITE_OK) fail();
-    return *this;
-}
-
-Statement& Statement::bindBlob(int position, QByteArrayView bytes) {
-    if (sqlite3_bind_blob(m_stmt, position, bytes.data() ? bytes.data() : "", int(bytes.size()),
-                          SQLITE_TRANSIENT) != SQLITE_OK)
-        fail();
     return *this;
 }
 

@@ -69,6 +69,7 @@ private:
     friend class Database;
     Statement(Database* db, sqlite3_stmt* stmt, bool cached, QString sql);
     [[noreturn]] void fail() const;
+    Statement& bindBytes(int position, QByteArrayView bytes, bool text, bool null, bool copy);
 
     Database* m_db;
     sqlite3_stmt* m_stmt;
