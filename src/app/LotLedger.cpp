@@ -14,6 +14,7 @@
 #include "FifoStock.h"
 #include "LedgerRows.h"
 #include "LineFeed.h"
+#include "LotCoder.h"
 #include "ScopeBuilder.h"
 #include "ScopeChanges.h"
 #include "StockWorkTable.h"

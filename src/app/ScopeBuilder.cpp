@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "LotCoder.h"
+
 namespace ledger {
 namespace {
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "LotCoder.h"
 #include "ScopeBuilder.h"
 #include "schema/LedgerSql.h"
 

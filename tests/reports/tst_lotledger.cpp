@@ -6,6 +6,7 @@
 #include "app/FifoStock.h"
 #include "app/LedgerRows.h"
 #include "app/LineFeed.h"
+#include "app/LotCoder.h"
 #include "app/LotLedger.h"
 #include "app/Transaction.h"
 #include "maintenance/MaintenanceStore.h"
