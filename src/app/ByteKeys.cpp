@@ -1,5 +1,6 @@
 #include "ByteKeys.h"
 
+#include <algorithm>
 #include <cstring>
 
 std::uint32_t ByteKeys::hashOf(QByteArrayView key) {
@@ -53,4 +54,12 @@ void ByteKeys::grow() {
         while (m_slots[at].number >= 0) at = (at + 1) & mask;
         m_slots[at] = s;
     }
+}
+
+std::vector<int> ByteKeys::places() const {
+    std::vector<int> order(m_starts.size()), place(m_starts.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+    std::sort(order.begin(), order.end(), [this](int a, int b) { return key(a) < key(b); });
+    for (size_t i = 0; i < order.size(); ++i) place[size_t(order[i])] = int(i);
+    return place;
 }

@@ -17,6 +17,8 @@ public:
     int add(QByteArrayView key, bool* added = nullptr);
 
     int size() const { return int(m_starts.size()); }
+    // Each number's place (0, 1, …) among the keys in byte order.
+    std::vector<int> places() const;
     QByteArrayView key(int number) const {
         return {m_bytes.data() + m_starts[size_t(number)], qsizetype(m_lengths[size_t(number)])};
     }

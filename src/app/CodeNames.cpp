@@ -27,9 +27,6 @@ CodeNames::CodeNames(Database& db, const QString& table, const QString& codeColu
 
 const CodeNames::Name& CodeNames::of(QByteArrayView code) const {
     if (!code.data()) return m_unlisted;
-    m_folded.assign(code.data(), size_t(code.size()));
-    for (char& c : m_folded)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    const int at = m_codes.find(QByteArrayView(m_folded.data(), qsizetype(m_folded.size())));
+    const int at = m_codes.find(foldInto(m_folded, code));
     return at < 0 ? m_unlisted : m_names[size_t(at)];
 }

@@ -268,11 +268,8 @@ RecordSet FifoSummary::rows(Database& db) const {
         std::vector<int> rank(m_groups.size());
         for (size_t i = 0; i < m_groups.size(); ++i)
             rank[i] = isNull(m_groups[i]) ? -1 : distinct.add(keyOf(m_groups[i]));
-        std::vector<int> keys(size_t(distinct.size())), place(keys.size());
-        for (size_t k = 0; k < keys.size(); ++k) keys[k] = int(k);
-        std::sort(keys.begin(), keys.end(), [&](int a, int b) { return distinct.key(a) < distinct.key(b); });
-        for (size_t k = 0; k < keys.size(); ++k) place[size_t(keys[k])] = int(k) + 1;  // 0: no name
-        for (int& r : rank) r = r < 0 ? 0 : place[size_t(r)];
+        const std::vector<int> place = distinct.places();
+        for (int& r : rank) r = r < 0 ? 0 : place[size_t(r)] + 1;  // 0: no name
         return rank;
     };
     const std::vector<int> goodsRank = ranked([](const Group& g) -> const QByteArray& { return g.goodsKey; },

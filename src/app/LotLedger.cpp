@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "ByteKeys.h"
-#include "CodeNames.h"
 #include "Database.h"
 #include "FifoStock.h"
 #include "LedgerRows.h"
@@ -169,19 +168,13 @@ void rebuild(Database& db) {
         ByteKeys codes;
         std::vector<ScopeBuilder::Head> heads;
         std::string folded;
-        auto fold = [&](QByteArrayView code) {
-            folded.assign(code.data(), size_t(code.size()));
-            for (char& c : folded)
-                if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-            return QByteArrayView(folded.data(), qsizetype(folded.size()));
-        };
         {
             Statement rows = db.prepare(LedgerSql::headsSql(source));
             while (rows.next()) {
                 const QByteArrayView code = rows.textView(0);
                 if (!code.data()) continue;
                 bool added = false;
-                codes.add(fold(code), &added);
+                codes.add(foldInto(folded, code), &added);
                 if (added)
                     heads.push_back(builder.head(rows.textView(1), rows.textView(2), rows.integerAt(3) != 0,
                                                  rows.textView(4)));
@@ -198,7 +191,7 @@ void rebuild(Database& db) {
                 std::string_view(billCode) != std::string_view(code.data(), size_t(code.size()))) {
                 first = false;
                 billCode.assign(code.data() ? code.data() : "", size_t(code.size()));
-                const int found = code.data() ? codes.find(fold(code)) : -1;
+                const int found = code.data() ? codes.find(foldInto(folded, code)) : -1;
                 head = found < 0 ? nullptr : &heads[size_t(found)];
             }
             if (!head) continue;  // a line without its head is not counted
@@ -259,8 +252,7 @@ void stockSummary(Database& db, const StockFilter& filter, FifoSummary& summary)
     // of its own name: its stored totals go to its group. Others (a name of
     // two codes, a code without a name) may share their name with another
     // scope and are looked at one by one.
-    const CodeNames colours(db, "Dict_color", "colorCode", "colorName");
-    const CodeNames sizes(db, "Dict_size", "sizeCode", "sizeName");
+    const StockNames names(db);
     const bool byColour = summary.byColour(), bySize = summary.bySize();
     QVariantList params;
     Statement scopes = db.prepare(
@@ -279,8 +271,8 @@ void stockSummary(Database& db, const StockFilter& filter, FifoSummary& summary)
     QSet<int> shared;                // scopes whose group holds another
     const QVariant none;
     while (scopes.next()) {
-        const CodeNames::Name& colour = colours.of(scopes.textView(2));
-        const CodeNames::Name& size = sizes.of(scopes.textView(3));
+        const CodeNames::Name& colour = names.colourOf(scopes.textView(2));
+        const CodeNames::Name& size = names.sizeOf(scopes.textView(3));
         if (colour.alone && size.alone) {
             summary.addTotals(summary.groupOf(scopes.textView(1), byColour ? colour.name : none, colour.key,
                                               bySize ? size.name : none, size.key),
@@ -300,7 +292,6 @@ void stockSummary(Database& db, const StockFilter& filter, FifoSummary& summary)
         }
         all.push_back(std::move(sc));
     }
-    const StockNames names(db);
     QList<qint64> lotByLot;
     for (int i = 0; i < int(all.size()); ++i) {
         const Scope& s = all[size_t(i)];

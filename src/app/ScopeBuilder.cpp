@@ -6,19 +6,6 @@
 #include "LotCoder.h"
 
 namespace ledger {
-namespace {
-
-// Each key's place among the keys sorted.
-std::vector<int> ranks(const std::vector<QByteArray>& keys) {
-    std::vector<int> order(keys.size()), rank(keys.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
-    for (size_t i = 0; i < order.size(); ++i) rank[size_t(order[i])] = int(i);
-    return rank;
-}
-
-}  // namespace
-
 ScopeBuilder::Head ScopeBuilder::head(QByteArrayView date, QByteArrayView depot, bool transfer,
                                       QByteArrayView toDepot) {
     return {dateOf(date), depotOf(depot), transfer ? depotOf(toDepot) : -1};
@@ -58,7 +45,6 @@ void ScopeBuilder::addLine(QByteArrayView goods, QByteArrayView colour, QByteArr
         bool newVariant = false;
         fresh.variant = m_variantNumbers.add(key, &newVariant);
         if (newVariant) {
-            m_variantKeys.push_back(key);
             m_allScopeOf.push_back(-1);
             m_firstDepotScopeOf.push_back(-1);
         }
@@ -97,9 +83,7 @@ int ScopeBuilder::depotOf(QByteArrayView d) {
     depot.null = !d.data();
     depot.name = d.data() ? QByteArray(d.data(), d.size()) : QByteArray();
     const QByteArray key = depot.null ? kNullPart : foldCase(depot.name);
-    bool newKey = false;
-    depot.key = m_depotKeyNumbers.add(key, &newKey);
-    if (newKey) m_depotKeys.push_back(key);
+    depot.key = m_depotKeyNumbers.add(key);
     m_depots.push_back(depot);
     return number;
 }
@@ -145,11 +129,7 @@ void ScopeBuilder::rankSpellingsAndDates() {
         if (i > 0 && m_spellings[size_t(order[i])].joined != m_spellings[size_t(order[i - 1])].joined) ++rank;
         m_spellings[size_t(order[i])].rank = int(rank);
     }
-    std::vector<int> dates(size_t(m_dates.size()));
-    for (size_t i = 0; i < dates.size(); ++i) dates[i] = int(i);
-    std::sort(dates.begin(), dates.end(), [&](int a, int b) { return m_dates.key(a) < m_dates.key(b); });
-    m_dateRank.assign(size_t(m_dates.size()), 0);
-    for (size_t i = 0; i < dates.size(); ++i) m_dateRank[size_t(dates[i])] = int(i);
+    m_dateRank = m_dates.places();
 }
 
 void ScopeBuilder::writeScopes(Database& db, qint64 base) {
@@ -159,7 +139,7 @@ void ScopeBuilder::writeScopes(Database& db, qint64 base) {
                                         "stockQty",  "stockValue", "firstGoods", "lots"};
     // Ids in key order: a variant's scopes, and the variants of one goods
     // code, lie together, so a bill rewrites few pages of the ledger.
-    const std::vector<int> variantRank = ranks(m_variantKeys), depotRank = ranks(m_depotKeys);
+    const std::vector<int> variantRank = m_variantNumbers.places(), depotRank = m_depotKeyNumbers.places();
     std::vector<int> order(m_scopes.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
     auto rankOf = [&](const Scope& s) {
@@ -174,8 +154,8 @@ void ScopeBuilder::writeScopes(Database& db, qint64 base) {
         const Spelling& sp = m_spellings[size_t(s.spelling)];
         const Depot* depot = s.depot < 0 ? nullptr : &m_depots[size_t(s.depot)];
         st.bindInteger(at, base + qint64(position))
-            .bindTextInPlace(at + 1, m_variantKeys[size_t(sp.variant)])
-            .bindTextInPlace(at + 2, depot ? m_depotKeys[size_t(depot->key)] : kAllDepots)
+            .bindTextInPlace(at + 1, m_variantNumbers.key(sp.variant))
+            .bindTextInPlace(at + 2, depot ? m_depotKeyNumbers.key(depot->key) : QByteArrayView(kAllDepots))
             .bindTextInPlace(at + 3, sp.goods, sp.goods.isNull())
             .bindTextInPlace(at + 4, sp.colour, sp.colour.isNull())
             .bindTextInPlace(at + 5, sp.size, sp.size.isNull())

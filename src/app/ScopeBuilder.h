@@ -86,7 +86,6 @@ private:
     std::string m_exact;
     std::vector<Spelling> m_spellings;
     ByteKeys m_spellingKeys, m_variantNumbers, m_dates, m_depotSpellings, m_depotKeyNumbers;
-    std::vector<QByteArray> m_variantKeys, m_depotKeys;
     std::vector<int> m_dateRank;
     std::vector<Depot> m_depots;
     std::vector<Scope> m_scopes;

@@ -32,6 +32,13 @@ QByteArray foldCase(QByteArray text) {
     return text;
 }
 
+QByteArrayView foldInto(std::string& buffer, QByteArrayView text) {
+    buffer.assign(text.data() ? text.data() : "", size_t(text.size()));
+    for (char& c : buffer)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return QByteArrayView(buffer.data(), qsizetype(buffer.size()));
+}
+
 QByteArray nameKey(const QVariant& v) {
     return v.isNull() ? QByteArray("\x1e") : foldCase(v.toString().toUtf8());
 }
@@ -40,12 +47,9 @@ QByteArray nameGroupKey(const QByteArray& goods, const QVariant& colourName, con
     return foldCase(goods) + '\x1f' + nameKey(colourName) + '\x1f' + nameKey(sizeName);
 }
 
-StockNames::StockNames(Database& db) {
-    Statement colours = db.prepare("SELECT colorCode, colorName FROM Dict_color");
-    while (colours.next()) m_colours.insert(foldCase(colours.utf8At(0)), colours.value(1));
-    Statement sizes = db.prepare("SELECT sizeCode, sizeName FROM Dict_size");
-    while (sizes.next()) m_sizes.insert(foldCase(sizes.utf8At(0)), sizes.value(1));
-}
+StockNames::StockNames(Database& db)
+    : m_colours(db, "Dict_color", "colorCode", "colorName"),
+      m_sizes(db, "Dict_size", "sizeCode", "sizeName") {}
 
 StockWorkTable::StockWorkTable(Database& db, FifoSummary* summary)
     : m_db(db),

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "CodeNames.h"
 #include "Database.h"
 
 class FifoSummary;
@@ -15,6 +16,9 @@ class FifoSummary;
 // Codes and names compare as the text columns do: without regard to the
 // case of Latin letters.
 QByteArray foldCase(QByteArray text);
+// The same into a buffer kept by the caller, for lookups in long loops; the
+// view lasts until the buffer changes.
+QByteArrayView foldInto(std::string& buffer, QByteArrayView text);
 // A name as a grouping key: folded, with null apart from every text.
 QByteArray nameKey(const QVariant& name);
 // The rows that share a goods code, colour name and size name: of them only
@@ -26,11 +30,13 @@ QByteArray nameGroupKey(const QByteArray& goods, const QVariant& colourName, con
 class StockNames {
 public:
     explicit StockNames(Database& db);
-    QVariant colour(QByteArrayView code) const { return m_colours.value(foldCase(code.toByteArray())); }
-    QVariant size(QByteArrayView code) const { return m_sizes.value(foldCase(code.toByteArray())); }
+    const CodeNames::Name& colourOf(QByteArrayView code) const { return m_colours.of(code); }
+    const CodeNames::Name& sizeOf(QByteArrayView code) const { return m_sizes.of(code); }
+    QVariant colour(QByteArrayView code) const { return colourOf(code).name; }
+    QVariant size(QByteArrayView code) const { return sizeOf(code).name; }
 
 private:
-    QHash<QByteArray, QVariant> m_colours, m_sizes;
+    CodeNames m_colours, m_sizes;
 };
 
 // tTempDepotCount written from the receipts still in stock, given oldest

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/ByteKeys.h"
+#include "app/CodeNames.h"
 #include "app/Database.h"
 #include "app/LotLedger.h"
 #include "app/StockWorkTable.h"
@@ -36,12 +37,7 @@ RecordSet StockReport::sizeAcross(Database& db, const QString& kindName) {
     // read in order through their index (the view groups and sorts them).
     // Codes are looked up folded, as NOCASE compares them.
     std::string folded;
-    auto fold = [&folded](QByteArrayView v) {
-        folded.assign(v.data() ? v.data() : "", size_t(v.size()));
-        for (char& c : folded)
-            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        return QByteArrayView(folded.data(), qsizetype(folded.size()));
-    };
+    auto fold = [&folded](QByteArrayView v) { return foldInto(folded, v); };
     QList<int> positions;
     {
         const RecordSet rows = db.query(SchemaSql::sizePositionsQuery());
@@ -69,16 +65,7 @@ RecordSet StockReport::sizeAcross(Database& db, const QString& kindName) {
             if (added) goods.push_back({rows.value(1), rows.value(2), rows.value(3), rows.value(4)});
         }
     }
-    ByteKeys colourCodes;
-    std::vector<QVariant> colours;
-    {
-        Statement rows = db.prepare("SELECT colorCode, colorName FROM Dict_color");
-        while (rows.next()) {
-            bool added = false;
-            colourCodes.add(fold(rows.textView(0)), &added);
-            if (added) colours.push_back(rows.value(1));
-        }
-    }
+    const CodeNames colours(db, "Dict_color", "colorCode", "colorName");
     QStringList columns = {"depotName", "goodsCode",  "goodsName", "typeName",
                            "brandName", "seasonName", "colorCode", "colorName"};
     for (int p : positions) columns << QString::number(p);
@@ -98,7 +85,7 @@ RecordSet StockReport::sizeAcross(Database& db, const QString& kindName) {
     scopes.bind(params);
     // The current group's folded depot, goods and colour (a missing one apart).
     std::string groupKey, key;
-    auto foldInto = [](std::string& out, QByteArrayView v) {
+    auto appendKeyPart = [](std::string& out, QByteArrayView v) {
         if (!v.data()) {
             out.push_back('\x1e');
         } else {
@@ -123,9 +110,9 @@ RecordSet StockReport::sizeAcross(Database& db, const QString& kindName) {
     const RecordSet::Row* item = &noGoods;
     while (scopes.next()) {
         key.clear();
-        foldInto(key, scopes.textView(0));
-        foldInto(key, scopes.textView(1));
-        foldInto(key, scopes.textView(2));
+        appendKeyPart(key, scopes.textView(0));
+        appendKeyPart(key, scopes.textView(1));
+        appendKeyPart(key, scopes.textView(2));
         if (!open || key != groupKey) {
             flush();
             open = true;
@@ -141,12 +128,9 @@ RecordSet StockReport::sizeAcross(Database& db, const QString& kindName) {
                 const int at = goodsView.data() ? goodsCodes.find(fold(goodsView)) : -1;
                 item = at < 0 ? &noGoods : &goods[size_t(at)];
             }
-            const QByteArrayView colourView = scopes.textView(2);
-            const int colour = colourView.data() ? colourCodes.find(fold(colourView)) : -1;
             row = RecordSet::Row();
             row.reserve(columns.size());
-            row << depot << goodsCode << *item << scopes.value(2)
-                << (colour < 0 ? QVariant() : colours[size_t(colour)]);
+            row << depot << goodsCode << *item << scopes.value(2) << colours.of(scopes.textView(2)).name;
             sums.assign(size_t(positions.size()), 0);
             number = 0;
         }
