@@ -188,6 +188,14 @@ private slots:
         window.showMovements(1);
         QCOMPARE(rows(window.movementModel(), {"depotName", "colorName", "tNum"}),
                  QStringList({"门店|红|7"}));
+
+        // A size first used after the last query gets its column; one no
+        // longer used loses it.
+        Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-01-02", "总仓", {{"G1", "01", "M", 3, 5}});
+        db.exec("DELETE FROM tBillDetail WHERE sizeCode = 'L'");
+        QVERIFY(window.query());
+        const QStringList after = window.stockGrid()->visibleFields();
+        QVERIFY2(after.contains("1") && after.contains("2") && !after.contains("3"), qPrintable(after.join(',')));
     }
 };
 
