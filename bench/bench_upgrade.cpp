@@ -34,7 +34,7 @@ void makeOlderFile(const QString& shop, const QString& path, int pageSize) {
     db.close();
     db.open(path, key);
     for (const QString& sql : LedgerSql::dropStatements()) db.exec(sql);
-    db.exec("DROP INDEX IF EXISTS ixBillDetailSize");
+    db.exec("DROP INDEX IF EXISTS ixBillDetailSizeUncounted");
     db.exec("UPDATE tSoftMessage SET DBVersion = '4'");
     db.exec("VACUUM");  // an older file never held the ledger's pages
 }

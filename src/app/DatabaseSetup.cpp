@@ -121,15 +121,25 @@ void upgrade(Database& db) {
         for (const QString& index : SchemaSql::indexStatements())
             if (index.contains("ixBillDate") || index.contains("ixRetailDate"))
                 db.exec(QString(index).replace("CREATE INDEX", "CREATE INDEX IF NOT EXISTS"));
+    // Which sizes the lines use (version 7): the lines the ledger counts
+    // through its scopes, the others through an index of their own.
+    if (version < 7) {
+        db.exec("DROP INDEX IF EXISTS ixBillDetailSize");
+        for (const QString& index : SchemaSql::indexStatements())
+            if (index.contains("ixBillDetailSizeUncounted"))
+                db.exec(QString(index).replace("CREATE INDEX", "CREATE INDEX IF NOT EXISTS"));
+    }
     // The lot ledger, and the stock views read from it (version 6: a log
     // without constraints, scope ids in key order; the ledger is built anew).
     if (version < 6) {
-        for (const QString& index : SchemaSql::indexStatements())
-            if (index.contains("ixBillDetailSize"))
-                db.exec(QString(index).replace("CREATE INDEX", "CREATE INDEX IF NOT EXISTS"));
         for (const QString& sql : LedgerSql::dropStatements() + LedgerSql::statements()) db.exec(sql);
         for (const QString& sql : SchemaSql::ledgerViewStatements(sizePositions(db))) db.exec(sql);
         LotLedger::rebuild(db);
+    } else if (version < 7) {
+        db.exec("DROP INDEX IF EXISTS ixLotScopeAcross");
+        for (const QString& index : LedgerSql::indexStatements())
+            if (index.contains("ixLotScopeSize"))
+                db.exec(QString(index).replace("CREATE INDEX", "CREATE INDEX IF NOT EXISTS"));
     }
     db.exec("UPDATE tSoftMessage SET DBVersion = ?", {QString::number(NewDatabaseRows::kSchemaVersion)});
     addMissingLayouts(db);

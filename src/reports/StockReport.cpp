@@ -21,9 +21,15 @@ RecordSet StockReport::fifoStock(Database& db, const StockFilter& filter, bool b
 }
 
 void StockReport::showUsedSizeColumns(Database& db) {
+    LotLedger::applyPending(db);
+    // A size some line of tBillDetail uses: a line the ledger leaves out, or
+    // a counted one of a variant the ledger holds (its retail lines apart).
     const QString used =
         "CAST(field AS INTEGER) IN (SELECT DISTINCT s.colPosition FROM Dict_size s WHERE s.colPosition IS NOT NULL"
-        " AND EXISTS (SELECT 1 FROM tBillDetail d WHERE d.sizeCode = s.sizeCode))";
+        " AND (EXISTS (SELECT 1 FROM tBillDetail d WHERE coalesce(d.sign, 0) = 0 AND d.sizeCode = s.sizeCode)"
+        " OR EXISTS (SELECT 1 FROM tLotScope l WHERE l.allDepots = 1 AND l.sizeCode = s.sizeCode AND EXISTS"
+        " (SELECT 1 FROM tBillDetail d WHERE d.goodsCode IS l.goodsCode AND d.colorCode IS l.colorCode"
+        " AND d.sizeCode = l.sizeCode AND d.sign <> 0))))";
     const QVariantList range = {LayoutStore::kSizeSlotFirst, LayoutStore::kSizeSlotEnd};
     // Most queries find the slots as the last one left them: nothing to write.
     if (db.scalar("SELECT count(*) FROM tFieldShow WHERE showId >= ? AND showId < ? AND show IS NOT (CASE WHEN NOT " +
@@ -109,8 +115,8 @@ RecordSet StockReport::sizeAcross(Database& db, const QString& kindName) {
         }
     }
 
-    // NOT INDEXED: through ixLotScopeAcross every row is a lookup of its
-    // own; the table read straight is several times faster.
+    // The table read straight: through an index every row would be a
+    // lookup of its own, several times slower.
     QString sql =
         "SELECT depotName, goodsCode, colorCode, sizeCode, received - issued FROM tLotScope NOT INDEXED"
         " WHERE allDepots = 0";

@@ -76,8 +76,8 @@ QStringList statements() {
         // totals stay out of the indexes: a bill rewrites them for every
         // variant it touches
         "CREATE INDEX ixLotScopeDepot ON tLotScope(depotKey, goodsCode, colorCode, sizeCode)",
-        // stock per depot, goods and colour in that order (sizes across)
-        "CREATE INDEX ixLotScopeAcross ON tLotScope(allDepots, depotName, goodsCode, colorCode)",
+        // which sizes the counted lines use (the stock query's size columns)
+        "CREATE INDEX ixLotScopeSize ON tLotScope(sizeCode) WHERE allDepots = 1",
         "CREATE TABLE tLotChange (id INTEGER PRIMARY KEY, dir INTEGER, source INTEGER, lineId INTEGER,"
         " goodsCode TEXT, colorCode TEXT, sizeCode TEXT, number REAL, price REAL, sign INTEGER,"
         " makerDate TEXT, depotName TEXT, transfer INTEGER, toDepot TEXT)",
@@ -109,7 +109,7 @@ QStringList indexStatements() {
 
 QStringList dropIndexStatements() {
     return {"DROP INDEX IF EXISTS ixLotScopeKey", "DROP INDEX IF EXISTS ixLotScopeDepot",
-            "DROP INDEX IF EXISTS ixLotScopeAcross"};
+            "DROP INDEX IF EXISTS ixLotScopeSize"};
 }
 
 QStringList dropStatements() {

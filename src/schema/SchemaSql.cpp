@@ -374,8 +374,9 @@ QStringList indexStatements() {
         "CREATE INDEX ixBillGL ON tBill(GLbillcode)",
         "CREATE INDEX ixBillDetailCode ON tBillDetail(billCode)",
         "CREATE INDEX ixBillDetailVariant ON tBillDetail(goodsCode, colorCode, sizeCode)",
-        // which sizes any line uses (the stock query's size columns)
-        "CREATE INDEX ixBillDetailSize ON tBillDetail(sizeCode)",
+        // which sizes the lines the stock ledger leaves out use (the stock
+        // query's size columns; the counted lines are found through it)
+        "CREATE INDEX ixBillDetailSizeUncounted ON tBillDetail(sizeCode) WHERE coalesce(sign, 0) = 0",
         "CREATE UNIQUE INDEX ixRetailCode ON tRetail(billCode)",
         "CREATE INDEX ixRetailTypeDate ON tRetail(billType, makerDate)",
         "CREATE INDEX ixRetailDetailCode ON tRetailDetail(billCode)",

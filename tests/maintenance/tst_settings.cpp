@@ -182,7 +182,7 @@ private slots:
         {
             TfrmAboutUs window(env.data());
             QCOMPARE(window.windowTitle(), QStringLiteral("关于..."));
-            QCOMPARE(control<QLabel>(window, "lblVersion")->text(), QStringLiteral("数据库版本号  6"));
+            QCOMPARE(control<QLabel>(window, "lblVersion")->text(), QStringLiteral("数据库版本号  7"));
             QVERIFY(control<QLabel>(window, "lblProgram")->font().bold());
             QMetaObject::invokeMethod(control<QLabel>(window, "lblMail"), "linkActivated",
                                       Q_ARG(QString, "mailto:support@tarlo.example.com"));

@@ -189,13 +189,21 @@ private slots:
         QCOMPARE(rows(window.movementModel(), {"depotName", "colorName", "tNum"}),
                  QStringList({"门店|红|7"}));
 
-        // A size first used after the last query gets its column; one no
-        // longer used loses it.
-        Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-01-02", "总仓", {{"G1", "01", "M", 3, 5}});
+        // A size first used after the last query gets its column, whether
+        // its line is counted (M, spelled in lower case) or not (XL, a
+        // draft); one no longer used loses it (L); a retail line is no bill
+        // line (XXL).
+        SizeStore::addSize(db, "XXL", "XXL", 1, 5);
+        Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-01-02", "总仓", {{"G1", "01", "m", 3, 5}});
+        Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-01-02", "总仓", {{"G1", "01", "XL", 3, 5}},
+                                  true);
+        Fixtures::addNumberedBill(db, BillKindId::Retail, "2026-01-02", "门店", {{"G1", "01", "XXL", 1, 5}});
         db.exec("DELETE FROM tBillDetail WHERE sizeCode = 'L'");
         QVERIFY(window.query());
         const QStringList after = window.stockGrid()->visibleFields();
-        QVERIFY2(after.contains("1") && after.contains("2") && !after.contains("3"), qPrintable(after.join(',')));
+        QVERIFY2(after.contains("1") && after.contains("2") && !after.contains("3") && after.contains("4") &&
+                     !after.contains("5"),
+                 qPrintable(after.join(',')));
     }
 };
 

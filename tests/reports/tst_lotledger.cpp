@@ -497,6 +497,38 @@ private slots:
         compareWithRoutine(db, {}, "after the upgrade");
     }
 
+    // Version 6 kept a size index over every line and one over the ledger
+    // for the sizes-across view: both give way to smaller ones; the ledger
+    // stays as it is.
+    void aVersionSixFileSwapsItsSizeIndexes() {
+        TestEnv env(false);
+        const QString path = env.databasePath();
+        QStringList before;
+        {
+            Database old;
+            old.create(path, TfrmData::kDefaultDatabaseKey);
+            DatabaseSetup::populate(old);
+            addCatalogue(old);
+            Fixtures::addNumberedBill(old, BillKindId::Purchase, "2026-01-01", "总仓", {{"G1", "01", "S", 4, 7}});
+            LotLedger::applyPending(old);
+            old.exec("DROP INDEX ixBillDetailSizeUncounted");
+            old.exec("DROP INDEX ixLotScopeSize");
+            old.exec("CREATE INDEX ixBillDetailSize ON tBillDetail(sizeCode)");
+            old.exec("CREATE INDEX ixLotScopeAcross ON tLotScope(allDepots, depotName, goodsCode, colorCode)");
+            old.exec("UPDATE tSoftMessage SET DBVersion = '6'");
+            before = ledgerRows(old);
+        }
+        TfrmData data(env.options());
+        QVERIFY2(data.open(), qPrintable(data.lastError()));
+        Database& db = data.conn();
+        QCOMPARE(db.scalar("SELECT DBVersion FROM tSoftMessage").toInt(), NewDatabaseRows::kSchemaVersion);
+        const RecordSet indexes = db.query(
+            "SELECT name FROM sqlite_master WHERE type = 'index' AND name IN ('ixBillDetailSize', 'ixLotScopeAcross',"
+            " 'ixBillDetailSizeUncounted', 'ixLotScopeSize') ORDER BY name");
+        QCOMPARE(indexes.texts(), QStringList({"ixBillDetailSizeUncounted", "ixLotScopeSize"}));
+        QCOMPARE(ledgerRows(db), before);
+    }
+
     // The lots column keeps every lot as it was, however it is spelled,
     // dated or priced; a cut-off column is reported, not misread.
     void lotsAreKeptExactly() {
