@@ -76,8 +76,10 @@ QStringList statements() {
         // totals stay out of the indexes: a bill rewrites them for every
         // variant it touches
         "CREATE INDEX ixLotScopeDepot ON tLotScope(depotKey, goodsCode, colorCode, sizeCode)",
-        // which sizes the counted lines use (the stock query's size columns)
-        "CREATE INDEX ixLotScopeSize ON tLotScope(sizeCode) WHERE allDepots = 1",
+        // which sizes the counted lines use (the stock query's size columns);
+        // not a partial index: this engine rewrites a partial index's entry
+        // on every update of the row
+        "CREATE INDEX ixLotScopeSize ON tLotScope(sizeCode, allDepots)",
         "CREATE TABLE tLotChange (id INTEGER PRIMARY KEY, dir INTEGER, source INTEGER, lineId INTEGER,"
         " goodsCode TEXT, colorCode TEXT, sizeCode TEXT, number REAL, price REAL, sign INTEGER,"
         " makerDate TEXT, depotName TEXT, transfer INTEGER, toDepot TEXT)",
