@@ -110,14 +110,18 @@ bool QueryWindow::query() {
         if (node && node->text(0).contains('-')) filter.kindName = kindNameOfNode(node->text(0));
     }
     BusyCursor busy;
-    // One run at a time: the button waits for this one.
-    if (m_queryButton) m_queryButton->setEnabled(false);
+    // One run at a time: the button waits for this one. A disabled button
+    // gives its focus away; it gets it back after.
     struct Enable {
         QPushButton* button;
+        bool focused;
         ~Enable() {
-            if (button) button->setEnabled(true);
+            if (!button) return;
+            button->setEnabled(true);
+            if (focused) button->setFocus();
         }
-    } enable{m_queryButton};
+    } enable{m_queryButton, m_queryButton && m_queryButton->hasFocus()};
+    if (m_queryButton) m_queryButton->setEnabled(false);
     // The grids below the first show one of its rows: a new query empties them.
     for (int i = 1; i < m_models.size(); ++i) m_models[i]->clear();
     return MessageService::guard(this, [&] { runQuery(filter); });

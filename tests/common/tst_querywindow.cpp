@@ -90,6 +90,21 @@ private slots:
         QCOMPARE(env.db().scalar("SELECT count(*) FROM sqlite_master WHERE name = 'tBill'").toInt(), 1);
     }
 
+    // 查询 pressed from the keyboard keeps the focus for the next run.
+    void theQueryButtonKeepsItsFocus() {
+        TestEnv env;
+        TestQuery window(env.data());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* button = control<QPushButton>(window, "btnQuery");
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        QCOMPARE(window.ran.size(), 1);
+        QVERIFY(button->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), button);
+    }
+
     void aComparisonThatIsNoNumberRunsNothing() {
         TestEnv env;
         TestQuery window(env.data());
