@@ -1,5 +1,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "app/Data.h"
 #include "app/DatabaseSetup.h"
@@ -89,6 +90,16 @@ void addCatalogue(Database& db) {
         Fixtures::addGoods(db, code, QString("货品%1").arg(g), {"01", "02", "03"}, {"S", "M"});
         db.exec("UPDATE tGoods SET typeName = ? WHERE goodsCode = ?", {g == 1 ? "衬衫" : g == 2 ? "上装" : "下装", code});
     }
+}
+
+// A file as an earlier version of the program left it: a new shop with the
+// catalogue, which `age` then turns into that version's layout.
+void writeOlderFile(const QString& path, int pageSize, const std::function<void(Database&)>& age) {
+    Database old;
+    old.create(path, TfrmData::kDefaultDatabaseKey, pageSize);
+    DatabaseSetup::populate(old);
+    addCatalogue(old);
+    age(old);
 }
 
 BillStorage storageOf(int kind) {
@@ -434,18 +445,14 @@ private slots:
     void anOlderFileIsConvertedAndGainsItsLedger() {
         TestEnv env(false);
         const QString path = env.databasePath();
-        {
-            Database old;
-            old.create(path, TfrmData::kDefaultDatabaseKey, Database::kOldPageSize);
-            DatabaseSetup::populate(old);
-            addCatalogue(old);
+        writeOlderFile(path, Database::kOldPageSize, [](Database& old) {
             Fixtures::addNumberedBill(old, BillKindId::Purchase, "2026-01-01", "总仓", {{"G1", "01", "S", 10, 5}});
             Fixtures::addNumberedBill(old, BillKindId::Purchase, "2026-01-02", "总仓", {{"G1", "01", "S", 10, 6}});
             Fixtures::addNumberedBill(old, BillKindId::Retail, "2026-01-03", "总仓", {{"G1", "01", "S", 15, 9}});
             for (const QString& sql : LedgerSql::dropStatements()) old.exec(sql);
             old.exec("UPDATE tSoftMessage SET DBVersion = '4'");
             QCOMPARE(old.pageSize(), Database::kOldPageSize);
-        }
+        });
         TfrmData data(env.options());
         QVERIFY2(data.open(), qPrintable(data.lastError()));
         Database& db = data.conn();
@@ -466,11 +473,7 @@ private slots:
     void aVersionFiveLedgerIsBuiltAnew() {
         TestEnv env(false);
         const QString path = env.databasePath();
-        {
-            Database old;
-            old.create(path, TfrmData::kDefaultDatabaseKey);
-            DatabaseSetup::populate(old);
-            addCatalogue(old);
+        writeOlderFile(path, Database::kPageSize, [](Database& old) {
             Fixtures::addNumberedBill(old, BillKindId::Purchase, "2026-01-01", "总仓", {{"G2", "02", "M", 4, 7}});
             Fixtures::addNumberedBill(old, BillKindId::Purchase, "2026-01-02", "总仓", {{"G1", "01", "S", 10, 5}});
             old.exec("DROP TABLE tLotChange");
@@ -479,7 +482,7 @@ private slots:
                      " sign INTEGER, makerDate TEXT, depotName TEXT, transfer INTEGER, toDepot TEXT)");
             old.exec("UPDATE tBillDetail SET number = 6 WHERE goodsCode = 'G1'");  // logged, not applied
             old.exec("UPDATE tSoftMessage SET DBVersion = '5'");
-        }
+        });
         TfrmData data(env.options());
         QVERIFY2(data.open(), qPrintable(data.lastError()));
         Database& db = data.conn();
@@ -504,11 +507,7 @@ private slots:
         TestEnv env(false);
         const QString path = env.databasePath();
         QStringList before;
-        {
-            Database old;
-            old.create(path, TfrmData::kDefaultDatabaseKey);
-            DatabaseSetup::populate(old);
-            addCatalogue(old);
+        writeOlderFile(path, Database::kPageSize, [&before](Database& old) {
             Fixtures::addNumberedBill(old, BillKindId::Purchase, "2026-01-01", "总仓", {{"G1", "01", "S", 4, 7}});
             LotLedger::applyPending(old);
             old.exec("DROP INDEX ixBillDetailSizeUncounted");
@@ -517,7 +516,7 @@ private slots:
             old.exec("CREATE INDEX ixLotScopeAcross ON tLotScope(allDepots, depotName, goodsCode, colorCode)");
             old.exec("UPDATE tSoftMessage SET DBVersion = '6'");
             before = ledgerRows(old);
-        }
+        });
         TfrmData data(env.options());
         QVERIFY2(data.open(), qPrintable(data.lastError()));
         Database& db = data.conn();
