@@ -125,6 +125,9 @@ void upgrade(Database& db) {
     // through its scopes, the others through an index of their own.
     if (version < 7) {
         db.exec("DROP INDEX IF EXISTS ixBillDetailSize");
+        // The first ledger kept its lots in a table of their own; the
+        // steps since left it behind, unread.
+        db.exec("DROP TABLE IF EXISTS tLot");
         for (const QString& index : SchemaSql::indexStatements())
             if (index.contains("ixBillDetailSizeUncounted"))
                 db.exec(QString(index).replace("CREATE INDEX", "CREATE INDEX IF NOT EXISTS"));

@@ -502,7 +502,7 @@ private slots:
 
     // Version 6 kept a size index over every line and one over the ledger
     // for the sizes-across view: both give way to smaller ones; the ledger
-    // stays as it is.
+    // stays as it is, a leftover lot table of the first ledger goes.
     void aVersionSixFileSwapsItsSizeIndexes() {
         TestEnv env(false);
         const QString path = env.databasePath();
@@ -514,6 +514,9 @@ private slots:
             old.exec("DROP INDEX ixLotScopeSize");
             old.exec("CREATE INDEX ixBillDetailSize ON tBillDetail(sizeCode)");
             old.exec("CREATE INDEX ixLotScopeAcross ON tLotScope(allDepots, depotName, goodsCode, colorCode)");
+            // the first ledger's lot table, left behind by the step to version 6
+            old.exec("CREATE TABLE tLot (lotId INTEGER PRIMARY KEY, scopeId INTEGER NOT NULL, goodsCode TEXT)");
+            old.exec("CREATE INDEX ixLotScope ON tLot(scopeId)");
             old.exec("UPDATE tSoftMessage SET DBVersion = '6'");
             before = ledgerRows(old);
         });
@@ -525,6 +528,7 @@ private slots:
             "SELECT name FROM sqlite_master WHERE type = 'index' AND name IN ('ixBillDetailSize', 'ixLotScopeAcross',"
             " 'ixBillDetailSizeUncounted', 'ixLotScopeSize') ORDER BY name");
         QCOMPARE(indexes.texts(), QStringList({"ixBillDetailSizeUncounted", "ixLotScopeSize"}));
+        QCOMPARE(db.scalar("SELECT count(*) FROM sqlite_master WHERE tbl_name = 'tLot'").toInt(), 0);
         QCOMPARE(ledgerRows(db), before);
     }
 
