@@ -19,8 +19,8 @@
 #include "app/LotLedger.h"
 #include "app/Transaction.h"
 #include "schema/BillKinds.h"
-#include "trading/BillStorages.h"
-#include "trading/BillStore.h"
+#include "engine/BillStorages.h"
+#include "engine/BillStore.h"
 
 namespace {
 

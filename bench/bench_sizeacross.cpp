@@ -20,7 +20,7 @@
 #include "common/DataGrid.h"
 #include "common/GridPrint.h"
 #include "sizeacross/SizeAcrossView.h"
-#include "trading/BillStore.h"
+#include "engine/BillStore.h"
 #include "trading/TradingKinds.h"
 
 namespace {

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     GoodsLinesPanel* panel = count.goodsLines();
     QElapsedTimer t;
     t.start();
-    for (int r = 0; r < barcodes.rowCount(); ++r) panel->scan(barcodes.value(r, 0).toString(), 1);
+    for (int r = 0; r < barcodes.rowCount(); ++r) panel->scan(barcodes.value(r, 0).toString(), "1");
     const double scanning = t.nsecsElapsed() / 1e6;
     const int scanned = panel->count();
 

@@ -46,10 +46,9 @@ bool TfrmData::openFile() {
         m_conn.open(m_databasePath, key);
         DatabaseSetup::convertPages(m_conn, key);
         DatabaseSetup::upgrade(m_conn);
-        // Lines written without the ledger's commit step (by another program)
-        // are in its log: applied before anything reads the ledger.
+        // Lines written outside the bill store (by another program) are in
+        // the ledger's log: applied before anything reads the ledger.
         LotLedger::applyPending(m_conn);
-        LotLedger::attach(m_conn);
         return true;
     } catch (const DbError& e) {
         m_lastError = e.message();

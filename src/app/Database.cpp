@@ -162,31 +162,8 @@ bool Statement::next() {
     fail();
 }
 
-namespace {
-// A statement that changes rows (what a commit step may have to follow).
-bool changesRows(const QString& sql) {
-    const QString start = sql.trimmed().left(8).toUpper();
-    for (const char* verb : {"INSERT", "UPDATE", "DELETE", "REPLACE"})
-        if (start.startsWith(QLatin1String(verb))) return true;
-    return false;
-}
-}  // namespace
 
 void Statement::run() {
-    // A change made outside any transaction is committed with the
-    // connection's commit step too: it gets a transaction of its own.
-    if (m_db->m_commitStep && m_db->m_depth == 0 && changesRows(m_sql)) {
-        m_db->begin();
-        try {
-            while (next()) {
-            }
-            m_db->commit();
-        } catch (...) {
-            m_db->rollback();
-            throw;
-        }
-        return;
-    }
     while (next()) {
     }
 }
@@ -424,7 +401,6 @@ void Database::close() noexcept {
     m_db = nullptr;
     m_depth = 0;
     m_pageSize = 0;
-    m_commitStep = nullptr;
     m_path.clear();
 }
 
@@ -504,24 +480,8 @@ void Database::begin() {
     ++m_depth;
 }
 
-void Database::setCommitStep(std::function<void(Database&)> step) {
-    m_commitStep = std::move(step);
-}
-
 void Database::commit() {
     if (m_depth == 0) throw DbError(QStringLiteral("没有活动的事务"));
-    if (m_depth == 1 && m_commitStep && !m_inCommitStep) {
-        // What the step writes belongs to this transaction: a failure leaves
-        // the transaction open for the caller's guard to roll back.
-        m_inCommitStep = true;
-        try {
-            m_commitStep(*this);
-        } catch (...) {
-            m_inCommitStep = false;
-            throw;
-        }
-        m_inCommitStep = false;
-    }
     if (m_depth == 1)
         exec("COMMIT");
     else

@@ -128,10 +128,6 @@ public:
     void commit();
     void rollback() noexcept;
     int transactionDepth() const { return m_depth; }
-    // Runs before every outermost COMMIT, inside the transaction: what it
-    // writes is committed with the rest; when it throws, nothing is
-    // committed. Cleared when the connection closes.
-    void setCommitStep(std::function<void(Database&)> step);
 
     sqlite3* handle() const { return m_db; }
 
@@ -152,7 +148,5 @@ private:
     QString m_path;
     int m_depth = 0;
     int m_pageSize = 0;
-    std::function<void(Database&)> m_commitStep;
-    bool m_inCommitStep = false;
     QHash<QString, sqlite3_stmt*> m_cache;  // idle prepared statements by text
 };

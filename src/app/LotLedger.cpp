@@ -216,10 +216,6 @@ void withoutLog(Database& db, const std::function<void()>& work) {
     tx.commit();
 }
 
-void attach(Database& db) {
-    db.setCommitStep([](Database& conn) { applyPending(conn); });
-}
-
 void fillStock(Database& db, const StockFilter& filter, FifoSummary* summary) {
     if (perLine(filter)) {
         buildFifoStock(db, filter, summary);

@@ -10,8 +10,9 @@ struct StockFilter;
 // The lot ledger: per goods variant and depot, and per variant over every
 // depot, what was received and issued and which receipts are still (partly)
 // in stock, first in, first out. Triggers log every change of a counted
-// movement; the ledger applies the log within the transaction that wrote
-// it, so the stock answers read a few rows per variant instead of every line.
+// movement; the bill store applies the log within the transaction that
+// wrote it (applyPending before its commit), and every stock answer applies
+// what is left first (a line written by hand, by another program), so the stock answers read a few rows per variant instead of every line.
 //
 // A change at the end of a variant's history (an issue, a receipt after its
 // oldest lot in stock, a receipt or issue taken away where nothing was used
@@ -34,10 +35,6 @@ void rebuild(Database& db);
 // logging each line, then rebuilds the ledger; inside one transaction, so
 // a failure leaves the log switched on and the ledger as it was.
 void withoutLog(Database& db, const std::function<void()>& work);
-
-// Every outermost commit on the connection first brings the ledger up to
-// date, inside the transaction being committed.
-void attach(Database& db);
 
 // The stock query's work table: tTempDepotCount as buildFifoStock fills it
 // for the same filter, with the same rows in the same order. Depot, goods

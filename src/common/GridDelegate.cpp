@@ -1,5 +1,7 @@
 #include "GridDelegate.h"
 
+#include "engine/ValueRules.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -39,7 +41,21 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) const {
     const GridColumn& column = m_grid->layoutModel()->columns()[index.column()];
-    if (column.pickList.isEmpty()) return QStyledItemDelegate::createEditor(parent, option, index);
+    if (column.pickList.isEmpty()) {
+        // A number is typed as text, decimal point and sign included: the
+        // grid's edit handler applies the value's rule with its message,
+        // and what is stored is the number (never the text, never a spin
+        // box's silent clamping).
+        const QVariant value = index.data(Qt::EditRole);
+        const int type = value.typeId();
+        const bool numeric = column.decimals >= 0 || type == QMetaType::Double || type == QMetaType::Int ||
+                             type == QMetaType::LongLong;
+        if (!numeric) return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* edit = new QLineEdit(parent);
+        edit->setProperty("numericCell", true);
+        edit->setFrame(false);
+        return edit;
+    }
     auto* combo = new QComboBox(parent);
     combo->setEditable(true);
     combo->addItems(column.pickList);
@@ -47,6 +63,11 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 }
 
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (editor->property("numericCell").toBool()) {
+        const QVariant value = index.data(Qt::EditRole);
+        static_cast<QLineEdit*>(editor)->setText(value.isNull() ? QString() : QString::number(value.toDouble(), 'g', 15));
+        return;
+    }
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         combo->setCurrentText(index.data(Qt::EditRole).toString());
         return;
@@ -66,6 +87,16 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
     else if (auto* line = qobject_cast<QLineEdit*>(editor))
         typed = line->text();
     if (typed.isValid() && m_grid->takeEdit(index.row(), index.column(), typed)) return;
+    if (editor->property("numericCell").toBool()) {
+        // Blank clears the cell; text that is no number leaves it as it was.
+        const QString text = typed.toString().trimmed();
+        if (text.isEmpty()) {
+            model->setData(index, QVariant(), Qt::EditRole);
+        } else if (const std::optional<double> number = ValueRules::parseNumber(text)) {
+            model->setData(index, *number, Qt::EditRole);
+        }
+        return;
+    }
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         model->setData(index, combo->currentText(), Qt::EditRole);
         return;

@@ -1,5 +1,7 @@
 #include "NumericInput.h"
 
+#include "engine/ValueRules.h"
+
 #include <cmath>
 
 #include <QLineEdit>
@@ -68,14 +70,9 @@ bool readNumberField(QWidget* parent, QLineEdit* field, const QString& caption, 
 }
 
 QString quantityRefusal(const QString& typed, int quantityDecimals) {
-    bool ok = false;
-    const double number = typed.trimmed().toDouble(&ok);
-    if (!ok) return QStringLiteral("“数量”不是有效的数字，请重新输入！");
-    return quantityRefusal(number, quantityDecimals);
+    return ValueRules::quantityRefusal(typed, quantityDecimals);
 }
 
 QString quantityRefusal(double number, int quantityDecimals) {
-    if (number < 0) return QStringLiteral("数量不能为负数，请重新输入！");
-    if (quantityDecimals == 0 && number != std::floor(number)) return QStringLiteral("数量必须是整数，请重新输入！");
-    return {};
+    return ValueRules::quantityRefusal(number, quantityDecimals);
 }

@@ -10,12 +10,12 @@
 #include "app/Database.h"
 #include "app/LotLedger.h"
 #include "app/Transaction.h"
-#include "common/BillNumbering.h"
+#include "engine/BillNumbering.h"
 #include "masters/SizeStore.h"
 #include "schema/BillKinds.h"
-#include "trading/BillStorages.h"
-#include "trading/BillStore.h"
-#include "trading/LinkStore.h"
+#include "engine/BillStorages.h"
+#include "engine/BillStore.h"
+#include "engine/LinkStore.h"
 
 namespace {
 // Counter sales are paid on the spot: the bill is settled as it is written.

@@ -4,7 +4,7 @@
 #include "app/Transaction.h"
 #include "schema/BillKinds.h"
 #include "stock/StockKinds.h"
-#include "trading/BillStore.h"
+#include "engine/BillStore.h"
 #include "trading/TradingKinds.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QMap>
 
 #include "FindKeys.h"
-#include "trading/BillParts.h"
+#include "engine/BillParts.h"
 
 class BillEditor;
 class QCheckBox;

@@ -8,7 +8,7 @@
 #include "app/Data.h"
 #include "app/MessageService.h"
 #include "schema/BillKinds.h"
-#include "trading/BillStorages.h"
+#include "engine/BillStorages.h"
 
 namespace {
 const QString kTip = QStringLiteral("提示");
@@ -18,16 +18,7 @@ const BillKindDescription& cashMoveKind() {
     static const BillKindDescription kind = [] {
         BillKindDescription k;
         k.windowClass = "TfrmCashRemove";
-        k.storage = BillStorages::plainBill(BillKindId::CashMove);
-        BillStorage& s = k.storage;
-        s.head = {{HeadField::Code, "billcode"},   {HeadField::Date, "makeDate"},
-                  {HeadField::SaveDate, "saveDate"}, {HeadField::Draft, "isDraft"},
-                  {HeadField::Link, "aboutBillCode"}, {HeadField::Remark, "remark"},
-                  {HeadField::Extra, "moveType"}};
-        s.lines = {{LineField::BillCode, "moveCode"},
-                   {LineField::Extra, "moveObjectCode"},
-                   {LineField::Extra, "moveObjectName"},
-                   {LineField::Extra, "moveMoney"}};
+        k.takeSpec(BillKindId::CashMove);
         k.header = {{HeadField::Extra, QStringLiteral("调整类型："), "cmbMoveType", "moveType",
                      {QStringLiteral("结算调整"), QStringLiteral("其它")}},
                     {HeadField::Link, QStringLiteral("关联结算单号："), "edtAboutBill"},

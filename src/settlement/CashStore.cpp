@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "app/Database.h"
-#include "common/BillNumbering.h"
+#include "engine/BillNumbering.h"
 #include "schema/BillKinds.h"
 
 QStringList CashStore::accountNames() {

@@ -17,9 +17,9 @@
 #include "common/WidgetHelpers.h"
 #include "masters/PartnerStore.h"
 #include "schema/BillKinds.h"
-#include "trading/BillStorages.h"
+#include "engine/BillStorages.h"
 #include "trading/BillKindParts.h"
-#include "trading/BillWriteHook.h"
+#include "engine/BillWriteHook.h"
 #include "trading/SettlementRequest.h"
 
 namespace {
@@ -49,18 +49,8 @@ const BillKindDescription& expenseKind() {
     static const BillKindDescription kind = [] {
         BillKindDescription k;
         k.windowClass = "TfrmFYBill";
-        k.storage = BillStorages::plainBill(BillKindId::Expense);
-        BillStorage& s = k.storage;
-        s.head = {{HeadField::Code, "billCode"},    {HeadField::Date, "makeDate"},   {HeadField::SaveDate, "saveDate"},
-                  {HeadField::Draft, "isDraft"},    {HeadField::Link, "aboutBillCode"}, {HeadField::Remark, "remark"},
-                  {HeadField::Extra, "FYKind"},     {HeadField::Extra, "chooseObject"},
-                  {HeadField::Extra, "objectName"}, {HeadField::Extra, "balanceKind"},
-                  {HeadField::Extra, "FYMoney"},    {HeadField::Extra, "payMoney"}};
-        s.lines = {{LineField::BillCode, "feiYongCode"},
-                   {LineField::Extra, "feiYongName"},
-                   {LineField::Extra, "feiYongMoney"},
-                   {LineField::Extra, "remark"}};
-        s.hooks << std::make_shared<ExpensePosts>();
+        k.takeSpec(BillKindId::Expense);
+        k.storage.hooks << std::make_shared<ExpensePosts>();
         k.header = {{HeadField::Link, QStringLiteral("关联单据："), "RzBEGLDJ"},
                     {HeadField::Remark, QStringLiteral("备 注："), "edtRemark"}};
         k.linkChooser = "TfrmAboutBill";

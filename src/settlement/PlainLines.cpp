@@ -8,7 +8,7 @@
 #include "common/DataGrid.h"
 #include "common/GridPrint.h"
 #include "common/Layouts.h"
-#include "trading/BillStore.h"
+#include "engine/BillStore.h"
 
 PlainLines::PlainLines(TfrmData& data, const BillKindDescription& kind, const QString& layout,
                        const QString& moneyColumn, QWidget* parent)

@@ -4,8 +4,8 @@
 
 #include "SettlementStore.h"
 #include "trading/BillKindParts.h"
-#include "trading/BillStorages.h"
-#include "trading/BillWriteHook.h"
+#include "engine/BillStorages.h"
+#include "engine/BillWriteHook.h"
 #include "schema/BillKinds.h"
 
 namespace {
@@ -30,20 +30,8 @@ BillKindDescription settlementKind(bool purchase) {
     const SettlementSide& side = settlementSide(purchase);
     BillKindDescription k;
     k.windowClass = purchase ? "TfrmStockBalance" : "TfrmSaleBalance";
-    k.storage = BillStorages::plainBill(purchase ? BillKindId::PurchaseSettlement : BillKindId::SalesSettlement);
-    BillStorage& s = k.storage;
-    s.head = {{HeadField::Code, "billCode"},         {HeadField::KindText, "billType"},
-              {HeadField::Partner, "connectUnit"},   {HeadField::OldBill, "OldBillCode"},
-              {HeadField::Maker, "maker"},           {HeadField::Date, "makeDate"},
-              {HeadField::SaveDate, "saveDate"},     {HeadField::Remark, "remark"},
-              {HeadField::Draft, "isDraft"},         {HeadField::Extra, "balanceMoney"},
-              {HeadField::Extra, "leaveMoney"},      {HeadField::Extra, "payLeaveMoney"},
-              {HeadField::Extra, "balanceType"},     {HeadField::Extra, "balanceKind"},
-              {HeadField::Extra, "useLeave"}};
-    s.lines = {{LineField::BillCode, "balanceCode"}};
-    for (const char* c : {"balanceDetailCode", "balanceKind", "date", "totalMoney", "costMoney", "payMoney", "oweMoney"})
-        s.lines << LineColumn{LineField::Extra, c};
-    s.hooks << std::make_shared<SettlementPays>(purchase);
+    k.takeSpec(purchase ? BillKindId::PurchaseSettlement : BillKindId::SalesSettlement);
+    k.storage.hooks << std::make_shared<SettlementPays>(purchase);
 
     k.header = {{HeadField::Partner, purchase ? QStringLiteral("供 货 商：") : QStringLiteral("客    户："), "RzBEProvider"},
                 {HeadField::OldBill, QStringLiteral("手工单号："), "edtOldBill"},
@@ -51,7 +39,6 @@ BillKindDescription settlementKind(bool purchase) {
                 {HeadField::Remark, QStringLiteral("备    注："), "edtRemark"}};
     k.partnerPickerMode = purchase ? 13 : 14;
     k.focusHeaderOnNew = true;  // the partner
-    k.partnerKind = side.partnerKind;
     k.keyHint = QStringLiteral("F2-开单 F3-编辑 F4-删除 F5-结算 F7-取消 F8-前单 F9-后单 F10-打印 F12-关闭");
     k.actions = {{BillAction::New, "btnNew", QStringLiteral("开单"), Qt::Key_F2},
                  {BillAction::Edit, "btnEdit", QStringLiteral("编辑"), Qt::Key_F3},
@@ -69,8 +56,6 @@ BillKindDescription settlementKind(bool purchase) {
     k.listLayout = "balance";
     k.listFields = {"isDraft", "billCode", "connectUnit", "maker"};
     k.listJoin = purchase ? PartnerJoin::Provider : PartnerJoin::Custom;
-    k.checks = {{BillCheck::What::Partner,
-                 purchase ? QStringLiteral("请选择供货商后再结算！") : QStringLiteral("请选择客户后再保存！")}};
     k.findKey = purchase ? "stockBalance" : "saleBalance";
     return k;
 }

@@ -3,7 +3,7 @@
 #include "app/Data.h"
 #include "common/DataGrid.h"
 #include "common/Layouts.h"
-#include "trading/BillStore.h"
+#include "engine/BillStore.h"
 
 SettlementLines::SettlementLines(TfrmData& data, const BillKindDescription& kind, const QString& layout,
                                  QWidget* parent)

@@ -5,7 +5,7 @@
 #include "CashStore.h"
 #include "SettlementKinds.h"
 #include "app/Database.h"
-#include "common/BillNumbering.h"
+#include "engine/BillNumbering.h"
 #include "schema/BillKinds.h"
 
 namespace {

@@ -4,12 +4,13 @@
 
 #include "StockChainStore.h"
 #include "app/Database.h"
-#include "trading/BillRecord.h"
+#include "engine/BillKindSpec.h"
+#include "engine/BillStore.h"
+#include "schema/BillKinds.h"
+#include "engine/BillRecord.h"
 
 void CountWritesProfitLoss::afterSave(Database& db, const BillStorage&, const BillHead& head, bool draft,
                                       const QDate& today) const {
-    db.exec("UPDATE tBillDetail SET number = ROUND(number), money = ROUND(number) * price WHERE billCode = ?",
-            {head.code});
     if (!draft) StockChainStore(db).writeProfitLoss(head.code, today);
 }
 
@@ -19,16 +20,12 @@ void CountWritesProfitLoss::afterPost(Database& db, const BillStorage&, const QS
 
 void ConfirmWritesAdjustment::afterSave(Database& db, const BillStorage&, const BillHead& head, bool draft,
                                         const QDate& today) const {
-    db.exec(
-        "UPDATE tYingKuiDetail SET number1 = ROUND(number1), number2 = ROUND(number2), number = ROUND(number),"
-        " money = ROUND(number) * price WHERE billCode = ?",
-        {head.code});
     if (!draft) StockChainStore(db).writeAdjustment(head.code, today);
 }
 
 void ConfirmWritesAdjustment::afterPost(Database& db, const BillStorage&, const QString& code) const {
     const QDate today = QDate::currentDate();
-    db.exec("UPDATE tYingKui SET saveDate = ? WHERE billCode = ?", {today, code});
+    BillStore(db, KindRegistry::spec(BillKindId::ProfitLoss).storage).markPosted(code, today);
     StockChainStore(db).writeAdjustment(code, today);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "trading/BillWriteHook.h"
+#include "engine/BillWriteHook.h"
 
 // What the stock documents' writes cause, inside the same transaction.
 

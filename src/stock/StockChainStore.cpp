@@ -3,12 +3,30 @@
 #include <QtMath>
 
 #include "app/Database.h"
-#include "common/BillNumbering.h"
+#include "app/DbError.h"
+#include "engine/BillService.h"
+#include "engine/BillStore.h"
 #include "schema/BillKinds.h"
 
 namespace {
 QString iso(const QDate& date) {
     return date.toString(Qt::ISODate);
+}
+
+// Writes a bill another bill's write causes; a refusal (goods gone from the
+// catalogue since the count) stops the whole write.
+QString writeChained(Database& db, int kindId, BillDraft draft, bool asDraft, const QDate& today) {
+    const BillKindSpec& kind = KindRegistry::spec(kindId);
+    draft.head.code = BillStore(db, kind.storage).newCode(today);
+    Answers keepAll;  // the counts' zero lines were answered on the count
+    for (int r = 0; r < draft.lines.size(); ++r) keepAll.keepLines << r;
+    const BillOutcome out = BillService::forChainedWrite(db, today).save(kind, draft, asDraft, false, keepAll);
+    if (out.refusal) throw DbError(out.refusal->message);
+    return out.code;
+}
+
+QDate dateOf(const QVariant& stored) {
+    return QDate::fromString(stored.toString().left(10), Qt::ISODate);
 }
 }  // namespace
 
@@ -47,8 +65,9 @@ QHash<QString, double> StockChainStore::bookStock(const QString& billCode, const
 
 QList<StockChainStore::Count> StockChainStore::counts(const QString& billCode) {
     Statement st = m_db.prepare(
-        "SELECT goodsCode, colorCode, sizeCode, number, price FROM tBillDetail WHERE billCode = ?"
-        " ORDER BY BillDetailID");
+        "SELECT d.goodsCode, d.colorCode, d.sizeCode, d.number, d.price, c.colorName, z.sizeName"
+        " FROM tBillDetail d LEFT JOIN Dict_color c ON c.colorCode = d.colorCode"
+        " LEFT JOIN Dict_size z ON z.sizeCode = d.sizeCode WHERE d.billCode = ? ORDER BY d.BillDetailID");
     st.bind({billCode});
     QList<Count> out;
     QHash<QString, int> at;
@@ -61,7 +80,7 @@ QList<StockChainStore::Count> StockChainStore::counts(const QString& billCode) {
             continue;
         }
         at.insert(v.key(), out.size());
-        out << Count{v, counted, st.realAt(4)};
+        out << Count{v, st.value(5).toString(), st.value(6).toString(), counted, st.realAt(4)};
     }
     return out;
 }
@@ -70,69 +89,59 @@ QString StockChainStore::writeProfitLoss(const QString& countCode, const QDate& 
     const RecordSet head =
         m_db.query("SELECT depotName, makerDate, f_user, maker FROM tBill WHERE billCode = ?", {countCode});
     if (head.isEmpty()) return {};
-    const QString depot = head.value(0, "depotName").toString();
-    const QDate date = QDate::fromString(head.value(0, "makerDate").toString().left(10), Qt::ISODate);
-    const QList<Count> lines = counts(countCode);
-    const QHash<QString, double> book = bookStock(countCode, depot, date);
-
-    const QString code = newBillCode(m_db, billPrefix(m_db, BillKindId::ProfitLoss), "tYingKui", today);
-    m_db.exec(
-        "INSERT INTO tYingKui (billCode, OldBill, f_user, maker, depotName, glBillCode, makeDate, isDraft)"
-        " VALUES (?, '', ?, ?, ?, ?, ?, 1)",
-        {code, head.value(0, "f_user"), head.value(0, "maker"), depot, countCode, iso(date)});
-    Statement insert = m_db.prepare(
-        "INSERT INTO tYingKuiDetail (billCode, goodsCode, colorCode, sizeCode, number1, number2, number, price,"
-        " money) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    for (const Count& c : lines) {
+    BillDraft draft;
+    draft.head.depot = head.value(0, "depotName").toString();
+    draft.head.date = dateOf(head.value(0, "makerDate"));
+    draft.head.handler = head.value(0, "f_user").toString();
+    draft.head.maker = head.value(0, "maker").toString();
+    draft.head.orderCode = countCode;
+    const QHash<QString, double> book = bookStock(countCode, draft.head.depot, draft.head.date);
+    for (const Count& c : counts(countCode)) {
         const double onBook = book.value(c.variant.key(), 0);
         const double difference = c.counted - onBook;
-        insert
-            .bind({code, c.variant.goodsCode, c.variant.colorCode, c.variant.sizeCode, c.counted, onBook,
-                   difference, c.price, difference * c.price})
-            .run();
+        draft.lines << BillLine{c.variant.goodsCode, c.colorName, c.sizeName, difference, 1, c.price,
+                                difference * c.price, {{"number1", c.counted}, {"number2", onBook}}};
     }
-    return code;
+    return writeChained(m_db, BillKindId::ProfitLoss, draft, true, today);
 }
 
 QString StockChainStore::writeAdjustment(const QString& profitLossCode, const QDate& today) {
     const RecordSet head = m_db.query(
         "SELECT depotName, makeDate, f_user, maker FROM tYingKui WHERE billCode = ?", {profitLossCode});
     if (head.isEmpty()) return {};
-    const BillKind& kind = billKind(BillKindId::Adjustment);
-    const QString code = newBillCode(m_db, billPrefix(m_db, kind.id), kind.headTable, today);
-    m_db.exec(
-        "INSERT INTO tBill (billCode, oldBill, billType, isDraft, inOrOut, f_user, maker, depotName, GLbillcode,"
-        " makerDate, saveDate, remark) VALUES (?, '', ?, 0, '', ?, ?, ?, ?, ?, ?, '')",
-        {code, kind.kindText, head.value(0, "f_user"), head.value(0, "maker"), head.value(0, "depotName"),
-         profitLossCode.trimmed(), head.value(0, "makeDate").toString().left(10), iso(today)});
+    BillDraft draft;
+    draft.head.depot = head.value(0, "depotName").toString();
+    draft.head.date = dateOf(head.value(0, "makeDate"));
+    draft.head.handler = head.value(0, "f_user").toString();
+    draft.head.maker = head.value(0, "maker").toString();
+    draft.head.orderCode = profitLossCode.trimmed();
     // The stored difference is applied, whatever moved since the count.
-    m_db.exec(
-        "INSERT INTO tBillDetail (billCode, goodsCode, colorCode, sizeCode, number, number1, number2, price,"
-        " money, sign)"
-        " SELECT ?, goodsCode, colorCode, sizeCode, ROUND(number1) - ROUND(number2), ROUND(number2),"
-        " ROUND(number1), price, (ROUND(number1) - ROUND(number2)) * price, 1"
-        " FROM tYingKuiDetail WHERE billCode = ? AND ROUND(number1) <> ROUND(number2) ORDER BY id",
-        {code, profitLossCode});
-    return code;
+    Statement st = m_db.prepare(
+        "SELECT d.goodsCode, c.colorName, z.sizeName, ROUND(d.number1), ROUND(d.number2), d.price"
+        " FROM tYingKuiDetail d LEFT JOIN Dict_color c ON c.colorCode = d.colorCode"
+        " LEFT JOIN Dict_size z ON z.sizeCode = d.sizeCode"
+        " WHERE d.billCode = ? AND ROUND(d.number1) <> ROUND(d.number2) ORDER BY d.id");
+    st.bind({profitLossCode});
+    while (st.next()) {
+        const double counted = st.realAt(3), onBook = st.realAt(4), price = st.realAt(5);
+        const double difference = counted - onBook;
+        draft.lines << BillLine{st.value(0).toString(), st.value(1).toString(), st.value(2).toString(), difference,
+                                1, price, difference * price, {{"number1", onBook}, {"number2", counted}}};
+    }
+    return writeChained(m_db, BillKindId::Adjustment, draft, false, today);
 }
 
 void StockChainStore::compareWithBook(const QString& adjustmentCode, const QString& depot, const QDate& date,
                                       bool draft) {
-    const QList<Count> lines = counts(adjustmentCode);
     const QHash<QString, double> book = bookStock(adjustmentCode, depot, date);
-    m_db.exec("DELETE FROM tBillDetail WHERE billCode = ?", {adjustmentCode});
-    Statement insert = m_db.prepare(
-        "INSERT INTO tBillDetail (billCode, goodsCode, colorCode, sizeCode, number, number1, number2, price,"
-        " money, sign) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    const int sign = draft ? 0 : billKind(BillKindId::Adjustment).postedSign;
-    for (const Count& c : lines) {
+    QList<BillLine> lines;
+    for (const Count& c : counts(adjustmentCode)) {
         const double onBook = book.value(c.variant.key(), 0);
         const double difference = c.counted - onBook;
-        insert
-            .bind({adjustmentCode, c.variant.goodsCode, c.variant.colorCode, c.variant.sizeCode, difference, onBook,
-                   c.counted, c.price, difference * c.price, sign})
-            .run();
+        lines << BillLine{c.variant.goodsCode, c.colorName, c.sizeName, difference, 1, c.price, difference * c.price,
+                          {{"number1", onBook}, {"number2", c.counted}}};
     }
+    BillStore(m_db, KindRegistry::spec(BillKindId::Adjustment).storage).replaceLines(adjustmentCode, lines, draft);
 }
 
 QString StockChainStore::profitLossOf(const QString& countCode) {
@@ -148,16 +157,16 @@ QString StockChainStore::adjustmentOf(const QString& profitLossCode) {
 }
 
 void StockChainStore::removeDraftProfitLoss(const QString& countCode) {
-    m_db.exec(
-        "DELETE FROM tYingKuiDetail WHERE billCode IN"
-        " (SELECT billCode FROM tYingKui WHERE glBillCode = ? AND isDraft <> 0)",
-        {countCode});
-    m_db.exec("DELETE FROM tYingKui WHERE glBillCode = ? AND isDraft <> 0", {countCode});
+    const RecordSet drafts =
+        m_db.query("SELECT billCode FROM tYingKui WHERE glBillCode = ? AND isDraft <> 0", {countCode});
+    BillStore store(m_db, KindRegistry::spec(BillKindId::ProfitLoss).storage);
+    for (int r = 0; r < drafts.rowCount(); ++r) store.remove(drafts.value(r, 0).toString());
 }
 
 void StockChainStore::reopenProfitLoss(const QString& adjustmentCode) {
-    m_db.exec(
-        "UPDATE tYingKui SET isDraft = 1, saveDate = NULL WHERE billCode ="
-        " (SELECT GLbillcode FROM tBill WHERE billCode = ? AND COALESCE(GLbillcode, '') <> '')",
-        {adjustmentCode});
+    const QString profitLoss =
+        m_db.scalar("SELECT GLbillcode FROM tBill WHERE billCode = ? AND COALESCE(GLbillcode, '') <> ''",
+                    {adjustmentCode})
+            .toString();
+    if (!profitLoss.isEmpty()) BillStore(m_db, KindRegistry::spec(BillKindId::ProfitLoss).storage).reopen(profitLoss);
 }

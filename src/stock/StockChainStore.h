@@ -7,10 +7,13 @@
 
 class Database;
 
-// The reads and writes that link the stock documents: the book quantity a
-// count is compared with, the profit-and-loss bill a posted stocktaking
-// writes, the adjustment a confirmed profit-and-loss bill writes. Every
-// write runs inside the caller's transaction (the bill write that causes it).
+// The reads that link the stock documents and the bills they cause: the
+// book quantity a count is compared with, the profit-and-loss bill a posted
+// stocktaking writes, the adjustment a confirmed profit-and-loss bill
+// writes. The bills are drafts handed to the bill service (its chained
+// writes), which stores them through the kinds' store; nothing here writes
+// a bill table. Every write runs inside the caller's transaction (the bill
+// write that causes it).
 class StockChainStore {
 public:
     // One goods variant, by codes.
@@ -21,6 +24,7 @@ public:
     // A counted variant: the counts of its lines added up, the first line's price.
     struct Count {
         Variant variant;
+        QString colorName, sizeName;
         double counted = 0;
         double price = 0;
     };

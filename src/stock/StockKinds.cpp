@@ -2,7 +2,7 @@
 
 #include "StockChainHooks.h"
 #include "trading/BillKindParts.h"
-#include "trading/BillStorages.h"
+#include "engine/BillStorages.h"
 
 namespace {
 using Price = GoodsPickerMode::Price;
@@ -18,12 +18,6 @@ QList<HeaderFieldDef> countHeader() {
             {HeadField::Maker, QStringLiteral("制单人："), "edtMaker"},
             {HeadField::OldBill, QStringLiteral("手工单号："), "edtOldBill"},
             {HeadField::Remark, QStringLiteral("备    注："), "edtRemark"}};
-}
-
-QList<BillCheck> countChecks() {
-    return {{BillCheck::What::Depot, QStringLiteral("请选择盘点仓后再保存！")},
-            {BillCheck::What::HasLines, QStringLiteral("请在单据中添加货品后保存！")},
-            {BillCheck::What::GoodsLines, {}}};
 }
 
 QList<PrintField> countPrintFields() {
@@ -55,7 +49,7 @@ GoodsLinesDef stockLines(const QString& layout, const QString& callerKey, int ad
 BillKindDescription stockKind(int kindId, const char* windowClass, const QString& post) {
     BillKindDescription k;
     k.windowClass = windowClass;
-    k.storage = BillStorages::stockBill(kindId);
+    k.takeSpec(kindId);
     k.keyHint = keyHint(post);
     k.focusHeaderOnNew = true;  // the (out) depot
     k.actions = BillKindParts::goodsBillActions(post, {});
@@ -75,11 +69,6 @@ const BillKindDescription& transferKind() {
                     {HeadField::Maker, QStringLiteral("制单人："), "edtMaker"},
                     {HeadField::OldBill, QStringLiteral("手工单号："), "edtOldBill"},
                     {HeadField::Remark, QStringLiteral("备    注："), "edtRemark"}};
-        k.checks = {{BillCheck::What::Depot, QStringLiteral("请选择调出仓后再保存！")},
-                    {BillCheck::What::ToDepot, QStringLiteral("请选择调入仓后再保存！")},
-                    {BillCheck::What::DifferentDepots, QStringLiteral("请选择不同的调出仓和调入仓！")},
-                    {BillCheck::What::HasLines, QStringLiteral("请在单据中添加货品后保存！")},
-                    {BillCheck::What::GoodsLines, {}}};
         k.printFields = {{"Memo_BillTitle", HeadField::Title}, {"Memo29", HeadField::Date},
                          {"Memo30", HeadField::Code},          {"Memo1", HeadField::Depot},
                          {"Memo5", HeadField::OldBill},        {"Memo2", HeadField::ToDepot},
@@ -103,7 +92,6 @@ const BillKindDescription& adjustmentKind() {
         k.keyHint = keyHint(QStringLiteral("保存"));
         k.storage.hooks << std::make_shared<CountAgainstBook>() << std::make_shared<AdjustmentReopensProfitLoss>();
         k.header = countHeader();
-        k.checks = countChecks();
         k.listLayout = "ck";
         k.listFields = {"isDraft", "billCode", "depotName", "GLbillcode"};
         k.printFields = countPrintFields();
@@ -128,7 +116,6 @@ const BillKindDescription& stocktakingKind() {
         BillKindDescription k = stockKind(BillKindId::Stocktaking, "TfrmPandian", QStringLiteral("生成盈亏"));
         k.storage.hooks << std::make_shared<CountWritesProfitLoss>() << std::make_shared<CountTakesItsDraftProfitLoss>();
         k.header = countHeader();
-        k.checks = countChecks();
         k.printFields = countPrintFields();
         k.printTemplate = "panDianPrint.html";
         k.printDataSet = "frxDBPanDian";
@@ -146,7 +133,7 @@ const BillKindDescription& profitLossKind() {
     static const BillKindDescription kind = [] {
         BillKindDescription k;
         k.windowClass = "TfrmYingkui";
-        k.storage = BillStorages::profitLossBill();
+        k.takeSpec(BillKindId::ProfitLoss);
         k.storage.hooks << std::make_shared<ConfirmWritesAdjustment>();
         k.keyHint = keyHint(QStringLiteral("确认"));
         k.actions = BillKindParts::goodsBillActions(QStringLiteral("确认"), {});
@@ -158,7 +145,6 @@ const BillKindDescription& profitLossKind() {
         k.listLayout = "yk";
         k.listFields = {"isDraft", "billCode", "depotName", "glBillCode"};
         k.header = countHeader();
-        k.checks = countChecks();
         k.printFields = countPrintFields();
         k.printTemplate = "yingKuiPrint.html";
         k.printDataSet = "frxDBYingKui";
@@ -168,12 +154,6 @@ const BillKindDescription& profitLossKind() {
         k.goods.amountInputs = {"number1", "number2", "number", "price"};
         k.goods.addCloses = true;
         k.goods.pickerNumberLabel = QStringLiteral("实盘数");
-        // A line whose count matches the book has difference 0 and stays:
-        // only a line without any quantity is asked about.
-        k.goods.zeroLine = [](const BillLine& l) {
-            return l.number == 0 && l.extra.value("number1").toDouble() == 0 &&
-                   l.extra.value("number2").toDouble() == 0;
-        };
         return k;
     }();
     return kind;

@@ -40,8 +40,7 @@ void BarcodePanel::reset() {
 void BarcodePanel::confirm() {
     const QString code = m_barcode->text().trimmed();
     if (code.isEmpty()) return;
-    const QString q = m_quantity->text().trimmed();
-    emit scanned(code, q.isEmpty() ? 1 : q.toDouble());
+    emit scanned(code, m_quantity->text().trimmed());
     m_barcode->selectAll();
 }
 

@@ -16,7 +16,7 @@ public:
     void confirm();
 
 signals:
-    void scanned(const QString& barcode, double quantity);
+    void scanned(const QString& barcode, const QString& quantity);
 
 private:
     QLineEdit* m_barcode;

@@ -17,9 +17,10 @@
 #include "BillHeader.h"
 #include "BillListPanel.h"
 #include "GoodsLinesPanel.h"
-#include "LinkStore.h"
+#include "engine/LinkStore.h"
 #include "SettlementRequest.h"
 #include "app/BusyCursor.h"
+#include "engine/BillService.h"
 #include "app/Data.h"
 #include "app/MessageService.h"
 #include "app/WindowRegistry.h"
@@ -35,22 +36,6 @@
 namespace {
 const QString kTip = QStringLiteral("提示");
 
-// The save's questions and refusals as message boxes.
-class MessageDialogue : public SaveDialogue {
-public:
-    explicit MessageDialogue(QWidget* parent) : m_parent(parent) {}
-    void inform(const QString& message) override { MessageService::information(m_parent, message, kTip); }
-    bool dropZeroLine(const QString& goodsCode) override {
-        return MessageService::question(m_parent,
-                                        QStringLiteral("货品代码为") + goodsCode +
-                                            QStringLiteral("的数量为0，您需要删除后再保存单据吗！"),
-                                        kTip, QMessageBox::Yes | QMessageBox::No,
-                                        MessageService::Icon::Warning) == QMessageBox::Yes;
-    }
-
-private:
-    QWidget* m_parent;
-};
 }  // namespace
 
 BillEditor::BillEditor(TfrmData& data, const BillKindDescription& kind, QWidget* parent,
@@ -354,83 +339,77 @@ void BillEditor::post() {
     save(false);
 }
 
-bool BillEditor::save(bool draft) {
+bool BillEditor::showRefusal(const BillOutcome& outcome) {
+    if (!outcome.refusal) return false;
+    MessageService::information(this, outcome.refusal->message, kTip);
+    if (outcome.refusal->line >= 0) m_linesPanel->focusCell(outcome.refusal->line, outcome.refusal->column);
+    return true;
+}
+
+bool BillEditor::save(bool draft_) {
     BillHead h = m_header->head();
     completeHead(h);
     // The editable amounts first: text that is no number is refused.
     if (!m_amounts->readEditable(h.rebateMoney, h.payMoney)) return false;
 
-    MessageDialogue dialogue(this);
+    BillService service(m_data.conn(), m_data.session());
     const bool postingStored = !m_session.editing();
     if (postingStored && m_kind.postsDraftUnchecked) {
         BusyCursor busy;
-        if (!MessageService::guard(this, [&] { m_store.post(h.code); })) return false;
+        BillOutcome out;
+        if (!MessageService::guard(this, [&] { out = service.post(m_kind, BillDraft{h, {}, {}}); })) return false;
+        if (showRefusal(out)) return false;
         showList();
         afterSave(h.code, false);
         return true;
     }
     if (!postingStored) m_linesPanel->dropBlankLines();
-    // Each goods item is looked up once however many lines name it (a
-    // stocktaking has thousands).
-    QHash<QString, bool> known;
-    QHash<QString, QStringList> colours, sizes;
-    BillSession::Lookups lookups;
-    lookups.goodsExists = [&](const QString& goods) {
-        auto it = known.constFind(goods);
-        if (it == known.constEnd()) it = known.insert(goods, m_store.goodsExists(goods));
-        return *it;
-    };
-    lookups.partnerExists = [this](const QString& side, const QString& name) {
-        return PartnerStore(m_data.conn()).exists(side, name);
-    };
-    lookups.depotExists = [this](const QString& name) { return DepotStore(m_data.conn()).depotExists(name); };
-    lookups.colours = [&](const QString& goods) {
-        auto it = colours.constFind(goods);
-        if (it == colours.constEnd()) it = colours.insert(goods, GoodsCatalogue(m_data.conn()).colourNames(goods));
-        return *it;
-    };
-    lookups.sizes = [&](const QString& goods) {
-        auto it = sizes.constFind(goods);
-        if (it == sizes.constEnd()) it = sizes.insert(goods, GoodsCatalogue(m_data.conn()).sizeNames(goods));
-        return *it;
-    };
-    const BillSession::SaveResult checked = m_session.check(h, m_linesPanel->lines(), dialogue, lookups);
-    QList<qint64> dropped;
-    for (int row : checked.droppedRows) {
-        const QVariant key = m_linesPanel->storedKey(row);
-        if (postingStored && !key.isNull()) dropped << key.toLongLong();
+    BillDraft draft{h, m_linesPanel->lines(), {}};
+    if (postingStored)
+        for (int r = 0; r < draft.lines.size(); ++r) draft.storedKeys << m_linesPanel->storedKey(r).toLongLong();
+
+    // The service's checks, its questions put to the user one by one.
+    Answers answers;
+    BillOutcome checked;
+    for (;;) {
+        BillDraft probe = draft;
+        if (!MessageService::guard(this, [&] { checked = service.check(m_kind, probe, answers); })) return false;
+        if (!checked.question) break;
+        const bool drop = MessageService::question(this, checked.question->text, kTip,
+                                                   QMessageBox::Yes | QMessageBox::No,
+                                                   MessageService::Icon::Warning) == QMessageBox::Yes;
+        (drop ? answers.dropLines : answers.keepLines).insert(checked.question->line);
     }
-    m_linesPanel->removeRows(checked.droppedRows);
-    if (!checked.ok || !checkBill(h)) return false;
-    // The payable amount follows the lines the checks may have dropped.
-    h.totalMoney = m_amounts->payable(m_linesPanel->total());
-    if (!draft && !beforePost(h)) return false;
+    m_linesPanel->removeRows(checked.droppedLines);
+    if (checked.refusal && checked.refusal->line >= 0) {
+        // The refused line as the window numbers it once the dropped lines are gone.
+        int line = checked.refusal->line;
+        for (int d : std::as_const(checked.droppedLines))
+            if (d < checked.refusal->line) --line;
+        checked.refusal->line = line;
+    }
+    if (showRefusal(checked) || checked.nothingLeft() || !checkBill(h)) return false;
+    // The payable amount follows the lines the answers may have dropped.
+    draft.head.totalMoney = h.totalMoney = m_amounts->payable(m_linesPanel->total());
+    if (!draft_ && !beforePost(h)) return false;
 
     BusyCursor busy;
+    BillOutcome out;
+    const bool written = MessageService::guard(this, [&] {
+        out = postingStored ? service.post(m_kind, draft, answers)
+                            : service.save(m_kind, draft, draft_, m_session.mode() == Mode::Edit, answers);
+    });
+    if (!written || showRefusal(out) || !out.stored()) return false;
     if (postingStored) {
-        if (!MessageService::guard(this, [&] { m_store.post(h.code, dropped); })) return false;
         showList();
         afterSave(h.code, false);
         return true;
     }
-    bool taken = false;
-    const bool written = MessageService::guard(this, [&] {
-        try {
-            m_store.save(h, m_linesPanel->lines(), draft, m_session.mode() == Mode::Edit);
-        } catch (const BillStore::CodeTaken&) {
-            taken = true;
-        }
-    });
-    if (taken) {
-        MessageService::information(this, BillStore::CodeTaken::message(), kTip);
-        return false;
-    }
-    if (!written) return false;
-    stored(h.code, draft);
+    stored(h.code, draft_);
     m_linesPanel->saveLayout();
     m_session.saved();
     leaveEdit();
-    afterSave(h.code, draft);
+    afterSave(h.code, draft_);
     return true;
 }
 
@@ -444,12 +423,14 @@ void BillEditor::deleteBill() {
         this, QStringLiteral("您确定要删除编号为【") + code + QStringLiteral("】 的单据吗？"), kTip,
         QMessageBox::Ok | QMessageBox::Cancel, MessageService::Icon::Information);
     if (answer != QMessageBox::Ok) return;
+    BillOutcome out;
     try {
-        m_store.remove(code);
+        out = BillService(m_data.conn(), m_data.session()).remove(m_kind, code);
     } catch (const std::exception&) {
         MessageService::error(this, QStringLiteral("删除失败！"), kTip);
         return;
     }
+    if (showRefusal(out)) return;
     // The whole list again, whatever the radio buttons said.
     m_list->chooseAll();
     showList();

@@ -6,9 +6,10 @@
 #include "BillKindDescription.h"
 #include "BillLinesPanel.h"
 #include "BillSession.h"
-#include "BillStore.h"
+#include "engine/BillStore.h"
 #include "app/RecordSetModel.h"
 
+struct BillOutcome;
 class BillAmounts;
 class BillHeader;
 class BillListPanel;
@@ -140,6 +141,8 @@ private:
     bool mayDiscard();
     void updateTotals();
     bool save(bool draft);
+    // Shows the service's refusal (the line's cell focused); false when there is none.
+    bool showRefusal(const BillOutcome& outcome);
     void setButtonsForBill(bool shown, bool draft);
 
     TfrmData& m_data;

@@ -6,7 +6,7 @@
 #include <QMap>
 
 #include "BillKindDescription.h"
-#include "BillRecord.h"
+#include "engine/BillRecord.h"
 
 class QAction;
 class QDateEdit;

@@ -2,16 +2,8 @@
 
 #include "app/RecordSetModel.h"
 
-QString BillStorage::headColumn(HeadField field) const {
-    for (const HeadColumn& c : head)
-        if (c.field == field) return c.column;
-    return {};
-}
-
-QString BillStorage::lineColumn(LineField field) const {
-    for (const LineColumn& c : lines)
-        if (c.field == field) return c.column;
-    return {};
+void BillKindDescription::takeSpec(int kindId) {
+    static_cast<BillKindSpec&>(*this) = KindRegistry::spec(kindId);
 }
 
 const ToolAction* BillKindDescription::action(BillAction role) const {

@@ -7,46 +7,10 @@
 #include <optional>
 #include <memory>
 
-#include "BillParts.h"
-#include "BillRecord.h"
+#include "engine/BillParts.h"
+#include "engine/BillRecord.h"
+#include "engine/BillKindSpec.h"
 #include "masters/SelectGoods.h"
-
-class BillWriteHook;
-
-// How a kind's bills are stored: which tables, which column holds which
-// value. The bill store reads nothing else, so a kind with other tables is
-// another value of this, not another store.
-struct BillStorage {
-    int kindId = 0;    // tDictBill id: the prefix of new codes
-    QString kindText;  // the head's kind column value ("进货单"); empty: the table has none
-    QString headTable;
-    QString lineTable;
-    QString lineView;        // the lines as the window shows them (names joined)
-    QString numberingTable;  // the head table whose codes the numbering counts
-    QString lineIdColumn;    // the lines' own key ("BillDetailID", "id")
-    QString inOrOut;         // stored in the head's inOrOut column where it has one
-    int postedSign = 0;      // the lines' sign once posted; drafts write 0
-    QList<HeadColumn> head;  // every head value the table keeps
-    QList<LineColumn> lines;
-    // The kind of document the link names (an order a bill delivers, the
-    // bill a return sends back); empty: the kind follows none.
-    QString linkedKind;
-    // Kinds that deliver an order keep its received mark: set once nothing
-    // of it is outstanding, cleared again when a deleted draft reopens it.
-    bool marksOrderReceived = false;
-    // What a write causes elsewhere, run inside the write's transaction.
-    QList<std::shared_ptr<const BillWriteHook>> hooks;
-    // New codes are numbered on this prefix, not on the kind's tDictBill
-    // row (transfers are always "DC").
-    QString fixedPrefix;
-    // The link is not entered by hand but written by another bill: a
-    // re-saved bill keeps the one stored.
-    bool linkKept = false;
-
-    // The column of a head value; empty when the table has none.
-    QString headColumn(HeadField field) const;
-    QString lineColumn(LineField field) const;
-};
 
 // The header the window builds, in reading order: three fields a row, the
 // remark across. Date and code always stand in their box above.
@@ -73,13 +37,6 @@ struct RadioDef {
     QString caption;
     bool thisMonth = false;             // the period from the first of the month to today
     QList<BillCondition> conditions;  // further conditions while it is chosen
-};
-
-// A save check, in the order the kind runs them.
-struct BillCheck {
-    enum class What { Partner, Depot, ToDepot, DifferentDepots, HasLines, GoodsLines };
-    What what;
-    QString message;  // what the refusal says (GoodsLines has its own per line)
 };
 
 // A tool bar button: its role decides when the session enables it.
@@ -124,8 +81,6 @@ struct GoodsLinesDef {
     QString quantityColumn = QStringLiteral("number");
     // A goods code typed into a line leaves its quantity (counting), instead of 1.
     bool typedKeepsQuantity = false;
-    // Which lines the save asks about as quantity 0; unset: quantity 0.
-    std::function<bool(const BillLine&)> zeroLine;
     // A goods code typed into the grid may name stopped goods (the retail sale).
     bool typedAcceptsStopped = false;
     QString unknownBarcodeMessage;
@@ -138,18 +93,17 @@ struct GoodsLinesDef {
     QString historyMissingMessage;
 };
 
-// Everything that makes one bill kind: read by the store (storage), the
-// session (actions, checks) and the window shell (the rest). No value is
-// borrowed from another kind: a description states every one.
-struct BillKindDescription {
+// A bill kind's window: the kind's engine spec (storage, checks, rules,
+// right; taken from the registry with takeSpec) and everything only the
+// window needs, read by the session (actions) and the window shell (the
+// rest). No value is borrowed from another kind's window.
+struct BillKindDescription : BillKindSpec {
     QString windowClass;  // "TfrmStockBill"
-    BillStorage storage;
 
     // Header.
     QList<HeaderFieldDef> header;
     QList<AmountDef> amounts;
     int partnerPickerMode = 0;  // partner picker
-    QString partnerKind;        // "provider" / "custom"
     QString linkChooser;        // the window the link button opens; empty: none
     QString linkChooserKey;
     QString keyHint;
@@ -162,10 +116,7 @@ struct BillKindDescription {
     QStringList listFields;  // the fields the list shows
     PartnerJoin listJoin = PartnerJoin::None;
 
-    // Saving and printing.
-    QList<BillCheck> checks;
-    // A stored draft is posted from the list without the checks.
-    bool postsDraftUnchecked = false;
+    // Printing.
     QList<PrintField> printFields;
     QString printTemplate;  // file in Reports/
     QString printDataSet;
@@ -178,6 +129,9 @@ struct BillKindDescription {
     // Goods lines; a kind without goods lines leaves layout empty.
     GoodsLinesDef goods;
 
+    // The kind's storage, checks and rules from the engine's registry; the
+    // window adds its hooks to the storage after.
+    void takeSpec(int kindId);
     const ToolAction* action(BillAction role) const;
     bool hasHeader(HeadField field) const;
     // Registers the kind's three goods picker modes (add, replace, fill the panel).

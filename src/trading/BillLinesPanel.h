@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "BillRecord.h"
+#include "engine/BillRecord.h"
 
 class RecordSet;
 
@@ -43,6 +43,9 @@ public:
     virtual const RecordSet& printRows() const = 0;
     // The panel's grid layout is saved (after a save, on closing).
     virtual void saveLayout() = 0;
+    // A refused value: the cursor goes to the line's cell of that working
+    // column (a panel without such a column just shows the line).
+    virtual void focusCell(int /*row*/, const QString& /*column*/) {}
     // Prints the lines as shown, titled (kinds without a print template).
     virtual void printLines(const QString& /*title*/) {}
 

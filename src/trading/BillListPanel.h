@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "BillKindDescription.h"
-#include "BillStore.h"
+#include "engine/BillStore.h"
 #include "app/RecordSetModel.h"
 
 class DataGrid;

@@ -6,20 +6,14 @@
 #include <functional>
 
 #include "BillKindDescription.h"
-#include "BillRecord.h"
-#include "SaveDialogue.h"
+#include "engine/BillRecord.h"
 
 // The state of a bill window without its widgets: the mode, what is shown,
-// which tool bar buttons are enabled, and the save workflow's checks.
+// which tool bar buttons are enabled. What a bill must hold to be written is
+// the bill service's (engine/BillService).
 class BillSession {
 public:
     enum class Mode { Browse, New, Edit };
-
-    // The lines of a bill as the checks see them, with the row each came from.
-    struct SaveResult {
-        bool ok = false;
-        QList<int> droppedRows;  // rows of the lines the user chose to drop, descending
-    };
 
     explicit BillSession(const BillKindDescription& kind) : m_kind(kind) {}
 
@@ -45,25 +39,6 @@ public:
     // tells whether a button's window is registered.
     QSet<QString> enabledActions(const std::function<bool(const QString&)>& windowAvailable) const;
     static bool enabledWhen(ActionWhen when, Mode mode, bool shown, bool draft);
-
-    // What the checks look up in the catalogue.
-    struct Lookups {
-        std::function<bool(const QString&)> goodsExists;
-        std::function<bool(const QString& side, const QString& name)> partnerExists;
-        std::function<bool(const QString&)> depotExists;
-        // The colour and size names a goods item comes in (none: any).
-        std::function<QStringList(const QString&)> colours;
-        std::function<QStringList(const QString&)> sizes;
-    };
-
-    // The kind's checks in order on the head and the lines. A partner or
-    // depot must be one of the list (a typed name that is not gets the
-    // missing-partner / missing-depot message); the goods lines check asks
-    // about zero quantities and refuses a line without colour or size, with
-    // unknown goods, or in a colour or size its goods does not come in.
-    // Stops at the first refusal.
-    SaveResult check(const BillHead& head, const QList<BillLine>& lines, SaveDialogue& dialogue,
-                     const Lookups& lookups) const;
 
 private:
     const BillKindDescription& m_kind;

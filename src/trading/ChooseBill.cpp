@@ -1,7 +1,7 @@
 #include "ChooseBill.h"
 
 #include "BillEditor.h"
-#include "LinkStore.h"
+#include "engine/LinkStore.h"
 #include "app/Data.h"
 #include "app/OperatorStore.h"
 #include "common/DataGrid.h"

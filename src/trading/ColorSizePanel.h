@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "BillRecord.h"
+#include "engine/BillRecord.h"
 #include "ColorSizeEntry.h"
 
 class QLineEdit;

@@ -1,5 +1,7 @@
 #include "GoodsLinesPanel.h"
 
+#include "engine/ValueRules.h"
+
 #include <QFrame>
 #include <QItemSelectionModel>
 #include <QHBoxLayout>
@@ -59,8 +61,7 @@ GoodsLinesPanel::GoodsLinesPanel(TfrmData& data, const BillKindDescription& kind
     m_grid->setEditHandler([this](int row, const QString& field, const QVariant& typed) {
         if (!m_editing || row < 0) return false;
         if (field.compare("goodsCode", Qt::CaseInsensitive) == 0) return retypeGoods(row, typed.toString());
-        if (field.compare(m_lines.quantityColumn(), Qt::CaseInsensitive) == 0) return refuseQuantity(typed.toDouble());
-        return false;
+        return refuseValue(field, typed.toString());
     });
     // The colour and size lists are those of the line being edited.
     connect(m_grid->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -139,6 +140,15 @@ QVariant GoodsLinesPanel::storedKey(int row) const {
 
 void GoodsLinesPanel::removeRows(const QList<int>& rowsDescending) {
     for (int row : rowsDescending) m_lines.removeLine(row);
+}
+
+void GoodsLinesPanel::focusCell(int row, const QString& column) {
+    if (row < 0 || row >= count()) return;
+    m_grid->setCurrentSourceRow(row);
+    const int c = m_grid->columnOf(column == "number" ? m_kind.goods.quantityColumn : column);
+    QTableView* view = m_grid->view();
+    if (c >= 0) view->setCurrentIndex(view->model()->index(view->currentIndex().row(), c));
+    view->setFocus();
 }
 
 const RecordSet& GoodsLinesPanel::printRows() const {
@@ -255,8 +265,24 @@ bool GoodsLinesPanel::retypeGoods(int row, const QString& typed) {
     return true;
 }
 
-bool GoodsLinesPanel::refuseQuantity(double number) {
-    const QString message = quantityRefusal(number, m_data.session().quantityDecimals);
+bool GoodsLinesPanel::refuseQuantity(const QString& typed) {
+    const QString message =
+        ValueRules::quantityRefusal(typed, m_data.session().quantityDecimals, m_kind.negativeQuantities);
+    if (message.isEmpty()) return false;
+    MessageService::information(this, message, kTip);
+    return true;
+}
+
+bool GoodsLinesPanel::refuseValue(const QString& field, const QString& typed) {
+    QString message;
+    if (field.compare(m_lines.quantityColumn(), Qt::CaseInsensitive) == 0)
+        return refuseQuantity(typed);
+    if (field.compare("price", Qt::CaseInsensitive) == 0)
+        message = ValueRules::priceRefusal(typed);
+    else if (field.compare("discount", Qt::CaseInsensitive) == 0)
+        message = ValueRules::discountRefusal(typed);
+    else if (field.compare("ml", Qt::CaseInsensitive) == 0)
+        message = ValueRules::moneyRefusal(typed, QStringLiteral("抹零"));
     if (message.isEmpty()) return false;
     MessageService::information(this, message, kTip);
     return true;
@@ -288,7 +314,11 @@ void GoodsLinesPanel::showBarcodePanel(bool on) {
     if (on) m_barcodePanel->reset();
 }
 
-void GoodsLinesPanel::scan(const QString& barcode, double quantity) {
+void GoodsLinesPanel::scan(const QString& barcode, const QString& typedQuantity) {
+    // The quantity typed beside the barcode meets the same rule as the grid's.
+    const QString typed = typedQuantity.trimmed().isEmpty() ? QStringLiteral("1") : typedQuantity;
+    if (refuseQuantity(typed)) return;
+    const double quantity = *ValueRules::parseNumber(typed);
     QString goods;
     const int before = m_lines.count();
     const bool blankLast = before > 0 && m_lines.isBlank(before - 1);

@@ -34,6 +34,7 @@ public:
     void dropBlankLines() override;
 
     WorkingLines& workingLines() { return m_lines; }
+    void focusCell(int row, const QString& column) override;
     DataGrid* grid() const { return m_grid; }
     ColorSizePanel* colorSizePanel() const { return m_colorSizePanel; }
     BarcodePanel* barcodePanel() const { return m_barcodePanel; }
@@ -61,7 +62,7 @@ public:
     // Colour and size choices of the current line's goods.
     void fillChoices();
     // A scanned barcode with its quantity.
-    void scan(const QString& barcode, double quantity);
+    void scan(const QString& barcode, const QString& typedQuantity);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,7 +73,10 @@ private:
     // or the unknown / stopped message and the line stays. Always handled.
     bool retypeGoods(int row, const QString& typed);
     // A negative quantity, or a fraction while quantities are whole: refused.
-    bool refuseQuantity(double number);
+    bool refuseQuantity(const QString& typed);
+    // A typed cell value against its rule (quantity, price, discount, 抹零);
+    // true when refused (the message shown).
+    bool refuseValue(const QString& field, const QString& typed);
 
     TfrmData& m_data;
     const BillKindDescription& m_kind;

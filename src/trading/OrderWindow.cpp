@@ -1,6 +1,6 @@
 #include "OrderWindow.h"
 
-#include "LinkStore.h"
+#include "engine/LinkStore.h"
 #include "app/Data.h"
 #include "app/MessageService.h"
 #include "app/WindowRegistry.h"

@@ -1,7 +1,7 @@
 #include "TradingKinds.h"
 
 #include "BillKindParts.h"
-#include "BillStorages.h"
+#include "engine/BillStorages.h"
 
 namespace {
 using Price = GoodsPickerMode::Price;
@@ -22,13 +22,6 @@ QList<HeaderFieldDef> tradingHeader(const QString& partnerCaption, const QString
     if (!linkCaption.isEmpty()) h << HeaderFieldDef{HeadField::Link, linkCaption, "cmbOrderBill"};
     h << HeaderFieldDef{HeadField::Remark, QStringLiteral("备    注："), "edtRemark"};
     return h;
-}
-
-QList<BillCheck> tradingChecks(const QString& noPartner, const QString& noDepot, const QString& noLines) {
-    return {{BillCheck::What::Partner, noPartner},
-            {BillCheck::What::Depot, noDepot},
-            {BillCheck::What::HasLines, noLines},
-            {BillCheck::What::GoodsLines, {}}};
 }
 
 // The print fields of the goods bills; orders have no link (Memo2).
@@ -83,7 +76,7 @@ void history(GoodsLinesDef& g, bool wholesale) {
 BillKindDescription goodsBill(int kindId, const char* windowClass) {
     BillKindDescription k;
     k.windowClass = windowClass;
-    k.storage = BillStorages::goodsBill(kindId);
+    k.takeSpec(kindId);
     k.linkChooser = "TfrmChooseBill";
     k.listLayout = "billCount";
     k.printFields = tradingPrintFields(true);
@@ -98,15 +91,12 @@ const BillKindDescription& purchaseBillKind() {
         k.amounts = BillKindParts::goodsBillAmounts(QStringLiteral("付款总额："), QStringLiteral("已付金额："),
                                                     QStringLiteral("已付金额"));
         k.partnerPickerMode = 1;
-        k.partnerKind = "provider";
         k.linkChooserKey = QStringLiteral("进货");
         k.keyHint = QString::fromUtf8(kFullHint);
         k.actions = BillKindParts::goodsBillActions(QStringLiteral("入库"), "TfrmStockBalance");
         k.radioRows = {BillKindParts::periodRadios(), BillKindParts::settlementRadios()};
         k.listFields = {"isDraft", "isBalance", "billCode", "custName", "depotName", "maker"};
         k.listJoin = PartnerJoin::Provider;
-        k.checks = tradingChecks(QStringLiteral("请先选择供货商！"), QStringLiteral("请先选择仓库！"),
-                                 QStringLiteral("请先在单据中添加货品！"));
         k.printTemplate = "stockBillPrint.html";
         k.printDataSet = "frxDBStock";
         k.balanceKind = QStringLiteral("进货单");
@@ -128,15 +118,12 @@ const BillKindDescription& purchaseReturnKind() {
         k.amounts = BillKindParts::goodsBillAmounts(QStringLiteral("收款总额："), QStringLiteral("已收金额："),
                                                     QStringLiteral("已收金额"));
         k.partnerPickerMode = 8;
-        k.partnerKind = "provider";
         k.linkChooserKey = QStringLiteral("进货退货");
         k.keyHint = QString::fromUtf8(kNoSettleHint);
         k.actions = BillKindParts::goodsBillActions(QStringLiteral("出库"), {});
         k.radioRows = {BillKindParts::periodRadios()};
         k.listFields = {"isDraft", "billCode", "providerName", "depotName", "maker"};
         k.listJoin = PartnerJoin::Provider;
-        k.checks = tradingChecks(QStringLiteral("请选择供货商后再出库！"), QStringLiteral("请选择仓库后再出库！"),
-                                 QStringLiteral("请在单据中添加货品后出库！"));
         k.printTemplate = "stockBackPrint.html";
         k.printDataSet = "frxDBStockBack";
         k.findKey = "stockBack";
@@ -156,7 +143,6 @@ const BillKindDescription& wholesaleBillKind() {
         k.amounts = BillKindParts::goodsBillAmounts(QStringLiteral("收款总额："), QStringLiteral("已收金额："),
                                                     QStringLiteral("已收金额"));
         k.partnerPickerMode = 6;
-        k.partnerKind = "custom";
         k.linkChooserKey = QStringLiteral("批发");
         k.keyHint = QString::fromUtf8(kFullHint);
         k.actions = BillKindParts::goodsBillActions(QStringLiteral("出库"), "TfrmSaleBalance");
@@ -166,8 +152,6 @@ const BillKindDescription& wholesaleBillKind() {
         k.radioRows = {BillKindParts::periodRadios(), BillKindParts::settlementRadios()};
         k.listFields = {"isDraft", "isBalance", "billCode", "custName", "depotName", "maker"};
         k.listJoin = PartnerJoin::Custom;
-        k.checks = tradingChecks(QStringLiteral("请选择供货商后再出库！"), QStringLiteral("请选择仓库后再出库！"),
-                                 QStringLiteral("请在单据中添加货品后出库！"));
         k.printTemplate = "batchPrint.html";
         k.printDataSet = "frxDBBatch";
         k.balanceKind = QStringLiteral("批发单");
@@ -188,7 +172,6 @@ const BillKindDescription& wholesaleReturnKind() {
         k.amounts = BillKindParts::goodsBillAmounts(QStringLiteral("付款总额："), QStringLiteral("已付金额："),
                                                     QStringLiteral("已付金额"));
         k.partnerPickerMode = 7;
-        k.partnerKind = "custom";
         k.linkChooserKey = QStringLiteral("批发退货");
         k.keyHint = QString::fromUtf8(kNoSettleHint);
         k.actions = BillKindParts::goodsBillActions(QStringLiteral("入库"), {});
@@ -196,8 +179,6 @@ const BillKindDescription& wholesaleReturnKind() {
         // The customer join has no providerName: the list shows the customer there.
         k.listFields = {"isDraft", "billCode", "providerName", "depotName", "maker"};
         k.listJoin = PartnerJoin::Custom;
-        k.checks = tradingChecks(QStringLiteral("请选择供货商后再入库！"), QStringLiteral("请选择仓库后再入库！"),
-                                 QStringLiteral("请在单据中添加货品后入库！"));
         k.printTemplate = "batchBackPrint.html";
         k.printDataSet = "frxDBBatchBack";
         k.findKey = "batchBack";
@@ -215,14 +196,13 @@ namespace {
 BillKindDescription orderKind(bool wholesale) {
     BillKindDescription k;
     k.windowClass = "TfrmOrder";
-    k.storage = BillStorages::goodsBill(wholesale ? BillKindId::WholesaleOrder : BillKindId::PurchaseOrder);
+    k.takeSpec(wholesale ? BillKindId::WholesaleOrder : BillKindId::PurchaseOrder);
     k.header = tradingHeader(wholesale ? QStringLiteral("客    户：") : QStringLiteral("供 货 商："), {});
     QList<AmountDef> amounts = BillKindParts::goodsBillAmounts(
         wholesale ? QStringLiteral("收款总额：") : QStringLiteral("付款总额："), {}, {});
     amounts.removeLast();  // no amount paid
     k.amounts = amounts;
     k.partnerPickerMode = 5;
-    k.partnerKind = wholesale ? "custom" : "provider";
     k.keyHint = QString::fromUtf8(kOrderHint);
 
     k.actions = BillKindParts::goodsBillActions(QStringLiteral("批准"), {});
@@ -246,8 +226,6 @@ BillKindDescription orderKind(bool wholesale) {
     k.listLayout = "billCount";
     k.listFields = {"isDraft", "billCode", "custName", "depotName", "isReceive", "isCancel"};
     k.listJoin = wholesale ? PartnerJoin::Custom : PartnerJoin::Provider;
-    k.checks = tradingChecks(QStringLiteral("请选择供货商后再保存！"), QStringLiteral("请选择仓库后再保存！"),
-                             QStringLiteral("请在单据中添加货品后保存！"));
     k.printFields = tradingPrintFields(false);
     k.printTemplate = "orderPrint.html";
     k.printDataSet = "frxDBOrder";
@@ -283,7 +261,7 @@ namespace {
 BillKindDescription retailKind(bool sale) {
     BillKindDescription k;
     k.windowClass = sale ? "TfrmRetailBill" : "TfrmRetailBack";
-    k.storage = BillStorages::retailBill(sale ? BillKindId::Retail : BillKindId::RetailReturn);
+    k.takeSpec(sale ? BillKindId::Retail : BillKindId::RetailReturn);
     k.header = {{HeadField::Partner, QStringLiteral("客户："), "RzBEProvider"},
                 {HeadField::Depot, QStringLiteral("仓    库："), "cmbDepot"},
                 {HeadField::Handler, QStringLiteral("经办人："), "cmbUserName"},
@@ -291,7 +269,6 @@ BillKindDescription retailKind(bool sale) {
                 {HeadField::OldBill, QStringLiteral("手工单号："), "edtOldBill"},
                 {HeadField::Remark, QStringLiteral("备    注："), "edtRemark"}};
     k.partnerPickerMode = sale ? 9 : 10;
-    k.partnerKind = "custom";
     k.keyHint = QString::fromUtf8(kNoSettleHint);
     k.focusHeaderOnNew = true;  // the customer
     k.actions = BillKindParts::goodsBillActions(sale ? QStringLiteral("收款") : QStringLiteral("付款"), {});
@@ -301,9 +278,6 @@ BillKindDescription retailKind(bool sale) {
     // No partner join: the customer stands where the layout asks for providerName.
     k.listFields = {"isDraft", "billCode", "providerName", "depotName", "maker"};
     if (sale) k.listFields.insert(1, "isBalance");
-    k.checks = tradingChecks(sale ? QStringLiteral("请选择客户后再保存！") : QStringLiteral("请选择供货商后再保存！"),
-                             QStringLiteral("请选择仓库后再保存！"), QStringLiteral("请在单据中添加货品后保存！"));
-    k.postsDraftUnchecked = !sale;
     k.printFields = {{"Memo_BillTitle", HeadField::Title}, {"Memo29", HeadField::Date},
                      {"Memo30", HeadField::Code},          {"Memo1", HeadField::Partner},
                      {"Memo2", HeadField::OldBill},        {"Memo3", HeadField::Depot},

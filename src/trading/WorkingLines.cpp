@@ -3,7 +3,7 @@
 #include "app/Database.h"
 #include "app/MessageService.h"
 #include "masters/GoodsCatalogue.h"
-#include "BillStore.h"
+#include "engine/BillStore.h"
 
 WorkingLines::WorkingLines(Database& db, const BillKindDescription& kind, QObject* parent)
     : QObject(parent), m_db(db), m_kind(kind) {

@@ -3,7 +3,7 @@
 #include <QObject>
 
 #include "BillKindDescription.h"
-#include "BillRecord.h"
+#include "engine/BillRecord.h"
 #include "app/RecordSetModel.h"
 #include "masters/SelectGoods.h"
 

@@ -1,5 +1,5 @@
 #include "app/Database.h"
-#include "common/BillNumbering.h"
+#include "engine/BillNumbering.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
 

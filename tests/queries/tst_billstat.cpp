@@ -16,7 +16,7 @@
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
 #include "support/WindowDriver.h"
-#include "trading/BillStore.h"
+#include "engine/BillStore.h"
 #include "trading/TradingKinds.h"
 
 namespace {

@@ -22,8 +22,8 @@
 #include "support/Fixtures.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
-#include "trading/BillStorages.h"
-#include "trading/BillStore.h"
+#include "engine/BillStorages.h"
+#include "engine/BillStore.h"
 
 namespace {
 

@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(lines->model().value(0, "moveObjectCode").toString(), QString("01"));
         QVERIFY(lines->takeAccount(1, "moveObjectCode", "02"));
         {
-            // an amount cell takes numbers only: its editor is a number box
+            // an amount cell takes numbers only: its editor keeps what is no number out
             w.show();
             QTableView* view = lines->grid()->view();
             const QModelIndex cell = view->model()->index(0, lines->grid()->columnOf("moveMoney"));
@@ -104,7 +104,7 @@ private slots:
             view->setCurrentIndex(cell);
             view->edit(cell);
             QWidget* editor = view->indexWidget(cell) ? view->indexWidget(cell) : QApplication::focusWidget();
-            QVERIFY(qobject_cast<QDoubleSpinBox*>(editor));
+            QVERIFY(editor && editor->property("numericCell").toBool());
             QTest::keyClick(editor, Qt::Key_Escape);
         }
         lines->model().setValue(0, "moveMoney", -300.0);

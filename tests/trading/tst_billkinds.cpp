@@ -22,7 +22,7 @@
 #include "trading/WorkingLines.h"
 #include "common/DataGrid.h"
 #include "trading/BillKindParts.h"
-#include "trading/BillStorages.h"
+#include "engine/BillStorages.h"
 #include "trading/GoodsLinesPanel.h"
 #include "trading/OrderWindow.h"
 #include "trading/RetailBill.h"

@@ -3,9 +3,9 @@
 #include "support/Fixtures.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
-#include "trading/BillStorages.h"
-#include "trading/BillStore.h"
-#include "trading/LinkStore.h"
+#include "engine/BillStorages.h"
+#include "engine/BillStore.h"
+#include "engine/LinkStore.h"
 #include "trading/StockBill.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "trading/BillEditor.h"
 #include "trading/ChooseBill.h"
 #include "trading/GoodsLinesPanel.h"
-#include "trading/LinkStore.h"
+#include "engine/LinkStore.h"
 #include "trading/OrderWindow.h"
 #include "trading/TradingKinds.h"
 #include "trading/TradingWindows.h"

@@ -217,10 +217,14 @@ private slots:
         QCOMPARE(control(bill, "Edit1")->text(), QString("50.00"));
     }
 
-    // A key typed on a number cell starts its value afresh: 1 becomes 5, not 15.
+    // A key typed on a number cell starts its value afresh: 1 becomes 5, not
+    // 15 (a discount takes its decimals: 0.5).
     void typingOverANumberReplacesIt_data() {
         QTest::addColumn<QString>("field");
-        for (const char* field : {"number", "price", "discount"}) QTest::newRow(field) << field;
+        QTest::addColumn<double>("expected");
+        QTest::newRow("number") << "number" << 5.0;
+        QTest::newRow("price") << "price" << 5.0;
+        QTest::newRow("discount") << "discount" << 0.5;
     }
     void typingOverANumberReplacesIt() {
         QFETCH(QString, field);
@@ -233,12 +237,14 @@ private slots:
         view->setFocus();
         const QModelIndex cell = view->model()->index(0, bill.goodsLines()->grid()->columnOf(field));
         view->setCurrentIndex(cell);
-        QTest::keyClick(view, Qt::Key_5);
+        QFETCH(double, expected);
+        QTest::keyClick(view, expected < 1 ? Qt::Key_0 : Qt::Key_5);
         QWidget* editor = view->indexWidget(cell);
         QVERIFY(editor);
+        if (expected < 1) QTest::keyClicks(editor, ".5");
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
-        QCOMPARE(bill.goodsLines()->workingLines().model().value(0, field).toDouble(), 5.0);
+        QCOMPARE(bill.goodsLines()->workingLines().model().value(0, field).toDouble(), expected);
     }
 
     void resavingADraftWithFewerLinesLeavesNoTrace() {
@@ -450,12 +456,12 @@ private slots:
         startBill(bill);
         bill.button("btnBarcode")->click();
         MessageRecorder messages;
-        bill.goodsLines()->scan("6909", 1);
+        bill.goodsLines()->scan("6909", "1");
         QCOMPARE(messages.take().text, QString("不存在此条码对应的货品或者此货品已停用，请重新输入！"));
         QVERIFY(!bill.goodsLines()->hasWork());  // only the empty line a new bill opens with
-        bill.goodsLines()->scan("6901", 1);
-        bill.goodsLines()->scan("6901", 1);
-        bill.goodsLines()->scan("6901", 1);
+        bill.goodsLines()->scan("6901", "1");
+        bill.goodsLines()->scan("6901", "1");
+        bill.goodsLines()->scan("6901", "1");
         QCOMPARE(bill.goodsLines()->workingLines().count(), 1);
         QCOMPARE(bill.goodsLines()->workingLines().model().value(0, "number").toDouble(), 3.0);
     }
@@ -687,7 +693,7 @@ private slots:
             ++shown;
             return int(!w->entryGrid()->isVisibleTo(w));
         });
-        bill.goodsLines()->scan("6901", 1);
+        bill.goodsLines()->scan("6901", "1");
         bill.goodsLines()->peekStock();
         QCOMPARE(shown, 1);
     }

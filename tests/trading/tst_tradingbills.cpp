@@ -10,6 +10,7 @@
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 
 #include "app/Data.h"
 #include "app/WindowRegistry.h"
@@ -223,7 +224,7 @@ private slots:
             lines.model().setValue(0, "goodsCode", "A2");
             panel->enterGoodsCode(0);
         } else if (path == "barcode") {
-            panel->scan("6902", 1);
+            panel->scan("6902", "1");
         } else if (path == "picker") {
             ModalDriver<TfrmSelectGoods> picker([](TfrmSelectGoods* p) {
                 p->search()->grid()->setCurrentSourceRow(0);
@@ -240,6 +241,78 @@ private slots:
         QCOMPARE(lines.count(), 1);
         QCOMPARE(lines.model().value(0, "goodsCode").toString(), QString("A2"));
         QCOMPARE(lines.model().value(0, "price").toDouble(), price);
+    }
+
+    // A quantity is refused or taken alike whichever way it is entered:
+    // typed into the grid's cell or beside a scanned barcode.
+    void quantityByEntryPath_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const struct {
+            const char* typed;
+            const char* message;
+        } values[] = {{"1.5", "数量必须是整数，请重新输入！"},
+                      {"-2", "数量不能为负数，请重新输入！"},
+                      {"abc", "“数量”不是有效的数字，请重新输入！"},
+                      {"1e3", "“数量”不是有效的数字，请重新输入！"},
+                      {"0", ""},
+                      {"3", ""}};
+        for (const char* path : {"grid", "barcode"})
+            for (const auto& v : values)
+                QTest::addRow("%s %s", path, v.typed) << path << v.typed << QString::fromUtf8(v.message);
+    }
+    void quantityByEntryPath() {
+        QFETCH(QString, path);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        Shop shop;
+        std::unique_ptr<BillEditor> bill = open(shop.env.data(), "TfrmStockBill");
+        bill->newBill();
+        GoodsLinesPanel* panel = bill->goodsLines();
+        WorkingLines& lines = panel->workingLines();
+        panel->scan("6902", "2");
+        MessageRecorder messages;
+        if (path == "grid") {
+            const bool refused = panel->grid()->takeEdit(0, panel->grid()->columnOf("number"), typed);
+            QCOMPARE(refused, !message.isEmpty());
+            if (!refused) lines.model().setValue(0, "number", typed.toDouble());
+        } else {
+            panel->scan("6902", typed);
+        }
+        QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        const double expected = message.isEmpty() ? (path == "grid" ? typed.toDouble() : 2 + typed.toDouble()) : 2;
+        QCOMPARE(lines.model().value(0, "number").toDouble(), expected);
+    }
+
+    // 抹零 takes a decimal point in the retail grid: 0.5 off is stored as 0.50.
+    void roundingOffTakesDecimals() {
+        Shop shop;
+        std::unique_ptr<BillEditor> bill = open(shop.env.data(), "TfrmRetailBill");
+        bill->show();
+        bill->newBill();
+        control<QComboBox>(*bill, "cmbDepot")->setEditText("总仓");
+        if (auto* partner = bill->headerWidget(HeadField::Partner)) {
+            if (auto* edit = qobject_cast<QLineEdit*>(partner)) edit->setText(kCustomer);
+            else if (auto* combo = qobject_cast<QComboBox*>(partner)) combo->setEditText(kCustomer);
+        }
+        GoodsLinesPanel* panel = bill->goodsLines();
+        panel->scan("6902", "1");
+        QTableView* view = panel->grid()->view();
+        const QModelIndex cell = view->model()->index(0, panel->grid()->columnOf("ml"));
+        view->setFocus();
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell) ? view->indexWidget(cell)
+                                                                         : QApplication::focusWidget());
+        QVERIFY(editor);
+        QTest::keyClicks(editor, "0.5");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(panel->workingLines().model().value(0, "ml").toDouble(), 0.5);
+        bill->saveDraft();
+        QCOMPARE(shop.db().scalar("SELECT ml FROM tRetailDetail").toDouble(), 0.5);
+        QCOMPARE(shop.db().scalar("SELECT money FROM tRetailDetail").toDouble(), 119.5);
     }
 
     // The wholesale bill settles through the sales settlement: offered

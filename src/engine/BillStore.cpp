@@ -3,10 +3,11 @@
 #include <QHash>
 
 #include "app/Database.h"
+#include "app/LotLedger.h"
 #include "app/TableWriter.h"
 #include "app/Transaction.h"
 #include "LinkStore.h"
-#include "common/BillNumbering.h"
+#include "BillNumbering.h"
 
 namespace {
 // Names to codes, looked up once per save.
@@ -75,32 +76,7 @@ void BillStore::save(const BillHead& head, const QList<BillLine>& lines, bool dr
         throw CodeTaken();
     }
 
-    CodeCache colour(m_db, "Dict_color", "colorCode", "colorName");
-    CodeCache size(m_db, "Dict_size", "sizeCode", "sizeName");
-    const int sign = draft ? 0 : s.postedSign;
-    QStringList lineColumns;
-    for (const LineColumn& c : s.lines) lineColumns << c.column;
-    Statement insert = m_db.prepare(TableWriter::insertStatement(s.lineTable, lineColumns));
-    QVariantList values;
-    values.reserve(lineColumns.size());
-    for (const BillLine& l : lines) {
-        values.clear();
-        for (const LineColumn& c : s.lines) {
-            switch (c.field) {
-                case LineField::BillCode: values << head.code; break;
-                case LineField::Goods: values << l.goodsCode; break;
-                case LineField::Colour: values << colour(l.colorName); break;
-                case LineField::Size: values << size(l.sizeName); break;
-                case LineField::Number: values << l.number; break;
-                case LineField::Discount: values << l.discount; break;
-                case LineField::Price: values << l.price; break;
-                case LineField::Money: values << l.money; break;
-                case LineField::Sign: values << sign; break;
-                case LineField::Extra: values << l.extra.value(c.column, 0); break;
-            }
-        }
-        insert.bind(values).run();
-    }
+    insertLines(head.code, lines, draft);
 
     QStringList headColumns;
     QVariantList headValues;
@@ -121,7 +97,13 @@ void BillStore::save(const BillHead& head, const QList<BillLine>& lines, bool dr
             case HeadField::SaveDate: v = draft ? QVariant() : QVariant(today); break;
             case HeadField::Remark: v = head.remark; break;
             case HeadField::Link:
-                v = s.linkKept ? (oldLink.isEmpty() ? QVariant() : QVariant(oldLink)) : QVariant(head.orderCode.trimmed());
+                // A kept link stays what the bill that wrote this one set.
+                if (!s.linkKept)
+                    v = head.orderCode.trimmed();
+                else if (replacing)
+                    v = oldLink.isEmpty() ? QVariant() : QVariant(oldLink);
+                else
+                    v = head.orderCode.trimmed().isEmpty() ? QVariant() : QVariant(head.orderCode.trimmed());
                 break;
             case HeadField::Total: v = blankIsNull(head.totalMoney); break;
             case HeadField::Paid: v = blankIsNull(head.payMoney); break;
@@ -141,6 +123,67 @@ void BillStore::save(const BillHead& head, const QList<BillLine>& lines, bool dr
         if (!oldLink.isEmpty() && oldLink != link) links.updateReceived(oldLink, s.linkedKind, s.kindText, today);
     }
     for (const auto& hook : s.hooks) hook->afterSave(m_db, s, head, draft, today);
+    // The ledger follows the lines inside this transaction.
+    LotLedger::applyPending(m_db);
+    tx.commit();
+}
+
+void BillStore::insertLines(const QString& code, const QList<BillLine>& lines, bool draft) {
+    const BillStorage& s = m_storage;
+    CodeCache colour(m_db, "Dict_color", "colorCode", "colorName");
+    CodeCache size(m_db, "Dict_size", "sizeCode", "sizeName");
+    const int sign = draft ? 0 : s.postedSign;
+    QStringList lineColumns;
+    for (const LineColumn& c : s.lines) lineColumns << c.column;
+    Statement insert = m_db.prepare(TableWriter::insertStatement(s.lineTable, lineColumns));
+    QVariantList values;
+    values.reserve(lineColumns.size());
+    for (const BillLine& l : lines) {
+        values.clear();
+        for (const LineColumn& c : s.lines) {
+            switch (c.field) {
+                case LineField::BillCode: values << code; break;
+                case LineField::Goods: values << l.goodsCode; break;
+                case LineField::Colour: values << colour(l.colorName); break;
+                case LineField::Size: values << size(l.sizeName); break;
+                case LineField::Number: values << l.number; break;
+                case LineField::Discount: values << l.discount; break;
+                case LineField::Price: values << l.price; break;
+                case LineField::Money: values << l.money; break;
+                case LineField::Sign: values << sign; break;
+                case LineField::Extra: values << l.extra.value(c.column, 0); break;
+            }
+        }
+        insert.bind(values).run();
+    }
+}
+
+void BillStore::replaceLines(const QString& code, const QList<BillLine>& lines, bool draft) {
+    Transaction tx(m_db);
+    m_db.exec("DELETE FROM " + m_storage.lineTable + " WHERE " + m_storage.lineColumn(LineField::BillCode) + " = ?",
+              {code});
+    insertLines(code, lines, draft);
+    LotLedger::applyPending(m_db);
+    tx.commit();
+}
+
+void BillStore::markPosted(const QString& code, const QDate& day) {
+    m_db.exec("UPDATE " + m_storage.headTable + " SET " + column(HeadField::SaveDate) + " = ? WHERE " +
+                  column(HeadField::Code) + " = ?",
+              {day, code});
+}
+
+void BillStore::reopen(const QString& code) {
+    const BillStorage& s = m_storage;
+    Transaction tx(m_db);
+    QString sql = "UPDATE " + s.headTable + " SET " + column(HeadField::Draft) + " = 1";
+    if (!column(HeadField::SaveDate).isEmpty()) sql += ", " + column(HeadField::SaveDate) + " = NULL";
+    m_db.exec(sql + " WHERE " + column(HeadField::Code) + " = ?", {code});
+    const QString sign = s.lineColumn(LineField::Sign);
+    if (!sign.isEmpty())
+        m_db.exec("UPDATE " + s.lineTable + " SET " + sign + " = 0 WHERE " + s.lineColumn(LineField::BillCode) + " = ?",
+                  {code});
+    LotLedger::applyPending(m_db);
     tx.commit();
 }
 
@@ -169,6 +212,7 @@ void BillStore::post(const QString& code, const QList<qint64>& droppedLines) {
         m_db.exec("UPDATE " + s.lineTable + " SET " + sign + " = ? WHERE " + lineCode + " = ?",
                   {s.postedSign, code});
     for (const auto& hook : s.hooks) hook->afterPost(m_db, s, code);
+    LotLedger::applyPending(m_db);
     tx.commit();
 }
 
@@ -181,6 +225,7 @@ void BillStore::remove(const QString& code, const QDate& today) {
     m_db.exec("DELETE FROM " + s.lineTable + " WHERE " + s.lineColumn(LineField::BillCode) + " = ?", {code});
     // The order it delivered may be open again.
     if (!link.isEmpty()) LinkStore(m_db).updateReceived(link, s.linkedKind, s.kindText, today);
+    LotLedger::applyPending(m_db);
     tx.commit();
 }
 

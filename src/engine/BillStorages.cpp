@@ -149,4 +149,47 @@ BillStorage profitLossBill() {
                {LineField::Money, "money"},       {LineField::Extra, "number1"},    {LineField::Extra, "number2"}};
     return s;
 }
+
+BillStorage settlementBill(bool purchase) {
+    BillStorage s = plainBill(purchase ? BillKindId::PurchaseSettlement : BillKindId::SalesSettlement);
+    s.head = {{HeadField::Code, "billCode"},         {HeadField::KindText, "billType"},
+              {HeadField::Partner, "connectUnit"},   {HeadField::OldBill, "OldBillCode"},
+              {HeadField::Maker, "maker"},           {HeadField::Date, "makeDate"},
+              {HeadField::SaveDate, "saveDate"},     {HeadField::Remark, "remark"},
+              {HeadField::Draft, "isDraft"},         {HeadField::Extra, "balanceMoney"},
+              {HeadField::Extra, "leaveMoney"},      {HeadField::Extra, "payLeaveMoney"},
+              {HeadField::Extra, "balanceType"},     {HeadField::Extra, "balanceKind"},
+              {HeadField::Extra, "useLeave"}};
+    s.lines = {{LineField::BillCode, "balanceCode"}};
+    for (const char* c : {"balanceDetailCode", "balanceKind", "date", "totalMoney", "costMoney", "payMoney", "oweMoney"})
+        s.lines << LineColumn{LineField::Extra, c};
+    return s;
+}
+
+BillStorage expenseBill() {
+    BillStorage s = plainBill(BillKindId::Expense);
+    s.head = {{HeadField::Code, "billCode"},    {HeadField::Date, "makeDate"},   {HeadField::SaveDate, "saveDate"},
+              {HeadField::Draft, "isDraft"},    {HeadField::Link, "aboutBillCode"}, {HeadField::Remark, "remark"},
+              {HeadField::Extra, "FYKind"},     {HeadField::Extra, "chooseObject"},
+              {HeadField::Extra, "objectName"}, {HeadField::Extra, "balanceKind"},
+              {HeadField::Extra, "FYMoney"},    {HeadField::Extra, "payMoney"}};
+    s.lines = {{LineField::BillCode, "feiYongCode"},
+               {LineField::Extra, "feiYongName"},
+               {LineField::Extra, "feiYongMoney"},
+               {LineField::Extra, "remark"}};
+    return s;
+}
+
+BillStorage cashMoveBill() {
+    BillStorage s = plainBill(BillKindId::CashMove);
+    s.head = {{HeadField::Code, "billcode"},   {HeadField::Date, "makeDate"},
+              {HeadField::SaveDate, "saveDate"}, {HeadField::Draft, "isDraft"},
+              {HeadField::Link, "aboutBillCode"}, {HeadField::Remark, "remark"},
+              {HeadField::Extra, "moveType"}};
+    s.lines = {{LineField::BillCode, "moveCode"},
+               {LineField::Extra, "moveObjectCode"},
+               {LineField::Extra, "moveObjectName"},
+               {LineField::Extra, "moveMoney"}};
+    return s;
+}
 }  // namespace BillStorages

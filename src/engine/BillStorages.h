@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BillKindDescription.h"
+#include "BillStorage.h"
 #include "schema/BillKinds.h"
 
 // The storages of the kinds that share tables: what each table keeps where.
@@ -21,4 +21,10 @@ BillStorage profitLossBill();
 // A kind with tables of its own (settlements, expenses, account moves): the
 // lines shown as stored, keyed by id; the kind states its columns.
 BillStorage plainBill(int kindId);
+// tBalance / tBalanceDetail: the purchase or the sales settlement.
+BillStorage settlementBill(bool purchase);
+// tFeiYong / tFeiYongDetail.
+BillStorage expenseBill();
+// tCashMove / tCashMoveDetail.
+BillStorage cashMoveBill();
 }  // namespace BillStorages

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <stdexcept>
 
-#include "BillKindDescription.h"
+#include "BillStorage.h"
 #include "BillRecord.h"
 #include "BillWriteHook.h"
 #include "app/RecordSet.h"
@@ -23,7 +23,9 @@ struct BillListFilter {
 
 // Every read and write of a kind's bills, on the tables its storage names.
 // Every write is one transaction, with what it causes elsewhere (the
-// storage's hooks): a bill is stored whole or not at all.
+// storage's hooks) and the lot ledger brought up to date inside it: a bill
+// is stored whole or not at all. Windows and other bills write through the
+// bill service (BillService), which checks a bill before it comes here.
 class BillStore {
 public:
     // A new bill whose code another bill already has.
@@ -52,6 +54,15 @@ public:
     // kind's sign. saveDate is not written. `droppedLines` (the lines' own
     // keys) are deleted first: lines the user removed before posting.
     void post(const QString& code, const QList<qint64>& droppedLines = {});
+    // The bill's lines become `lines` (a kind's write rule that rewrites the
+    // lines just written: the adjustment against the book), inside the
+    // caller's transaction; `draft` gives them sign 0.
+    void replaceLines(const QString& code, const QList<BillLine>& lines, bool draft);
+    // The day a stored bill was posted (a kind whose posting from the list
+    // dates it: the confirmed profit-and-loss bill).
+    void markPosted(const QString& code, const QDate& day);
+    // A posted bill is a draft again (unconfirmed): its lines stop counting.
+    void reopen(const QString& code);
     // Deletes the bill and its lines; an order it delivered is open again
     // when lines of it are outstanding once more.
     void remove(const QString& code, const QDate& today = QDate::currentDate());
@@ -81,6 +92,7 @@ public:
 
 private:
     QString column(HeadField field) const { return m_storage.headColumn(field); }
+    void insertLines(const QString& code, const QList<BillLine>& lines, bool draft);
     // The link stored on a bill (empty when none or the kind keeps none).
     QString storedLink(const QString& code);
 

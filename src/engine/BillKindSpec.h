@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "BillRecord.h"
+#include "BillStorage.h"
+
+// A check the bill service runs before a write, in the order the kind
+// lists them.
+struct BillCheck {
+    enum class What { Partner, Depot, ToDepot, DifferentDepots, HasLines, GoodsLines };
+    What what;
+    QString message;  // what the refusal says (GoodsLines has its own per line)
+};
+
+// Everything about one bill kind that is not about its window: where its
+// bills are stored, what a bill must hold to be written, which values its
+// lines may carry, and which right governs it. The window's description
+// (trading/BillKindDescription) adds what is only about the window.
+struct BillKindSpec {
+    BillStorage storage;
+    QList<BillCheck> checks;
+    // Whose list the partner must be on: "provider", "custom"; empty: any
+    // name (or no partner).
+    QString partnerKind;
+    // Lines may carry a negative quantity (a profit-and-loss line entered by hand).
+    bool negativeQuantities = false;
+    // The line value the user's quantity is (the adjustment: number2, the
+    // count, its difference to the book in number); empty: number.
+    QString countedColumn;
+    // Which lines the save asks about as quantity 0; unset: quantity 0.
+    std::function<bool(const BillLine&)> zeroLine;
+    // A stored draft is posted without the checks (the retail return).
+    bool postsDraftUnchecked = false;
+    // The operator right that governs the kind's bills (0: none).
+    int right = 0;
+
+    int kindId() const { return storage.kindId; }
+    // Posted lines count in stock.
+    bool countsInStock() const;
+    // Lines are goods: goods code, colour and size.
+    bool hasGoodsLines() const { return !storage.lineColumn(LineField::Goods).isEmpty(); }
+    bool isZeroLine(const BillLine& line) const;
+};
+
+// One spec per bill kind, by tDictBill id (schema/BillKinds.h).
+namespace KindRegistry {
+// Throws std::out_of_range for an unknown id.
+const BillKindSpec& spec(int kindId);
+// The kind whose head stores this kind text ("进货单"); nullptr for none.
+const BillKindSpec* byKindText(const QString& kindText);
+const QList<int>& kindIds();
+}  // namespace KindRegistry

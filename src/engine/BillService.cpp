@@ -1,0 +1,236 @@
+#include "BillService.h"
+
+#include <algorithm>
+
+#include "BillStore.h"
+#include "CatalogueLookups.h"
+#include "app/Database.h"
+#include "app/Session.h"
+#include "app/Transaction.h"
+
+namespace {
+Refusal headRefusal(const QString& message, const QString& column = {}) {
+    return Refusal{message, -1, column};
+}
+
+BillOutcome refused(const Refusal& r) {
+    BillOutcome out;
+    out.refusal = r;
+    return out;
+}
+
+// A head amount as typed or stored: blank stays blank, a number is rounded
+// to the shop's money decimals; false for text that is no number.
+bool roundAmount(QVariant& value, int decimals) {
+    if (value.isNull() || value.toString().trimmed().isEmpty()) {
+        value = QVariant();
+        return true;
+    }
+    const std::optional<Money> m = Money::fromVariant(value);
+    if (!m) return false;
+    value = m->rounded(decimals).toDouble();
+    return true;
+}
+
+double roundedQuantity(double number, int decimals) {
+    return Money(number).rounded(qBound(0, decimals, Money::kDecimals)).toDouble();
+}
+}  // namespace
+
+BillService::BillService(Database& db, const Session& session, const QDate& today)
+    : m_db(db), m_session(session), m_today(today) {
+    m_decimals.price = session.priceDecimals;
+    m_decimals.quantity = session.quantityDecimals;
+    m_decimals.money = session.moneyDecimals;
+}
+
+BillService BillService::forChainedWrite(Database& db, const QDate& today) {
+    Session shop;
+    const RecordSet row = db.query("SELECT DotPrice, DotNum, DotMon FROM tSoftMessage LIMIT 1");
+    if (!row.isEmpty()) {
+        shop.priceDecimals = row.value(0, "DotPrice").toInt();
+        shop.quantityDecimals = row.value(0, "DotNum").toInt();
+        shop.moneyDecimals = row.value(0, "DotMon").toInt();
+    }
+    BillService service(db, shop, today);
+    service.m_chained = true;
+    return service;
+}
+
+bool BillService::mayUse(const BillKindSpec& kind) const {
+    return m_chained || kind.right == 0 || m_session.hasRight(kind.right);
+}
+
+std::optional<Refusal> BillService::lineValueRefusal(const BillKindSpec& kind, const BillLine& l, int row) const {
+    const BillStorage& s = kind.storage;
+    QString message;
+    if (kind.countedColumn.isEmpty()) {
+        message = ValueRules::quantityRefusal(l.number, m_decimals.quantity, kind.negativeQuantities);
+        if (!message.isEmpty()) return Refusal{message, row, "number"};
+    } else {
+        const QVariant counted = l.extra.value(kind.countedColumn);
+        message = counted.typeId() == QMetaType::QString
+                      ? ValueRules::quantityRefusal(counted.toString(), m_decimals.quantity)
+                      : ValueRules::quantityRefusal(counted.toDouble(), m_decimals.quantity);
+        if (!message.isEmpty()) return Refusal{message, row, kind.countedColumn};
+    }
+    if (!s.lineColumn(LineField::Price).isEmpty()) {
+        message = ValueRules::priceRefusal(Money(l.price));
+        if (!message.isEmpty()) return Refusal{message, row, "price"};
+    }
+    if (!s.lineColumn(LineField::Discount).isEmpty()) {
+        message = ValueRules::discountRefusal(l.discount);
+        if (!message.isEmpty()) return Refusal{message, row, "discount"};
+    }
+    return std::nullopt;
+}
+
+BillOutcome BillService::check(const BillKindSpec& kind, BillDraft& draft, const Answers& answers) {
+    if (!mayUse(kind)) return refused(headRefusal(noRightMessage()));
+    CatalogueLookups lookups(m_db);
+    const BillHead& head = draft.head;
+    QList<BillLine>& lines = draft.lines;
+    BillOutcome out;
+    for (const BillCheck& c : kind.checks) {
+        switch (c.what) {
+            case BillCheck::What::Partner:
+                if (head.partner.trimmed().isEmpty() ||
+                    (!kind.partnerKind.isEmpty() && !lookups.partnerExists(kind.partnerKind, head.partner)))
+                    return refused(headRefusal(c.message, "partner"));
+                break;
+            case BillCheck::What::Depot:
+                if (head.depot.trimmed().isEmpty() || !lookups.depotExists(head.depot))
+                    return refused(headRefusal(c.message, "depot"));
+                break;
+            case BillCheck::What::ToDepot:
+                if (head.toDepot.trimmed().isEmpty() || !lookups.depotExists(head.toDepot))
+                    return refused(headRefusal(c.message, "toDepot"));
+                break;
+            case BillCheck::What::DifferentDepots:
+                if (head.depot.trimmed() == head.toDepot.trimmed())
+                    return refused(headRefusal(c.message, "toDepot"));
+                break;
+            case BillCheck::What::HasLines:
+                if (lines.isEmpty()) return refused(headRefusal(c.message));
+                break;
+            case BillCheck::What::GoodsLines: {
+                // In line order: a zero line is asked about once (the answer
+                // drops it or keeps it as it is), every other line checked.
+                int remaining = lines.size();
+                for (int r = 0; r < lines.size(); ++r) {
+                    const BillLine& l = lines[r];
+                    if (kind.isZeroLine(l) && !answers.keepLines.contains(r)) {
+                        if (!answers.dropLines.contains(r)) {
+                            BillOutcome ask;
+                            ask.question = Question{Question::Kind::ZeroQuantity, r,
+                                                    QStringLiteral("货品代码为") + l.goodsCode +
+                                                        QStringLiteral("的数量为0，您需要删除后再保存单据吗！")};
+                            return ask;
+                        }
+                        out.droppedLines.prepend(r);
+                        // Dropping the last line leaves nothing to save.
+                        if (--remaining == 0) break;
+                        continue;
+                    }
+                    if (l.colorName.isEmpty() || l.sizeName.isEmpty())
+                        return refused({QStringLiteral("请指定货品代码为") + l.goodsCode +
+                                            QStringLiteral("的货品颜色和尺码！"),
+                                        r, "colorName"});
+                    if (l.goodsCode.isEmpty()) continue;
+                    if (!lookups.goodsExists(l.goodsCode))
+                        return refused({QStringLiteral("货品编码") + l.goodsCode +
+                                            QStringLiteral("不存在,单据不能保存!"),
+                                        r, "goodsCode"});
+                    const QStringList& colours = lookups.colours(l.goodsCode);
+                    if (!colours.isEmpty() && !colours.contains(l.colorName))
+                        return refused({QStringLiteral("货品代码为") + l.goodsCode + QStringLiteral("的货品没有颜色“") +
+                                            l.colorName + QStringLiteral("”，请重新选择！"),
+                                        r, "colorName"});
+                    const QStringList& sizes = lookups.sizes(l.goodsCode);
+                    if (!sizes.isEmpty() && !sizes.contains(l.sizeName))
+                        return refused({QStringLiteral("货品代码为") + l.goodsCode + QStringLiteral("的货品没有尺码“") +
+                                            l.sizeName + QStringLiteral("”，请重新选择！"),
+                                        r, "sizeName"});
+                    if (std::optional<Refusal> bad = lineValueRefusal(kind, l, r)) return refused(*bad);
+                }
+                for (int r : std::as_const(out.droppedLines)) lines.removeAt(r);
+                if (lines.isEmpty() && !out.droppedLines.isEmpty()) {
+                    out.everyLineDropped = true;
+                    return out;
+                }
+                break;
+            }
+        }
+    }
+    // A link names a document of the kind this one follows.
+    const QString link = head.orderCode.trimmed();
+    if (!link.isEmpty() && !kind.storage.linkedKind.isEmpty() && !kind.storage.linkKept &&
+        lookups.storedKindText(link) != kind.storage.linkedKind)
+        return refused(headRefusal(QStringLiteral("单据“") + link + QStringLiteral("”不是") + kind.storage.linkedKind +
+                                       QStringLiteral("，请重新选择！"),
+                                   "link"));
+    for (QVariant* amount : {&draft.head.totalMoney, &draft.head.payMoney, &draft.head.rebateMoney})
+        if (!roundAmount(*amount, m_decimals.money))
+            return refused(headRefusal(ValueRules::notANumber(QStringLiteral("金额"))));
+    return out;
+}
+
+void BillService::normalise(const BillKindSpec& kind, BillDraft& draft) const {
+    // Money is kept as the shop counts it; every double a kind keeps
+    // beside its lines and head (settlement and expense amounts) is money.
+    auto roundExtras = [this](QVariantMap& extra) {
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            if (it->typeId() == QMetaType::Double) *it = Money(it->toDouble()).rounded(m_decimals.money).toDouble();
+    };
+    roundExtras(draft.head.extra);
+    const bool goods = kind.hasGoodsLines();
+    for (BillLine& l : draft.lines) {
+        if (goods) {
+            l.number = roundedQuantity(l.number, m_decimals.quantity);
+            l.price = Money(l.price).rounded(m_decimals.price).toDouble();
+            l.money = Money(l.money).rounded(m_decimals.money).toDouble();
+            l.discount = Money(l.discount).toDouble();
+        }
+        roundExtras(l.extra);
+    }
+}
+
+BillOutcome BillService::save(const BillKindSpec& kind, BillDraft draft, bool asDraft, bool replacing,
+                              const Answers& answers) {
+    BillOutcome out = check(kind, draft, answers);
+    if (out.refusal || out.question || out.nothingLeft()) return out;
+    normalise(kind, draft);
+    try {
+        BillStore(m_db, kind.storage).save(draft.head, draft.lines, asDraft, replacing, m_today);
+    } catch (const BillStore::CodeTaken&) {
+        return refused(headRefusal(BillStore::CodeTaken::message(), "code"));
+    }
+    out.code = draft.head.code;
+    return out;
+}
+
+BillOutcome BillService::post(const BillKindSpec& kind, BillDraft draft, const Answers& answers) {
+    BillOutcome out;
+    if (!mayUse(kind)) return refused(headRefusal(noRightMessage()));
+    if (!kind.postsDraftUnchecked) {
+        const QList<qint64> keys = draft.storedKeys;
+        out = check(kind, draft, answers);
+        if (out.refusal || out.question || out.nothingLeft()) return out;
+        QList<qint64> dropped;
+        for (int r : std::as_const(out.droppedLines))
+            if (r < keys.size() && keys[r] != 0) dropped << keys[r];
+        BillStore(m_db, kind.storage).post(draft.head.code, dropped);
+    } else {
+        BillStore(m_db, kind.storage).post(draft.head.code);
+    }
+    out.code = draft.head.code;
+    return out;
+}
+
+BillOutcome BillService::remove(const BillKindSpec& kind, const QString& code) {
+    if (!mayUse(kind)) return refused(headRefusal(noRightMessage()));
+    BillStore(m_db, kind.storage).remove(code, m_today);
+    BillOutcome out;
+    out.code = code;
+    return out;
+}

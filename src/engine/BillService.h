@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <optional>
+
+#include "BillKindSpec.h"
+#include "BillRecord.h"
+#include "app/Session.h"
+#include "ValueRules.h"
+
+class Database;
+
+// A bill as a window (or an import, or another bill's write) hands it over.
+struct BillDraft {
+    BillHead head;
+    QList<BillLine> lines;
+    // Posting a stored draft from the list: the lines' own keys, in line
+    // order, so that lines the user chose to drop are deleted.
+    QList<qint64> storedKeys;
+};
+
+// Why a write was refused: the message the user reads, and where.
+struct Refusal {
+    QString message;
+    int line = -1;   // the line it concerns, -1: the head
+    QString column;  // the line's column ("number", "price", "discount") or the head field's
+};
+
+// Something the user must answer before the write can go on.
+struct Question {
+    enum class Kind { ZeroQuantity };
+    Kind kind = Kind::ZeroQuantity;
+    int line = -1;
+    QString text;
+};
+
+// The answers given so far, sent back with the same draft.
+struct Answers {
+    QSet<int> dropLines;  // zero-quantity lines to drop before writing
+    QSet<int> keepLines;  // zero-quantity lines to keep as they are
+};
+
+// What became of a write.
+struct BillOutcome {
+    QString code;                     // the bill written (empty: nothing written)
+    std::optional<Refusal> refusal;   // the first refusal
+    std::optional<Question> question; // ask, record the answer, send again
+    QList<int> droppedLines;          // lines the answers dropped, descending
+    bool stored() const { return !code.isEmpty(); }
+    // Nothing to write, nothing to tell: the answers dropped every line.
+    bool everyLineDropped = false;
+    bool nothingLeft() const { return everyLineDropped; }
+};
+
+// The one door every bill write passes through. It checks the operator's
+// right for the kind, the kind's checks (partner, depots, lines), every
+// line's goods, colour and size, every value against its rule (quantity,
+// price, discount), rounds money to the shop's decimals, and writes through
+// the kind's store in one transaction, with the kind's hooks and the lot
+// ledger brought up to date inside it.
+class BillService {
+public:
+    static QString noRightMessage() { return QStringLiteral("您没有使用此功能的权限！"); }
+
+    // `session`: the operator's rights and the shop's decimals.
+    BillService(Database& db, const Session& session, const QDate& today = QDate::currentDate());
+    // For the bills another bill's write causes (the profit-and-loss bill a
+    // stocktaking writes, the adjustment a confirmed profit-and-loss bill
+    // writes): the operator's right was checked on the bill that causes
+    // them; the shop's decimals are read from the file.
+    static BillService forChainedWrite(Database& db, const QDate& today);
+
+    // Writes a new bill (or re-saves the stored draft `replacing` names) as a
+    // draft or posted.
+    BillOutcome save(const BillKindSpec& kind, BillDraft draft, bool asDraft, bool replacing,
+                     const Answers& answers = {});
+    // Posts a stored draft as the list shows it (checked unless the kind
+    // posts drafts unchecked).
+    BillOutcome post(const BillKindSpec& kind, BillDraft draft, const Answers& answers = {});
+    // Deletes a bill (and undoes what its hooks wrote).
+    BillOutcome remove(const BillKindSpec& kind, const QString& code);
+
+    // The checks alone, the draft's lines as the answers leave them
+    // (nothing is written). Used by save and post, and by tests.
+    BillOutcome check(const BillKindSpec& kind, BillDraft& draft, const Answers& answers);
+
+    // The rule of each value of a line, as the kind applies it.
+    std::optional<Refusal> lineValueRefusal(const BillKindSpec& kind, const BillLine& line, int row) const;
+
+    const ValueRules::Decimals& decimals() const { return m_decimals; }
+
+private:
+    bool mayUse(const BillKindSpec& kind) const;
+    // Money and quantities rounded as the shop keeps them.
+    void normalise(const BillKindSpec& kind, BillDraft& draft) const;
+
+    Database& m_db;
+    Session m_session;
+    bool m_chained = false;
+    QDate m_today;
+    ValueRules::Decimals m_decimals;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// What the bill service looks up in the catalogue and the partner and
+// depot lists, each name asked once per write (a stocktaking has thousands
+// of lines naming a few hundred goods).
+class CatalogueLookups {
+public:
+    explicit CatalogueLookups(Database& db) : m_db(db) {}
+    bool goodsExists(const QString& goodsCode);
+    // side: "provider" or "custom".
+    bool partnerExists(const QString& side, const QString& name);
+    bool depotExists(const QString& name);
+    // The colour and size names a goods item comes in (none: any).
+    const QStringList& colours(const QString& goodsCode);
+    const QStringList& sizes(const QString& goodsCode);
+    // The kind text of a stored bill of any goods kind (empty: none).
+    QString storedKindText(const QString& code);
+
+private:
+    Database& m_db;
+    QHash<QString, bool> m_goods;
+    QHash<QString, QStringList> m_colours, m_sizes;
+};

@@ -1,0 +1,146 @@
+#include "BillKindSpec.h"
+
+#include <QHash>
+#include <stdexcept>
+
+#include "BillStorages.h"
+#include "schema/BillKinds.h"
+
+namespace {
+// The rights that govern the kinds (operator rights 1..44).
+namespace Right {
+enum : int { Retail = 1, Purchase = 2, Transfer = 3, StockCount = 4, Wholesale = 13, Settlement = 14 };
+}
+
+QList<BillCheck> tradingChecks(const QString& noPartner, const QString& noDepot, const QString& noLines) {
+    return {{BillCheck::What::Partner, noPartner},
+            {BillCheck::What::Depot, noDepot},
+            {BillCheck::What::HasLines, noLines},
+            {BillCheck::What::GoodsLines, {}}};
+}
+
+QList<BillCheck> countChecks() {
+    return {{BillCheck::What::Depot, QStringLiteral("请选择盘点仓后再保存！")},
+            {BillCheck::What::HasLines, QStringLiteral("请在单据中添加货品后保存！")},
+            {BillCheck::What::GoodsLines, {}}};
+}
+
+BillKindSpec trading(int id, const QString& partnerKind, int right, const QString& noPartner,
+                     const QString& noDepot, const QString& noLines) {
+    BillKindSpec k;
+    k.storage = BillStorages::goodsBill(id);
+    k.partnerKind = partnerKind;
+    k.right = right;
+    k.checks = tradingChecks(noPartner, noDepot, noLines);
+    return k;
+}
+
+BillKindSpec retail(bool sale) {
+    BillKindSpec k;
+    k.storage = BillStorages::retailBill(sale ? BillKindId::Retail : BillKindId::RetailReturn);
+    k.partnerKind = "custom";
+    k.right = Right::Retail;
+    k.checks = tradingChecks(sale ? QStringLiteral("请选择客户后再保存！") : QStringLiteral("请选择供货商后再保存！"),
+                             QStringLiteral("请选择仓库后再保存！"), QStringLiteral("请在单据中添加货品后保存！"));
+    k.postsDraftUnchecked = !sale;
+    return k;
+}
+
+BillKindSpec stock(int id, const QList<BillCheck>& checks) {
+    BillKindSpec k;
+    k.storage = id == BillKindId::ProfitLoss ? BillStorages::profitLossBill() : BillStorages::stockBill(id);
+    k.right = id == BillKindId::Transfer ? Right::Transfer : Right::StockCount;
+    k.checks = checks;
+    return k;
+}
+
+BillKindSpec settlement(bool purchase) {
+    BillKindSpec k;
+    k.storage = BillStorages::settlementBill(purchase);
+    k.partnerKind = purchase ? "provider" : "custom";
+    k.right = Right::Settlement;
+    k.checks = {{BillCheck::What::Partner,
+                 purchase ? QStringLiteral("请选择供货商后再结算！") : QStringLiteral("请选择客户后再保存！")}};
+    return k;
+}
+
+QHash<int, BillKindSpec> buildAll() {
+    QHash<int, BillKindSpec> all;
+    using namespace BillKindId;
+    const QString provider = "provider", custom = "custom";
+    all[Purchase] = trading(Purchase, provider, Right::Purchase, QStringLiteral("请先选择供货商！"),
+                            QStringLiteral("请先选择仓库！"), QStringLiteral("请先在单据中添加货品！"));
+    all[PurchaseReturn] = trading(PurchaseReturn, provider, Right::Purchase, QStringLiteral("请选择供货商后再出库！"),
+                                  QStringLiteral("请选择仓库后再出库！"), QStringLiteral("请在单据中添加货品后出库！"));
+    all[Wholesale] = trading(Wholesale, custom, Right::Wholesale, QStringLiteral("请选择供货商后再出库！"),
+                             QStringLiteral("请选择仓库后再出库！"), QStringLiteral("请在单据中添加货品后出库！"));
+    all[WholesaleReturn] = trading(WholesaleReturn, custom, Right::Wholesale, QStringLiteral("请选择供货商后再入库！"),
+                                   QStringLiteral("请选择仓库后再入库！"), QStringLiteral("请在单据中添加货品后入库！"));
+    for (int id : {int(PurchaseOrder), int(WholesaleOrder)})
+        all[id] = trading(id, id == WholesaleOrder ? custom : provider,
+                          id == WholesaleOrder ? Right::Wholesale : Right::Purchase,
+                          QStringLiteral("请选择供货商后再保存！"), QStringLiteral("请选择仓库后再保存！"),
+                          QStringLiteral("请在单据中添加货品后保存！"));
+    all[Retail] = retail(true);
+    all[RetailReturn] = retail(false);
+    all[Transfer] = stock(Transfer, {{BillCheck::What::Depot, QStringLiteral("请选择调出仓后再保存！")},
+                                     {BillCheck::What::ToDepot, QStringLiteral("请选择调入仓后再保存！")},
+                                     {BillCheck::What::DifferentDepots, QStringLiteral("请选择不同的调出仓和调入仓！")},
+                                     {BillCheck::What::HasLines, QStringLiteral("请在单据中添加货品后保存！")},
+                                     {BillCheck::What::GoodsLines, {}}});
+    all[Adjustment] = stock(Adjustment, countChecks());
+    all[Adjustment].countedColumn = "number2";
+    all[Stocktaking] = stock(Stocktaking, countChecks());
+    all[ProfitLoss] = stock(ProfitLoss, countChecks());
+    // A line whose count matches the book has difference 0 and stays: only
+    // a line without any quantity is asked about. A line entered by hand may
+    // carry a loss.
+    all[ProfitLoss].negativeQuantities = true;
+    all[ProfitLoss].zeroLine = [](const BillLine& l) {
+        return l.number == 0 && l.extra.value("number1").toDouble() == 0 && l.extra.value("number2").toDouble() == 0;
+    };
+    all[PurchaseSettlement] = settlement(true);
+    all[SalesSettlement] = settlement(false);
+    all[Expense].storage = BillStorages::expenseBill();
+    all[Expense].right = Right::Settlement;
+    all[CashMove].storage = BillStorages::cashMoveBill();
+    all[CashMove].right = Right::Settlement;
+    return all;
+}
+
+const QHash<int, BillKindSpec>& all() {
+    static const QHash<int, BillKindSpec> kinds = buildAll();
+    return kinds;
+}
+}  // namespace
+
+bool BillKindSpec::countsInStock() const {
+    return storage.postedSign != 0 && hasGoodsLines();
+}
+
+bool BillKindSpec::isZeroLine(const BillLine& line) const {
+    return zeroLine ? zeroLine(line) : line.number == 0;
+}
+
+namespace KindRegistry {
+const BillKindSpec& spec(int kindId) {
+    auto it = all().constFind(kindId);
+    if (it == all().constEnd()) throw std::out_of_range("unknown bill kind");
+    return *it;
+}
+
+const BillKindSpec* byKindText(const QString& kindText) {
+    for (const BillKindSpec& k : all())
+        if (!k.storage.kindText.isEmpty() && k.storage.kindText == kindText) return &k;
+    return nullptr;
+}
+
+const QList<int>& kindIds() {
+    static const QList<int> ids = [] {
+        QList<int> out = all().keys();
+        std::sort(out.begin(), out.end());
+        return out;
+    }();
+    return ids;
+}
+}  // namespace KindRegistry

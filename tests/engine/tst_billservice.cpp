@@ -1,0 +1,299 @@
+// The bill service without any window: drafts in, outcomes out. Every
+// refusal of every kind, the zero-quantity question and its answers, money
+// rounded as the shop keeps it, rights per kind.
+#include "app/Data.h"
+#include "engine/BillService.h"
+#include "engine/BillStore.h"
+#include "schema/BillKinds.h"
+#include "support/Fixtures.h"
+#include "support/TestEnv.h"
+#include "support/TestMain.h"
+
+namespace {
+const QDate kToday(2026, 12, 12);
+
+void addShop(Database& db) {
+    Fixtures::addColor(db, "01", "红");
+    Fixtures::addColor(db, "02", "蓝");
+    Fixtures::addSize(db, "S", "S", 1, 1);
+    Fixtures::addSize(db, "M", "M", 1, 2);
+    Fixtures::addSize(db, "XL", "XL", 1, 3);
+    Fixtures::addGoods(db, "A1", "衬衫", {"01"}, {"S", "M"});
+    Fixtures::addGoods(db, "B1", "长裤", {"01", "02"}, {"S", "M"});
+    Fixtures::addDepot(db, "01", "总仓");
+    Fixtures::addDepot(db, "02", "分仓");
+    Fixtures::addPartner(db, "provider", "P1", "甲");
+    Fixtures::addPartner(db, "custom", "C1", "乙");
+    Fixtures::addBill(db, {BillKindId::Purchase, "JH-20261201-0001", "2026-12-01", "总仓", {}, "甲", false,
+                           {{"A1", "01", "S", 5, 10}}});
+}
+
+BillLine line(const QString& goods, double number, double price = 10, const QString& colour = "红",
+              const QString& size = "S") {
+    return BillLine{goods, colour, size, number, 1, price, number * price, {}};
+}
+
+// A draft of the kind that passes every check.
+BillDraft goodDraft(int kindId) {
+    BillDraft d;
+    d.head.code = "T-0001";
+    d.head.date = QDate(2026, 12, 10);
+    d.head.maker = "Admin";
+    d.head.depot = "总仓";
+    const BillKindSpec& kind = KindRegistry::spec(kindId);
+    d.head.partner = kind.partnerKind == "custom" ? "乙" : "甲";
+    if (kindId == BillKindId::Transfer) d.head.toDepot = "分仓";
+    d.lines = {line("A1", 2)};
+    if (kindId == BillKindId::Adjustment) d.lines[0].extra = {{"number1", 0}, {"number2", 2}};
+    if (kindId == BillKindId::Retail || kindId == BillKindId::RetailReturn)
+        d.lines[0].extra = {{"mlqje", 20.0}, {"ml", 0.0}};
+    if (kindId == BillKindId::PurchaseSettlement || kindId == BillKindId::SalesSettlement) {
+        d.lines.clear();
+        d.head.extra = {{"balanceMoney", 0.0}, {"leaveMoney", 0.0}, {"payLeaveMoney", 0.0}, {"useLeave", 0}};
+    }
+    return d;
+}
+
+using Change = std::function<void(BillDraft&)>;
+}  // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+class TestBillService : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestEnv> m_env;
+
+    BillService service() { return BillService(m_env->db(), m_env->data().session(), kToday); }
+
+private slots:
+    void init() {
+        m_env = std::make_unique<TestEnv>();
+        addShop(m_env->db());
+    }
+    void cleanup() { m_env.reset(); }
+
+    // One row per refusal: the kind, what is wrong with an otherwise good
+    // draft, the message and the line it points at.
+    void refusals_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("line");
+        using namespace BillKindId;
+        auto partner = [](const QString& p) { return Change([p](BillDraft& d) { d.head.partner = p; }); };
+        auto depot = [](const QString& p) { return Change([p](BillDraft& d) { d.head.depot = p; }); };
+        auto lines = [](const QList<BillLine>& l) { return Change([l](BillDraft& d) { d.lines = l; }); };
+        auto first = [](const std::function<void(BillLine&)>& f) {
+            return Change([f](BillDraft& d) { f(d.lines[0]); });
+        };
+        const Change none = [](BillDraft&) {};
+
+        QTest::newRow("purchase: no supplier") << int(Purchase) << partner("") << "请先选择供货商！" << -1;
+        QTest::newRow("purchase: supplier not in the list") << int(Purchase) << partner("Fake'Supplier")
+                                                            << "请先选择供货商！" << -1;
+        QTest::newRow("purchase: a customer as supplier") << int(Purchase) << partner("乙") << "请先选择供货商！"
+                                                          << -1;
+        QTest::newRow("purchase: no depot") << int(Purchase) << depot("") << "请先选择仓库！" << -1;
+        QTest::newRow("purchase: depot not in the list") << int(Purchase) << depot("Nowhere") << "请先选择仓库！"
+                                                         << -1;
+        QTest::newRow("purchase: no lines") << int(Purchase) << lines({}) << "请先在单据中添加货品！" << -1;
+        QTest::newRow("purchase: no colour") << int(Purchase) << lines({line("A1", 1), line("A1", 1, 10, "")})
+                                             << "请指定货品代码为A1的货品颜色和尺码！" << 1;
+        QTest::newRow("purchase: unknown goods") << int(Purchase) << lines({line("Z9", 1)})
+                                                 << "货品编码Z9不存在,单据不能保存!" << 0;
+        QTest::newRow("purchase: colour the goods lacks") << int(Purchase) << lines({line("A1", 1, 10, "蓝")})
+                                                          << "货品代码为A1的货品没有颜色“蓝”，请重新选择！" << 0;
+        QTest::newRow("purchase: size the goods lacks") << int(Purchase) << lines({line("A1", 1, 10, "红", "XL")})
+                                                        << "货品代码为A1的货品没有尺码“XL”，请重新选择！" << 0;
+        QTest::newRow("purchase: 1.5 pieces") << int(Purchase) << first([](BillLine& l) { l.number = 1.5; })
+                                              << "数量必须是整数，请重新输入！" << 0;
+        QTest::newRow("purchase: -3 pieces") << int(Purchase) << first([](BillLine& l) { l.number = -3; })
+                                             << "数量不能为负数，请重新输入！" << 0;
+        QTest::newRow("purchase: link to a bill that is no order")
+            << int(Purchase) << Change([](BillDraft& d) { d.head.orderCode = "JH-20261201-0001"; })
+            << "单据“JH-20261201-0001”不是进货订单，请重新选择！" << -1;
+        QTest::newRow("purchase: paid is no number")
+            << int(Purchase) << Change([](BillDraft& d) { d.head.payMoney = "12a"; })
+            << "“金额”不是有效的数字，请重新输入！" << -1;
+        QTest::newRow("purchase return: no supplier") << int(PurchaseReturn) << partner("")
+                                                      << "请选择供货商后再出库！" << -1;
+        QTest::newRow("purchase return: no depot") << int(PurchaseReturn) << depot("") << "请选择仓库后再出库！" << -1;
+        QTest::newRow("purchase return: no lines") << int(PurchaseReturn) << lines({})
+                                                   << "请在单据中添加货品后出库！" << -1;
+        QTest::newRow("wholesale: a supplier as customer") << int(Wholesale) << partner("甲")
+                                                           << "请选择供货商后再出库！" << -1;
+        QTest::newRow("wholesale: price -10") << int(Wholesale) << first([](BillLine& l) { l.price = -10; })
+                                              << "单价不能为负数，请重新输入！" << 0;
+        QTest::newRow("wholesale: discount 5") << int(Wholesale) << first([](BillLine& l) { l.discount = 5; })
+                                               << "折扣必须在0到1之间，请重新输入！" << 0;
+        QTest::newRow("wholesale return: no customer") << int(WholesaleReturn) << partner("")
+                                                       << "请选择供货商后再入库！" << -1;
+        QTest::newRow("wholesale return: no lines") << int(WholesaleReturn) << lines({})
+                                                    << "请在单据中添加货品后入库！" << -1;
+        QTest::newRow("purchase order: no supplier") << int(PurchaseOrder) << partner("") << "请选择供货商后再保存！"
+                                                     << -1;
+        QTest::newRow("wholesale order: no depot") << int(WholesaleOrder) << depot("") << "请选择仓库后再保存！" << -1;
+        QTest::newRow("retail: no customer") << int(Retail) << partner("") << "请选择客户后再保存！" << -1;
+        QTest::newRow("retail: 0.5 pieces") << int(Retail) << first([](BillLine& l) { l.number = 0.5; })
+                                            << "数量必须是整数，请重新输入！" << 0;
+        QTest::newRow("retail return: no customer") << int(RetailReturn) << partner("") << "请选择供货商后再保存！"
+                                                    << -1;
+        QTest::newRow("transfer: no depot out") << int(Transfer) << depot("") << "请选择调出仓后再保存！" << -1;
+        QTest::newRow("transfer: no depot in") << int(Transfer)
+                                               << Change([](BillDraft& d) { d.head.toDepot.clear(); })
+                                               << "请选择调入仓后再保存！" << -1;
+        QTest::newRow("transfer: the same depot") << int(Transfer)
+                                                  << Change([](BillDraft& d) { d.head.toDepot = "总仓"; })
+                                                  << "请选择不同的调出仓和调入仓！" << -1;
+        QTest::newRow("transfer: no lines") << int(Transfer) << lines({}) << "请在单据中添加货品后保存！" << -1;
+        QTest::newRow("stocktaking: no depot") << int(Stocktaking) << depot("") << "请选择盘点仓后再保存！" << -1;
+        QTest::newRow("stocktaking: no lines") << int(Stocktaking) << lines({}) << "请在单据中添加货品后保存！"
+                                               << -1;
+        QTest::newRow("adjustment: a negative count")
+            << int(Adjustment) << first([](BillLine& l) { l.extra["number2"] = -1; })
+            << "数量不能为负数，请重新输入！" << 0;
+        QTest::newRow("profit and loss: no depot") << int(ProfitLoss) << depot("") << "请选择盘点仓后再保存！" << -1;
+        QTest::newRow("purchase settlement: no supplier") << int(PurchaseSettlement) << partner("")
+                                                          << "请选择供货商后再结算！" << -1;
+        QTest::newRow("sales settlement: no customer") << int(SalesSettlement) << partner("")
+                                                       << "请选择客户后再保存！" << -1;
+        Q_UNUSED(none);
+    }
+    void refusals() {
+        QFETCH(int, kind);
+        QFETCH(Change, change);
+        QFETCH(QString, message);
+        QFETCH(int, line);
+        BillDraft d = goodDraft(kind);
+        change(d);
+        const BillOutcome out = service().save(KindRegistry::spec(kind), d, false, false);
+        QVERIFY(!out.stored());
+        QVERIFY(out.refusal);
+        QCOMPARE(out.refusal->message, message);
+        QCOMPARE(out.refusal->line, line);
+        QVERIFY(m_env->db().scalar("SELECT 1 FROM tBill WHERE billCode = 'T-0001'").isNull());
+    }
+
+    // Every kind's good draft is written, and what a kind allows that
+    // another refuses is kept (a loss on a profit-and-loss line, a count
+    // against the book on the adjustment).
+    void goodDraftsAreStored_data() {
+        QTest::addColumn<int>("kind");
+        for (int id : KindRegistry::kindIds()) {
+            if (id == BillKindId::Expense || id == BillKindId::CashMove) continue;  // no lines of goods
+            QTest::newRow(qPrintable(KindRegistry::spec(id).storage.kindText + QString::number(id))) << id;
+        }
+    }
+    void goodDraftsAreStored() {
+        QFETCH(int, kind);
+        BillDraft d = goodDraft(kind);
+        if (kind == BillKindId::ProfitLoss) d.lines[0].number = -2;
+        const BillOutcome out = service().save(KindRegistry::spec(kind), d, true, false);
+        QVERIFY2(!out.refusal, qPrintable(out.refusal ? out.refusal->message : QString()));
+        QCOMPARE(out.code, QString("T-0001"));
+    }
+
+    // The question for a zero line comes back until answered; dropping
+    // leaves the line out, keeping stores it; dropping every line writes
+    // nothing and says nothing.
+    void zeroQuantityQuestion() {
+        const BillKindSpec& kind = KindRegistry::spec(BillKindId::Purchase);
+        BillDraft d = goodDraft(BillKindId::Purchase);
+        d.lines = {line("A1", 0), line("A1", 3, 10, "红", "M"), line("A1", 0, 10, "红", "M")};
+        BillOutcome out = service().save(kind, d, false, false);
+        QVERIFY(out.question);
+        QCOMPARE(out.question->line, 0);
+        QCOMPARE(out.question->text, QStringLiteral("货品代码为A1的数量为0，您需要删除后再保存单据吗！"));
+        Answers answers;
+        answers.dropLines << 0;
+        out = service().save(kind, d, false, false, answers);
+        QVERIFY(out.question);
+        QCOMPARE(out.question->line, 2);
+        answers.keepLines << 2;
+        out = service().save(kind, d, false, false, answers);
+        QVERIFY(out.stored());
+        QCOMPARE(out.droppedLines, QList<int>{0});
+        QCOMPARE(m_env->db().scalar("SELECT COUNT(*) FROM tBillDetail WHERE billCode = 'T-0001'").toInt(), 2);
+
+        BillDraft zeros = goodDraft(BillKindId::Purchase);
+        zeros.head.code = "T-0002";
+        zeros.lines = {line("A1", 0)};
+        Answers dropAll;
+        dropAll.dropLines << 0;
+        out = service().save(kind, zeros, false, false, dropAll);
+        QVERIFY(out.nothingLeft());
+        QVERIFY(m_env->db().scalar("SELECT 1 FROM tBill WHERE billCode = 'T-0002'").isNull());
+    }
+
+    // Amounts are stored to the shop's money decimals, prices to its price decimals.
+    void moneyIsRoundedAsTheShopKeepsIt() {
+        BillDraft d = goodDraft(BillKindId::Purchase);
+        d.head.payMoney = "1000.456";
+        d.head.rebateMoney = 0.125;
+        d.lines = {BillLine{"A1", "红", "S", 3, 1, 10.005, 30.015, {}}};
+        QVERIFY(service().save(KindRegistry::spec(BillKindId::Purchase), d, false, false).stored());
+        Database& db = m_env->db();
+        QCOMPARE(db.scalar("SELECT payMoney FROM tBill WHERE billCode = 'T-0001'").toDouble(), 1000.46);
+        QCOMPARE(db.scalar("SELECT rebateMoney FROM tBill WHERE billCode = 'T-0001'").toDouble(), 0.13);
+        QCOMPARE(db.scalar("SELECT price FROM tBillDetail WHERE billCode = 'T-0001'").toDouble(), 10.01);
+        QCOMPARE(db.scalar("SELECT money FROM tBillDetail WHERE billCode = 'T-0001'").toDouble(), 30.02);
+    }
+
+    // An operator without the right that governs a kind writes, posts and
+    // deletes none of its bills.
+    void rightsPerKindAndAction_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("right");
+        using namespace BillKindId;
+        QTest::newRow("purchase without 2") << int(Purchase) << 2;
+        QTest::newRow("purchase order without 2") << int(PurchaseOrder) << 2;
+        QTest::newRow("wholesale without 13") << int(Wholesale) << 13;
+        QTest::newRow("wholesale return without 13") << int(WholesaleReturn) << 13;
+        QTest::newRow("retail without 1") << int(Retail) << 1;
+        QTest::newRow("transfer without 3") << int(Transfer) << 3;
+        QTest::newRow("stocktaking without 4") << int(Stocktaking) << 4;
+        QTest::newRow("adjustment without 4") << int(Adjustment) << 4;
+        QTest::newRow("sales settlement without 14") << int(SalesSettlement) << 14;
+        QTest::newRow("expense without 14") << int(Expense) << 14;
+    }
+    void rightsPerKindAndAction() {
+        QFETCH(int, kind);
+        QFETCH(int, right);
+        const BillKindSpec& spec = KindRegistry::spec(kind);
+        QCOMPARE(spec.right, right);
+        Session& session = m_env->data().session();
+        session.rights[right] = false;
+        BillDraft d = goodDraft(kind);
+        const QString refused = BillService::noRightMessage();
+        QCOMPARE(service().save(spec, d, true, false).refusal->message, refused);
+        QCOMPARE(service().post(spec, d).refusal->message, refused);
+        QCOMPARE(service().remove(spec, "JH-20261201-0001").refusal->message, refused);
+        QVERIFY(!m_env->db().scalar("SELECT 1 FROM tBill WHERE billCode = 'JH-20261201-0001'").isNull());
+        session.rights[right] = true;
+        QVERIFY(!service().save(spec, d, true, false).refusal);
+    }
+
+    // A re-saved draft posts the lines it holds; a draft posted from the
+    // list drops the lines the user answered away.
+    void postingAStoredDraftDropsAnsweredLines() {
+        const BillKindSpec& kind = KindRegistry::spec(BillKindId::Purchase);
+        BillDraft d = goodDraft(BillKindId::Purchase);
+        d.lines = {line("A1", 2), line("A1", 0, 10, "红", "M")};
+        Answers keep;
+        keep.keepLines << 1;
+        QVERIFY(service().save(kind, d, true, false, keep).stored());
+        const RecordSet stored = BillStore(m_env->db(), kind.storage).lines("T-0001");
+        for (int r = 0; r < stored.rowCount(); ++r) d.storedKeys << stored.value(r, "BillDetailID").toLongLong();
+        Answers drop;
+        drop.dropLines << 1;
+        QVERIFY(service().post(kind, d, drop).stored());
+        Database& db = m_env->db();
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM tBillDetail WHERE billCode = 'T-0001'").toInt(), 1);
+        QCOMPARE(db.scalar("SELECT isDraft FROM tBill WHERE billCode = 'T-0001'").toInt(), 0);
+        QCOMPARE(db.scalar("SELECT sign FROM tBillDetail WHERE billCode = 'T-0001'").toInt(), 1);
+    }
+};
+
+TARLO_TEST_MAIN(TestBillService)
+#include "tst_billservice.moc"
