@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QMainWindow>
 
-#include "MenuTable.h"
+#include "app/MenuTable.h"
 #include "app/Windows.h"
 
 class QLabel;
