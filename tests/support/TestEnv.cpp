@@ -42,6 +42,9 @@ TfrmData& TestEnv::data() {
         m_data = std::make_unique<TfrmData>(options());
         if (!m_data->open())
             throw std::runtime_error(("cannot open test database: " + m_data->lastError()).toStdString());
+        // The sixteen rights of the operator editor, as Admin holds them, so
+        // the openers let every window through; a test of a right sets its own.
+        for (int right = 1; right <= 16; ++right) m_data->session().rights[right] = true;
     }
     return *m_data;
 }
