@@ -1,12 +1,17 @@
 #include "WindowRegistry.h"
 
 #include <QHash>
+#include <QWidget>
 
 namespace {
 struct Entry {
     WindowRegistry::Kind kind;
     WindowRegistry::Factory factory;
 };
+// The properties a made window carries its class and mode text in.
+constexpr const char* kClassProperty = "registeredClass";
+constexpr const char* kModeProperty = "registeredMode";
+
 QHash<QString, Entry>& entries() {
     static QHash<QString, Entry> all;
     return all;
@@ -27,7 +32,21 @@ WindowRegistry::Kind WindowRegistry::kind(const QString& className) {
 
 QWidget* WindowRegistry::create(const QString& className, TfrmData& data, const WindowRequest& request) {
     const auto it = entries().constFind(className);
-    return it == entries().constEnd() ? nullptr : it->factory(data, request);
+    if (it == entries().constEnd()) return nullptr;
+    QWidget* window = it->factory(data, request);
+    if (window) {
+        window->setProperty(kClassProperty, className);
+        window->setProperty(kModeProperty, request.modeText);
+    }
+    return window;
+}
+
+QString WindowRegistry::classOf(const QWidget* window) {
+    return window ? window->property(kClassProperty).toString() : QString();
+}
+
+QString WindowRegistry::modeOf(const QWidget* window) {
+    return window ? window->property(kModeProperty).toString() : QString();
 }
 
 void WindowRegistry::clear() {

@@ -25,7 +25,12 @@ public:
     static void add(const QString& className, Kind kind, Factory factory);
     static bool contains(const QString& className);
     static Kind kind(const QString& className);
-    // A new window of the class, or nullptr when none is registered.
+    // A new window of the class, or nullptr when none is registered. The
+    // window remembers the class and the mode text it was made with.
     static QWidget* create(const QString& className, TfrmData& data, const WindowRequest& request = {});
+    // The class and mode text a window was made with (empty for a window
+    // the registry did not make).
+    static QString classOf(const QWidget* window);
+    static QString modeOf(const QWidget* window);
     static void clear();
 };

@@ -3,6 +3,10 @@
 #include <QDialog>
 #include <memory>
 
+#include "Data.h"
+#include "MenuTable.h"
+#include "MessageService.h"
+
 namespace {
 WindowHost* g_host = nullptr;
 Windows::ModalRunner& runner() {
@@ -27,6 +31,16 @@ WindowHost* host() {
     return g_host;
 }
 
+bool admit(const Session& session, const QString& className, const QString& modeText, QWidget* parent) {
+    if (MenuTable::mayUse(session, className, modeText)) return true;
+    refuse(parent);
+    return false;
+}
+
+void refuse(QWidget* parent) {
+    MessageService::information(parent, QStringLiteral("您没有使用此功能的权限！"), QStringLiteral("提示"));
+}
+
 QWidget* openOrFocus(const QString& className) {
     return g_host ? g_host->openOrFocus(className) : nullptr;
 }
@@ -42,6 +56,8 @@ ModalRunner setModalRunner(ModalRunner next) {
 }
 
 int openModal(TfrmData& data, const QString& className, const WindowRequest& request, QWidget* parent) {
+    if (!WindowRegistry::contains(className)) return 0;
+    if (!admit(data.session(), className, request.modeText, parent)) return 0;
     std::unique_ptr<QWidget> window(WindowRegistry::create(className, data, request));
     if (!window) return 0;
     if (parent && window->isWindow()) window->setParent(parent, window->windowFlags());

@@ -1,6 +1,9 @@
 #include "Main.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QPointer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -117,20 +120,18 @@ QAction* TfrmMain::topMenuAction(const QString& caption) const {
 }
 
 bool TfrmMain::isAllowed(const QAction* action) const {
-    if (!action || !action->isVisible()) return false;
+    if (!action) return false;
     for (const MenuEntry& entry : MenuTable::entries())
-        if (entry.caption == action->text()) return m_menus.value(entry.menu)->isVisible();
+        if (entry.caption == action->text()) return MenuTable::allows(m_data.session(), entry);
     return true;
 }
 
 void TfrmMain::applyRights() {
     const Session& session = m_data.session();
-    for (const auto& scope : MenuTable::rights()) {
-        for (const QString& caption : scope.entries)
-            if (QAction* a = m_entries.value(caption)) a->setVisible(session.hasRight(scope.right));
-        for (const QString& caption : scope.menus)
-            if (QAction* a = m_menus.value(caption)) a->setVisible(session.hasRight(scope.right));
-    }
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
+        it.value()->setVisible(MenuTable::entryShown(session, it.key()));
+    for (auto it = m_menus.cbegin(); it != m_menus.cend(); ++it)
+        it.value()->setVisible(MenuTable::menuShown(session, it.key()));
 }
 
 void TfrmMain::run(const MenuEntry& entry) {
@@ -178,8 +179,8 @@ bool TfrmMain::runMenuEntry(const QString& caption, bool checkRights) {
     if (entry == MenuTable::entries().end()) return false;
     const bool window = entry->how == MenuEntry::How::Document || entry->how == MenuEntry::How::Modal;
     if (window && !WindowRegistry::contains(entry->window)) return false;
-    if (checkRights && !isAllowed(m_entries.value(caption))) {
-        MessageService::information(this, QStringLiteral("您没有使用此功能的权限！"));
+    if (checkRights && !MenuTable::allows(m_data.session(), *entry)) {
+        Windows::refuse(this);
         return false;
     }
     run(*entry);
@@ -188,11 +189,12 @@ bool TfrmMain::runMenuEntry(const QString& caption, bool checkRights) {
 
 QMdiSubWindow* TfrmMain::documentOf(const QString& className) const {
     for (QMdiSubWindow* sub : m_area->subWindowList())
-        if (sub->widget() && className == sub->widget()->metaObject()->className()) return sub;
+        if (sub->widget() && className == WindowRegistry::classOf(sub->widget())) return sub;
     return nullptr;
 }
 
 QWidget* TfrmMain::openOrFocus(const QString& className) {
+    if (!Windows::admit(m_data.session(), className, {}, this)) return nullptr;
     if (QMdiSubWindow* sub = documentOf(className)) {
         if (sub->isMinimized())
             sub->showNormal();
@@ -243,7 +245,50 @@ void TfrmMain::relogin() {
     TfrmLogin login(m_data, this);
     if (Windows::runModal(&login) != QDialog::Accepted) return;
     applyRights();
+    closeWindowsNotAllowed();
     showStatus();
+}
+
+void TfrmMain::closeWindowsNotAllowed() {
+    const Session& session = m_data.session();
+    auto refused = [&](const QWidget* w) {
+        const QString name = WindowRegistry::classOf(w);
+        return !name.isEmpty() && !MenuTable::mayUse(session, name, WindowRegistry::modeOf(w));
+    };
+    QList<QWidget*> outer;  // the refused windows, documents and dialogs
+    for (const QString& name : std::as_const(m_openNames))
+        if (QMdiSubWindow* sub = documentOf(name); sub && refused(sub->widget())) outer << sub->widget();
+    QList<QWidget*> dialogs;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible()) dialogs << w;
+    for (QWidget* w : std::as_const(dialogs))
+        if (refused(w)) outer << w;
+    // A refused window goes with every window opened above it, the innermost
+    // first. Unsaved work in them is dropped without a question.
+    auto depth = [](const QWidget* w) {
+        int n = 0;
+        for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) ++n;
+        return n;
+    };
+    QList<QWidget*> closing;
+    for (QWidget* w : std::as_const(dialogs))
+        for (const QWidget* p = w; p; p = p->parentWidget())
+            if (outer.contains(p)) {
+                closing << w;
+                break;
+            }
+    std::stable_sort(closing.begin(), closing.end(),
+                     [&](const QWidget* a, const QWidget* b) { return depth(a) > depth(b); });
+    QList<QPointer<QWidget>> guarded(closing.begin(), closing.end());
+    for (const QPointer<QWidget>& w : std::as_const(guarded)) {
+        if (!w) continue;
+        if (auto* dialog = qobject_cast<QDialog*>(w.data()))
+            dialog->done(QDialog::Rejected);
+        else
+            w->close();
+    }
+    for (const QString& name : QStringList(m_openNames))
+        if (QMdiSubWindow* sub = documentOf(name); sub && refused(sub->widget()) && sub->close()) documentClosed(name);
 }
 
 QLabel* TfrmMain::statusPanel(int index) const {

@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QMainWindow>
 
-#include "MenuTable.h"
+#include "app/MenuTable.h"
 #include "app/Windows.h"
 
 class QLabel;
@@ -41,8 +41,12 @@ public:
     void applyRights();
     // Closes every document window (each saves its layouts).
     void closeDocuments();
-    // "重新登陆": documents closed, a new login; success replaces the operator.
+    // "重新登陆": documents closed, a new login; success replaces the operator
+    // and closes whatever the new one may not use.
     void relogin();
+    // Closes the document windows and dialogs the operator's rights do not
+    // allow (MenuTable::mayUse).
+    void closeWindowsNotAllowed();
     // "关闭" of the tab row: closes the window of the selected tab.
     void closeSelectedTab();
 

@@ -94,7 +94,7 @@ TfrmBalance::TfrmBalance(TfrmData& data, bool purchase, QWidget* parent)
         connect(partner, &QLineEdit::textChanged, this, [this] { loadLines(); });
     connect(m_amount, &QLineEdit::textChanged, this, [this] { recompute(); });
     connect(m_useSurplus, &QCheckBox::toggled, this, [this] {
-        for (QWidget* w : std::as_const(m_surplusParts)) w->setVisible(m_useSurplus->isChecked() && settlesBills());
+        showSurplusParts();
         recompute();
     });
     connect(m_type, &QComboBox::currentIndexChanged, this, [this] { typeChanged(); });
@@ -114,6 +114,9 @@ void TfrmBalance::openForBills(const SettlementRequest& request) {
     m_fromBill = true;
     newBill();
     setWindowModality(Qt::ApplicationModal);
+    // It settles these bills: the first type, whatever the settlement shown
+    // before was (set before the partner, whose lines it loads).
+    m_type->setCurrentIndex(0);
     if (auto* partner = qobject_cast<QLineEdit*>(headerWidget(HeadField::Partner))) partner->setText(request.partner);
     if (auto* maker = qobject_cast<QLineEdit*>(headerWidget(HeadField::Maker))) maker->setText(request.maker);
     for (const SettlementRequest::Line& l : request.lines)
@@ -126,6 +129,7 @@ void TfrmBalance::openForBills(const SettlementRequest& request) {
                          {"oweMoney", l.oweMoney}});
     m_loadedFor = request.partner;
     m_useSurplus->setChecked(request.useSurplus);
+    showSurplusParts();
     m_surplus->setText(moneyText(SettlementStore(data().conn()).surplus(request.partner)));
     if (!request.received.isNull()) m_amount->setText(moneyText(request.received.toDouble()));
     stateApplied();
@@ -156,10 +160,15 @@ void TfrmBalance::recompute() {
     m_after->setText(moneyText(after / 10000.0));
 }
 
-void TfrmBalance::typeChanged() {
+void TfrmBalance::showSurplusParts() {
     const bool bills = settlesBills();
     m_useSurplus->setVisible(bills);
     for (QWidget* w : std::as_const(m_surplusParts)) w->setVisible(bills && m_useSurplus->isChecked());
+}
+
+void TfrmBalance::typeChanged() {
+    const bool bills = settlesBills();
+    showSurplusParts();
     if (!bills) {
         m_lines->load({});
         m_loadedFor.clear();

@@ -37,6 +37,8 @@ protected:
 
 private:
     void typeChanged();
+    // "使用结余款" shown for the type that settles bills, the surplus fields while it is ticked.
+    void showSurplusParts();
     void showBalance();
     bool settlesBills() const;
 

@@ -17,6 +17,7 @@
 #include "frame/Login.h"
 #include "frame/Main.h"
 #include "frame/Web.h"
+#include "statistics/StatisticsKinds.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
 
@@ -67,6 +68,25 @@ void registerModal(const QString& name) {
         d->setProperty("modeText", r.modeText);
         return d;
     });
+}
+
+// Adds the operator 李四 (code ls, password 1) holding the rights given.
+void addOperator(Database& db, const QList<int>& granted) {
+    db.exec("INSERT INTO tUser (Code, Name, Password, Part) VALUES ('ls', '李四', ?, '营业员级')",
+            {PasswordHash::hash("1")});
+    for (int r = 1; r <= 16; ++r)
+        db.exec("INSERT INTO tUserAuthority (UserCode, Authority, ifOK) VALUES ('ls', ?, ?)", {r, granted.contains(r)});
+}
+
+// Logs in as 李四 when the login window comes up.
+int logInAsSecond(QWidget* w) {
+    auto* login = qobject_cast<TfrmLogin*>(w);
+    if (!login) return 0;
+    login->show();
+    login->findChild<QComboBox*>("Combo_User")->setCurrentIndex(1);
+    login->findChild<QLineEdit*>("Edit_Pass")->setText("1");
+    login->confirm();
+    return login->result();
 }
 
 struct MainFixture {
@@ -195,27 +215,99 @@ private slots:
 
     void reloginAsAnotherOperatorAppliesTheirRights() {
         TestEnv env;
-        Database& db = env.db();
-        db.exec("INSERT INTO tUser (Code, Name, Password, Part) VALUES ('ls', '李四', ?, '营业员级')",
-                {PasswordHash::hash("1")});
-        for (int r = 1; r <= 16; ++r)
-            db.exec("INSERT INTO tUserAuthority (UserCode, Authority, ifOK) VALUES ('ls', ?, ?)",
-                    {r, r <= 5});
+        addOperator(env.db(), {1, 2, 3, 4, 5});
         MainFixture f(env);
         ModalRecorder modals;
-        modals.handler = [](QWidget* w) {
-            auto* login = static_cast<TfrmLogin*>(w);
-            login->show();
-            login->findChild<QComboBox*>("Combo_User")->setCurrentIndex(1);
-            login->findChild<QLineEdit*>("Edit_Pass")->setText("1");
-            login->confirm();
-            return login->result();
-        };
+        modals.handler = logInAsSecond;
         QVERIFY(f.main->isAllowed(f.main->menuAction("货品信息")));
         f.main->relogin();
         QCOMPARE(f.data.session().operatorName, QString("李四"));
         QCOMPARE(f.main->statusPanel(0)->text(), QString("当前操作员:李四"));
         QVERIFY(!f.main->isAllowed(f.main->menuAction("货品信息")));
+    }
+
+    // Admin leaves a statistic open among the documents and two statistics
+    // dialogs; 李四 (rights 1 to 5) may use none but the purchase summary.
+    void reloginClosesWhatTheNewOperatorMayNotUse() {
+        TestEnv env;
+        addOperator(env.db(), {1, 2, 3, 4, 5});
+        MainFixture f(env);
+        registerStatisticsWindows();
+        QVERIFY(f.main->openOrFocus("TfrmGain"));
+        QVERIFY(f.main->documentOf("TfrmGain"));
+        std::unique_ptr<QWidget> wholesale(WindowRegistry::create("TfrmStockCount", f.data, {"批发单", {}}));
+        std::unique_ptr<QWidget> purchase(WindowRegistry::create("TfrmStockCount", f.data, {"进货单", {}}));
+        wholesale->show();
+        purchase->show();
+        ModalRecorder modals;
+        modals.handler = logInAsSecond;
+        f.main->relogin();
+        QCOMPARE(f.data.session().operatorName, QString("李四"));
+        QVERIFY(!f.main->documentOf("TfrmGain"));
+        QVERIFY(!f.main->openWindowNames().contains("TfrmGain"));
+        QVERIFY(!wholesale->isVisible());
+        QVERIFY(purchase->isVisible());
+    }
+
+    // The openers let a window through when a menu entry opening it (with
+    // its mode, when the mode picks the entry) is allowed; a window no entry
+    // opens always. A refusal creates nothing.
+    void openersFollowTheRights_data() {
+        QTest::addColumn<QList<int>>("granted");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("opened");
+        const QList<int> clerk{1, 2, 3, 4, 5};
+        QTest::newRow("clerk: purchase bill") << clerk << "TfrmStockBill" << "" << true;
+        QTest::newRow("clerk: wholesale bill") << clerk << "TfrmBatchBill" << "" << false;
+        QTest::newRow("clerk: sales settlement for bills") << clerk << "TfrmSaleBalance" << "bill" << false;
+        QTest::newRow("14: sales settlement for bills") << QList<int>{14} << "TfrmSaleBalance" << "bill" << true;
+        QTest::newRow("clerk: purchase summary") << clerk << "TfrmStockCount" << "进货单" << true;
+        QTest::newRow("clerk: wholesale summary") << clerk << "TfrmStockCount" << "批发单" << false;
+        QTest::newRow("13: purchase summary") << QList<int>{13} << "TfrmStockCount" << "进货单" << false;
+        QTest::newRow("13: wholesale order") << QList<int>{13} << "TfrmOrder" << "批发订单" << true;
+        QTest::newRow("2: wholesale order") << QList<int>{2} << "TfrmOrder" << "批发订单" << false;
+        QTest::newRow("1-9: restore") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9} << "TfrmBackUp" << "2" << false;
+        QTest::newRow("10: backup") << QList<int>{10} << "TfrmBackUp" << "1" << true;
+        QTest::newRow("clerk: options") << clerk << "TfrmSet" << "" << false;
+        QTest::newRow("16: options") << QList<int>{16} << "TfrmSet" << "" << true;
+        QTest::newRow("none: about") << QList<int>{} << "TfrmAboutUs" << "" << true;
+        QTest::newRow("none: partner history") << QList<int>{} << "TfrmHistoryMessage" << "" << true;
+        QTest::newRow("clerk: profit statistic") << clerk << "TfrmGain" << "" << false;
+        QTest::newRow("8 and 15: profit statistic") << QList<int>{8, 15} << "TfrmGain" << "" << true;
+        QTest::newRow("8: profit statistic") << QList<int>{8} << "TfrmGain" << "" << false;
+        QTest::newRow("clerk: goods") << clerk << "TfrmGoods" << "" << false;
+        QTest::newRow("12: goods") << QList<int>{12} << "TfrmGoods" << "" << true;
+    }
+    void openersFollowTheRights() {
+        QFETCH(QList<int>, granted);
+        QFETCH(QString, window);
+        QFETCH(QString, mode);
+        QFETCH(bool, opened);
+        TestEnv env;
+        MainFixture f(env);
+        for (const char* name : {"TfrmBatchBill", "TfrmSaleBalance", "TfrmStockCount", "TfrmBackUp", "TfrmSet",
+                                 "TfrmAboutUs", "TfrmHistoryMessage"})
+            registerModal(name);
+        registerDocument<TfrmDocA>("TfrmGain", "成本利润统计");
+        registerDocument<TfrmDocB>("TfrmGoods", "货品管理");
+        Session& s = f.data.session();
+        s.rights = {};
+        for (int r : granted) s.rights[r] = true;
+        ModalRecorder modals;
+        MessageRecorder messages;
+        if (WindowRegistry::kind(window) == WindowRegistry::Kind::Document) {
+            QCOMPARE(Windows::openOrFocus(window) != nullptr, opened);
+            QCOMPARE(f.main->openWindowNames().contains(window), opened);
+        } else {
+            Windows::openModal(f.data, window, WindowRequest{mode, {}}, f.main.get());
+            QCOMPARE(modals.opened.size(), opened ? 1 : 0);
+        }
+        if (!opened) {
+            const auto refusal = messages.take();
+            QCOMPARE(refusal.text, QString("您没有使用此功能的权限！"));
+            QCOMPARE(refusal.title, QString("提示"));
+        }
     }
 
     // Which entries and menus a level's rights leave hidden.

@@ -61,6 +61,52 @@ struct Shop {
     double cash() { return CashStore(db()).balance(QStringLiteral("现金")); }
 };
 
+// A window holding bills and the press of its 结算: the purchase bill, the
+// retail settlement and the expense bill. Each has one bill waiting.
+struct BillSource {
+    enum Which { PurchaseBill, RetailSettlement, ExpenseBill };
+    std::unique_ptr<QWidget> window;
+    std::function<void()> settle;
+    QString partner;
+    bool purchase = true;  // which settlement it opens
+
+    BillSource(Shop& shop, Which which) {
+        TfrmData& data = shop.env.data();
+        if (which == PurchaseBill) {
+            shop.bill("JH-1", 80);
+            auto* bill = new TfrmStockBill(data);
+            window.reset(bill);
+            partner = kSupplier;
+            settle = [bill] { bill->button("btnSettle")->click(); };
+        } else if (which == RetailSettlement) {
+            Fixtures::addBill(shop.db(), {BillKindId::Retail, "LS-1", shop.today.toString(Qt::ISODate), "门店", {},
+                                          QStringLiteral("客户乙"), false, {{"A1", "01", "S", 1, 80}}});
+            auto* retail = new TfrmLSBalance(data);
+            window.reset(retail);
+            partner = QStringLiteral("客户乙");
+            purchase = false;
+            control(*retail, "RzBEProvider")->setText(partner);
+            settle = [retail] { control<QPushButton>(*retail, "btnBalance")->click(); };
+        } else {
+            // 对方代付 80: owed to the supplier, settled through the purchase settlement
+            auto* expense = new TfrmFYBill(data);
+            window.reset(expense);
+            partner = kSupplier;
+            expense->newBill();
+            control<QComboBox>(*expense, "cmbFYXZ")->setCurrentText(QStringLiteral("对方代付"));
+            control<QComboBox>(*expense, "cmbXZDX")->setCurrentText(QStringLiteral("供应商"));
+            control<QComboBox>(*expense, "cmbDXMC")->setCurrentText(kSupplier);
+            expense->lines()->addLine();
+            expense->lines()->model().setValue(0, "feiYongName", QStringLiteral("运费"));
+            expense->lines()->model().setValue(0, "feiYongMoney", 80);
+            const QString code = expense->billCode();
+            expense->post();
+            expense->showCode(code);
+            settle = [expense] { expense->button("btnSettle")->click(); };
+        }
+    }
+};
+
 // A new purchase settlement for the supplier paying `amount` from 现金.
 void enter(TfrmBalance& w, double amount, bool useSurplus = false, int type = 0) {
     w.newBill();
@@ -513,6 +559,95 @@ private slots:
                  1);
         QCOMPARE(shop.cash(), 10000.0);  // a draft moves no money
         QCOMPARE(bill->billCode(), code);
+    }
+
+    // Without 【结算管理】 (right 14) no window's 结算 opens a settlement:
+    // the operator is told and nothing is written; with it the window opens.
+    void settlementNeedsItsRight_data() {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<bool>("granted");
+        QTest::newRow("purchase bill, no 14") << int(BillSource::PurchaseBill) << false;
+        QTest::newRow("retail settlement, no 14") << int(BillSource::RetailSettlement) << false;
+        QTest::newRow("expense bill, no 14") << int(BillSource::ExpenseBill) << false;
+        QTest::newRow("purchase bill, 14") << int(BillSource::PurchaseBill) << true;
+        QTest::newRow("retail settlement, 14") << int(BillSource::RetailSettlement) << true;
+        QTest::newRow("expense bill, 14") << int(BillSource::ExpenseBill) << true;
+    }
+    void settlementNeedsItsRight() {
+        QFETCH(int, source);
+        QFETCH(bool, granted);
+        Shop shop;
+        BillSource from(shop, BillSource::Which(source));
+        shop.env.data().session().rights[14] = granted;
+        int opened = 0;
+        ModalDriver<TfrmBalance> settle([&](TfrmBalance*) {
+            ++opened;
+            return 0;
+        });
+        MessageRecorder messages;
+        from.settle();
+        QCOMPARE(opened, granted ? 1 : 0);
+        if (!granted) {
+            const auto refusal = messages.take();
+            QCOMPARE(refusal.text, QStringLiteral("您没有使用此功能的权限！"));
+            QCOMPARE(refusal.title, QStringLiteral("提示"));
+        }
+        QCOMPARE(shop.db().scalar("SELECT count(*) FROM tBalance").toInt(), 0);
+    }
+
+    // After an advance (the second type, the newest settlement the window
+    // shows first), a settlement opened from a bill settles that bill: the
+    // first type, "使用结余款" offered with the advance as the surplus.
+    void fromABillAfterAnAdvance_data() {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<bool>("surplusUsed");  // the expense bill ticks "使用结余款"
+        QTest::addColumn<QString>("settling");  // the first type, as the side calls it
+        QTest::newRow("purchase bill") << int(BillSource::PurchaseBill) << false << QStringLiteral("应付/应收款");
+        QTest::newRow("retail settlement") << int(BillSource::RetailSettlement) << false
+                                           << QStringLiteral("应收/应付款");
+        QTest::newRow("expense bill") << int(BillSource::ExpenseBill) << true << QStringLiteral("应付/应收款");
+    }
+    void fromABillAfterAnAdvance() {
+        QFETCH(int, source);
+        QFETCH(bool, surplusUsed);
+        QFETCH(QString, settling);
+        Shop shop;
+        BillSource from(shop, BillSource::Which(source));
+        {
+            TfrmBalance advance(shop.env.data(), from.purchase);
+            advance.newBill();
+            control<QComboBox>(advance, "cmbBalanceKind")->setCurrentText(QStringLiteral("现金"));
+            control<QComboBox>(advance, "cmbJSLX")->setCurrentIndex(1);
+            control(advance, "RzBEProvider")->setText(from.partner);
+            control(advance, "Edit1")->setText("500");
+            advance.post();
+        }
+        QString type;
+        bool offered = false, surplusShown = false;
+        QString surplus;
+        int lines = 0;
+        ModalDriver<TfrmBalance> settle([&](TfrmBalance* w) {
+            type = control<QComboBox>(*w, "cmbJSLX")->currentText();
+            offered = control<QCheckBox>(*w, "cb1")->isVisibleTo(w);
+            surplusShown = control(*w, "Edit2")->isVisibleTo(w);
+            surplus = control(*w, "Edit2")->text();
+            lines = w->lines()->count();
+            control<QComboBox>(*w, "cmbBalanceKind")->setCurrentText(QStringLiteral("现金"));
+            control(*w, "Edit1")->setText("80");
+            w->post();
+            return 0;
+        });
+        from.settle();
+        QCOMPARE(type, settling);
+        QVERIFY(offered);
+        QCOMPARE(surplusShown, surplusUsed);
+        QCOMPARE(surplus, QString("500.00"));
+        QCOMPARE(lines, 1);
+        const RecordSet saved =
+            shop.db().query("SELECT balanceType, balanceMoney FROM tBalance ORDER BY id DESC LIMIT 1");
+        QCOMPARE(saved.value(0, "balanceType").toString(), settling);
+        QCOMPARE(saved.value(0, "balanceMoney").toDouble(), 80.0);
+        QCOMPARE(shop.db().scalar("SELECT count(*) FROM tBalanceDetail").toInt(), 1);
     }
 
     // The retail settlement hands its bills at the customer's rate: once the

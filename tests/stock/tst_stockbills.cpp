@@ -14,7 +14,7 @@
 #include "app/WindowRegistry.h"
 #include "common/DataGrid.h"
 #include "app/LotLedger.h"
-#include "frame/MenuTable.h"
+#include "app/MenuTable.h"
 #include "masters/SearchList.h"
 #include "masters/SelectGoods.h"
 #include "schema/BillKinds.h"

@@ -42,9 +42,9 @@ TfrmData& TestEnv::data() {
         m_data = std::make_unique<TfrmData>(options());
         if (!m_data->open())
             throw std::runtime_error(("cannot open test database: " + m_data->lastError()).toStdString());
-        // Logged in as the new database's Admin, with every right.
-        m_data->session().operatorName = m_data->session().operatorCode = "Admin";
-        m_data->session().rights.fill(true);
+        // The sixteen rights of the operator editor, as Admin holds them, so
+        // the openers let every window through; a test of a right sets its own.
+        for (int right = 1; right <= 16; ++right) m_data->session().rights[right] = true;
     }
     return *m_data;
 }

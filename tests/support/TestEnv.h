@@ -19,7 +19,8 @@ public:
     QString configPath() const;
     DataOptions options() const;
 
-    // The data module on this folder, opened (created on first call).
+    // The data module on this folder, opened (created on first call); its
+    // session holds rights 1 to 16.
     TfrmData& data();
     Database& db() { return data().conn(); }
 

@@ -1,5 +1,7 @@
 #include "MenuTable.h"
 
+#include "Session.h"
+
 namespace {
 
 using How = MenuEntry::How;
@@ -152,6 +154,38 @@ const QList<RightScope>& rights() {
         {16, {"选项设置", "小票打印设置"}, {}},
     };
     return all;
+}
+
+bool entryShown(const Session& session, const QString& caption) {
+    for (const RightScope& scope : rights())
+        if (scope.entries.contains(caption) && !session.hasRight(scope.right)) return false;
+    return true;
+}
+
+bool menuShown(const Session& session, const QString& menu) {
+    for (const RightScope& scope : rights())
+        if (scope.menus.contains(menu) && !session.hasRight(scope.right)) return false;
+    return true;
+}
+
+bool allows(const Session& session, const MenuEntry& entry) {
+    return entryShown(session, entry.caption) && menuShown(session, entry.menu);
+}
+
+bool mayUse(const Session& session, const QString& className, const QString& modeText) {
+    QList<const MenuEntry*> opening;
+    bool modeMatches = false;
+    for (const MenuEntry& e : entries()) {
+        if ((e.how != MenuEntry::How::Document && e.how != MenuEntry::How::Modal) || e.window != className)
+            continue;
+        opening << &e;
+        modeMatches = modeMatches || e.modeText == modeText;
+    }
+    if (opening.isEmpty()) return true;
+    // The mode picks the entries only when it is one of theirs.
+    for (const MenuEntry* e : std::as_const(opening))
+        if ((!modeMatches || e->modeText == modeText) && allows(session, *e)) return true;
+    return false;
 }
 
 }  // namespace MenuTable
