@@ -10,9 +10,25 @@
 // A check the bill service runs before a write, in the order the kind
 // lists them.
 struct BillCheck {
-    enum class What { Partner, Depot, ToDepot, DifferentDepots, HasLines, GoodsLines };
+    enum class What {
+        Partner,
+        Depot,
+        ToDepot,
+        DifferentDepots,
+        HasLines,
+        GoodsLines,
+        Account,             // the head's account (extra balanceKind) is one of the list
+        LinkedSettlement,    // a link, when given, names a stored settlement
+        LineAccounts,        // every line's account (extra moveObjectCode) is one of the list
+        ExpenseObject,       // who an expense is paid for or by is named, and on its list
+        ExpenseAccount,      // an expense the shop pays names its account
+    };
     What what;
     QString message;  // what the refusal says (GoodsLines has its own per line)
+    // The check is skipped while the head's extra `skipColumn` holds
+    // `skipValue` (a settlement of an advance settles no bills).
+    QString skipColumn = {};
+    QString skipValue = {};
 };
 
 // Everything about one bill kind that is not about its window: where its
@@ -36,6 +52,9 @@ struct BillKindSpec {
     bool postsDraftUnchecked = false;
     // The operator right that governs the kind's bills (0: none).
     int right = 0;
+    // Settlements: the amount paid out of an account (extra balanceMoney)
+    // beyond its balance is asked about first.
+    bool asksAccountBalance = false;
 
     int kindId() const { return storage.kindId; }
     // Posted lines count in stock.

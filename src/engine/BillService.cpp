@@ -91,7 +91,9 @@ BillOutcome BillService::check(const BillKindSpec& kind, BillDraft& draft, const
     const BillHead& head = draft.head;
     QList<BillLine>& lines = draft.lines;
     BillOutcome out;
+    const QVariantMap& extra = head.extra;
     for (const BillCheck& c : kind.checks) {
+        if (!c.skipColumn.isEmpty() && extra.value(c.skipColumn).toString() == c.skipValue) continue;
         switch (c.what) {
             case BillCheck::What::Partner:
                 if (head.partner.trimmed().isEmpty() ||
@@ -111,7 +113,44 @@ BillOutcome BillService::check(const BillKindSpec& kind, BillDraft& draft, const
                     return refused(headRefusal(c.message, "toDepot"));
                 break;
             case BillCheck::What::HasLines:
-                if (lines.isEmpty()) return refused(headRefusal(c.message));
+                // A bill another one writes may hold none (an adjustment
+                // whose count matched the book).
+                if (lines.isEmpty() && !m_chained) return refused(headRefusal(c.message));
+                break;
+            case BillCheck::What::Account: {
+                const QString account = extra.value("balanceKind").toString().trimmed();
+                if (account.isEmpty() || !lookups.accountExists(account))
+                    return refused(headRefusal(c.message, "balanceKind"));
+                break;
+            }
+            case BillCheck::What::LinkedSettlement: {
+                const QString link = head.orderCode.trimmed();
+                if (!link.isEmpty() && !lookups.settlementExists(link)) return refused(headRefusal(c.message, "link"));
+                break;
+            }
+            case BillCheck::What::LineAccounts:
+                for (int r = 0; r < lines.size(); ++r)
+                    if (!lookups.accountCodeExists(lines[r].extra.value("moveObjectCode").toString()))
+                        return refused({c.message, r, "moveObjectCode"});
+                break;
+            case BillCheck::What::ExpenseObject: {
+                // Paid by one side for the other: whom it concerns is named;
+                // a supplier or customer by a name of their list.
+                const QString nature = extra.value("FYKind").toString();
+                const QString object = extra.value("objectName").toString().trimmed();
+                const QString side = extra.value("chooseObject").toString();
+                const bool forOther = nature == QStringLiteral("我方代付") || nature == QStringLiteral("对方代付");
+                const bool listed = side == QStringLiteral("供应商") || side == QStringLiteral("客户");
+                if ((forOther && object.isEmpty()) ||
+                    (!object.isEmpty() && listed &&
+                     !lookups.partnerExists(side == QStringLiteral("供应商") ? "provider" : "custom", object)))
+                    return refused(headRefusal(c.message, "objectName"));
+                break;
+            }
+            case BillCheck::What::ExpenseAccount:
+                if (extra.value("FYKind").toString() != QStringLiteral("对方代付") &&
+                    extra.value("balanceKind").toString().trimmed().isEmpty())
+                    return refused(headRefusal(c.message, "balanceKind"));
                 break;
             case BillCheck::What::GoodsLines: {
                 // In line order: a zero line is asked about once (the answer
@@ -169,6 +208,19 @@ BillOutcome BillService::check(const BillKindSpec& kind, BillDraft& draft, const
         return refused(headRefusal(QStringLiteral("单据“") + link + QStringLiteral("”不是") + kind.storage.linkedKind +
                                        QStringLiteral("，请重新选择！"),
                                    "link"));
+    // Paying beyond what the account holds is asked about.
+    if (kind.asksAccountBalance && !answers.lowBalanceAccepted) {
+        const QString account = extra.value("balanceKind").toString().trimmed();
+        const std::optional<Money> paying = Money::fromVariant(extra.value("balanceMoney"));
+        if (paying && *paying > Money(lookups.accountBalance(account))) {
+            BillOutcome ask;
+            ask.question = Question{Question::Kind::LowBalance, -1,
+                                    account +
+                                        QStringLiteral("账户中余额不足，请在“结算管理-现金银行调账单”中调整账面金额。") +
+                                        "\n" + QStringLiteral("您要继续结算吗？")};
+            return ask;
+        }
+    }
     for (QVariant* amount : {&draft.head.totalMoney, &draft.head.payMoney, &draft.head.rebateMoney})
         if (!roundAmount(*amount, m_decimals.money))
             return refused(headRefusal(ValueRules::notANumber(QStringLiteral("金额"))));

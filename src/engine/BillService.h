@@ -31,7 +31,7 @@ struct Refusal {
 
 // Something the user must answer before the write can go on.
 struct Question {
-    enum class Kind { ZeroQuantity };
+    enum class Kind { ZeroQuantity, LowBalance };
     Kind kind = Kind::ZeroQuantity;
     int line = -1;
     QString text;
@@ -41,6 +41,7 @@ struct Question {
 struct Answers {
     QSet<int> dropLines;  // zero-quantity lines to drop before writing
     QSet<int> keepLines;  // zero-quantity lines to keep as they are
+    bool lowBalanceAccepted = false;  // pay beyond the account's balance
 };
 
 // What became of a write.

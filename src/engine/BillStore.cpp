@@ -85,7 +85,9 @@ void BillStore::save(const BillHead& head, const QList<BillLine>& lines, bool dr
         switch (c.field) {
             case HeadField::Code: v = head.code; break;
             case HeadField::KindText: v = s.kindText; break;
-            case HeadField::InOrOut: v = s.inOrOut; break;
+            // A bill another one writes may state its own (the adjustment a
+            // confirmed profit-and-loss bill writes keeps it empty).
+            case HeadField::InOrOut: v = head.extra.value("inOrOut", s.inOrOut); break;
             case HeadField::Draft: v = draft; break;
             case HeadField::Partner: v = head.partner; break;
             case HeadField::OldBill: v = head.oldBill; break;

@@ -54,3 +54,25 @@ QString CatalogueLookups::storedKindText(const QString& code) {
     if (kind.isNull()) kind = m_db.scalar("SELECT billType FROM tRetail WHERE billCode = ?", {code});
     return kind.toString();
 }
+
+bool CatalogueLookups::accountExists(const QString& name) {
+    return !m_db.scalar("SELECT 1 FROM Dict_bank WHERE bankName = ? LIMIT 1", {name}).isNull();
+}
+
+bool CatalogueLookups::accountCodeExists(const QString& code) {
+    return !m_db.scalar("SELECT 1 FROM Dict_bank WHERE bankCode = ? LIMIT 1", {code}).isNull();
+}
+
+double CatalogueLookups::accountBalance(const QString& name) {
+    return m_db
+        .scalar(
+            "SELECT COALESCE(SUM(d.moveMoney), 0) FROM tCashMoveDetail d JOIN tCashMove m ON m.billcode = d.moveCode"
+            " WHERE COALESCE(m.isDraft, 0) = 0 AND d.moveObjectCode ="
+            " (SELECT bankCode FROM Dict_bank WHERE bankName = ?)",
+            {name})
+        .toDouble();
+}
+
+bool CatalogueLookups::settlementExists(const QString& code) {
+    return !m_db.scalar("SELECT 1 FROM tBalance WHERE billCode = ?", {code}).isNull();
+}

@@ -19,6 +19,12 @@ public:
     // The colour and size names a goods item comes in (none: any).
     const QStringList& colours(const QString& goodsCode);
     const QStringList& sizes(const QString& goodsCode);
+    // Cash and bank accounts (Dict_bank) by name and by code, and an
+    // account's balance: its posted movements.
+    bool accountExists(const QString& name);
+    bool accountCodeExists(const QString& code);
+    double accountBalance(const QString& name);
+    bool settlementExists(const QString& code);
     // The kind text of a stored bill of any goods kind (empty: none).
     QString storedKindText(const QString& code);
 

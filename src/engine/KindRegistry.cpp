@@ -59,8 +59,15 @@ BillKindSpec settlement(bool purchase) {
     k.storage = BillStorages::settlementBill(purchase);
     k.partnerKind = purchase ? "provider" : "custom";
     k.right = Right::Settlement;
+    // The second type is the advance: it settles no bills.
+    const QString advance = purchase ? QStringLiteral("预付/预收款") : QStringLiteral("预收/预付款");
     k.checks = {{BillCheck::What::Partner,
-                 purchase ? QStringLiteral("请选择供货商后再结算！") : QStringLiteral("请选择客户后再保存！")}};
+                 purchase ? QStringLiteral("请选择供货商后再结算！") : QStringLiteral("请选择客户后再保存！")},
+                {BillCheck::What::Account, QStringLiteral("请选择结算方式后再结算！")},
+                {BillCheck::What::HasLines,
+                 purchase ? QStringLiteral("请在单据中添加记录后结算！") : QStringLiteral("请在单据中添加记录后保存！"),
+                 "balanceType", advance}};
+    k.asksAccountBalance = purchase;
     return k;
 }
 
@@ -92,10 +99,10 @@ QHash<int, BillKindSpec> buildAll() {
     all[Adjustment].countedColumn = "number2";
     all[Stocktaking] = stock(Stocktaking, countChecks());
     all[ProfitLoss] = stock(ProfitLoss, countChecks());
-    // A line whose count matches the book has difference 0 and stays: only
-    // a line without any quantity is asked about. A line entered by hand may
-    // carry a loss.
-    all[ProfitLoss].negativeQuantities = true;
+    // The count (number1) is what is entered; the difference to the book
+    // (number) may be a loss. A line whose count matches the book has
+    // difference 0 and stays: only a line without any quantity is asked about.
+    all[ProfitLoss].countedColumn = "number1";
     all[ProfitLoss].zeroLine = [](const BillLine& l) {
         return l.number == 0 && l.extra.value("number1").toDouble() == 0 && l.extra.value("number2").toDouble() == 0;
     };
@@ -103,8 +110,13 @@ QHash<int, BillKindSpec> buildAll() {
     all[SalesSettlement] = settlement(false);
     all[Expense].storage = BillStorages::expenseBill();
     all[Expense].right = Right::Settlement;
+    all[Expense].checks = {{BillCheck::What::ExpenseObject, QStringLiteral("请选择对象名称后再确认！")},
+                           {BillCheck::What::ExpenseAccount, QStringLiteral("请选择结算方式后再确认！")}};
     all[CashMove].storage = BillStorages::cashMoveBill();
     all[CashMove].right = Right::Settlement;
+    all[CashMove].checks = {{BillCheck::What::LinkedSettlement, QStringLiteral("没有此关联单号，请重新输入关联单号！")},
+                            {BillCheck::What::HasLines, QStringLiteral("请在单据中添加记录后保存！")},
+                            {BillCheck::What::LineAccounts, QStringLiteral("不存在此调整对象，请重新输入！")}};
     return all;
 }
 

@@ -1,5 +1,7 @@
 #include "DepotStore.h"
 
+#include "engine/CatalogueRenames.h"
+
 #include "app/Database.h"
 #include "app/TableWriter.h"
 
@@ -25,7 +27,7 @@ void DepotStore::insertDepot(const QVariantList& values) {
 void DepotStore::updateDepot(const QString& oldCode, const QVariantList& values, const QString& oldName,
                              const QString& newName) {
     TableWriter::update(m_db, "tDepot", depotColumns(), values, "depotCode", oldCode);
-    m_db.exec("UPDATE tBill SET depotName = ? WHERE depotName = ?", {newName, oldName});
+    CatalogueRenames::renameDepot(m_db, oldName, newName);
     m_db.exec("UPDATE tStart SET depotName = ? WHERE depotName = ?", {newName, oldName});
 }
 

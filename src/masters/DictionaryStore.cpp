@@ -1,5 +1,7 @@
 #include "DictionaryStore.h"
 
+#include "engine/CatalogueRenames.h"
+
 #include "app/Database.h"
 
 QString DictionaryStore::listStatement(const Table& t, bool goodsFilter) {
@@ -23,7 +25,12 @@ void DictionaryStore::update(const QString& oldCode, const QString& code, const 
     m_db.exec("UPDATE " + m_t.table + " SET " + m_t.codeColumn + " = ?, " + m_t.nameColumn +
                   " = ?, [position] = ? WHERE " + m_t.codeColumn + " = ?",
               {code, name, position, oldCode});
-    for (const QString& table : m_t.cascade)
+    for (const QString& table : m_t.cascade) {
+        if (CatalogueRenames::lineTables().contains(table)) {
+            CatalogueRenames::rename(m_db, m_t.codeColumn, oldCode, code);
+            continue;
+        }
         m_db.exec("UPDATE " + table + " SET " + m_t.codeColumn + " = ? WHERE " + m_t.codeColumn + " = ?",
                   {code, oldCode});
+    }
 }

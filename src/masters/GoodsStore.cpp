@@ -1,5 +1,7 @@
 #include "GoodsStore.h"
 
+#include "engine/CatalogueRenames.h"
+
 #include "app/Database.h"
 #include "app/TableWriter.h"
 
@@ -46,8 +48,8 @@ void GoodsStore::update(const QString& oldCode, const QVariantList& values, cons
     TableWriter::update(m_db, "tGoods", columns(), values, "goodsCode", oldCode);
     m_db.exec("DELETE FROM tGoodsColor WHERE goodsCode = ?", {oldCode});
     m_db.exec("DELETE FROM tGoodsSize WHERE goodsCode = ?", {oldCode});
-    for (const char* table : {"tBillDetail", "tRetailDetail", "tYingKuiDetail", "tStart"})
-        m_db.exec(QString("UPDATE %1 SET goodsCode = ? WHERE goodsCode = ?").arg(table), {code, oldCode});
+    CatalogueRenames::rename(m_db, "goodsCode", oldCode, code);
+    m_db.exec("UPDATE tStart SET goodsCode = ? WHERE goodsCode = ?", {code, oldCode});
     writeVariants(code, colours, sizes);
 }
 

@@ -1,5 +1,7 @@
 #include "SizeStore.h"
 
+#include "engine/CatalogueRenames.h"
+
 #include "app/Database.h"
 #include "app/DatabaseSetup.h"
 #include "common/LayoutStore.h"
@@ -25,7 +27,8 @@ void SizeStore::updateSize(Database& db, const QString& oldCode, const QString& 
                            int rowPosition, int colPosition) {
     db.exec("UPDATE Dict_size SET sizeCode = ?, sizeName = ?, rowPosition = ?, colPosition = ? WHERE sizeCode = ?",
             {code, name, rowPosition, colPosition, oldCode});
-    for (const char* table : {"tBillDetail", "tRetailDetail", "tYingKuiDetail", "tSizes", "tGoodsSize", "tStart"})
+    CatalogueRenames::rename(db, "sizeCode", oldCode, code);
+    for (const char* table : {"tSizes", "tGoodsSize", "tStart"})
         db.exec(QString("UPDATE %1 SET sizeCode = ? WHERE sizeCode = ?").arg(table), {code, oldCode});
 }
 

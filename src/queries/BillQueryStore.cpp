@@ -1,6 +1,7 @@
 #include "BillQueryStore.h"
 
 #include "app/Database.h"
+#include "app/LotLedger.h"
 #include "app/Transaction.h"
 #include "schema/BillKinds.h"
 #include "stock/StockKinds.h"
@@ -176,8 +177,11 @@ BillQueryStore::Deletion BillQueryStore::deleteBill(const QString& billCode) {
     if (const BillStorage* storage = storageOf(billType)) {
         BillStore(m_db, *storage).remove(billCode);
     } else {
+        // A kind no window knows (a file written elsewhere): its rows go,
+        // and the ledger follows them.
         m_db.exec("DELETE FROM tBill WHERE billCode = ?", {billCode});
         m_db.exec("DELETE FROM tBillDetail WHERE billCode = ?", {billCode});
+        LotLedger::applyPending(m_db);
     }
     tx.commit();
     return Deletion::Deleted;

@@ -1,41 +1,51 @@
 #include "FindKeys.h"
 
+#include "engine/BillKindSpec.h"
+#include "schema/BillKinds.h"
+
 namespace FindKeys {
 namespace {
 
+const BillStorage& storageOf(int kindId) {
+    return KindRegistry::spec(kindId).storage;
+}
+
 // The header layout, for a partner side and the two further date ranges.
-Key headerKey(const QString& key, const QString& table, bool supplier, const QString& second, const QString& third,
-              bool settlement) {
+// Which column each field searches is the kind's storage (a settlement
+// keeps no handler, only goods bills an arrival date).
+Key headerKey(const QString& key, int kindId, bool supplier, const QString& second, const QString& third) {
+    const BillStorage& s = storageOf(kindId);
+    const bool settlement = s.headColumn(HeadField::Handler).isEmpty();
     const QString side = supplier ? "provider" : "custom";
-    Key k{key, true, table, {}};
+    Key k{key, true, s.headTable, {}};
     k.fields = {
-        {Field::Code, QStringLiteral("单据编号："), "billCode"},
-        {Field::Date, QStringLiteral("日期："), settlement ? "makeDate" : "makerDate"},
+        {Field::Code, QStringLiteral("单据编号："), s.headColumn(HeadField::Code)},
+        {Field::Date, QStringLiteral("日期："), s.headColumn(HeadField::Date)},
         {Field::PartnerCode, supplier ? QStringLiteral("供货商代码：") : QStringLiteral("  客户代码："), side + "Code"},
         {Field::PartnerName, supplier ? QStringLiteral("供货商名称：") : QStringLiteral("  客户名称："), side + "Name"},
-        // Settlements keep the hand-written number as OldBillCode and no handler or arrival date.
-        {Field::OldBill, QStringLiteral("手工单号："), settlement ? "OldBillCode" : "oldBill"},
-        {Field::Maker, settlement ? QStringLiteral("结算人：") : QStringLiteral("制单人："), "maker"},
-        {Field::Handler, QStringLiteral("经办人："), settlement ? QString() : QStringLiteral("f_user")},
-        {Field::SecondDate, second, "saveDate"},
-        {Field::ThirdDate, third, settlement ? QString() : QStringLiteral("receiveDate")},
-        {Field::Remark, QStringLiteral("备注："), "remark"},
+        {Field::OldBill, QStringLiteral("手工单号："), s.headColumn(HeadField::OldBill)},
+        {Field::Maker, settlement ? QStringLiteral("结算人：") : QStringLiteral("制单人："), s.headColumn(HeadField::Maker)},
+        {Field::Handler, QStringLiteral("经办人："), s.headColumn(HeadField::Handler)},
+        {Field::SecondDate, second, s.headColumn(HeadField::SaveDate)},
+        {Field::ThirdDate, third, s.headTable == "tBill" ? QStringLiteral("receiveDate") : QString()},
+        {Field::Remark, QStringLiteral("备注："), s.headColumn(HeadField::Remark)},
     };
     return k;
 }
 
-// The short layout: code, dates, handler, related bill, confirmation dates, remark.
-Key shortKey(const QString& key, const QString& table, const QString& date, const QString& handler,
-             const QString& handlerLabel, const QString& link, const QString& linkLabel, const QString& confirmLabel,
-             bool remark) {
-    Key k{key, false, table, {}};
+// The short layout: code, dates, handler, related bill, confirmation dates,
+// remark; `link` and `remark` say whether those are offered.
+Key shortKey(const QString& key, int kindId, const QString& handlerLabel, bool link, const QString& linkLabel,
+             const QString& confirmLabel, bool remark) {
+    const BillStorage& s = storageOf(kindId);
+    Key k{key, false, s.headTable, {}};
     k.fields = {
-        {Field::Code, QStringLiteral("单据编号："), "billCode"},
-        {Field::Date, QStringLiteral("日期："), date},
-        {Field::Handler, handlerLabel, handler},
-        {Field::Link, linkLabel, link},
-        {Field::ConfirmDate, confirmLabel, "saveDate"},
-        {Field::Remark, QStringLiteral("备注："), remark ? QStringLiteral("remark") : QString()},
+        {Field::Code, QStringLiteral("单据编号："), s.headColumn(HeadField::Code)},
+        {Field::Date, QStringLiteral("日期："), s.headColumn(HeadField::Date)},
+        {Field::Handler, handlerLabel, s.headColumn(HeadField::Handler)},
+        {Field::Link, linkLabel, link ? s.headColumn(HeadField::Link) : QString()},
+        {Field::ConfirmDate, confirmLabel, s.headColumn(HeadField::SaveDate)},
+        {Field::Remark, QStringLiteral("备注："), remark ? s.headColumn(HeadField::Remark) : QString()},
     };
     return k;
 }
@@ -43,31 +53,29 @@ Key shortKey(const QString& key, const QString& table, const QString& date, cons
 
 const QList<Key>& all() {
     static const QList<Key> keys = [] {
+        using namespace BillKindId;
         const QString handler = QStringLiteral("经办人："), confirm = QStringLiteral("确认日期：");
         const QString plLink = QStringLiteral("关联盈亏单号：");
         return QList<Key>{
-            headerKey("stockOrder", "tBill", true, QStringLiteral("批准日期："), QStringLiteral("到货日期："), false),
-            headerKey("stock", "tBill", true, QStringLiteral("入库日期："), QStringLiteral("付款日期："), false),
-            headerKey("stockBack", "tBill", true, QStringLiteral("出库日期："), QStringLiteral("收款日期："), false),
-            headerKey("batchOrder", "tBill", false, QStringLiteral("批准日期："), QStringLiteral("发货日期："), false),
-            headerKey("batch", "tBill", false, QStringLiteral("出库日期："), QStringLiteral("收款日期："), false),
-            headerKey("batchBack", "tBill", false, QStringLiteral("入库日期："), QStringLiteral("付款日期："), false),
-            headerKey("stockBalance", "tBalance", true, QStringLiteral("结算日期："), QStringLiteral("到货日期："), true),
-            headerKey("saleBalance", "tBalance", false, QStringLiteral("结算日期："), QStringLiteral("到货日期："), true),
+            headerKey("stockOrder", PurchaseOrder, true, QStringLiteral("批准日期："), QStringLiteral("到货日期：")),
+            headerKey("stock", Purchase, true, QStringLiteral("入库日期："), QStringLiteral("付款日期：")),
+            headerKey("stockBack", PurchaseReturn, true, QStringLiteral("出库日期："), QStringLiteral("收款日期：")),
+            headerKey("batchOrder", WholesaleOrder, false, QStringLiteral("批准日期："), QStringLiteral("发货日期：")),
+            headerKey("batch", Wholesale, false, QStringLiteral("出库日期："), QStringLiteral("收款日期：")),
+            headerKey("batchBack", WholesaleReturn, false, QStringLiteral("入库日期："), QStringLiteral("付款日期：")),
+            headerKey("stockBalance", PurchaseSettlement, true, QStringLiteral("结算日期："), QStringLiteral("到货日期：")),
+            headerKey("saleBalance", SalesSettlement, false, QStringLiteral("结算日期："), QStringLiteral("到货日期：")),
             // Retail bills keep no related bill; their remark field is not offered.
-            shortKey("retail", "tRetail", "makerDate", "f_user", handler, {}, plLink, QStringLiteral("收款日期："), false),
-            shortKey("retailBack", "tRetail", "makerDate", "f_user", handler, {}, plLink, QStringLiteral("付款日期："),
-                     false),
-            shortKey("panDian", "tBill", "makerDate", "f_user", handler, {}, plLink, confirm, true),
-            shortKey("yingKui", "tYingKui", "makeDate", "f_user", handler, {}, plLink, confirm, true),
-            shortKey("remove", "tBill", "makerDate", "f_user", handler, {}, plLink, confirm, true),
-            shortKey("check", "tBill", "makerDate", "f_user", handler, "GLbillcode", plLink, confirm, true),
-            // tCashMove keeps makeDate and aboutBillCode and no handler.
-            shortKey("cashRemove", "tCashMove", "makeDate", {}, handler, "aboutBillCode",
-                     QStringLiteral("关联结算单号："), confirm, true),
-            // tFeiYong keeps no maker: the confirming person is not searchable.
-            shortKey("feiYong", "tFeiYong", "makeDate", {}, QStringLiteral("确认人："), "aboutBillCode",
-                     QStringLiteral("关联单据单号："), confirm, true),
+            shortKey("retail", Retail, handler, false, plLink, QStringLiteral("收款日期："), false),
+            shortKey("retailBack", RetailReturn, handler, false, plLink, QStringLiteral("付款日期："), false),
+            shortKey("panDian", Stocktaking, handler, false, plLink, confirm, true),
+            shortKey("yingKui", ProfitLoss, handler, false, plLink, confirm, true),
+            shortKey("remove", Transfer, handler, false, plLink, confirm, true),
+            shortKey("check", Adjustment, handler, true, plLink, confirm, true),
+            // The account move keeps no handler.
+            shortKey("cashRemove", CashMove, handler, true, QStringLiteral("关联结算单号："), confirm, true),
+            // The expense keeps no maker: the confirming person is not searchable.
+            shortKey("feiYong", Expense, QStringLiteral("确认人："), true, QStringLiteral("关联单据单号："), confirm, true),
         };
     }();
     return keys;

@@ -197,25 +197,10 @@ void TfrmBalance::completeHead(BillHead& head) {
 }
 
 bool TfrmBalance::checkBill(const BillHead&) {
+    // The account, the lines and the balance question are the bill
+    // service's; the amount field must hold a number.
     QVariant amount;
-    if (!readNumberField(this, m_amount, m_side.amountCaption.chopped(1), amount)) return false;
-    const QString account = m_account->currentText().trimmed();
-    if (account.isEmpty() || !CashStore(data().conn()).accountNames().contains(account)) {
-        MessageService::information(this, m_side.noAccount, kTip);
-        return false;
-    }
-    if (settlesBills() && m_lines->count() == 0) {
-        MessageService::information(this, m_side.noLines, kTip);
-        return false;
-    }
-    if (m_side.asksBalance && amount.toDouble() > CashStore(data().conn()).balance(account)) {
-        const QString question = account + QStringLiteral("账户中余额不足，请在“结算管理-现金银行调账单”中调整账面金额。") +
-                                 "\n" + QStringLiteral("您要继续结算吗？");
-        if (MessageService::question(this, question, kTip, QMessageBox::Ok | QMessageBox::Cancel,
-                                     MessageService::Icon::Information) != QMessageBox::Ok)
-            return false;
-    }
-    return true;
+    return readNumberField(this, m_amount, m_side.amountCaption.chopped(1), amount);
 }
 
 void TfrmBalance::billShown(const RecordSet& head) {

@@ -56,26 +56,6 @@ TfrmCashRemove::TfrmCashRemove(TfrmData& data, QWidget* parent)
     m_lines = static_cast<CashLines*>(linesPanel());
 }
 
-bool TfrmCashRemove::checkBill(const BillHead& head) {
-    const QString link = head.orderCode.trimmed();
-    if (!link.isEmpty() && !SettlementStore(data().conn()).exists(link)) {
-        MessageService::information(this, QStringLiteral("没有此关联单号，请重新输入关联单号！"), kTip);
-        if (QWidget* field = headerWidget(HeadField::Link)) field->setFocus();
-        return false;
-    }
-    if (m_lines->count() == 0) {
-        MessageService::information(this, QStringLiteral("请在单据中添加记录后保存！"), kTip);
-        return false;
-    }
-    // A line whose account is unknown would move money nowhere.
-    CashStore cash(data().conn());
-    for (const BillLine& line : m_lines->lines())
-        if (cash.accountByCode(line.extra.value("moveObjectCode").toString()).isEmpty()) {
-            MessageService::information(this, QStringLiteral("不存在此调整对象，请重新输入！"), kTip);
-            return false;
-        }
-    return true;
-}
 
 void TfrmCashRemove::runExtraAction(const QString& objectName) {
     if (objectName == "btnAddLine") m_lines->addLine();

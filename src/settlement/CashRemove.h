@@ -13,7 +13,6 @@ public:
     CashLines* lines() const { return m_lines; }
 
 protected:
-    bool checkBill(const BillHead& head) override;
     void runExtraAction(const QString& objectName) override;
 
 private:

@@ -163,22 +163,6 @@ void TfrmFYBill::completeHead(BillHead& head) {
                   {"payMoney", m_settled->text().toDouble()}};
 }
 
-bool TfrmFYBill::checkBill(const BillHead& head) {
-    const QString nature = head.extra.value("FYKind").toString();
-    const QString object = head.extra.value("objectName").toString(), side = head.extra.value("chooseObject").toString();
-    // A typed name must be one of the list: the partner's settlement finds it by name.
-    const bool unknown = !object.isEmpty() && (side == kSupplier || side == kCustomer) &&
-                         !PartnerStore(data().conn()).exists(side == kSupplier ? "provider" : "custom", object);
-    if (((nature == kOursForThem || nature == kTheirsForUs) && object.isEmpty()) || unknown) {
-        MessageService::information(this, QStringLiteral("请选择对象名称后再确认！"), kTip);
-        return false;
-    }
-    if (nature != kTheirsForUs && head.extra.value("balanceKind").toString().isEmpty()) {
-        MessageService::information(this, QStringLiteral("请选择结算方式后再确认！"), kTip);
-        return false;
-    }
-    return true;
-}
 
 void TfrmFYBill::billShown(const RecordSet& head) {
     if (!m_nature) return;  // still being built

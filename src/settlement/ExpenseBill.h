@@ -19,7 +19,6 @@ public:
 
 protected:
     void completeHead(BillHead& head) override;
-    bool checkBill(const BillHead& head) override;
     void billShown(const RecordSet& head) override;
     void runExtraAction(const QString& objectName) override;
     void adjustActions(QSet<QString>& enabled) const override;

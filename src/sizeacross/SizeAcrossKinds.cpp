@@ -1,5 +1,7 @@
 #include "SizeAcrossKinds.h"
 
+#include "schema/BillKinds.h"
+
 namespace {
 
 using V = HeadValue;
@@ -13,9 +15,9 @@ const QString kDate = QStringLiteral("制单日期："), kCode = QStringLiteral(
               kCustomer = QStringLiteral("客    户：");
 
 // Purchase, wholesale and their returns.
-SizeAcrossKind trading(const QString& key, const QString& title, const QString& partner, const QString& link,
+SizeAcrossKind trading(const QString& key, int kindId, const QString& title, const QString& partner, const QString& link,
                        const QString& payable, const QString& paid) {
-    return {key, title, SizeAcrossKind::Tables::Bill, SizeAcrossKind::Form::Trading,
+    return {key, title, kindId, SizeAcrossKind::Form::Trading,
             Lines{{{kDate, V::Date}, {kCode, V::Code}},
                   {{partner, V::Partner}, {link, V::Link}},
                   {{kHandler, V::Handler}, {kMaker, V::Maker}},
@@ -25,8 +27,8 @@ SizeAcrossKind trading(const QString& key, const QString& title, const QString& 
                   {{kRemark, V::Remark}}}};
 }
 
-SizeAcrossKind order(const QString& key, const QString& title, const QString& partner, const QString& payable) {
-    return {key, title, SizeAcrossKind::Tables::Bill, SizeAcrossKind::Form::Order,
+SizeAcrossKind order(const QString& key, int kindId, const QString& title, const QString& partner, const QString& payable) {
+    return {key, title, kindId, SizeAcrossKind::Form::Order,
             Lines{{{kDate, V::Date}, {kCode, V::Code}},
                   {{partner, V::Partner}, {kOldBill, V::OldBill}},
                   {{kHandler, V::Handler}, {kMaker, V::Maker}},
@@ -36,8 +38,8 @@ SizeAcrossKind order(const QString& key, const QString& title, const QString& pa
                   {{kRemark, V::Remark}}}};
 }
 
-SizeAcrossKind retail(const QString& key, const QString& title) {
-    return {key, title, SizeAcrossKind::Tables::Retail, SizeAcrossKind::Form::Short,
+SizeAcrossKind retail(const QString& key, int kindId, const QString& title) {
+    return {key, title, kindId, SizeAcrossKind::Form::Short,
             Lines{{{kDate, V::Date}, {kCode, V::Code}},
                   {{kCustomer, V::Partner}, {kOldBill, V::OldBill}},
                   {{kDepot, V::Depot}, {kHandler, V::Handler}},
@@ -46,8 +48,8 @@ SizeAcrossKind retail(const QString& key, const QString& title) {
 }
 
 // Stocktaking, adjustment and profit and loss: the counted depot in the partner's place.
-SizeAcrossKind count(const QString& key, const QString& title, SizeAcrossKind::Tables tables) {
-    return {key, title, tables, SizeAcrossKind::Form::Short,
+SizeAcrossKind count(const QString& key, int kindId, const QString& title) {
+    return {key, title, kindId, SizeAcrossKind::Form::Short,
             Lines{{{kDate, V::Date}, {kCode, V::Code}},
                   {{QStringLiteral("盘 点 仓："), V::Depot}, {kOldBill, V::OldBill}},
                   {{kHandler, V::Handler}, {kMaker, V::Maker}},
@@ -55,7 +57,7 @@ SizeAcrossKind count(const QString& key, const QString& title, SizeAcrossKind::T
 }
 
 SizeAcrossKind transfer() {
-    return {"removeBill", QStringLiteral("调拨单"), SizeAcrossKind::Tables::Bill, SizeAcrossKind::Form::Short,
+    return {"removeBill", QStringLiteral("调拨单"), BillKindId::Transfer, SizeAcrossKind::Form::Short,
             Lines{{{kDate, V::Date}, {kCode, V::Code}},
                   {{QStringLiteral("调 出 仓："), V::Depot}, {QStringLiteral("调 入 仓："), V::ToDepot}},
                   {{kOldBill, V::OldBill}, {kHandler, V::Handler}},
@@ -67,22 +69,22 @@ SizeAcrossKind transfer() {
 
 const QList<SizeAcrossKind>& SizeAcrossKind::all() {
     static const QList<SizeAcrossKind> kinds = {
-        trading("stockBill", QStringLiteral("进货单"), kSupplier, QStringLiteral("原订单号："),
+        trading("stockBill", BillKindId::Purchase, QStringLiteral("进货单"), kSupplier, QStringLiteral("原订单号："),
                 QStringLiteral("付款总额："), QStringLiteral("已付金额：")),
-        trading("stockBack", QStringLiteral("进货退货单"), kSupplier, QStringLiteral("原进货单："),
+        trading("stockBack", BillKindId::PurchaseReturn, QStringLiteral("进货退货单"), kSupplier, QStringLiteral("原进货单："),
                 QStringLiteral("收款总额："), QStringLiteral("已收金额：")),
-        trading("batchBill", QStringLiteral("批发单"), kCustomer, QStringLiteral("原订单号："),
+        trading("batchBill", BillKindId::Wholesale, QStringLiteral("批发单"), kCustomer, QStringLiteral("原订单号："),
                 QStringLiteral("收款总额："), QStringLiteral("已收金额：")),
-        trading("batchBack", QStringLiteral("批发退货单"), kCustomer, QStringLiteral("原批发单："),
+        trading("batchBack", BillKindId::WholesaleReturn, QStringLiteral("批发退货单"), kCustomer, QStringLiteral("原批发单："),
                 QStringLiteral("付款总额："), QStringLiteral("已付金额：")),
-        order("stockOrder", QStringLiteral("进货订单"), kSupplier, QStringLiteral("付款总额：")),
-        order("batchOrder", QStringLiteral("批发订单"), kCustomer, QStringLiteral("收款总额：")),
-        retail("retailBill", QStringLiteral("零售单")),
-        retail("retailBack", QStringLiteral("零售退货单")),
+        order("stockOrder", BillKindId::PurchaseOrder, QStringLiteral("进货订单"), kSupplier, QStringLiteral("付款总额：")),
+        order("batchOrder", BillKindId::WholesaleOrder, QStringLiteral("批发订单"), kCustomer, QStringLiteral("收款总额：")),
+        retail("retailBill", BillKindId::Retail, QStringLiteral("零售单")),
+        retail("retailBack", BillKindId::RetailReturn, QStringLiteral("零售退货单")),
         transfer(),
-        count("checkBill", QStringLiteral("库存调整单"), Tables::Bill),
-        count("panDian", QStringLiteral("库存盘点单"), Tables::Bill),
-        count("yingKui", QStringLiteral("库存盈亏单"), Tables::ProfitLoss),
+        count("checkBill", BillKindId::Adjustment, QStringLiteral("库存调整单")),
+        count("panDian", BillKindId::Stocktaking, QStringLiteral("库存盘点单")),
+        count("yingKui", BillKindId::ProfitLoss, QStringLiteral("库存盈亏单")),
     };
     return kinds;
 }

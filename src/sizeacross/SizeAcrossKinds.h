@@ -15,9 +15,6 @@ struct HeadPair {
 
 // What the size-across view of one bill kind shows, by its key ("stockBill").
 struct SizeAcrossKind {
-    // Which tables keep the bill: tBill/tBillDetail, tRetail/tRetailDetail,
-    // tYingKui/tYingKuiDetail.
-    enum class Tables { Bill, Retail, ProfitLoss };
     // The header: trading bills with their four amounts, orders (the
     // hand-written number in the link's place, no amount paid), or the short
     // one of retail and stock documents (no amounts, no handler line).
@@ -25,7 +22,7 @@ struct SizeAcrossKind {
 
     QString key;
     QString title;  // the kind's name
-    Tables tables;
+    int kindId;     // the bill kind (engine's KindRegistry): where its bills are kept
     Form form;
     // The header's lines of caption and value pairs, as the window shows
     // them and the print sets them two to a line.

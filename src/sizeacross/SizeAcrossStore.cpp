@@ -4,40 +4,32 @@
 #include <algorithm>
 
 #include "app/Database.h"
+#include "engine/BillKindSpec.h"
 
 namespace {
 
-struct Tables {
-    const char* head;
-    const char* lines;
-    const char* lineOrder;
-};
-
-Tables tablesOf(SizeAcrossKind::Tables t) {
-    switch (t) {
-        case SizeAcrossKind::Tables::Retail: return {"tRetail", "tRetailDetail", "BillDetailID"};
-        case SizeAcrossKind::Tables::ProfitLoss: return {"tYingKui", "tYingKuiDetail", "id"};
-        case SizeAcrossKind::Tables::Bill: break;
-    }
-    return {"tBill", "tBillDetail", "BillDetailID"};
+const BillStorage& storageOf(const SizeAcrossKind& kind) {
+    return KindRegistry::spec(kind.kindId).storage;
 }
 
-// The head columns of each table pair, under one set of names.
-QString headColumns(SizeAcrossKind::Tables t) {
-    switch (t) {
-        case SizeAcrossKind::Tables::Retail:
-            return "makerDate AS makerDate, custName AS custName, NULL AS GLbillcode, oldBill AS oldBill,"
-                   " f_user AS f_user, maker AS maker, depotName AS depotName, NULL AS DBdepotName, remark AS remark,"
-                   " totalMoney AS totalMoney, 0 AS rebateMoney, NULL AS payMoney";
-        case SizeAcrossKind::Tables::ProfitLoss:
-            return "makeDate AS makerDate, NULL AS custName, glBillCode AS GLbillcode, OldBill AS oldBill,"
-                   " f_user AS f_user, maker AS maker, depotName AS depotName, NULL AS DBdepotName, remark AS remark,"
-                   " NULL AS totalMoney, NULL AS rebateMoney, NULL AS payMoney";
-        case SizeAcrossKind::Tables::Bill: break;
+// The head values the view shows, under one set of names whatever columns
+// the kind keeps them in (a value the kind does not keep is NULL).
+QString headColumns(const BillStorage& s) {
+    const struct {
+        HeadField field;
+        const char* name;
+    } values[] = {{HeadField::Date, "makerDate"},     {HeadField::Partner, "custName"},
+                  {HeadField::Link, "GLbillcode"},    {HeadField::OldBill, "oldBill"},
+                  {HeadField::Handler, "f_user"},     {HeadField::Maker, "maker"},
+                  {HeadField::Depot, "depotName"},    {HeadField::ToDepot, "DBdepotName"},
+                  {HeadField::Remark, "remark"},      {HeadField::Total, "totalMoney"},
+                  {HeadField::Rebate, "rebateMoney"}, {HeadField::Paid, "payMoney"}};
+    QStringList out;
+    for (const auto& v : values) {
+        const QString column = s.headColumn(v.field);
+        out << (column.isEmpty() ? QString("NULL") : column) + " AS " + v.name;
     }
-    return "makerDate AS makerDate, custName AS custName, GLbillcode AS GLbillcode, oldBill AS oldBill,"
-           " f_user AS f_user, maker AS maker, depotName AS depotName, DBdepotName AS DBdepotName, remark AS remark,"
-           " totalMoney AS totalMoney, rebateMoney AS rebateMoney, payMoney AS payMoney";
+    return out.join(", ");
 }
 
 }  // namespace
@@ -45,7 +37,7 @@ QString headColumns(SizeAcrossKind::Tables t) {
 QString SizeAcrossStore::rowPositionsStatement(const SizeAcrossKind& kind) {
     return QString("SELECT DISTINCT s.rowPosition FROM %1 d JOIN Dict_size s ON s.sizeCode = d.sizeCode"
                    " WHERE d.billCode = ? AND s.rowPosition IS NOT NULL ORDER BY s.rowPosition")
-        .arg(tablesOf(kind.tables).lines);
+        .arg(storageOf(kind).lineTable);
 }
 
 QString SizeAcrossStore::companyName() {
@@ -54,22 +46,23 @@ QString SizeAcrossStore::companyName() {
 
 SizeAcrossBill SizeAcrossStore::read(const SizeAcrossKind& kind, const QString& billCode, int moneyDecimals) {
     SizeAcrossBill bill;
-    const Tables t = tablesOf(kind.tables);
-    const QString lineTable = t.lines, headTable = t.head;
-    // Only known table names reach the statement text; the code is bound.
+    const BillStorage& s = storageOf(kind);
+    const QString lineTable = s.lineTable, headTable = s.headTable;
+    // Only the registry's table and column names reach the statement text;
+    // the code is bound.
     const RecordSet lines = m_db.query(
         "SELECT d.goodsCode AS goodsCode, g.goodsName AS goodsName, c.colorName AS colorName, h.custName AS custName,"
         " d.price AS price, s.colPosition AS colPosition, s.rowPosition AS rowPosition, d.number AS number,"
-        " d.money AS money FROM " + lineTable + " d JOIN (SELECT billCode, " + headColumns(kind.tables) + " FROM " +
+        " d.money AS money FROM " + lineTable + " d JOIN (SELECT billCode, " + headColumns(s) + " FROM " +
             headTable + " WHERE billCode = ?) h ON h.billCode = d.billCode"
             " LEFT JOIN tGoods g ON g.goodsCode = d.goodsCode LEFT JOIN Dict_color c ON c.colorCode = d.colorCode"
-            " LEFT JOIN Dict_size s ON s.sizeCode = d.sizeCode WHERE d.billCode = ? ORDER BY d." + t.lineOrder,
+            " LEFT JOIN Dict_size s ON s.sizeCode = d.sizeCode WHERE d.billCode = ? ORDER BY d." + s.lineIdColumn,
         {billCode, billCode});
     bill.grid = RecordSet({"goodsCode", "goodsName", "colorName", "custName", "price"});
     if (lines.isEmpty()) return bill;
     bill.found = true;
 
-    const RecordSet head = m_db.query("SELECT " + headColumns(kind.tables) + " FROM " + headTable +
+    const RecordSet head = m_db.query("SELECT " + headColumns(s) + " FROM " + headTable +
                                           " WHERE billCode = ? LIMIT 1",
                                       {billCode});
     auto text = [&head](const char* column) { return head.value(0, column).toString(); };

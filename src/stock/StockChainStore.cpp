@@ -115,6 +115,7 @@ QString StockChainStore::writeAdjustment(const QString& profitLossCode, const QD
     draft.head.handler = head.value(0, "f_user").toString();
     draft.head.maker = head.value(0, "maker").toString();
     draft.head.orderCode = profitLossCode.trimmed();
+    draft.head.extra["inOrOut"] = QString();
     // The stored difference is applied, whatever moved since the count.
     Statement st = m_db.prepare(
         "SELECT d.goodsCode, c.colorName, z.sizeName, ROUND(d.number1), ROUND(d.number2), d.price"

@@ -342,7 +342,19 @@ void BillEditor::post() {
 bool BillEditor::showRefusal(const BillOutcome& outcome) {
     if (!outcome.refusal) return false;
     MessageService::information(this, outcome.refusal->message, kTip);
-    if (outcome.refusal->line >= 0) m_linesPanel->focusCell(outcome.refusal->line, outcome.refusal->column);
+    const Refusal& r = *outcome.refusal;
+    if (r.line >= 0) {
+        m_linesPanel->focusCell(r.line, r.column);
+    } else {
+        // The head field the refusal names takes the cursor.
+        static const QHash<QString, HeadField> fields = {{"partner", HeadField::Partner},
+                                                         {"depot", HeadField::Depot},
+                                                         {"toDepot", HeadField::ToDepot},
+                                                         {"link", HeadField::Link}};
+        const auto it = fields.constFind(r.column);
+        if (it != fields.constEnd())
+            if (QWidget* field = headerWidget(*it)) field->setFocus();
+    }
     return true;
 }
 
@@ -375,6 +387,13 @@ bool BillEditor::save(bool draft_) {
         BillDraft probe = draft;
         if (!MessageService::guard(this, [&] { checked = service.check(m_kind, probe, answers); })) return false;
         if (!checked.question) break;
+        if (checked.question->kind == Question::Kind::LowBalance) {
+            if (MessageService::question(this, checked.question->text, kTip, QMessageBox::Ok | QMessageBox::Cancel,
+                                         MessageService::Icon::Information) != QMessageBox::Ok)
+                return false;
+            answers.lowBalanceAccepted = true;
+            continue;
+        }
         const bool drop = MessageService::question(this, checked.question->text, kTip,
                                                    QMessageBox::Yes | QMessageBox::No,
                                                    MessageService::Icon::Warning) == QMessageBox::Yes;

@@ -1,6 +1,7 @@
 #include "BillKindDescription.h"
 
 #include "app/RecordSetModel.h"
+#include "engine/Money.h"
 
 void BillKindDescription::takeSpec(int kindId) {
     static_cast<BillKindSpec&>(*this) = KindRegistry::spec(kindId);
@@ -28,34 +29,43 @@ void BillKindDescription::registerPickerModes() const {
 }
 
 namespace LineRules {
-void numberPriceDiscount(RecordSetModel& lines, int row) {
+namespace {
+double discountOf(const RecordSetModel& lines, int row) {
     const QVariant d = lines.value(row, "discount");
+    return d.isNull() ? 1 : d.toDouble();
+}
+
+double amount(const RecordSetModel& lines, int row, double number, double discount, int decimals) {
+    return Money(lines.value(row, "price").toDouble()).times(number, discount, decimals).toDouble();
+}
+}  // namespace
+
+void numberPriceDiscount(RecordSetModel& lines, int row, int moneyDecimals) {
     lines.setValue(row, "money",
-                   lines.value(row, "number").toDouble() * lines.value(row, "price").toDouble() *
-                       (d.isNull() ? 1 : d.toDouble()));
+                   amount(lines, row, lines.value(row, "number").toDouble(), discountOf(lines, row), moneyDecimals));
 }
 
-void retail(RecordSetModel& lines, int row) {
-    const QVariant d = lines.value(row, "discount");
-    const double before = lines.value(row, "number").toDouble() * lines.value(row, "price").toDouble() *
-                          (d.isNull() ? 1 : d.toDouble());
-    lines.setValue(row, "mlqje", before);
-    lines.setValue(row, "money", before - lines.value(row, "ml").toDouble());
+void retail(RecordSetModel& lines, int row, int moneyDecimals) {
+    const Money before =
+        Money(amount(lines, row, lines.value(row, "number").toDouble(), discountOf(lines, row), moneyDecimals));
+    const Money off = Money(lines.value(row, "ml").toDouble()).rounded(moneyDecimals);
+    lines.setValue(row, "mlqje", before.toDouble());
+    lines.setValue(row, "money", (before - off).toDouble());
 }
 
-void numberPrice(RecordSetModel& lines, int row) {
-    lines.setValue(row, "money", lines.value(row, "number").toDouble() * lines.value(row, "price").toDouble());
+void numberPrice(RecordSetModel& lines, int row, int moneyDecimals) {
+    lines.setValue(row, "money", amount(lines, row, lines.value(row, "number").toDouble(), 1, moneyDecimals));
 }
 
-void countAgainstBook(RecordSetModel& lines, int row) {
+void countAgainstBook(RecordSetModel& lines, int row, int moneyDecimals) {
     const double difference = lines.value(row, "number2").toDouble() - lines.value(row, "number1").toDouble();
     lines.setValue(row, "number", difference);
-    lines.setValue(row, "money", difference * lines.value(row, "price").toDouble());
+    lines.setValue(row, "money", amount(lines, row, difference, 1, moneyDecimals));
 }
 
-void profitLoss(RecordSetModel& lines, int row) {
+void profitLoss(RecordSetModel& lines, int row, int moneyDecimals) {
     const double counted = lines.value(row, "number1").toDouble(), book = lines.value(row, "number2").toDouble();
     if (counted != 0 || book != 0) lines.setValue(row, "number", counted - book);
-    lines.setValue(row, "money", lines.value(row, "number").toDouble() * lines.value(row, "price").toDouble());
+    lines.setValue(row, "money", amount(lines, row, lines.value(row, "number").toDouble(), 1, moneyDecimals));
 }
 }  // namespace LineRules

@@ -63,7 +63,8 @@ struct PrintField {
 struct GoodsLinesDef {
     QString layout;     // lines layout key ("stock")
     QString callerKey;  // colour × size window, stock peek ("stockBill")
-    std::function<void(class RecordSetModel&, int row)> amountRule;
+    // Sets a line's amounts from its inputs, money rounded to `moneyDecimals`.
+    std::function<void(class RecordSetModel&, int row, int moneyDecimals)> amountRule;
     QStringList amountInputs;  // the columns whose change reapplies the rule
     // The price each entry path takes; every goods kind states all four.
     GoodsPickerMode::Price typedPrice{};
@@ -138,20 +139,22 @@ struct BillKindDescription : BillKindSpec {
     void registerPickerModes() const;
 };
 
-// The amount rules of goods lines.
+// The amount rules of goods lines: exact money (engine/Money), each amount
+// rounded once to the shop's money decimals, so the line shows what the
+// file will hold.
 namespace LineRules {
 // money := number × price × discount (an empty discount counts as 1).
-void numberPriceDiscount(RecordSetModel& lines, int row);
+void numberPriceDiscount(RecordSetModel& lines, int row, int moneyDecimals);
 // money := number × price.
-void numberPrice(RecordSetModel& lines, int row);
+void numberPrice(RecordSetModel& lines, int row, int moneyDecimals);
 // A count against the book: number := number2 − number1 (counted − book),
 // money := number × price.
-void countAgainstBook(RecordSetModel& lines, int row);
+void countAgainstBook(RecordSetModel& lines, int row, int moneyDecimals);
 // Profit and loss: a line with a counted or book quantity keeps
 // number = number1 − number2 (counted − book); a line entered by hand keeps
 // its own number. money := number × price.
-void profitLoss(RecordSetModel& lines, int row);
+void profitLoss(RecordSetModel& lines, int row, int moneyDecimals);
 // Retail: mlqje := number × price × discount, money := mlqje − ml (the
 // rounding-off the cashier types; empty counts 0).
-void retail(RecordSetModel& lines, int row);
+void retail(RecordSetModel& lines, int row, int moneyDecimals);
 }  // namespace LineRules

@@ -30,6 +30,7 @@ GoodsLinesPanel::GoodsLinesPanel(TfrmData& data, const BillKindDescription& kind
                                  QWidget* parent)
     : BillLinesPanel(parent), m_data(data), m_kind(kind), m_context(std::move(context)),
       m_lines(data.conn(), kind) {
+    m_lines.setMoneyDecimals(data.session().moneyDecimals);
     setObjectName("pnlLines");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -52,7 +52,7 @@ void WorkingLines::clear() {
 
 void WorkingLines::keepAmount(int row) {
     m_updating = true;
-    if (m_kind.goods.amountRule) m_kind.goods.amountRule(m_model, row);
+    if (m_kind.goods.amountRule) m_kind.goods.amountRule(m_model, row, m_moneyDecimals);
     m_updating = false;
 }
 
@@ -173,7 +173,7 @@ bool WorkingLines::scanBarcode(QWidget* parent, const QString& barcode, double q
             QStringLiteral("提示"));
         return false;
     }
-    const double qty = quantity == 0 ? 1 : quantity;
+    const double qty = quantity;
     const QString goods = found.goodsCode, colour = found.colorName, size = found.sizeName;
     if (goodsCode) *goodsCode = goods;
     const int r = findLine(goods, colour, size);

@@ -19,6 +19,8 @@ class WorkingLines : public QObject {
 public:
     WorkingLines(Database& db, const BillKindDescription& kind, QObject* parent = nullptr);
 
+    // The shop's money decimals the amounts are rounded to (2 unless set).
+    void setMoneyDecimals(int decimals) { m_moneyDecimals = decimals; }
     RecordSetModel& model() { return m_model; }
     const RecordSetModel& model() const { return m_model; }
     int count() const { return m_model.rowCount(); }
@@ -65,4 +67,5 @@ private:
     const BillKindDescription& m_kind;
     RecordSetModel m_model;
     bool m_updating = false;
+    int m_moneyDecimals = 2;
 };

@@ -24,6 +24,7 @@ void addShop(Database& db) {
     Fixtures::addDepot(db, "02", "分仓");
     Fixtures::addPartner(db, "provider", "P1", "甲");
     Fixtures::addPartner(db, "custom", "C1", "乙");
+    db.exec("INSERT INTO Dict_bank (bankCode, bankName, otherName) VALUES ('01', '现金', '柜台')");
     Fixtures::addBill(db, {BillKindId::Purchase, "JH-20261201-0001", "2026-12-01", "总仓", {}, "甲", false,
                            {{"A1", "01", "S", 5, 10}}});
 }
@@ -49,7 +50,21 @@ BillDraft goodDraft(int kindId) {
         d.lines[0].extra = {{"mlqje", 20.0}, {"ml", 0.0}};
     if (kindId == BillKindId::PurchaseSettlement || kindId == BillKindId::SalesSettlement) {
         d.lines.clear();
-        d.head.extra = {{"balanceMoney", 0.0}, {"leaveMoney", 0.0}, {"payLeaveMoney", 0.0}, {"useLeave", 0}};
+        d.head.extra = {{"balanceMoney", 0.0}, {"leaveMoney", 0.0}, {"payLeaveMoney", 0.0}, {"useLeave", 0},
+                        {"balanceKind", "现金"}};
+        // An advance settles no bills: it needs none.
+        d.head.extra["balanceType"] =
+            kindId == BillKindId::PurchaseSettlement ? QStringLiteral("预付/预收款") : QStringLiteral("预收/预付款");
+    }
+    if (kindId == BillKindId::Expense) {
+        d.head.extra = {{"FYKind", "支出"}, {"chooseObject", "其它"}, {"objectName", ""}, {"balanceKind", "现金"},
+                        {"FYMoney", 80.0}, {"payMoney", 0.0}};
+        d.lines = {BillLine{{}, {}, {}, 0, 1, 0, 0, {{"feiYongName", "房租"}, {"feiYongMoney", 80.0}, {"remark", ""}}}};
+    }
+    if (kindId == BillKindId::CashMove) {
+        d.head.extra = {{"moveType", "其它"}};
+        d.lines = {BillLine{{}, {}, {}, 0, 1, 0, 0,
+                            {{"moveObjectCode", "01"}, {"moveObjectName", "现金"}, {"moveMoney", 100.0}}}};
     }
     return d;
 }
@@ -158,6 +173,34 @@ private slots:
                                                           << "请选择供货商后再结算！" << -1;
         QTest::newRow("sales settlement: no customer") << int(SalesSettlement) << partner("")
                                                        << "请选择客户后再保存！" << -1;
+        auto extra = [](const QString& column, const QVariant& value) {
+            return Change([column, value](BillDraft& d) { d.head.extra[column] = value; });
+        };
+        QTest::newRow("purchase settlement: no account") << int(PurchaseSettlement) << extra("balanceKind", "")
+                                                         << "请选择结算方式后再结算！" << -1;
+        QTest::newRow("sales settlement: an account not in the list")
+            << int(SalesSettlement) << extra("balanceKind", "金库") << "请选择结算方式后再结算！" << -1;
+        QTest::newRow("purchase settlement of bills without lines")
+            << int(PurchaseSettlement) << extra("balanceType", "应付/应收款") << "请在单据中添加记录后结算！" << -1;
+        QTest::newRow("sales settlement of bills without lines")
+            << int(SalesSettlement) << extra("balanceType", "应收/应付款") << "请在单据中添加记录后保存！" << -1;
+        QTest::newRow("cash move: an unknown settlement linked")
+            << int(CashMove) << Change([](BillDraft& d) { d.head.orderCode = "JJ-NONE"; })
+            << "没有此关联单号，请重新输入关联单号！" << -1;
+        QTest::newRow("cash move: no lines") << int(CashMove) << lines({}) << "请在单据中添加记录后保存！" << -1;
+        QTest::newRow("cash move: an unknown account")
+            << int(CashMove) << first([](BillLine& l) { l.extra["moveObjectCode"] = "99"; })
+            << "不存在此调整对象，请重新输入！" << 0;
+        QTest::newRow("expense paid for another, nobody named")
+            << int(Expense) << extra("FYKind", "我方代付") << "请选择对象名称后再确认！" << -1;
+        QTest::newRow("expense for a supplier not in the list")
+            << int(Expense) << Change([](BillDraft& d) {
+                   d.head.extra["chooseObject"] = "供应商";
+                   d.head.extra["objectName"] = "无名";
+               })
+            << "请选择对象名称后再确认！" << -1;
+        QTest::newRow("expense paid without account") << int(Expense) << extra("balanceKind", "")
+                                                      << "请选择结算方式后再确认！" << -1;
         Q_UNUSED(none);
     }
     void refusals() {
@@ -181,7 +224,6 @@ private slots:
     void goodDraftsAreStored_data() {
         QTest::addColumn<int>("kind");
         for (int id : KindRegistry::kindIds()) {
-            if (id == BillKindId::Expense || id == BillKindId::CashMove) continue;  // no lines of goods
             QTest::newRow(qPrintable(KindRegistry::spec(id).storage.kindText + QString::number(id))) << id;
         }
     }
@@ -238,6 +280,26 @@ private slots:
         QCOMPARE(db.scalar("SELECT rebateMoney FROM tBill WHERE billCode = 'T-0001'").toDouble(), 0.13);
         QCOMPARE(db.scalar("SELECT price FROM tBillDetail WHERE billCode = 'T-0001'").toDouble(), 10.01);
         QCOMPARE(db.scalar("SELECT money FROM tBillDetail WHERE billCode = 'T-0001'").toDouble(), 30.02);
+    }
+
+    // Paying more out of an account than it holds is asked first; a yes
+    // lets the settlement through.
+    void lowBalanceQuestion() {
+        const BillKindSpec& kind = KindRegistry::spec(BillKindId::PurchaseSettlement);
+        BillDraft d = goodDraft(BillKindId::PurchaseSettlement);
+        d.head.extra["balanceMoney"] = 50.0;
+        BillOutcome out = service().save(kind, d, false, false);
+        QVERIFY(out.question);
+        QVERIFY(out.question->kind == Question::Kind::LowBalance);
+        QVERIFY(out.question->text.startsWith(QStringLiteral("现金账户中余额不足")));
+        Answers yes;
+        yes.lowBalanceAccepted = true;
+        QVERIFY(service().save(kind, d, false, false, yes).stored());
+        // The sales side receives money: nothing to ask.
+        BillDraft sale = goodDraft(BillKindId::SalesSettlement);
+        sale.head.code = "T-0002";
+        sale.head.extra["balanceMoney"] = 50.0;
+        QVERIFY(service().save(KindRegistry::spec(BillKindId::SalesSettlement), sale, false, false).stored());
     }
 
     // An operator without the right that governs a kind writes, posts and

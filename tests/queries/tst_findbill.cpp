@@ -102,7 +102,7 @@ private slots:
         // tCashMove keeps its code as billcode, its date as makeDate, no handler
         QTest::newRow("cashRemove") << "cashRemove"
                                     << QStringList{"单据编号：", "日期：", "关联结算单号：", "确认日期：", "备注："}
-                                    << QStringList{"billCode", "makeDate", "aboutBillCode", "saveDate", "remark"};
+                                    << QStringList{"billcode", "makeDate", "aboutBillCode", "saveDate", "remark"};
         QTest::newRow("feiYong") << "feiYong"
                                  << QStringList{"单据编号：", "日期：", "关联单据单号：", "确认日期：", "备注："}
                                  << QStringList{"billCode", "makeDate", "aboutBillCode", "saveDate", "remark"};

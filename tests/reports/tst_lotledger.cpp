@@ -246,6 +246,9 @@ private:
         if (m_rng.bounded(2)) {
             m_db.exec("UPDATE tBillDetail SET number = number + 2 WHERE BillDetailID ="
                       " (SELECT MIN(BillDetailID) FROM tBillDetail WHERE sign <> 0)");
+            // The program follows such a write when it next opens the file
+            // or answers about stock.
+            LotLedger::applyPending(m_db);
             return "line changed without a transaction";
         }
         m_db.exec(
@@ -253,6 +256,7 @@ private:
             " SELECT billCode, goodsCode, ?, sizeCode, 3, price + 1, 3 * (price + 1), sign FROM tBillDetail"
             " WHERE sign <> 0 ORDER BY BillDetailID DESC LIMIT 1",
             {m_colourCodes[2]});
+        LotLedger::applyPending(m_db);
         return "line of the second 红 added without a transaction";
     }
 

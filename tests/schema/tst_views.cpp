@@ -34,7 +34,10 @@ Bill purchase(const QString& code, QList<Fixtures::Line> lines, bool draft = fal
 }
 
 // Stock of one variant in one depot as the bill windows read it; 0 without a row.
+// The lines below are written by hand, as another program would: the
+// ledger's log is applied first, as every stock answer of the program does.
 double stock(Database& db, const QString& colorName, const QString& sizeName, const QString& depot) {
+    LotLedger::applyPending(db);
     return db
         .scalar(
             "SELECT number FROM vDepotDetail WHERE goodsCode = 'A1' AND colorName = ? AND sizeName = ? "
@@ -50,6 +53,7 @@ double counted(Database& db, const QString& view, const QString& depot) {
 }
 
 int rows(Database& db, const QString& sql, const QVariantList& params = {}) {
+    LotLedger::applyPending(db);
     return db.query(sql, params).rowCount();
 }
 

@@ -1,5 +1,7 @@
 #include "Fixtures.h"
 
+#include "app/LotLedger.h"
+
 #include "app/Transaction.h"
 #include "schema/BillKinds.h"
 
@@ -74,6 +76,8 @@ void addBill(Database& db, const Bill& bill) {
                 {bill.code, l.goods, l.color, l.size, l.number, l.discount, l.price,
                  l.number * l.price * l.discount, sign});
     }
+    // As the bill store does: the ledger follows inside the write.
+    LotLedger::applyPending(db);
     tx.commit();
 }
 

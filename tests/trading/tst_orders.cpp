@@ -267,7 +267,8 @@ private slots:
     }
 
     // Only a code of the kind the bill follows counts, and never a
-    // cancelled order: nothing is loaded and nothing marked.
+    // cancelled order: nothing is loaded and nothing marked. A code of
+    // another kind is refused when the bill is saved.
     void aLinkCountsOnlyForItsKind_data() {
         QTest::addColumn<int>("linkedKind");
         QTest::addColumn<bool>("cancelled");
@@ -290,8 +291,13 @@ private slots:
         QTest::keyClick(link, Qt::Key_Return);
         QCOMPARE(numbers(bill), QList<double>{2});  // still the typed line
         QCOMPARE(bill.goodsLines()->workingLines().model().value(0, "colorName").toString(), QString("红"));
-        bill.post();
+        {
+            MessageRecorder messages;
+            bill.post();
+            if (!cancelled) QCOMPARE(messages.take().text, QStringLiteral("单据“DOC-1”不是进货订单，请重新选择！"));
+        }
         QCOMPARE(shop.flag("DOC-1", "isReceive"), 0);
+        QCOMPARE(shop.db().scalar("SELECT count(*) FROM tBill WHERE billType = '进货单' AND billCode <> 'DOC-1'").toInt(), cancelled ? 1 : 0);
     }
 
     // Two lines of one variant (10 + 10) with 10 delivered: the second is

@@ -280,7 +280,8 @@ private slots:
         } else {
             panel->scan("6902", typed);
         }
-        QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        if (!message.isEmpty()) QCOMPARE(messages.take().text, message);
+        QVERIFY(messages.texts().isEmpty());
         const double expected = message.isEmpty() ? (path == "grid" ? typed.toDouble() : 2 + typed.toDouble()) : 2;
         QCOMPARE(lines.model().value(0, "number").toDouble(), expected);
     }

@@ -80,7 +80,8 @@ private slots:
         QCOMPARE(lines.model().value(0, "number").toDouble(), 3.0);
         QCOMPARE(lines.model().value(0, "money").toDouble(), 150.0);
         QVERIFY(changes >= 3);
-        QVERIFY(lines.scanBarcode(nullptr, "6902", 0, GoodsPickerMode::Price::Trade));  // blank quantity: 1
+        // (a blank quantity is the barcode panel's 1; a typed 0 adds nothing)
+        QVERIFY(lines.scanBarcode(nullptr, "6902", 1, GoodsPickerMode::Price::Trade));
         QCOMPARE(lines.count(), 2);
         QCOMPARE(lines.model().value(1, "price").toDouble(), 80.0);
         QCOMPARE(lines.model().value(1, "sizeName").toString(), QString("M"));
