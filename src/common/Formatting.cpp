@@ -135,8 +135,8 @@ QString amountInCapitals(double amount) {
     static const QStringList units = {"分", "角", "元", "拾", "佰", "仟", "万",
                                       "拾", "佰", "仟", "亿", "拾", "佰", "仟"};
     const bool negative = amount < 0;
-    const QString text =
-        showsAsMoney(amount, 2) ? Money(std::fabs(amount)).toString(2) : QString::number(std::fabs(amount), 'f', 2);
+    const QString text = showsAsMoney(amount, 2) ? Money(std::fabs(amount)).toString(2)
+                                                 : QString::number(std::fabs(amount), 'f', 2);
     const QString whole = text.left(text.size() - 3);
     const QString cents = text.right(2);
     const QString all = whole + cents;  // digits without the point

@@ -3,9 +3,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 #include "CashStore.h"
 #include "MoneySums.h"
@@ -55,7 +55,8 @@ TfrmBalance::TfrmBalance(TfrmData& data, bool purchase, QWidget* parent)
         return std::pair{label, edit};
     };
     m_amount = field(m_side.amountCaption, "Edit1", true).second;
-    m_amount->setValidator(new NumericValidator(NumericField::Decimal, data.session().moneyDecimals, m_amount));
+    m_amount->setValidator(
+        new NumericValidator(NumericField::Decimal, data.session().moneyDecimals, m_amount));
     m_useSurplus = new QCheckBox(QStringLiteral("使用结余款"), part);
     m_useSurplus->setObjectName("cb1");
     row->addWidget(m_useSurplus);

@@ -25,12 +25,12 @@ QStringList CashStore::accountByName(const QString& nameOrAlias) {
 }
 
 Money CashStore::balance(const QString& accountName) {
-    return MoneySums::fromUnits(m_db.scalar(
-        "SELECT " + MoneySums::units("d.moveMoney") +
-            " FROM tCashMoveDetail d JOIN tCashMove m ON m.billcode = d.moveCode"
-            " WHERE COALESCE(m.isDraft, 0) = 0 AND d.moveObjectCode ="
-            " (SELECT bankCode FROM Dict_bank WHERE bankName = ?)",
-        {accountName}));
+    return MoneySums::fromUnits(
+        m_db.scalar("SELECT " + MoneySums::units("d.moveMoney") +
+                        " FROM tCashMoveDetail d JOIN tCashMove m ON m.billcode = d.moveCode"
+                        " WHERE COALESCE(m.isDraft, 0) = 0 AND d.moveObjectCode ="
+                        " (SELECT bankCode FROM Dict_bank WHERE bankName = ?)",
+                    {accountName}));
 }
 
 int CashStore::moneyDecimals() {
@@ -49,7 +49,8 @@ QString CashStore::writeMovement(const QString& moveType, const QString& account
         " VALUES (?, ?, ?, ?, ?, 0)",
         {code, date, today, moveType, aboutBill.trimmed()});
     m_db.exec(
-        "INSERT INTO tCashMoveDetail (moveCode, moveObjectCode, moveObjectName, moveMoney) VALUES (?, ?, ?, ?)",
+        "INSERT INTO tCashMoveDetail (moveCode, moveObjectCode, moveObjectName, moveMoney) VALUES (?, ?, ?, "
+        "?)",
         {code, bankCode, accountName, amount.rounded(moneyDecimals()).toDouble()});
     return code;
 }
@@ -57,7 +58,9 @@ QString CashStore::writeMovement(const QString& moveType, const QString& account
 RecordSet CashStore::position(const QString& accountName) {
     QString sql =
         "SELECT b.bankCode AS bankCode, b.bankName AS bankName, b.account AS account,"
-        " " + MoneySums::amount("v.moveMoney") + " AS money FROM Dict_bank b"
+        " " +
+        MoneySums::amount("v.moveMoney") +
+        " AS money FROM Dict_bank b"
         " JOIN vCashMoveDetail v ON v.moveObjectCode = b.bankCode AND COALESCE(v.isDraft, 0) = 0";
     QVariantList params;
     if (!accountName.isEmpty()) {
@@ -75,11 +78,10 @@ RecordSet CashStore::journal(const QDate& from, const QDate& to, const QString& 
     // Each account's balance before the period, then day by day: every
     // movement of a day shows the balance after the whole day.
     QHash<QString, Money> opening;
-    const RecordSet sums = m_db.query(
-        "SELECT bankCode, " + MoneySums::units("moveMoney") +
-            " FROM vWasteBook WHERE makeDate < ? AND makeDate <> ''"
-            " AND (? = '' OR bankName = ?) GROUP BY bankCode",
-        {from.toString(Qt::ISODate), accountName, accountName});
+    const RecordSet sums = m_db.query("SELECT bankCode, " + MoneySums::units("moveMoney") +
+                                          " FROM vWasteBook WHERE makeDate < ? AND makeDate <> ''"
+                                          " AND (? = '' OR bankName = ?) GROUP BY bankCode",
+                                      {from.toString(Qt::ISODate), accountName, accountName});
     for (int r = 0; r < sums.rowCount(); ++r)
         opening.insert(sums.value(r, 0).toString(), MoneySums::fromUnits(sums.value(r, 1)));
 

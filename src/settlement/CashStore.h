@@ -25,8 +25,8 @@ public:
     // Writes a posted movement of `amount` (rounded to the shop's money
     // decimals) on the account (by name) for the bill `aboutBill`; returns
     // its code. The account must exist.
-    QString writeMovement(const QString& moveType, const QString& accountName, Money amount, const QDate& date,
-                          const QString& aboutBill, const QDate& today);
+    QString writeMovement(const QString& moveType, const QString& accountName, Money amount,
+                          const QDate& date, const QString& aboutBill, const QDate& today);
     // The shop's money decimals (tSoftMessage.DotMon): what every amount the
     // settlements write is rounded to.
     int moneyDecimals();

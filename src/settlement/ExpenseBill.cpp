@@ -2,10 +2,10 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QPushButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "CashStore.h"
@@ -16,11 +16,11 @@
 #include "app/MessageService.h"
 #include "app/Windows.h"
 #include "common/WidgetHelpers.h"
+#include "engine/BillStorages.h"
+#include "engine/BillWriteHook.h"
 #include "masters/PartnerStore.h"
 #include "schema/BillKinds.h"
-#include "engine/BillStorages.h"
 #include "trading/BillKindParts.h"
-#include "engine/BillWriteHook.h"
 #include "trading/SettlementRequest.h"
 
 namespace {
@@ -28,7 +28,6 @@ const QString kTip = QStringLiteral("提示");
 const QString kPaid = QStringLiteral("支出"), kIncome = QStringLiteral("收入"), kOursForThem = QStringLiteral("我方代付"),
               kTheirsForUs = QStringLiteral("对方代付");
 const QString kSupplier = QStringLiteral("供应商"), kCustomer = QStringLiteral("客户"), kOther = QStringLiteral("其它");
-
 
 // A posted expense settles itself or moves its account, in the write's transaction.
 class ExpensePosts : public BillWriteHook {
@@ -130,7 +129,8 @@ TfrmFYBill::TfrmFYBill(TfrmData& data, QWidget* parent)
     insertBelowHeader(part);
     connect(m_side, &QComboBox::currentIndexChanged, this, [this] { fillObjects(); });
     connect(m_nature, &QComboBox::currentIndexChanged, this, [this] { natureChanged(); });
-    connect(m_lines, &BillLinesPanel::changed, this, [this] { m_total->setText(moneyText(m_lines->moneyTotal())); });
+    connect(m_lines, &BillLinesPanel::changed, this,
+            [this] { m_total->setText(moneyText(m_lines->moneyTotal())); });
     arrangeTabOrder(this, true);
     stateApplied();
     showRow(currentListRow());
@@ -245,7 +245,8 @@ void TfrmFYBill::settleBill() {
     SettlementRequest::Line line{QStringLiteral("费用单"), code, bill.value(0, "makeDate").toString().left(10)};
     // The request carries plain numbers: each amount is converted once, here.
     if (weOwe)
-        line.totalMoney = f.toDouble(), line.costMoney = p.toDouble(), line.payMoney = line.oweMoney = (f - p).toDouble();
+        line.totalMoney = f.toDouble(), line.costMoney = p.toDouble(),
+        line.payMoney = line.oweMoney = (f - p).toDouble();
     if (theyOwe)
         line.totalMoney = (-f).toDouble(), line.costMoney = (-p).toDouble(),
         line.payMoney = line.oweMoney = (p - f).toDouble();

@@ -11,7 +11,9 @@
 namespace MoneySums {
 // "COALESCE(SUM(...), 0)" of the expression, in ten-thousandths.
 inline QString units(const QString& expression) {
-    return QStringLiteral("COALESCE(SUM(CAST(ROUND((%1) * %2) AS INTEGER)), 0)").arg(expression).arg(Money::kScale);
+    return QStringLiteral("COALESCE(SUM(CAST(ROUND((%1) * %2) AS INTEGER)), 0)")
+        .arg(expression)
+        .arg(Money::kScale);
 }
 // The same sum as a value in yuan, for rows a grid shows directly.
 inline QString amount(const QString& expression) {

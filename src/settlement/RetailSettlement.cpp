@@ -71,7 +71,8 @@ void TfrmLSBalance::runQuery(const QueryFilter& filter) {
         RetailSettlementStore(data().conn()).openBills(filter.from, filter.to, filter.text("RzBEProvider"));
     const int decimals = data().session().moneyDecimals;
     Money total;
-    for (int r = 0; r < bills.rowCount(); ++r) total += MoneySums::of(bills.value(r, "payMoney")).rounded(decimals);
+    for (int r = 0; r < bills.rowCount(); ++r)
+        total += MoneySums::of(bills.value(r, "payMoney")).rounded(decimals);
     const QVariant rate = bills.isEmpty() ? QVariant() : bills.value(0, "rebatePercent");
     showRows(0, bills, "lsBalance");
     m_receivable->setText(total.toString(decimals));
@@ -88,7 +89,8 @@ void TfrmLSBalance::recomputeBalance() {
     if (m_receivable->text().trimmed().isEmpty() || m_rate->text().trimmed().isEmpty()) return;
     // The rate is a factor, not money: the product is rounded once.
     if (total && okRate)
-        m_balance->setText(total->times(1, rate, data().session().moneyDecimals).toString(data().session().moneyDecimals));
+        m_balance->setText(
+            total->times(1, rate, data().session().moneyDecimals).toString(data().session().moneyDecimals));
 }
 
 void TfrmLSBalance::runButton(const QString& objectName) {
@@ -120,7 +122,8 @@ void TfrmLSBalance::settle() {
     Money given;
     for (int r = 0; r < bills.rowCount(); ++r) {
         const bool last = r == bills.rowCount() - 1;
-        const Money owed = last ? balance - given : MoneySums::of(bills.value(r, "payMoney")).times(1, rate, decimals);
+        const Money owed =
+            last ? balance - given : MoneySums::of(bills.value(r, "payMoney")).times(1, rate, decimals);
         given += owed;
         request.lines << SettlementRequest::Line{QStringLiteral("零售单"),
                                                  bills.value(r, "billCode").toString(),

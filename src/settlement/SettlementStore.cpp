@@ -19,11 +19,12 @@ RecordSet SettlementStore::openBills(const QString& partner, const QString& bill
 }
 
 Money SettlementStore::owed(const QString& partner, const QString& billsKind) {
-    return MoneySums::fromUnits(m_db.scalar(
-        "SELECT " + MoneySums::units("COALESCE(totalMoney, 0)") + " - " + MoneySums::units("COALESCE(payMoney, 0)") +
-            " FROM tBill WHERE billType = ? AND custName = ? AND COALESCE(isBalance, 0) = 0"
-            " AND COALESCE(isDraft, 0) = 0",
-        {billsKind, partner}));
+    return MoneySums::fromUnits(
+        m_db.scalar("SELECT " + MoneySums::units("COALESCE(totalMoney, 0)") + " - " +
+                        MoneySums::units("COALESCE(payMoney, 0)") +
+                        " FROM tBill WHERE billType = ? AND custName = ? AND COALESCE(isBalance, 0) = 0"
+                        " AND COALESCE(isDraft, 0) = 0",
+                    {billsKind, partner}));
 }
 
 Money SettlementStore::surplus(const QString& partner, const QString& except) {
@@ -70,15 +71,17 @@ void SettlementStore::post(const QString& code, const SettlementSide& side, cons
             if (retail) {
                 // A retail bill keeps no paid amount: it owes what its line was
                 // agreed at (the customer's rate), or nothing once settled.
-                const RecordSet state =
-                    m_db.query("SELECT COALESCE(isBalance, 0) AS isBalance FROM tRetail WHERE billCode = ?", {bill});
+                const RecordSet state = m_db.query(
+                    "SELECT COALESCE(isBalance, 0) AS isBalance FROM tRetail WHERE billCode = ?", {bill});
                 if (!state.isEmpty()) {
                     total = lineTotal;
                     if (state.value(0, "isBalance").toInt() != 0) before = lineTotal;
                 }
             } else {
                 const RecordSet state =
-                    expense ? m_db.query("SELECT FYMoney AS totalMoney, payMoney FROM tFeiYong WHERE billCode = ?", {bill})
+                    expense ? m_db.query(
+                                  "SELECT FYMoney AS totalMoney, payMoney FROM tFeiYong WHERE billCode = ?",
+                                  {bill})
                             : m_db.query("SELECT totalMoney, payMoney FROM tBill WHERE billCode = ?", {bill});
                 total = MoneySums::of(state.value(0, "totalMoney"));
                 before = MoneySums::of(state.value(0, "payMoney"));
@@ -97,17 +100,21 @@ void SettlementStore::post(const QString& code, const SettlementSide& side, cons
             } else {
                 const char* table = expense ? "tFeiYong" : "tBill";
                 if (covered)
-                    m_db.exec(QString("UPDATE %1 SET payMoney = ?, isBalance = 1, balanceDate = ? WHERE billCode = ?")
-                                  .arg(table),
-                              {stored(expense && total.isNegative() ? -total : total), today, bill});
+                    m_db.exec(
+                        QString(
+                            "UPDATE %1 SET payMoney = ?, isBalance = 1, balanceDate = ? WHERE billCode = ?")
+                            .arg(table),
+                        {stored(expense && total.isNegative() ? -total : total), today, bill});
                 else
                     m_db.exec(QString("UPDATE %1 SET payMoney = ? WHERE billCode = ?").arg(table),
                               {stored(before + available), bill});
             }
             const Money cost = covered ? total : before + available;
             m_db.exec(
-                "UPDATE tBalanceDetail SET totalMoney = ?, costMoney = ?, payMoney = ?, oweMoney = ? WHERE id = ?",
-                {stored(total), stored(cost), stored(total - cost), stored(total - cost), lines.value(r, "id")});
+                "UPDATE tBalanceDetail SET totalMoney = ?, costMoney = ?, payMoney = ?, oweMoney = ? WHERE "
+                "id = ?",
+                {stored(total), stored(cost), stored(total - cost), stored(total - cost),
+                 lines.value(r, "id")});
             available = covered ? rest : Money();
         }
     }
@@ -115,10 +122,10 @@ void SettlementStore::post(const QString& code, const SettlementSide& side, cons
     const Money left = settlesBills ? paid + leave - owedTotal : paid;
     m_db.exec("UPDATE tBalance SET leaveMoney = ?, payLeaveMoney = ?, saveDate = ? WHERE billCode = ?",
               {stored(leave), stored(left), today, code});
-    CashStore(m_db).writeMovement(QStringLiteral("结算调整"), head.value(0, "balanceKind").toString(),
-                                  side.movementSign < 0 ? -paid : paid,
-                                  QDate::fromString(head.value(0, "makeDate").toString().left(10), Qt::ISODate), code,
-                                  today);
+    CashStore(m_db).writeMovement(
+        QStringLiteral("结算调整"), head.value(0, "balanceKind").toString(),
+        side.movementSign < 0 ? -paid : paid,
+        QDate::fromString(head.value(0, "makeDate").toString().left(10), Qt::ISODate), code, today);
 }
 
 bool SettlementStore::exists(const QString& code) {
@@ -154,15 +161,19 @@ RecordSet SettlementStore::statDetail(bool purchase, const QDate& from, const QD
 RecordSet SettlementStore::statSummary(bool purchase, const QDate& from, const QDate& to, const QString& partner) {
     QVariantList params;
     const QString settlements = statSettlements(purchase, from, to, partner, params);
-    RecordSet rows = m_db.query(
-        "SELECT providerCode, providerName, " + MoneySums::amount("cost") + " AS totalCost, " +
-            MoneySums::amount("owe") + " AS totalOwe, NULL AS leaveMoney FROM"
-        " (SELECT d.balanceDetailCode, p.code AS providerCode, COALESCE(p.name, s.connectUnit) AS providerName,"
-        " MAX(d.costMoney) AS cost, MIN(d.oweMoney) AS owe FROM (" +
-            settlements + ") s JOIN tBalanceDetail d ON d.balanceCode = s.billCode LEFT JOIN (" + statPartners(purchase) +
-            ") p ON p.name = s.connectUnit GROUP BY d.balanceDetailCode, p.code, COALESCE(p.name, s.connectUnit))"
-            " GROUP BY providerCode, providerName ORDER BY providerCode, providerName",
-        params);
+    RecordSet rows =
+        m_db.query("SELECT providerCode, providerName, " + MoneySums::amount("cost") + " AS totalCost, " +
+                       MoneySums::amount("owe") +
+                       " AS totalOwe, NULL AS leaveMoney FROM"
+                       " (SELECT d.balanceDetailCode, p.code AS providerCode, COALESCE(p.name, "
+                       "s.connectUnit) AS providerName,"
+                       " MAX(d.costMoney) AS cost, MIN(d.oweMoney) AS owe FROM (" +
+                       settlements + ") s JOIN tBalanceDetail d ON d.balanceCode = s.billCode LEFT JOIN (" +
+                       statPartners(purchase) +
+                       ") p ON p.name = s.connectUnit GROUP BY d.balanceDetailCode, p.code, COALESCE(p.name, "
+                       "s.connectUnit))"
+                       " GROUP BY providerCode, providerName ORDER BY providerCode, providerName",
+                   params);
     const RecordSet latest =
         m_db.query("SELECT connectUnit, leaveMoney FROM (" + settlements + ") ORDER BY id DESC LIMIT 1", params);
     if (!latest.isEmpty())

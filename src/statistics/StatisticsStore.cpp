@@ -219,9 +219,10 @@ StatAnswer StatisticsStore::customerGain(const StatFilter& f) {
         const Money stockMoney = costOf(costPrice, number);
         const Money gain = flooredProfit(money, stockMoney);
         const auto code = codes.constFind(sold.value(r, customer).toString());
-        rows.appendRow({sold.value(r, day), code == codes.cend() ? QVariant() : QVariant(*code), sold.value(r, customer),
-                        sold.value(r, goods), sold.value(r, goodsName), number, sold.value(r, price), money.toDouble(),
-                        costPrice, stockMoney.toDouble(), gain.toDouble(), percentOf(gain, money)});
+        rows.appendRow({sold.value(r, day), code == codes.cend() ? QVariant() : QVariant(*code),
+                        sold.value(r, customer), sold.value(r, goods), sold.value(r, goodsName), number,
+                        sold.value(r, price), money.toDouble(), costPrice, stockMoney.toDouble(),
+                        gain.toDouble(), percentOf(gain, money)});
     }
     return {sortedBy(rows, {"makerDate", "customCode"}), {}, {}};
 }
@@ -243,9 +244,10 @@ StatAnswer StatisticsStore::sellProfit(const StatFilter& f) {
         const Money costMoney = costOf(costPrice, number);
         const Money profit = flooredProfit(money, costMoney);
         const auto code = codes.constFind(sold.value(r, depot).toString());
-        rows.appendRow({code == codes.cend() ? QVariant() : QVariant(*code), sold.value(r, depot), sold.value(r, goods),
-                        sold.value(r, goodsName), number, ratio(money.toDouble(), number), money.toDouble(), costPrice,
-                        costMoney.toDouble(), profit.toDouble(), percentOf(profit, money)});
+        rows.appendRow({code == codes.cend() ? QVariant() : QVariant(*code), sold.value(r, depot),
+                        sold.value(r, goods), sold.value(r, goodsName), number,
+                        ratio(money.toDouble(), number), money.toDouble(), costPrice, costMoney.toDouble(),
+                        profit.toDouble(), percentOf(profit, money)});
     }
     return {sortedBy(rows, {"depotCode"}), {}, {}};
 }
@@ -259,7 +261,8 @@ StatAnswer StatisticsStore::ranking(const StatFilter& f) {
         const QVariant& sold = rows.value(r, money);
         if (sold.isNull()) continue;
         const QVariant& price = rows.value(r, buy);
-        const Money cost = price.isNull() ? Money() : costOf(price.toDouble(), rows.value(r, number).toDouble());
+        const Money cost =
+            price.isNull() ? Money() : costOf(price.toDouble(), rows.value(r, number).toDouble());
         rows.setValue(r, gain, (moneyOf(sold) - cost).toDouble());
     }
     return {rows, {}, {}};

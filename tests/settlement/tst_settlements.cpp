@@ -1,14 +1,17 @@
 // The purchase and sales settlements through their window: bills paid in
 // line order, the surplus kept and used, the account moved, drafts that
 // move nothing until posted, and the purchase bill's 结算.
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "app/Data.h"
 #include "app/WindowRegistry.h"
+#include "common/DatePicker.h"
 #include "engine/Money.h"
 #include "schema/BillKinds.h"
 #include "settlement/BalanceWindow.h"
@@ -16,13 +19,10 @@
 #include "settlement/CashRemove.h"
 #include "settlement/CashStore.h"
 #include "settlement/ExpenseBill.h"
-#include "common/DatePicker.h"
-#include <QCalendarWidget>
-#include <QDateEdit>
-#include "settlement/SettlementStats.h"
 #include "settlement/PlainLines.h"
 #include "settlement/RetailSettlement.h"
 #include "settlement/SettlementLines.h"
+#include "settlement/SettlementStats.h"
 #include "settlement/SettlementWindows.h"
 #include "support/Fixtures.h"
 #include "support/MessageRecorder.h"
@@ -178,12 +178,14 @@ private slots:
         QTest::addColumn<QString>("surplus");    // the settlement's payLeaveMoney
         QTest::addColumn<QString>("cash");       // the account afterwards
         QTest::newRow("99.99 pays all") << "99.99" << QStringList{"33.33", "33.33", "33.33"}
-                                        << QStringList{"0.00", "0.00", "0.00"} << "0.00" << "9900.01";
+                                        << QStringList{"0.00", "0.00", "0.00"} << "0.00"
+                                        << "9900.01";
         QTest::newRow("50.00 pays one and a part") << "50.00" << QStringList{"33.33", "16.67", "0.00"}
                                                    << QStringList{"0.00", "16.66", "33.33"} << "-49.99"
                                                    << "9950.00";
         QTest::newRow("100.00 leaves a cent") << "100.00" << QStringList{"33.33", "33.33", "33.33"}
-                                              << QStringList{"0.00", "0.00", "0.00"} << "0.01" << "9900.00";
+                                              << QStringList{"0.00", "0.00", "0.00"} << "0.01"
+                                              << "9900.00";
     }
     void centsAddUp() {
         QFETCH(QString, amount);
@@ -219,7 +221,8 @@ private slots:
             linesPaid << text(lines.value(r, "costMoney"));
             QCOMPARE(text(lines.value(r, "totalMoney")), QString("33.33"));
             // what a line is paid and what it still owes make its bill
-            QCOMPARE(money(lines.value(r, "costMoney")) + money(lines.value(r, "oweMoney")), Money::parse("33.33").value());
+            QCOMPARE(money(lines.value(r, "costMoney")) + money(lines.value(r, "oweMoney")),
+                     Money::parse("33.33").value());
             paidOnLines += money(lines.value(r, "costMoney"));
             owedOnLines += money(lines.value(r, "oweMoney"));
         }
@@ -232,10 +235,10 @@ private slots:
         QCOMPARE(paidOnLines + (left.isNegative() ? Money() : left), given);
         QCOMPARE(paidOnLines + owedOnLines, Money::parse("99.99").value());
         QCOMPARE(money(db.scalar("SELECT SUM(payMoney) FROM tBill")), paidOnLines);
-        const Money moved = money(db.scalar(
-            "SELECT d.moveMoney FROM tCashMove m JOIN tCashMoveDetail d ON d.moveCode = m.billcode"
-            " WHERE m.aboutBillCode = ?",
-            {code}));
+        const Money moved = money(
+            db.scalar("SELECT d.moveMoney FROM tCashMove m JOIN tCashMoveDetail d ON d.moveCode = m.billcode"
+                      " WHERE m.aboutBillCode = ?",
+                      {code}));
         QCOMPARE(moved, -given);
         QCOMPARE(CashStore(db).balance(QStringLiteral("现金")).toString(2), cash);
     }

@@ -1,11 +1,11 @@
 // The statistics through their windows on one small shop, March 2024.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QCheckBox>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -19,8 +19,8 @@
 #include "masters/SearchList.h"
 #include "masters/SelectGoods.h"
 #include "schema/BillKinds.h"
-#include "statistics/StatisticsKinds.h"
 #include "statistics/StatStatements.h"
+#include "statistics/StatisticsKinds.h"
 #include "statistics/StatisticsStore.h"
 #include "support/Fixtures.h"
 #include "support/MessageRecorder.h"
@@ -363,11 +363,13 @@ private slots:
         QTest::newRow("daily sales") << "dailySales" << QStringList{"batchMoney", "retailMoney", "sellMoney"}
                                      << "38.34";
         // per customer, goods and price, as the detail
-        QTest::newRow("customer gain") << "customerGain" << QStringList{"sellMoney", "stockMoney", "gainMoney"}
-                                       << "38.35";
+        QTest::newRow("customer gain")
+            << "customerGain" << QStringList{"sellMoney", "stockMoney", "gainMoney"} << "38.35";
         // per goods, retail included: 0.43 + 39.35 + 3.69
-        QTest::newRow("depot profit") << "sellProfit" << QStringList{"sellMoney", "costMoney", "profit"} << "43.47";
-        QTest::newRow("profit by day") << "gainByDay" << QStringList{"sellMoney", "costMoney", "profit"} << "38.34";
+        QTest::newRow("depot profit")
+            << "sellProfit" << QStringList{"sellMoney", "costMoney", "profit"} << "43.47";
+        QTest::newRow("profit by day")
+            << "gainByDay" << QStringList{"sellMoney", "costMoney", "profit"} << "38.34";
         // 0.13 + 5.01
         QTest::newRow("retail ranking") << "ranking" << QStringList{"salemon", "gain"} << "5.14";
     }
@@ -393,15 +395,19 @@ private slots:
         addBill(db, BillKindId::Wholesale, "2024-03-06", kMain, kYi,
                 {{"G2", "01", "L", 1, 1.005}, {"G3", "01", "M", 1, 2.675}, {"G3", "01", "L", 3, 0.335}});
         addBill(db, BillKindId::Wholesale, "2024-03-07", kMain, kYi, {{"G3", "01", "L", 1, 0.005}});
-        addBill(db, BillKindId::Retail, "2024-03-08", kMain, {}, {{"G1", "01", "M", 1, 0.125}, {"G2", "01", "L", 1, 5.005}});
+        addBill(db, BillKindId::Retail, "2024-03-08", kMain, {},
+                {{"G1", "01", "M", 1, 0.125}, {"G2", "01", "L", 1, 5.005}});
 
         const QMap<QString, StatisticsDefinition (*)(TfrmData&)> make{
-            {"dailySales", &StatisticsKinds::dailySales},     {"customerGain", &StatisticsKinds::customerGain},
-            {"sellProfit", &StatisticsKinds::sellProfit},     {"gainByDay", &StatisticsKinds::gainByDay},
+            {"dailySales", &StatisticsKinds::dailySales},
+            {"customerGain", &StatisticsKinds::customerGain},
+            {"sellProfit", &StatisticsKinds::sellProfit},
+            {"gainByDay", &StatisticsKinds::gainByDay},
             {"ranking", &StatisticsKinds::ranking}};
-        Stat stat(data, statistic == "kindSummary"  ? StatisticsKinds::kindSummary(data, QStringLiteral("批发单"))
-                        : statistic == "kindDetail" ? StatisticsKinds::kindDetail(data, QStringLiteral("批发单"))
-                                                    : make[statistic](data));
+        Stat stat(data,
+                  statistic == "kindSummary" ? StatisticsKinds::kindSummary(data, QStringLiteral("批发单"))
+                  : statistic == "kindDetail" ? StatisticsKinds::kindDetail(data, QStringLiteral("批发单"))
+                                              : make[statistic](data));
         stat.run();
         QVERIFY(stat.model().rowCount() > 0);
         const QAbstractItemModel* shown = stat.grid().view()->model();

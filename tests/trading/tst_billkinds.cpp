@@ -4,11 +4,11 @@
 // kind with what the kind is, written out here: its captions, sign, tables,
 // partner list, right and refusals in order. The goods tests run the goods
 // kinds (and a kind of this test's own) through the goods lines.
+#include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QApplication>
-#include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -16,29 +16,29 @@
 
 #include "app/Data.h"
 #include "common/BillReport.h"
+#include "common/DataGrid.h"
 #include "engine/BillKindSpec.h"
+#include "engine/BillStorages.h"
 #include "settlement/BalanceWindow.h"
 #include "settlement/CashLines.h"
 #include "settlement/CashRemove.h"
 #include "settlement/CashStore.h"
 #include "settlement/ExpenseBill.h"
 #include "settlement/PlainLines.h"
+#include "stock/ProfitLossBill.h"
+#include "stock/StockKinds.h"
+#include "stock/StocktakingBill.h"
 #include "support/Fixtures.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
 #include "support/WindowDriver.h"
-#include "trading/WorkingLines.h"
-#include "common/DataGrid.h"
 #include "trading/BillKindParts.h"
-#include "engine/BillStorages.h"
 #include "trading/GoodsLinesPanel.h"
 #include "trading/OrderWindow.h"
 #include "trading/RetailBill.h"
 #include "trading/StockBill.h"
-#include "stock/ProfitLossBill.h"
-#include "stock/StockKinds.h"
-#include "stock/StocktakingBill.h"
+#include "trading/WorkingLines.h"
 
 namespace {
 // A kind of another shape, for this test only: no partner, goods moved
@@ -183,21 +183,37 @@ void typeInto(BillEditor& bill, HeadField field, const QString& text) {
     if (auto* list = qobject_cast<QComboBox*>(w)) list->setEditText(text);
 }
 void nothing(BillEditor&) {}
-void partner(BillEditor& b) { typeInto(b, HeadField::Partner, "供货商甲"); }
-void depot(BillEditor& b) { typeInto(b, HeadField::Depot, "总仓"); }
-void toSameDepot(BillEditor& b) { typeInto(b, HeadField::ToDepot, "总仓"); }
-void toOtherDepot(BillEditor& b) { typeInto(b, HeadField::ToDepot, "分店"); }
-void goodsLine(BillEditor& b) { b.goodsLines()->workingLines().append(BillLine{"A1", "红", "S", 1, 1, 10, 0}, "衬衫"); }
+void partner(BillEditor& b) {
+    typeInto(b, HeadField::Partner, "供货商甲");
+}
+void depot(BillEditor& b) {
+    typeInto(b, HeadField::Depot, "总仓");
+}
+void toSameDepot(BillEditor& b) {
+    typeInto(b, HeadField::ToDepot, "总仓");
+}
+void toOtherDepot(BillEditor& b) {
+    typeInto(b, HeadField::ToDepot, "分店");
+}
+void goodsLine(BillEditor& b) {
+    b.goodsLines()->workingLines().append(BillLine{"A1", "红", "S", 1, 1, 10, 0}, "衬衫");
+}
 // The settlements: the account, then an advance (it needs no lines).
-void account(BillEditor& b) { control<QComboBox>(b, "cmbBalanceKind")->setCurrentText("现金"); }
+void account(BillEditor& b) {
+    control<QComboBox>(b, "cmbBalanceKind")->setCurrentText("现金");
+}
 void advance(BillEditor& b) {
     control<QComboBox>(b, "cmbJSLX")->setCurrentIndex(1);
     control(b, "Edit1")->setText("10");
 }
 // The transfer by hand: a related settlement that is not there, then none;
 // a line on an account that is not there, then on one that is.
-void unknownSettlement(BillEditor& b) { control(b, "edtAboutBill")->setText("JJ-NONE"); }
-void noSettlement(BillEditor& b) { control(b, "edtAboutBill")->clear(); }
+void unknownSettlement(BillEditor& b) {
+    control(b, "edtAboutBill")->setText("JJ-NONE");
+}
+void noSettlement(BillEditor& b) {
+    control(b, "edtAboutBill")->clear();
+}
 void unknownAccountLine(BillEditor& b) {
     CashLines* lines = static_cast<TfrmCashRemove&>(b).lines();
     lines->addLine();
@@ -265,118 +281,110 @@ Walk countWalk() {
 }  // namespace
 
 // One row per bill kind (tDictBill id), everything expected written out.
+struct KindRow {
+    const char* name;
+    int kindId;
+    WindowFn window;
+    QString caption;  // tDictBill caption: the window's title
+    QString post;     // the post button's caption
+    QString keyHint;
+    int sign;  // of posted lines
+    QString headTable;
+    QString lineTable;
+    QString partnerKind;
+    int right;
+    Walk walk;
+    int lines;  // stored once the walk is through
+};
+
 void contractRows() {
     QTest::addColumn<int>("kindId");
     QTest::addColumn<WindowFn>("window");
-    QTest::addColumn<QString>("caption");  // tDictBill caption: the window's title
-    QTest::addColumn<QString>("post");     // the post button's caption
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("post");
     QTest::addColumn<QString>("keyHint");
-    QTest::addColumn<int>("sign");  // of posted lines
+    QTest::addColumn<int>("sign");
     QTest::addColumn<QString>("headTable");
     QTest::addColumn<QString>("lineTable");
     QTest::addColumn<QString>("partnerKind");
     QTest::addColumn<int>("right");
     QTest::addColumn<Walk>("walk");
-    QTest::addColumn<int>("lines");  // stored once the walk is through
-
-    QTest::newRow("进货单") << 1 << WindowFn([](TfrmData& d) -> BillEditor* { return new TfrmStockBill(d); })
-                            << "进货单" << "入库" << kFullHint << 1 << "tBill" << "tBillDetail" << "provider" << 2
-                            << tradingWalk("请先选择供货商！", "请先选择仓库！", "请先在单据中添加货品！") << 1;
-    QTest::newRow("零售单") << 2 << WindowFn([](TfrmData& d) -> BillEditor* { return new TfrmRetailBill(d); })
-                            << "零售单" << "收款" << kSaveHint << -1 << "tRetail" << "tRetailDetail" << "custom" << 1
-                            << tradingWalk("请选择客户后再保存！", "请选择仓库后再保存！", "请在单据中添加货品后保存！")
-                            << 1;
-    QTest::newRow("库存调整单") << 3
-                                << WindowFn([](TfrmData& d) -> BillEditor* { return new BillEditor(d, adjustmentKind()); })
-                                << "库存调整单" << "确认" << kSaveHint << 1 << "tBill" << "tBillDetail" << "" << 4
-                                << countWalk() << 1;
-    QTest::newRow("调拨单") << 4 << WindowFn([](TfrmData& d) -> BillEditor* { return new BillEditor(d, transferKind()); })
-                            << "调拨单" << "保存" << kSaveHint << -1 << "tBill" << "tBillDetail" << "" << 3
-                            << Walk{{nothing, "请选择调出仓后再保存！"},
-                                    {depot, "请选择调入仓后再保存！"},
-                                    {toSameDepot, "请选择不同的调出仓和调入仓！"},
-                                    {toOtherDepot, "请在单据中添加货品后保存！"},
-                                    {goodsLine, {}}}
-                            << 1;
-    QTest::newRow("进货订单") << 5
-                              << WindowFn([](TfrmData& d) -> BillEditor* { return new TfrmOrder(d, purchaseOrderKind()); })
-                              << "进货订单" << "批准" << kApproveHint << 0 << "tBill" << "tBillDetail" << "provider" << 2
-                              << tradingWalk("请选择供货商后再保存！", "请选择仓库后再保存！",
-                                             "请在单据中添加货品后保存！")
-                              << 1;
-    QTest::newRow("进货退货单") << 6
-                                << WindowFn([](TfrmData& d) -> BillEditor* {
-                                       return new BillEditor(d, purchaseReturnKind());
-                                   })
-                                << "进货退货单" << "出库" << kSaveHint << -1 << "tBill" << "tBillDetail" << "provider" << 2
-                                << tradingWalk("请选择供货商后再出库！", "请选择仓库后再出库！",
-                                               "请在单据中添加货品后出库！")
-                                << 1;
-    QTest::newRow("零售退货单") << 7
-                                << WindowFn([](TfrmData& d) -> BillEditor* { return new BillEditor(d, retailReturnKind()); })
-                                << "零售退货单" << "付款" << kSaveHint << 1 << "tRetail" << "tRetailDetail" << "custom" << 1
-                                << tradingWalk("请选择供货商后再保存！", "请选择仓库后再保存！",
-                                               "请在单据中添加货品后保存！")
-                                << 1;
-    QTest::newRow("批发单") << 8 << WindowFn([](TfrmData& d) -> BillEditor* { return new BillEditor(d, wholesaleBillKind()); })
-                            << "批发单" << "出库" << kFullHint << -1 << "tBill" << "tBillDetail" << "custom" << 13
-                            << tradingWalk("请选择供货商后再出库！", "请选择仓库后再出库！", "请在单据中添加货品后出库！")
-                            << 1;
-    QTest::newRow("批发订单") << 9
-                              << WindowFn([](TfrmData& d) -> BillEditor* { return new TfrmOrder(d, wholesaleOrderKind()); })
-                              << "批发订单" << "批准" << kApproveHint << 0 << "tBill" << "tBillDetail" << "custom" << 13
-                              << tradingWalk("请选择供货商后再保存！", "请选择仓库后再保存！",
-                                             "请在单据中添加货品后保存！")
-                              << 1;
-    QTest::newRow("批发退货单") << 10
-                                << WindowFn([](TfrmData& d) -> BillEditor* {
-                                       return new BillEditor(d, wholesaleReturnKind());
-                                   })
-                                << "批发退货单" << "入库" << kSaveHint << 1 << "tBill" << "tBillDetail" << "custom" << 13
-                                << tradingWalk("请选择供货商后再入库！", "请选择仓库后再入库！",
-                                               "请在单据中添加货品后入库！")
-                                << 1;
-    const QString settlementHint = "F2-开单 F3-编辑 F4-删除 F5-结算 F7-取消 F8-前单 F9-后单 F10-打印 F12-关闭";
-    QTest::newRow("进货结算单") << 11 << WindowFn([](TfrmData& d) -> BillEditor* { return new TfrmBalance(d, true); })
-                                << "进货结算单" << "结算" << settlementHint << 0 << "tBalance" << "tBalanceDetail"
-                                << "provider" << 14
-                                << Walk{{nothing, "请选择供货商后再结算！"},
-                                        {partner, "请选择结算方式后再结算！"},
-                                        {account, "请在单据中添加记录后结算！"},
-                                        {advance, {}}}
-                                << 0;
-    QTest::newRow("销货结算单") << 12 << WindowFn([](TfrmData& d) -> BillEditor* { return new TfrmBalance(d, false); })
-                                << "销货结算单" << "结算" << settlementHint << 0 << "tBalance" << "tBalanceDetail"
-                                << "custom" << 14
-                                << Walk{{nothing, "请选择客户后再保存！"},
-                                        {partner, "请选择结算方式后再结算！"},
-                                        {account, "请在单据中添加记录后保存！"},
-                                        {advance, {}}}
-                                << 0;
-    QTest::newRow("现金银行调账单") << 13 << WindowFn([](TfrmData& d) -> BillEditor* { return new TfrmCashRemove(d); })
-                                    << "现金银行调账单" << "保存"
-                                    << "F2-开单 F4-删除 F5-保存 F7-取消 F8-前单 F9-后单 F10-打印 F12-关闭" << 0
-                                    << "tCashMove" << "tCashMoveDetail" << "" << 14
-                                    << Walk{{unknownSettlement, "没有此关联单号，请重新输入关联单号！"},
-                                            {noSettlement, "请在单据中添加记录后保存！"},
-                                            {unknownAccountLine, "不存在此调整对象，请重新输入！"},
-                                            {knownAccountLine, {}}}
-                                    << 1;
-    QTest::newRow("库存盘点单") << 14 << WindowFn([](TfrmData& d) -> BillEditor* { return new TfrmPandian(d); })
-                                << "库存盘点单" << "生成盈亏"
-                                << "F2-新增 F3-编辑 F4-删除 F6-生成盈亏 F7-取消 F8-前单 F9-后单 F10-打印 F12-关闭" << 0
-                                << "tBill" << "tBillDetail" << "" << 4 << countWalk() << 1;
-    QTest::newRow("库存盈亏单") << 15 << WindowFn([](TfrmData& d) -> BillEditor* { return new TfrmYingkui(d); })
-                                << "库存盈亏单" << "确认"
-                                << "F2-新增 F3-编辑 F4-删除 F6-确认 F7-取消 F8-前单 F9-后单 F10-打印 F12-关闭" << 0
-                                << "tYingKui" << "tYingKuiDetail" << "" << 4 << countWalk() << 1;
-    QTest::newRow("费用单") << 16 << WindowFn([](TfrmData& d) -> BillEditor* { return new TfrmFYBill(d); }) << "费用单"
-                            << "确认" << "F2-开单 F5-结算 F7-取消 F8-前单 F9-后单 F10-打印 F12-关闭" << 0 << "tFeiYong"
-                            << "tFeiYongDetail" << "" << 14
-                            << Walk{{oursForThem, "请选择对象名称后再确认！"},
-                                    {namedWithoutAccount, "请选择结算方式后再确认！"},
-                                    {accountAndExpenseLine, {}}}
-                            << 1;
+    QTest::addColumn<int>("lines");
+    const QString settleHint = "F2-开单 F3-编辑 F4-删除 F5-结算 F7-取消 F8-前单 F9-后单 F10-打印 F12-关闭";
+    const QList<KindRow> rows = {
+        {"进货单", 1, [](TfrmData& d) -> BillEditor* { return new TfrmStockBill(d); }, "进货单", "入库",
+         kFullHint, 1, "tBill", "tBillDetail", "provider", 2,
+         tradingWalk("请先选择供货商！", "请先选择仓库！", "请先在单据中添加货品！"), 1},
+        {"零售单", 2, [](TfrmData& d) -> BillEditor* { return new TfrmRetailBill(d); }, "零售单", "收款",
+         kSaveHint, -1, "tRetail", "tRetailDetail", "custom", 1,
+         tradingWalk("请选择客户后再保存！", "请选择仓库后再保存！", "请在单据中添加货品后保存！"), 1},
+        {"库存调整单", 3, [](TfrmData& d) -> BillEditor* { return new BillEditor(d, adjustmentKind()); },
+         "库存调整单", "确认", kSaveHint, 1, "tBill", "tBillDetail", "", 4, countWalk(), 1},
+        {"调拨单", 4, [](TfrmData& d) -> BillEditor* { return new BillEditor(d, transferKind()); }, "调拨单",
+         "保存", kSaveHint, -1, "tBill", "tBillDetail", "", 3,
+         Walk{{nothing, "请选择调出仓后再保存！"},
+              {depot, "请选择调入仓后再保存！"},
+              {toSameDepot, "请选择不同的调出仓和调入仓！"},
+              {toOtherDepot, "请在单据中添加货品后保存！"},
+              {goodsLine, {}}},
+         1},
+        {"进货订单", 5, [](TfrmData& d) -> BillEditor* { return new TfrmOrder(d, purchaseOrderKind()); },
+         "进货订单", "批准", kApproveHint, 0, "tBill", "tBillDetail", "provider", 2,
+         tradingWalk("请选择供货商后再保存！", "请选择仓库后再保存！", "请在单据中添加货品后保存！"), 1},
+        {"进货退货单", 6, [](TfrmData& d) -> BillEditor* { return new BillEditor(d, purchaseReturnKind()); },
+         "进货退货单", "出库", kSaveHint, -1, "tBill", "tBillDetail", "provider", 2,
+         tradingWalk("请选择供货商后再出库！", "请选择仓库后再出库！", "请在单据中添加货品后出库！"), 1},
+        {"零售退货单", 7, [](TfrmData& d) -> BillEditor* { return new BillEditor(d, retailReturnKind()); },
+         "零售退货单", "付款", kSaveHint, 1, "tRetail", "tRetailDetail", "custom", 1,
+         tradingWalk("请选择供货商后再保存！", "请选择仓库后再保存！", "请在单据中添加货品后保存！"), 1},
+        {"批发单", 8, [](TfrmData& d) -> BillEditor* { return new BillEditor(d, wholesaleBillKind()); },
+         "批发单", "出库", kFullHint, -1, "tBill", "tBillDetail", "custom", 13,
+         tradingWalk("请选择供货商后再出库！", "请选择仓库后再出库！", "请在单据中添加货品后出库！"), 1},
+        {"批发订单", 9, [](TfrmData& d) -> BillEditor* { return new TfrmOrder(d, wholesaleOrderKind()); },
+         "批发订单", "批准", kApproveHint, 0, "tBill", "tBillDetail", "custom", 13,
+         tradingWalk("请选择供货商后再保存！", "请选择仓库后再保存！", "请在单据中添加货品后保存！"), 1},
+        {"批发退货单", 10,
+         [](TfrmData& d) -> BillEditor* { return new BillEditor(d, wholesaleReturnKind()); }, "批发退货单",
+         "入库", kSaveHint, 1, "tBill", "tBillDetail", "custom", 13,
+         tradingWalk("请选择供货商后再入库！", "请选择仓库后再入库！", "请在单据中添加货品后入库！"), 1},
+        {"进货结算单", 11, [](TfrmData& d) -> BillEditor* { return new TfrmBalance(d, true); }, "进货结算单",
+         "结算", settleHint, 0, "tBalance", "tBalanceDetail", "provider", 14,
+         Walk{{nothing, "请选择供货商后再结算！"},
+              {partner, "请选择结算方式后再结算！"},
+              {account, "请在单据中添加记录后结算！"},
+              {advance, {}}},
+         0},
+        {"销货结算单", 12, [](TfrmData& d) -> BillEditor* { return new TfrmBalance(d, false); }, "销货结算单",
+         "结算", settleHint, 0, "tBalance", "tBalanceDetail", "custom", 14,
+         Walk{{nothing, "请选择客户后再保存！"},
+              {partner, "请选择结算方式后再结算！"},
+              {account, "请在单据中添加记录后保存！"},
+              {advance, {}}},
+         0},
+        {"现金银行调账单", 13, [](TfrmData& d) -> BillEditor* { return new TfrmCashRemove(d); },
+         "现金银行调账单", "保存", "F2-开单 F4-删除 F5-保存 F7-取消 F8-前单 F9-后单 F10-打印 F12-关闭", 0,
+         "tCashMove", "tCashMoveDetail", "", 14,
+         Walk{{unknownSettlement, "没有此关联单号，请重新输入关联单号！"},
+              {noSettlement, "请在单据中添加记录后保存！"},
+              {unknownAccountLine, "不存在此调整对象，请重新输入！"},
+              {knownAccountLine, {}}},
+         1},
+        {"库存盘点单", 14, [](TfrmData& d) -> BillEditor* { return new TfrmPandian(d); }, "库存盘点单",
+         "生成盈亏", "F2-新增 F3-编辑 F4-删除 F6-生成盈亏 F7-取消 F8-前单 F9-后单 F10-打印 F12-关闭", 0,
+         "tBill", "tBillDetail", "", 4, countWalk(), 1},
+        {"库存盈亏单", 15, [](TfrmData& d) -> BillEditor* { return new TfrmYingkui(d); }, "库存盈亏单",
+         "确认", "F2-新增 F3-编辑 F4-删除 F6-确认 F7-取消 F8-前单 F9-后单 F10-打印 F12-关闭", 0, "tYingKui",
+         "tYingKuiDetail", "", 4, countWalk(), 1},
+        {"费用单", 16, [](TfrmData& d) -> BillEditor* { return new TfrmFYBill(d); }, "费用单", "确认",
+         "F2-开单 F5-结算 F7-取消 F8-前单 F9-后单 F10-打印 F12-关闭", 0, "tFeiYong", "tFeiYongDetail", "", 14,
+         Walk{{oursForThem, "请选择对象名称后再确认！"},
+              {namedWithoutAccount, "请选择结算方式后再确认！"},
+              {accountAndExpenseLine, {}}},
+         1},
+    };
+    for (const KindRow& k : rows)
+        QTest::newRow(k.name) << k.kindId << k.window << k.caption << k.post << k.keyHint << k.sign
+                              << k.headTable << k.lineTable << k.partnerKind << k.right << k.walk << k.lines;
 }
 
 // One row per bill kind: the kind, its window, the money of a line 2 × 10
@@ -796,7 +804,9 @@ private slots:
             } else {
                 QCOMPARE(messages.take().text, step.refusal);
                 QCOMPARE(bill->mode(), BillEditor::Mode::New);
-                QCOMPARE(db.scalar("SELECT count(*) FROM " + headTable + " WHERE billCode = ?", {code}).toInt(), 0);
+                QCOMPARE(
+                    db.scalar("SELECT count(*) FROM " + headTable + " WHERE billCode = ?", {code}).toInt(),
+                    0);
             }
         }
 
@@ -804,13 +814,20 @@ private slots:
         QCOMPARE(bill->billCode(), code);
         QCOMPARE(db.scalar("SELECT isDraft FROM " + headTable + " WHERE billCode = ?", {code}).toInt(), 1);
         const QString lineCode = spec.storage.lineColumn(LineField::BillCode);
-        QCOMPARE(db.scalar("SELECT count(*) FROM " + lineTable + " WHERE " + lineCode + " = ?", {code}).toInt(), lines);
+        QCOMPARE(
+            db.scalar("SELECT count(*) FROM " + lineTable + " WHERE " + lineCode + " = ?", {code}).toInt(),
+            lines);
         const QString signColumn = spec.storage.lineColumn(LineField::Sign);
-        if (signColumn.isEmpty()) return;  // lines that keep no sign (not goods, or the profit-and-loss lines)
-        QCOMPARE(db.scalar("SELECT " + signColumn + " FROM " + lineTable + " WHERE billCode = ?", {code}).toInt(), 0);
+        if (signColumn.isEmpty())
+            return;  // lines that keep no sign (not goods, or the profit-and-loss lines)
+        QCOMPARE(
+            db.scalar("SELECT " + signColumn + " FROM " + lineTable + " WHERE billCode = ?", {code}).toInt(),
+            0);
         bill->post();
         QCOMPARE(db.scalar("SELECT isDraft FROM " + headTable + " WHERE billCode = ?", {code}).toInt(), 0);
-        QCOMPARE(db.scalar("SELECT " + signColumn + " FROM " + lineTable + " WHERE billCode = ?", {code}).toInt(), sign);
+        QCOMPARE(
+            db.scalar("SELECT " + signColumn + " FROM " + lineTable + " WHERE billCode = ?", {code}).toInt(),
+            sign);
     }
 
     // The shell with a lines panel that is not goods: the factory's panel,
