@@ -9,6 +9,7 @@
 #include "GridPrint.h"
 #include "PagedPrint.h"
 #include "app/MessageService.h"
+#include "engine/Money.h"
 
 namespace {
 
@@ -133,8 +134,21 @@ QString BillReport::render() const {
             const QString target = name.mid(colon + 1);
             if (target.startsWith(prefix) && !m_dataSet.isEmpty()) {
                 const int c = column(target.mid(prefix.size()));
-                double sum = 0;
-                for (int r = 0; r < m_lines.rowCount(); ++r) sum += m_lines.value(r, c).toDouble();
+                // The sum of the values as the band shows them at these
+                // decimals (Money), so a total is the sum of its lines.
+                const int decimals = p.captured(2).isEmpty() ? Money::kDecimals : p.captured(2).toInt();
+                Money shown;
+                double plain = 0;
+                bool exact = true;
+                for (int r = 0; r < m_lines.rowCount(); ++r) {
+                    const double value = m_lines.value(r, c).toDouble();
+                    plain += value;
+                    if (exact && showsAsMoney(value, decimals))
+                        shown += Money(value).rounded(decimals);
+                    else
+                        exact = false;
+                }
+                const double sum = exact ? shown.toDouble() : plain;
                 out += op == "capitals" ? amountInCapitals(sum) : valueText(sum, p.captured(2));
             }
         } else {

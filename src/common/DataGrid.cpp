@@ -12,6 +12,7 @@
 #include "GridFooter.h"
 #include "GroupHeaderView.h"
 #include "Layouts.h"
+#include "engine/Money.h"
 
 DataGrid::DataGrid(QWidget* parent) : QFrame(parent) {
     setFrameShape(QFrame::StyledPanel);
@@ -161,10 +162,23 @@ void DataGrid::computeFooters() const {
         if (columns[c].sumField == 2) {
             text = QStringLiteral("合计： ") + QString::number(rows);
         } else if (columns[c].sumField == 1 && source) {
-            const int sc = m_model->sourceColumn(c);
-            double sum = 0;
-            for (int r = 0; r < rows; ++r) sum += source->recordSet().value(r, sc).toDouble();
-            text = formatNumber(sum, gridNumberFormat(columns[c].decimals));
+            // The sum of what the rows show: each value as its cell writes
+            // it (Money at the column's decimals), added exactly; so the
+            // footer is the sum of the texts above it.
+            const int sc = m_model->sourceColumn(c), decimals = columns[c].decimals;
+            const RecordSet& data = source->recordSet();
+            Money shown;
+            double plain = 0;
+            bool exact = decimals >= 0;
+            for (int r = 0; r < rows; ++r) {
+                const double value = data.value(r, sc).toDouble();
+                plain += value;
+                if (exact && showsAsMoney(value, decimals))
+                    shown += Money(value).rounded(decimals);
+                else
+                    exact = false;
+            }
+            text = exact ? shown.toString(decimals) : formatNumber(plain, gridNumberFormat(decimals));
         }
         m_footerTexts << text;
     }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/Money.h"
+
 QString numberFormat(int kind, int decimals) {
     if (kind < 1 || kind > 3 || decimals < 0 || decimals > 4) return {};
     return decimals == 0 ? QStringLiteral("0") : "0." + QString(decimals, '0');
@@ -23,9 +25,15 @@ int formatDecimals(const QString& format) {
     return point < 0 ? 0 : format.size() - point - 1;
 }
 
+bool showsAsMoney(double value, int decimals) {
+    // Far below the 9.2e14 yuan whole ten-thousandths reach in 64 bits.
+    return decimals >= 0 && decimals <= Money::kDecimals && std::isfinite(value) && std::fabs(value) < 1e14;
+}
+
 QString formatNumber(double value, const QString& format) {
     const int decimals = formatDecimals(format);
     if (decimals < 0) return QString::number(value, 'g', 15);
+    if (showsAsMoney(value, decimals)) return Money(value).toString(decimals);
     QString text = QString::number(value, 'f', decimals);
     if (text.startsWith('-') && text.toDouble() == 0) text.remove(0, 1);  // no "-0.00"
     return text;
@@ -127,7 +135,8 @@ QString amountInCapitals(double amount) {
     static const QStringList units = {"分", "角", "元", "拾", "佰", "仟", "万",
                                       "拾", "佰", "仟", "亿", "拾", "佰", "仟"};
     const bool negative = amount < 0;
-    const QString text = QString::number(std::fabs(amount), 'f', 2);
+    const QString text = showsAsMoney(amount, 2) ? Money(std::fabs(amount)).toString(2)
+                                                 : QString::number(std::fabs(amount), 'f', 2);
     const QString whole = text.left(text.size() - 3);
     const QString cents = text.right(2);
     const QString all = whole + cents;  // digits without the point

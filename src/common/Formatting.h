@@ -16,8 +16,13 @@ QString gridNumberFormat(int decimals);
 // Decimals of a format made by the two functions above; -1 for an empty one.
 int formatDecimals(const QString& format);
 // The number written in a format ("0.00" -> "12.50"); the plain number for
-// an empty format.
+// an empty format. With 0 to 4 decimals the number is taken as Money (its
+// decimal digits, rounded half away from zero: 33.335 shows "33.34"), so
+// what a grid shows is what its footer adds up.
 QString formatNumber(double value, const QString& format);
+// Whether a number with that many decimals is shown (and summed) as Money:
+// 0 to 4 decimals and within Money's range.
+bool showsAsMoney(double value, int decimals);
 
 QByteArray toGb18030(const QString& text);
 int gbWidth(const QString& text);

@@ -3,12 +3,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <cmath>
+#include <QVBoxLayout>
 
 #include "CashStore.h"
+#include "MoneySums.h"
 #include "SettlementLines.h"
 #include "SettlementStore.h"
 #include "app/Data.h"
@@ -20,13 +20,9 @@
 namespace {
 const QString kTip = QStringLiteral("提示");
 
-QString moneyText(double value) {
-    return QString::number(value, 'f', 2);
-}
-
-// A field's amount; blank counts 0. Amounts are kept in 1/10000.
-qint64 units(const QLineEdit* field) {
-    return std::llround(field->text().trimmed().toDouble() * 10000);
+// A field's amount; blank (or what is no number) counts 0.
+Money amountOf(const QLineEdit* field) {
+    return Money::parse(field->text()).value_or(Money());
 }
 }  // namespace
 
@@ -59,7 +55,8 @@ TfrmBalance::TfrmBalance(TfrmData& data, bool purchase, QWidget* parent)
         return std::pair{label, edit};
     };
     m_amount = field(m_side.amountCaption, "Edit1", true).second;
-    m_amount->setValidator(new NumericValidator(NumericField::Decimal, 2, m_amount));
+    m_amount->setValidator(
+        new NumericValidator(NumericField::Decimal, data.session().moneyDecimals, m_amount));
     m_useSurplus = new QCheckBox(QStringLiteral("使用结余款"), part);
     m_useSurplus->setObjectName("cb1");
     row->addWidget(m_useSurplus);
@@ -106,6 +103,10 @@ TfrmBalance::TfrmBalance(TfrmData& data, bool purchase, QWidget* parent)
     showRow(currentListRow());  // the first settlement with its amounts (the shell showed it before they existed)
 }
 
+QString TfrmBalance::moneyText(Money amount) const {
+    return amount.toString(data().session().moneyDecimals);
+}
+
 bool TfrmBalance::settlesBills() const {
     return m_type->currentIndex() <= 0;
 }
@@ -131,7 +132,7 @@ void TfrmBalance::openForBills(const SettlementRequest& request) {
     m_useSurplus->setChecked(request.useSurplus);
     showSurplusParts();
     m_surplus->setText(moneyText(SettlementStore(data().conn()).surplus(request.partner)));
-    if (!request.received.isNull()) m_amount->setText(moneyText(request.received.toDouble()));
+    if (!request.received.isNull()) m_amount->setText(moneyText(MoneySums::of(request.received)));
     stateApplied();
     recompute();
 }
@@ -145,19 +146,19 @@ void TfrmBalance::loadLines() {
     if (m_lines->count() > 0 && m_loadedFor == partner) return;
     if (!m_fromBill) m_lines->setRows(store.openBills(partner, m_side.billsKind));
     m_surplus->setText(moneyText(store.surplus(partner)));
-    m_amount->setText(moneyText(0));
+    m_amount->setText(moneyText(Money()));
     m_loadedFor = partner;
     recompute();
 }
 
 void TfrmBalance::recompute() {
     if (mode() == Mode::Browse) return;
-    qint64 after = units(m_amount);
+    Money after = amountOf(m_amount);
     if (settlesBills()) {
-        if (m_useSurplus->isChecked()) after += units(m_surplus);
-        after -= std::llround(m_lines->total() * 10000);
+        if (m_useSurplus->isChecked()) after += amountOf(m_surplus);
+        after -= m_lines->moneyTotal();
     }
-    m_after->setText(moneyText(after / 10000.0));
+    m_after->setText(moneyText(after));
 }
 
 void TfrmBalance::showSurplusParts() {
@@ -188,9 +189,9 @@ void TfrmBalance::showBalance() {
 
 void TfrmBalance::completeHead(BillHead& head) {
     const bool useSurplus = m_useSurplus->isChecked() && settlesBills();
-    head.extra = {{"balanceMoney", m_amount->text().trimmed().toDouble()},
-                  {"leaveMoney", useSurplus ? m_surplus->text().toDouble() : 0.0},
-                  {"payLeaveMoney", m_after->text().toDouble()},
+    head.extra = {{"balanceMoney", amountOf(m_amount).toDouble()},
+                  {"leaveMoney", useSurplus ? amountOf(m_surplus).toDouble() : 0.0},
+                  {"payLeaveMoney", amountOf(m_after).toDouble()},
                   {"balanceType", m_type->currentText()},
                   {"balanceKind", m_account->currentText().trimmed()},
                   {"useLeave", useSurplus}};
@@ -205,10 +206,10 @@ bool TfrmBalance::checkBill(const BillHead&) {
 
 void TfrmBalance::billShown(const RecordSet& head) {
     const bool shown = !head.isEmpty();
-    m_amount->setText(moneyText(shown ? head.value(0, "balanceMoney").toDouble() : 0));
-    m_surplus->setText(moneyText(shown ? head.value(0, "leaveMoney").toDouble() : 0));
-    m_after->setText(moneyText(shown ? head.value(0, "payLeaveMoney").toDouble() : 0));
-    m_owed->setText(m_side.oweCaption + moneyText(0));
+    m_amount->setText(moneyText(shown ? MoneySums::of(head.value(0, "balanceMoney")) : Money()));
+    m_surplus->setText(moneyText(shown ? MoneySums::of(head.value(0, "leaveMoney")) : Money()));
+    m_after->setText(moneyText(shown ? MoneySums::of(head.value(0, "payLeaveMoney")) : Money()));
+    m_owed->setText(m_side.oweCaption + moneyText(Money()));
     m_loadedFor.clear();
     if (!shown) return;
     m_useSurplus->setChecked(head.value(0, "useLeave").toInt() != 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SettlementKinds.h"
+#include "engine/Money.h"
 #include "trading/BillEditor.h"
 
 class QCheckBox;
@@ -41,6 +42,8 @@ private:
     void showSurplusParts();
     void showBalance();
     bool settlesBills() const;
+    // An amount as the shop shows money (its money decimals).
+    QString moneyText(Money amount) const;
 
     const SettlementSide& m_side;
     SettlementLines* m_lines = nullptr;

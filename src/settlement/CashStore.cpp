@@ -3,6 +3,7 @@
 #include <QHash>
 #include <stdexcept>
 
+#include "MoneySums.h"
 #include "app/Database.h"
 #include "engine/BillNumbering.h"
 #include "schema/BillKinds.h"
@@ -23,17 +24,21 @@ QStringList CashStore::accountByName(const QString& nameOrAlias) {
     return row.isEmpty() ? QStringList() : QStringList{row.value(0, 0).toString(), row.value(0, 1).toString()};
 }
 
-double CashStore::balance(const QString& accountName) {
-    return m_db
-        .scalar(
-            "SELECT COALESCE(SUM(d.moveMoney), 0) FROM tCashMoveDetail d JOIN tCashMove m ON m.billcode = d.moveCode"
-            " WHERE COALESCE(m.isDraft, 0) = 0 AND d.moveObjectCode ="
-            " (SELECT bankCode FROM Dict_bank WHERE bankName = ?)",
-            {accountName})
-        .toDouble();
+Money CashStore::balance(const QString& accountName) {
+    return MoneySums::fromUnits(
+        m_db.scalar("SELECT " + MoneySums::units("d.moveMoney") +
+                        " FROM tCashMoveDetail d JOIN tCashMove m ON m.billcode = d.moveCode"
+                        " WHERE COALESCE(m.isDraft, 0) = 0 AND d.moveObjectCode ="
+                        " (SELECT bankCode FROM Dict_bank WHERE bankName = ?)",
+                    {accountName}));
 }
 
-QString CashStore::writeMovement(const QString& moveType, const QString& accountName, double amount,
+int CashStore::moneyDecimals() {
+    const QVariant decimals = m_db.scalar("SELECT DotMon FROM tSoftMessage LIMIT 1");
+    return decimals.isNull() ? 2 : qBound(0, decimals.toInt(), Money::kDecimals);
+}
+
+QString CashStore::writeMovement(const QString& moveType, const QString& accountName, Money amount,
                                  const QDate& date, const QString& aboutBill, const QDate& today) {
     const QVariant bankCode = m_db.scalar("SELECT bankCode FROM Dict_bank WHERE bankName = ?", {accountName});
     if (bankCode.isNull()) throw std::runtime_error("unknown account");
@@ -44,15 +49,18 @@ QString CashStore::writeMovement(const QString& moveType, const QString& account
         " VALUES (?, ?, ?, ?, ?, 0)",
         {code, date, today, moveType, aboutBill.trimmed()});
     m_db.exec(
-        "INSERT INTO tCashMoveDetail (moveCode, moveObjectCode, moveObjectName, moveMoney) VALUES (?, ?, ?, ?)",
-        {code, bankCode, accountName, amount});
+        "INSERT INTO tCashMoveDetail (moveCode, moveObjectCode, moveObjectName, moveMoney) VALUES (?, ?, ?, "
+        "?)",
+        {code, bankCode, accountName, amount.rounded(moneyDecimals()).toDouble()});
     return code;
 }
 
 RecordSet CashStore::position(const QString& accountName) {
     QString sql =
         "SELECT b.bankCode AS bankCode, b.bankName AS bankName, b.account AS account,"
-        " COALESCE(SUM(v.moveMoney), 0) AS money FROM Dict_bank b"
+        " " +
+        MoneySums::amount("v.moveMoney") +
+        " AS money FROM Dict_bank b"
         " JOIN vCashMoveDetail v ON v.moveObjectCode = b.bankCode AND COALESCE(v.isDraft, 0) = 0";
     QVariantList params;
     if (!accountName.isEmpty()) {
@@ -69,12 +77,13 @@ RecordSet CashStore::journal(const QDate& from, const QDate& to, const QString& 
         {from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate), accountName, accountName});
     // Each account's balance before the period, then day by day: every
     // movement of a day shows the balance after the whole day.
-    QHash<QString, double> opening;
-    const RecordSet sums = m_db.query(
-        "SELECT bankCode, SUM(moveMoney) FROM vWasteBook WHERE makeDate < ? AND makeDate <> ''"
-        " AND (? = '' OR bankName = ?) GROUP BY bankCode",
-        {from.toString(Qt::ISODate), accountName, accountName});
-    for (int r = 0; r < sums.rowCount(); ++r) opening.insert(sums.value(r, 0).toString(), sums.value(r, 1).toDouble());
+    QHash<QString, Money> opening;
+    const RecordSet sums = m_db.query("SELECT bankCode, " + MoneySums::units("moveMoney") +
+                                          " FROM vWasteBook WHERE makeDate < ? AND makeDate <> ''"
+                                          " AND (? = '' OR bankName = ?) GROUP BY bankCode",
+                                      {from.toString(Qt::ISODate), accountName, accountName});
+    for (int r = 0; r < sums.rowCount(); ++r)
+        opening.insert(sums.value(r, 0).toString(), MoneySums::fromUnits(sums.value(r, 1)));
 
     const int bank = rows.columnIndex("bankCode"), day = rows.columnIndex("makeDate"),
               amount = rows.columnIndex("moveMoney"), balanceColumn = rows.columnIndex("endMoney");
@@ -82,12 +91,12 @@ RecordSet CashStore::journal(const QDate& from, const QDate& to, const QString& 
         const QVariant& code = rows.value(r, bank);
         const QVariant& date = rows.value(r, day);
         int end = r;
-        double dayTotal = 0;
+        Money dayTotal;
         while (end < rows.rowCount() && rows.value(end, bank) == code && rows.value(end, day) == date)
-            dayTotal += rows.value(end++, amount).toDouble();
-        double& balance = opening[code.toString()];
+            dayTotal += MoneySums::of(rows.value(end++, amount));
+        Money& balance = opening[code.toString()];
         balance += dayTotal;
-        for (; r < end; ++r) rows.setValue(r, balanceColumn, balance);
+        for (; r < end; ++r) rows.setValue(r, balanceColumn, balance.toDouble());
     }
     return rows;
 }

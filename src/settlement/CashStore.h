@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "app/RecordSet.h"
+#include "engine/Money.h"
 
 class Database;
 
@@ -19,19 +20,24 @@ public:
     // An account by its code, or by its name or alias: {code, name}; empty when none.
     QStringList accountByCode(const QString& code);
     QStringList accountByName(const QString& nameOrAlias);
-    // Σ moveMoney of the posted movements of the account (by name); 0 when none.
-    double balance(const QString& accountName);
-    // Writes a posted movement of `amount` on the account (by name) for the
-    // bill `aboutBill`; returns its code. The account must exist.
-    QString writeMovement(const QString& moveType, const QString& accountName, double amount, const QDate& date,
-                          const QString& aboutBill, const QDate& today);
+    // Σ moveMoney of the posted movements of the account (by name), exact; 0 when none.
+    Money balance(const QString& accountName);
+    // Writes a posted movement of `amount` (rounded to the shop's money
+    // decimals) on the account (by name) for the bill `aboutBill`; returns
+    // its code. The account must exist.
+    QString writeMovement(const QString& moveType, const QString& accountName, Money amount,
+                          const QDate& date, const QString& aboutBill, const QDate& today);
+    // The shop's money decimals (tSoftMessage.DotMon): what every amount the
+    // settlements write is rounded to.
+    int moneyDecimals();
 
     // The cash position: each account with posted movements and its balance
     // (bankCode, bankName, account, money); one account when named.
     RecordSet position(const QString& accountName);
     // The journal: the posted movements dated from..to (of one account when
     // named) with endMoney, the account's balance at the end of that day
-    // (earlier movements included); movements without a date always.
+    // (earlier movements included, summed exactly); movements without a
+    // date always.
     RecordSet journal(const QDate& from, const QDate& to, const QString& accountName);
 
 private:

@@ -2,24 +2,25 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QPushButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "CashStore.h"
 #include "ExpenseStore.h"
+#include "MoneySums.h"
 #include "PlainLines.h"
 #include "app/Data.h"
 #include "app/MessageService.h"
 #include "app/Windows.h"
 #include "common/WidgetHelpers.h"
+#include "engine/BillStorages.h"
+#include "engine/BillWriteHook.h"
 #include "masters/PartnerStore.h"
 #include "schema/BillKinds.h"
-#include "engine/BillStorages.h"
 #include "trading/BillKindParts.h"
-#include "engine/BillWriteHook.h"
 #include "trading/SettlementRequest.h"
 
 namespace {
@@ -27,10 +28,6 @@ const QString kTip = QStringLiteral("提示");
 const QString kPaid = QStringLiteral("支出"), kIncome = QStringLiteral("收入"), kOursForThem = QStringLiteral("我方代付"),
               kTheirsForUs = QStringLiteral("对方代付");
 const QString kSupplier = QStringLiteral("供应商"), kCustomer = QStringLiteral("客户"), kOther = QStringLiteral("其它");
-
-QString moneyText(double value) {
-    return QString::number(value, 'f', 2);
-}
 
 // A posted expense settles itself or moves its account, in the write's transaction.
 class ExpensePosts : public BillWriteHook {
@@ -132,10 +129,15 @@ TfrmFYBill::TfrmFYBill(TfrmData& data, QWidget* parent)
     insertBelowHeader(part);
     connect(m_side, &QComboBox::currentIndexChanged, this, [this] { fillObjects(); });
     connect(m_nature, &QComboBox::currentIndexChanged, this, [this] { natureChanged(); });
-    connect(m_lines, &BillLinesPanel::changed, this, [this] { m_total->setText(moneyText(m_lines->total())); });
+    connect(m_lines, &BillLinesPanel::changed, this,
+            [this] { m_total->setText(moneyText(m_lines->moneyTotal())); });
     arrangeTabOrder(this, true);
     stateApplied();
     showRow(currentListRow());
+}
+
+QString TfrmFYBill::moneyText(Money amount) const {
+    return amount.toString(data().session().moneyDecimals);
 }
 
 void TfrmFYBill::fillObjects() {
@@ -159,8 +161,8 @@ void TfrmFYBill::completeHead(BillHead& head) {
                   {"chooseObject", m_side->currentText()},
                   {"objectName", m_object->currentText().trimmed()},
                   {"balanceKind", m_account->currentText().trimmed()},
-                  {"FYMoney", m_lines->total()},
-                  {"payMoney", m_settled->text().toDouble()}};
+                  {"FYMoney", m_lines->moneyTotal().toDouble()},
+                  {"payMoney", Money::parse(m_settled->text()).value_or(Money()).toDouble()}};
 }
 
 
@@ -171,8 +173,8 @@ void TfrmFYBill::billShown(const RecordSet& head) {
         natureChanged();
         m_side->setCurrentText(kOther);
         fillObjects();
-        m_total->setText(moneyText(0));
-        m_settled->setText(moneyText(0));
+        m_total->setText(moneyText(Money()));
+        m_settled->setText(moneyText(Money()));
         m_shownSettled = false;
         return;
     }
@@ -180,8 +182,8 @@ void TfrmFYBill::billShown(const RecordSet& head) {
     m_side->setCurrentText(head.value(0, "chooseObject").toString());
     m_object->setCurrentText(head.value(0, "objectName").toString());
     m_account->setCurrentText(head.value(0, "balanceKind").toString());
-    m_total->setText(moneyText(head.value(0, "FYMoney").toDouble()));
-    m_settled->setText(moneyText(head.value(0, "payMoney").toDouble()));
+    m_total->setText(moneyText(MoneySums::of(head.value(0, "FYMoney"))));
+    m_settled->setText(moneyText(MoneySums::of(head.value(0, "payMoney"))));
     m_shownSettled = head.value(0, "isBalance").toInt() != 0;
 }
 
@@ -216,7 +218,7 @@ void TfrmFYBill::settleBill() {
     if (side != kSupplier && side != kCustomer) return;  // "其它": nobody to settle with
     const bool purchase = side == kSupplier;
     const QString nature = bill.value(0, "FYKind").toString();
-    const double f = bill.value(0, "FYMoney").toDouble(), p = bill.value(0, "payMoney").toDouble();
+    const Money f = MoneySums::of(bill.value(0, "FYMoney")), p = MoneySums::of(bill.value(0, "payMoney"));
     // The debt's side: what the partner owes us comes as a negative line.
     const bool weOwe = purchase ? nature == kTheirsForUs : nature == kOursForThem;
     const bool theyOwe = purchase ? nature == kOursForThem : nature == kTheirsForUs;
@@ -225,8 +227,13 @@ void TfrmFYBill::settleBill() {
     request.maker = data().session().operatorName;
     request.useSurplus = true;
     SettlementRequest::Line line{QStringLiteral("费用单"), code, bill.value(0, "makeDate").toString().left(10)};
-    if (weOwe) line.totalMoney = f, line.costMoney = p, line.payMoney = line.oweMoney = f - p;
-    if (theyOwe) line.totalMoney = -f, line.costMoney = -p, line.payMoney = line.oweMoney = p - f;
+    // The request carries plain numbers: each amount is converted once, here.
+    if (weOwe)
+        line.totalMoney = f.toDouble(), line.costMoney = p.toDouble(),
+        line.payMoney = line.oweMoney = (f - p).toDouble();
+    if (theyOwe)
+        line.totalMoney = (-f).toDouble(), line.costMoney = (-p).toDouble(),
+        line.payMoney = line.oweMoney = (p - f).toDouble();
     request.lines << line;
     Windows::openModal(data(), purchase ? "TfrmStockBalance" : "TfrmSaleBalance", request.toWindowRequest(), this);
     showList();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Money.h"
 #include "trading/BillEditor.h"
 
 class PlainLines;
@@ -25,6 +26,8 @@ protected:
     void stateApplied() override;
 
 private:
+    // An amount as the shop shows money (its money decimals).
+    QString moneyText(Money amount) const;
     void fillObjects();
     void natureChanged();
 

@@ -1,6 +1,7 @@
 #include "ExpenseStore.h"
 
 #include "CashStore.h"
+#include "MoneySums.h"
 #include "app/Database.h"
 
 void ExpenseStore::post(const QString& code, const QDate& today, bool posting) {
@@ -13,7 +14,7 @@ void ExpenseStore::post(const QString& code, const QDate& today, bool posting) {
     if (income || nature == QStringLiteral("支出"))
         m_db.exec("UPDATE tFeiYong SET isBalance = 1, balanceDate = ? WHERE billCode = ?", {today, code});
     if (nature == QStringLiteral("对方代付")) return;
-    const double total = bill.value(0, "FYMoney").toDouble();
+    const Money total = MoneySums::of(bill.value(0, "FYMoney"));
     CashStore(m_db).writeMovement(QStringLiteral("费用调整"), bill.value(0, "balanceKind").toString(),
                                   income ? total : -total,
                                   QDate::fromString(bill.value(0, "makeDate").toString().left(10), Qt::ISODate), code,

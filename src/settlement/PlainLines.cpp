@@ -4,6 +4,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "MoneySums.h"
 #include "app/Data.h"
 #include "common/DataGrid.h"
 #include "common/GridPrint.h"
@@ -86,9 +87,9 @@ QList<BillLine> PlainLines::lines() const {
     return out;
 }
 
-double PlainLines::total() const {
-    double sum = 0;
-    for (int r = 0; r < m_model.rowCount(); ++r) sum += m_model.value(r, m_money).toDouble();
+Money PlainLines::moneyTotal() const {
+    Money sum;
+    for (int r = 0; r < m_model.rowCount(); ++r) sum += MoneySums::of(m_model.value(r, m_money));
     return sum;
 }
 

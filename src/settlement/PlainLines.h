@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/RecordSetModel.h"
+#include "engine/Money.h"
 #include "trading/BillKindDescription.h"
 #include "trading/BillLinesPanel.h"
 
@@ -23,7 +24,9 @@ public:
     QList<BillLine> lines() const override;
     QVariant storedKey(int row) const override { return m_model.value(row, m_kind.storage.lineIdColumn); }
     void removeRows(const QList<int>& rowsDescending) override;
-    double total() const override;
+    double total() const override { return moneyTotal().toDouble(); }
+    // Σ of the money column, exact.
+    Money moneyTotal() const;
     const RecordSet& printRows() const override { return m_model.recordSet(); }
     void saveLayout() override;
     void printLines(const QString& title) override;

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cmath>
 
+#include "MoneySums.h"
 #include "RetailSettlementStore.h"
 #include "app/Data.h"
 #include "app/MessageService.h"
@@ -35,10 +35,6 @@ QueryWindowDefinition settlementDefinition(TfrmData& data) {
                  {Button::Role::Close, "btnClose", QStringLiteral("关闭")}};
     d.savesLayoutsOnClose = false;
     return d;
-}
-
-qint64 cents(double value) {
-    return std::llround(value * 100);
 }
 }  // namespace
 
@@ -73,11 +69,13 @@ TfrmLSBalance::TfrmLSBalance(TfrmData& data, QWidget* parent) : QueryWindow(data
 void TfrmLSBalance::runQuery(const QueryFilter& filter) {
     const RecordSet bills =
         RetailSettlementStore(data().conn()).openBills(filter.from, filter.to, filter.text("RzBEProvider"));
-    qint64 total = 0;
-    for (int r = 0; r < bills.rowCount(); ++r) total += cents(bills.value(r, "payMoney").toDouble());
+    const int decimals = data().session().moneyDecimals;
+    Money total;
+    for (int r = 0; r < bills.rowCount(); ++r)
+        total += MoneySums::of(bills.value(r, "payMoney")).rounded(decimals);
     const QVariant rate = bills.isEmpty() ? QVariant() : bills.value(0, "rebatePercent");
     showRows(0, bills, "lsBalance");
-    m_receivable->setText(QString::number(total / 100.0, 'f', 2));
+    m_receivable->setText(total.toString(decimals));
     // A customer without a rate (the customer editor offers 0) pays in full:
     // a rate of 0 would settle the bills for nothing.
     if (!bills.isEmpty())
@@ -85,11 +83,14 @@ void TfrmLSBalance::runQuery(const QueryFilter& filter) {
 }
 
 void TfrmLSBalance::recomputeBalance() {
-    bool okTotal = false, okRate = false;
-    const double total = m_receivable->text().trimmed().toDouble(&okTotal);
+    bool okRate = false;
+    const std::optional<Money> total = Money::parse(m_receivable->text());
     const double rate = m_rate->text().trimmed().toDouble(&okRate);
     if (m_receivable->text().trimmed().isEmpty() || m_rate->text().trimmed().isEmpty()) return;
-    if (okTotal && okRate) m_balance->setText(QString::number(cents(total * rate) / 100.0, 'f', 2));
+    // The rate is a factor, not money: the product is rounded once.
+    if (total && okRate)
+        m_balance->setText(
+            total->times(1, rate, data().session().moneyDecimals).toString(data().session().moneyDecimals));
 }
 
 void TfrmLSBalance::runButton(const QString& objectName) {
@@ -109,24 +110,28 @@ void TfrmLSBalance::settle() {
     if (!readNumberField(this, m_rate, QStringLiteral("扣率"), rateValue)) return;
     const double rate = rateValue.isNull() ? 1 : rateValue.toDouble();
     recomputeBalance();
-    const qint64 balance = cents(m_balance->text().trimmed().toDouble());
+    const int decimals = data().session().moneyDecimals;
+    const Money balance = Money::parse(m_balance->text()).value_or(Money()).rounded(decimals);
 
     SettlementRequest request;
     request.partner = customer;
     request.maker = data().session().operatorName;
-    request.received = balance / 100.0;
-    qint64 given = 0;
+    request.received = balance.toDouble();
+    // Each bill at the rate, rounded; the last takes what is left, so the
+    // lines add up to the amount received exactly.
+    Money given;
     for (int r = 0; r < bills.rowCount(); ++r) {
         const bool last = r == bills.rowCount() - 1;
-        const qint64 owed = last ? balance - given : cents(bills.value(r, "payMoney").toDouble() * rate);
+        const Money owed =
+            last ? balance - given : MoneySums::of(bills.value(r, "payMoney")).times(1, rate, decimals);
         given += owed;
         request.lines << SettlementRequest::Line{QStringLiteral("零售单"),
                                                  bills.value(r, "billCode").toString(),
                                                  bills.value(r, "makerDate").toString(),
-                                                 owed / 100.0,
+                                                 owed.toDouble(),
                                                  0,
-                                                 owed / 100.0,
-                                                 owed / 100.0};
+                                                 owed.toDouble(),
+                                                 owed.toDouble()};
     }
     Windows::openModal(data(), kSalesSettlement, request.toWindowRequest(), this);
     query();

@@ -1,22 +1,11 @@
 #include "SettlementStore.h"
 
-#include <cmath>
-
 #include "CashStore.h"
+#include "MoneySums.h"
 #include "SettlementKinds.h"
 #include "app/Database.h"
 #include "engine/BillNumbering.h"
 #include "schema/BillKinds.h"
-
-namespace {
-// Amounts in 1/10000, as the settlement computes them.
-qint64 units(double money) {
-    return std::llround(money * 10000);
-}
-double money(qint64 units) {
-    return units / 10000.0;
-}
-}  // namespace
 
 RecordSet SettlementStore::openBills(const QString& partner, const QString& billsKind) {
     // Drafts can still change or go: only posted bills are settled.
@@ -29,23 +18,22 @@ RecordSet SettlementStore::openBills(const QString& partner, const QString& bill
         {billsKind, partner});
 }
 
-double SettlementStore::owed(const QString& partner, const QString& billsKind) {
-    return m_db
-        .scalar(
-            "SELECT COALESCE(SUM(COALESCE(totalMoney, 0) - COALESCE(payMoney, 0)), 0) FROM tBill WHERE billType = ?"
-            " AND custName = ? AND COALESCE(isBalance, 0) = 0 AND COALESCE(isDraft, 0) = 0",
-            {billsKind, partner})
-        .toDouble();
+Money SettlementStore::owed(const QString& partner, const QString& billsKind) {
+    return MoneySums::fromUnits(
+        m_db.scalar("SELECT " + MoneySums::units("COALESCE(totalMoney, 0)") + " - " +
+                        MoneySums::units("COALESCE(payMoney, 0)") +
+                        " FROM tBill WHERE billType = ? AND custName = ? AND COALESCE(isBalance, 0) = 0"
+                        " AND COALESCE(isDraft, 0) = 0",
+                    {billsKind, partner}));
 }
 
-double SettlementStore::surplus(const QString& partner, const QString& except) {
+Money SettlementStore::surplus(const QString& partner, const QString& except) {
     // A draft moved no money: its surplus is none yet.
-    return m_db
-        .scalar(
-            "SELECT COALESCE(SUM(payLeaveMoney), 0) FROM tBalance WHERE connectUnit = ? AND payLeaveMoney > 0"
-            " AND COALESCE(isDraft, 0) = 0 AND billCode <> ?",
-            {partner, except})
-        .toDouble();
+    return MoneySums::fromUnits(m_db.scalar(
+        "SELECT " + MoneySums::units("payLeaveMoney") +
+            " FROM tBalance WHERE connectUnit = ? AND payLeaveMoney > 0 AND COALESCE(isDraft, 0) = 0"
+            " AND billCode <> ?",
+        {partner, except}));
 }
 
 void SettlementStore::post(const QString& code, const SettlementSide& side, const QDate& today) {
@@ -54,18 +42,20 @@ void SettlementStore::post(const QString& code, const SettlementSide& side, cons
         " WHERE billCode = ?",
         {code});
     if (head.isEmpty()) return;
+    const int decimals = CashStore(m_db).moneyDecimals();
+    auto stored = [decimals](Money m) { return m.rounded(decimals).toDouble(); };
     const QString partner = head.value(0, "connectUnit").toString();
     const bool settlesBills = head.value(0, "balanceType").toString() != side.types.value(1);
-    const qint64 paid = units(head.value(0, "balanceMoney").toDouble());
-    qint64 leave = 0;
+    const Money paid = MoneySums::of(head.value(0, "balanceMoney"));
+    Money leave;
     if (settlesBills && head.value(0, "useLeave").toInt() != 0) {
-        leave = units(surplus(partner, code));
+        leave = surplus(partner, code);
         m_db.exec(
             "UPDATE tBalance SET payLeaveMoney = 0 WHERE connectUnit = ? AND payLeaveMoney > 0"
             " AND COALESCE(isDraft, 0) = 0 AND billCode <> ?",
             {partner, code});
     }
-    qint64 available = paid + leave, owedTotal = 0;
+    Money available = paid + leave, owedTotal;
     if (settlesBills) {
         const RecordSet lines =
             m_db.query("SELECT id, balanceDetailCode, balanceKind, totalMoney FROM tBalanceDetail WHERE balanceCode = ?"
@@ -74,55 +64,68 @@ void SettlementStore::post(const QString& code, const SettlementSide& side, cons
         for (int r = 0; r < lines.rowCount(); ++r) {
             const QString bill = lines.value(r, "balanceDetailCode").toString();
             const QString kind = lines.value(r, "balanceKind").toString();
+            const Money lineTotal = MoneySums::of(lines.value(r, "totalMoney"));
             // What the bill owes now: a bill paid since the lines were entered owes less.
             const bool retail = kind == QStringLiteral("零售单"), expense = kind == QStringLiteral("费用单");
-            RecordSet state;
-            // A retail bill keeps no paid amount: it owes what its line was
-            // agreed at (the customer's rate), or nothing once settled.
-            if (retail)
-                state = m_db.query("SELECT ? AS totalMoney, CASE WHEN COALESCE(isBalance, 0) <> 0 THEN ? ELSE 0 END"
-                                   " AS payMoney FROM tRetail WHERE billCode = ?",
-                                   {lines.value(r, "totalMoney"), lines.value(r, "totalMoney"), bill});
-            else if (expense)
-                // An expense owed to us comes as a negative line: its amounts keep that sign.
-                state = m_db.query(
-                    "SELECT FYMoney * ? AS totalMoney, COALESCE(payMoney, 0) * ? AS payMoney FROM tFeiYong"
-                    " WHERE billCode = ?",
-                    {lines.value(r, "totalMoney").toDouble() < 0 ? -1 : 1,
-                     lines.value(r, "totalMoney").toDouble() < 0 ? -1 : 1, bill});
-            else
-                state = m_db.query("SELECT totalMoney, payMoney FROM tBill WHERE billCode = ?", {bill});
-            const qint64 total = units(state.value(0, "totalMoney").toDouble());
-            const qint64 before = units(state.value(0, "payMoney").toDouble());
-            const qint64 owe = total - before;
-            owedTotal += owe;
-            const qint64 rest = available - owe;
+            Money total, before;
             if (retail) {
-                if (rest >= 0) m_db.exec("UPDATE tRetail SET isBalance = 1 WHERE billCode = ?", {bill});
+                // A retail bill keeps no paid amount: it owes what its line was
+                // agreed at (the customer's rate), or nothing once settled.
+                const RecordSet state = m_db.query(
+                    "SELECT COALESCE(isBalance, 0) AS isBalance FROM tRetail WHERE billCode = ?", {bill});
+                if (!state.isEmpty()) {
+                    total = lineTotal;
+                    if (state.value(0, "isBalance").toInt() != 0) before = lineTotal;
+                }
+            } else {
+                const RecordSet state =
+                    expense ? m_db.query(
+                                  "SELECT FYMoney AS totalMoney, payMoney FROM tFeiYong WHERE billCode = ?",
+                                  {bill})
+                            : m_db.query("SELECT totalMoney, payMoney FROM tBill WHERE billCode = ?", {bill});
+                total = MoneySums::of(state.value(0, "totalMoney"));
+                before = MoneySums::of(state.value(0, "payMoney"));
+                // An expense owed to us comes as a negative line: its amounts keep that sign.
+                if (expense && lineTotal.isNegative()) {
+                    total = -total;
+                    before = -before;
+                }
+            }
+            const Money owe = total - before;
+            owedTotal += owe;
+            const Money rest = available - owe;
+            const bool covered = !rest.isNegative();
+            if (retail) {
+                if (covered) m_db.exec("UPDATE tRetail SET isBalance = 1 WHERE billCode = ?", {bill});
             } else {
                 const char* table = expense ? "tFeiYong" : "tBill";
-                if (rest >= 0)
-                    m_db.exec(QString("UPDATE %1 SET payMoney = ?, isBalance = 1, balanceDate = ? WHERE billCode = ?")
-                                  .arg(table),
-                              {money(expense && total < 0 ? -total : total), today, bill});
+                if (covered)
+                    m_db.exec(
+                        QString(
+                            "UPDATE %1 SET payMoney = ?, isBalance = 1, balanceDate = ? WHERE billCode = ?")
+                            .arg(table),
+                        {stored(expense && total.isNegative() ? -total : total), today, bill});
                 else
                     m_db.exec(QString("UPDATE %1 SET payMoney = ? WHERE billCode = ?").arg(table),
-                              {money(before + available), bill});
+                              {stored(before + available), bill});
             }
-            const qint64 cost = rest >= 0 ? total : before + available;
+            const Money cost = covered ? total : before + available;
             m_db.exec(
-                "UPDATE tBalanceDetail SET totalMoney = ?, costMoney = ?, payMoney = ?, oweMoney = ? WHERE id = ?",
-                {money(total), money(cost), money(total - cost), money(total - cost), lines.value(r, "id")});
-            available = rest > 0 ? rest : 0;
+                "UPDATE tBalanceDetail SET totalMoney = ?, costMoney = ?, payMoney = ?, oweMoney = ? WHERE "
+                "id = ?",
+                {stored(total), stored(cost), stored(total - cost), stored(total - cost),
+                 lines.value(r, "id")});
+            available = covered ? rest : Money();
         }
     }
     // What is left is the partner's new surplus (negative: the bills were not covered).
-    const qint64 left = settlesBills ? paid + leave - owedTotal : paid;
+    const Money left = settlesBills ? paid + leave - owedTotal : paid;
     m_db.exec("UPDATE tBalance SET leaveMoney = ?, payLeaveMoney = ?, saveDate = ? WHERE billCode = ?",
-              {money(leave), money(left), today, code});
-    CashStore(m_db).writeMovement(QStringLiteral("结算调整"), head.value(0, "balanceKind").toString(),
-                                  side.movementSign * money(paid), QDate::fromString(head.value(0, "makeDate").toString().left(10), Qt::ISODate),
-                                  code, today);
+              {stored(leave), stored(left), today, code});
+    CashStore(m_db).writeMovement(
+        QStringLiteral("结算调整"), head.value(0, "balanceKind").toString(),
+        side.movementSign < 0 ? -paid : paid,
+        QDate::fromString(head.value(0, "makeDate").toString().left(10), Qt::ISODate), code, today);
 }
 
 bool SettlementStore::exists(const QString& code) {
@@ -158,14 +161,19 @@ RecordSet SettlementStore::statDetail(bool purchase, const QDate& from, const QD
 RecordSet SettlementStore::statSummary(bool purchase, const QDate& from, const QDate& to, const QString& partner) {
     QVariantList params;
     const QString settlements = statSettlements(purchase, from, to, partner, params);
-    RecordSet rows = m_db.query(
-        "SELECT providerCode, providerName, SUM(cost) AS totalCost, SUM(owe) AS totalOwe, NULL AS leaveMoney FROM"
-        " (SELECT d.balanceDetailCode, p.code AS providerCode, COALESCE(p.name, s.connectUnit) AS providerName,"
-        " MAX(d.costMoney) AS cost, MIN(d.oweMoney) AS owe FROM (" +
-            settlements + ") s JOIN tBalanceDetail d ON d.balanceCode = s.billCode LEFT JOIN (" + statPartners(purchase) +
-            ") p ON p.name = s.connectUnit GROUP BY d.balanceDetailCode, p.code, COALESCE(p.name, s.connectUnit))"
-            " GROUP BY providerCode, providerName ORDER BY providerCode, providerName",
-        params);
+    RecordSet rows =
+        m_db.query("SELECT providerCode, providerName, " + MoneySums::amount("cost") + " AS totalCost, " +
+                       MoneySums::amount("owe") +
+                       " AS totalOwe, NULL AS leaveMoney FROM"
+                       " (SELECT d.balanceDetailCode, p.code AS providerCode, COALESCE(p.name, "
+                       "s.connectUnit) AS providerName,"
+                       " MAX(d.costMoney) AS cost, MIN(d.oweMoney) AS owe FROM (" +
+                       settlements + ") s JOIN tBalanceDetail d ON d.balanceCode = s.billCode LEFT JOIN (" +
+                       statPartners(purchase) +
+                       ") p ON p.name = s.connectUnit GROUP BY d.balanceDetailCode, p.code, COALESCE(p.name, "
+                       "s.connectUnit))"
+                       " GROUP BY providerCode, providerName ORDER BY providerCode, providerName",
+                   params);
     const RecordSet latest =
         m_db.query("SELECT connectUnit, leaveMoney FROM (" + settlements + ") ORDER BY id DESC LIMIT 1", params);
     if (!latest.isEmpty())

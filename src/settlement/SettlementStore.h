@@ -5,6 +5,7 @@
 #include <QVariantList>
 
 #include "app/RecordSet.h"
+#include "engine/Money.h"
 
 class Database;
 struct SettlementSide;
@@ -19,11 +20,11 @@ public:
     // (balanceDetailCode, balanceKind, date, totalMoney, costMoney, payMoney,
     // oweMoney), by date, then code.
     RecordSet openBills(const QString& partner, const QString& billsKind);
-    // What the partner owes (or is owed) on those bills.
-    double owed(const QString& partner, const QString& billsKind);
+    // What the partner owes (or is owed) on those bills, exact.
+    Money owed(const QString& partner, const QString& billsKind);
     // The partner's surplus: Σ of the positive payLeaveMoney of its posted
-    // settlements of either kind, leaving one settlement out.
-    double surplus(const QString& partner, const QString& except = {});
+    // settlements of either kind, leaving one settlement out; exact.
+    Money surplus(const QString& partner, const QString& except = {});
 
     // Whether a settlement of that code is stored.
     bool exists(const QString& code);
@@ -40,7 +41,9 @@ public:
     // surplus afresh, pays the bills in line order (each covered one
     // settled, the one where the money runs out in part), stores each
     // line's outcome, uses up the surplus when asked, keeps the new surplus
-    // and writes the account movement. Runs inside the caller's transaction.
+    // and writes the account movement. Amounts are Money throughout and
+    // written rounded to the shop's money decimals. Runs inside the caller's
+    // transaction.
     void post(const QString& code, const SettlementSide& side, const QDate& today);
 
 private:

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include "engine/Money.h"
+
 RecordSet crossTab(const RecordSet& grouped, const QStringList& rowColumns, const QString& keyField,
                    const QList<CrossTabColumn>& columns) {
     QStringList names = rowColumns;
@@ -22,6 +24,15 @@ RecordSet crossTab(const RecordSet& grouped, const QStringList& rowColumns, cons
             targets[columns[i].key] << target;
     }
 
+    // Cells are summed as exact decimals (the values have at most four
+    // places: quantities, amounts) and written once their row is done.
+    QList<std::optional<Money>> sums(columns.size());
+    auto flush = [&](int row) {
+        for (int i = 0; i < sums.size(); ++i)
+            if (sums[i]) out.setValue(row, rowColumns.size() + i, sums[i]->toDouble());
+        std::fill(sums.begin(), sums.end(), std::nullopt);
+    };
+
     // Rows of one key come together: a new output row starts where any key
     // column differs from the row above.
     int current = -1;
@@ -29,6 +40,7 @@ RecordSet crossTab(const RecordSet& grouped, const QStringList& rowColumns, cons
         bool same = r > 0;
         for (int i = 0; same && i < rowIndex.size(); ++i) same = grouped.value(r, rowIndex[i]) == grouped.value(r - 1, rowIndex[i]);
         if (!same) {
+            if (current >= 0) flush(current);
             RecordSet::Row row(names.size());
             for (int i = 0; i < rowIndex.size(); ++i) row[i] = grouped.value(r, rowIndex[i]);
             out.appendRow(std::move(row));
@@ -37,13 +49,14 @@ RecordSet crossTab(const RecordSet& grouped, const QStringList& rowColumns, cons
         auto add = [&](const QPair<int, int>& t) {
             const QVariant& v = grouped.value(r, t.second);
             if (v.isNull()) return;
-            const QVariant& was = out.value(current, t.first);
-            out.setValue(current, t.first, was.isNull() ? v.toDouble() : was.toDouble() + v.toDouble());
+            std::optional<Money>& sum = sums[t.first - rowColumns.size()];
+            sum = sum.value_or(Money()) + Money(v.toDouble());
         };
         for (const auto& t : everyKey) add(t);
         const auto found = targets.constFind(grouped.value(r, key).toString());
         if (found != targets.cend())
             for (const auto& t : *found) add(t);
     }
+    if (current >= 0) flush(current);
     return out;
 }

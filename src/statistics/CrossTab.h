@@ -7,7 +7,8 @@
 #include "app/RecordSet.h"
 
 // One column of a cross-tab: the value field of the grouped rows whose
-// column key is `key` (or of every row when `everyKey`), summed.
+// column key is `key` (or of every row when `everyKey`), summed exactly
+// (as decimals of up to four places).
 struct CrossTabColumn {
     QString name;
     QString key;

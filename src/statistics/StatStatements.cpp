@@ -252,8 +252,8 @@ StatStatement retailRanking(const StatFilter& f) {
     LineQuery q = linesOf(f, retailKinds());
     q.depot = f.depot;
     st.sql = "SELECT x.goodsCode AS goodsCode, g.goodsName AS goodsName, c.colorName AS colorName,"
-             " s.sizeName AS sizeName, x.salenum AS salenum, x.salemon AS salemon,"
-             " x.salemon - IFNULL(g.buyPrice * x.salenum, 0) AS gain"
+             " s.sizeName AS sizeName, x.salenum AS salenum, x.salemon AS salemon, g.buyPrice AS buyPrice,"
+             " NULL AS gain"
              " FROM (SELECT goodsCode, colorCode, sizeCode, SUM(qty) AS salenum, SUM(mon) AS salemon FROM (" +
              lines(q,
                    QString("d.goodsCode AS goodsCode, d.colorCode AS colorCode, d.sizeCode AS sizeCode, ") +
@@ -316,7 +316,7 @@ StatStatement dailySales(const StatFilter& f) {
              (f.showDepot ? ", x.depotName AS depotName" : "") +
              ", x.batchNumber AS batchNumber, x.batchMoney AS batchMoney, x.retailNumber AS retailNumber,"
              " x.retailMoney AS retailMoney, x.batchNumber + x.retailNumber AS sellNumber,"
-             " x.batchMoney + x.retailMoney AS sellMoney"
+             " NULL AS sellMoney"
              " FROM (SELECT " +
              keys +
              ", SUM(CASE WHEN retail = 0 THEN qty ELSE 0 END) AS batchNumber,"

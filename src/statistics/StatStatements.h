@@ -38,8 +38,9 @@ StatStatement wholesaleByDayAndGoods(const StatFilter& f);
 StatStatement wholesaleByCustomer(const StatFilter& f);
 // Sales per depot and goods item.
 StatStatement salesByDepotAndGoods(const StatFilter& f);
-// Retail per variant, highest quantity first, with the gain over the
-// catalogue's purchase price.
+// Retail per variant, highest quantity first, with the catalogue's
+// purchase price buyPrice; the column gain is left to the store (exact
+// money over that price).
 StatStatement retailRanking(const StatFilter& f);
 // Wholesale per depot and goods item (colour, size): batchNum, batchMoney,
 // batchAVGPrice and the last sale's date lastDate.
@@ -47,7 +48,8 @@ StatStatement wholesaleSellers(const StatFilter& f);
 // Stock over all dates per goods item and depot (colour, size): depotNum;
 // of one goods item, or of all when the code is empty.
 StatStatement depotStock(const QString& goodsCode, bool byColour, bool bySize);
-// Sales per day (goods item, depot): wholesale, retail and both.
+// Sales per day (goods item, depot): wholesale, retail and both (the
+// column sellMoney left to the store, which adds the two exactly).
 StatStatement dailySales(const StatFilter& f);
 // Counted lines per goods item (colour, size) and depot: tNum and the
 // sales' tSaleNum (null without sales), for the depot comparison.

@@ -10,6 +10,7 @@
 #include "app/Database.h"
 #include "app/Transaction.h"
 #include "common/LayoutStore.h"
+#include "engine/Money.h"
 
 namespace {
 
@@ -17,18 +18,29 @@ RecordSet run(Database& db, const StatStatement& st) {
     return db.query(st.sql, st.params);
 }
 
-// Profit and its percentage as the statistics show them: never below 0, and
-// 0 % where nothing was sold for money.
-double flooredProfit(double money, double cost) {
-    return std::max(0.0, money - cost);
+// A stored amount or an engine's sum of them; null counts 0.
+Money moneyOf(const QVariant& value) {
+    return Money::fromVariant(value).value_or(Money());
 }
 
-double percentOf(double profit, double money) {
-    return money != 0 ? std::max(0.0, profit / money * 100) : 0.0;
+// Profit and its percentage as the statistics show them: never below 0, and
+// 0 % where nothing was sold for money.
+Money flooredProfit(Money money, Money cost) {
+    return std::max(Money(), money - cost);
+}
+
+double percentOf(Money profit, Money money) {
+    return !money.isZero() ? std::max(0.0, profit.toDouble() / money.toDouble() * 100) : 0.0;
 }
 
 QVariant ratio(double money, double number) {
     return number != 0 ? QVariant(money / number) : QVariant();
+}
+
+// What `number` pieces cost at `price` (an average price may have any
+// number of places), rounded once to the ten-thousandth.
+Money costOf(double price, double number) {
+    return Money(price * number);
 }
 
 // Fewer goods items than this are looked up one by one through the line
@@ -116,26 +128,26 @@ QHash<QString, double> StatisticsStore::costPrices(const RecordSet& rows, bool a
     for (int r = 0; r < rows.rowCount(); ++r) prices.insert(rows.value(r, code).toString(), rows.value(r, buy).toDouble());
     if (!average || prices.isEmpty()) return prices;
 
-    auto take = [&prices](const QString& goods, double money, double number) {
+    auto take = [&prices](const QString& goods, Money money, double number) {
         auto found = prices.find(goods);
         if (found == prices.end()) return;
-        const QVariant avg = ratio(money, number);
+        const QVariant avg = ratio(money.toDouble(), number);
         if (!avg.isNull() && avg.toDouble() != 0) *found = avg.toDouble();
     };
     if (prices.size() < kFewGoods) {
         for (auto it = prices.cbegin(); it != prices.cend(); ++it) {
             const RecordSet sums = run(m_db, StatStatements::purchaseSums(it.key()));
-            if (!sums.isEmpty()) take(it.key(), sums.value(0, 1).toDouble(), sums.value(0, 2).toDouble());
+            if (!sums.isEmpty()) take(it.key(), moneyOf(sums.value(0, 1)), sums.value(0, 2).toDouble());
         }
     } else {
         // Every purchase line once, summed here: the engine would sort them by goods.
         const StatStatement st = StatStatements::purchaseLines();
         Statement lines = m_db.prepare(st.sql);
         lines.bind(st.params);
-        QHash<QByteArray, std::pair<double, double>> sums;
+        QHash<QByteArray, std::pair<Money, double>> sums;
         while (lines.next()) {
             auto& sum = sums[lines.utf8At(0)];
-            sum.first += lines.realAt(1);
+            sum.first += Money(lines.realAt(1));
             sum.second += lines.realAt(2);
         }
         for (auto it = sums.cbegin(); it != sums.cend(); ++it)
@@ -167,20 +179,23 @@ StatAnswer StatisticsStore::gainByDay(const StatFilter& f) {
               sold = lines.columnIndex("sellNumber"), paid = lines.columnIndex("sellMoney");
     RecordSet days({"makerDate", "sellNumber", "sellMoney", "costMoney", "profit", "profitPercent", "gain",
                     "gainPercent"});
-    double number = 0, money = 0, costMoney = 0;
+    double number = 0;
+    Money money, costMoney;
     auto close = [&](const QVariant& date) {
-        const double profit = flooredProfit(money, costMoney);
+        const Money profit = flooredProfit(money, costMoney);
         const double percent = percentOf(profit, money);
-        days.appendRow({date, number, money, costMoney, profit, percent, profit, percent});
-        number = money = costMoney = 0;
+        days.appendRow({date, number, money.toDouble(), costMoney.toDouble(), profit.toDouble(), percent,
+                        profit.toDouble(), percent});
+        number = 0;
+        money = costMoney = Money();
     };
     // The rows come by day: a day's goods are summed into one row.
     for (int r = 0; r < lines.rowCount(); ++r) {
         if (r > 0 && lines.value(r, day) != lines.value(r - 1, day)) close(lines.value(r - 1, day));
         const double n = lines.value(r, sold).toDouble();
         number += n;
-        money += lines.value(r, paid).toDouble();
-        costMoney += n * cost.value(lines.value(r, goods).toString());
+        money += moneyOf(lines.value(r, paid));
+        costMoney += costOf(cost.value(lines.value(r, goods).toString()), n);
     }
     if (lines.rowCount() > 0) close(lines.value(lines.rowCount() - 1, day));
     return {days, {}, {}};
@@ -199,13 +214,15 @@ StatAnswer StatisticsStore::customerGain(const StatFilter& f) {
     rows.reserve(sold.rowCount());
     for (int r = 0; r < sold.rowCount(); ++r) {
         const double number = sold.value(r, count).toDouble();
-        const double money = sold.value(r, paid).toDouble();
+        const Money money = moneyOf(sold.value(r, paid));
         const double costPrice = cost.value(sold.value(r, goods).toString());
-        const double gain = flooredProfit(money, costPrice * number);
+        const Money stockMoney = costOf(costPrice, number);
+        const Money gain = flooredProfit(money, stockMoney);
         const auto code = codes.constFind(sold.value(r, customer).toString());
-        rows.appendRow({sold.value(r, day), code == codes.cend() ? QVariant() : QVariant(*code), sold.value(r, customer),
-                        sold.value(r, goods), sold.value(r, goodsName), number, sold.value(r, price), money, costPrice,
-                        costPrice * number, gain, percentOf(gain, money)});
+        rows.appendRow({sold.value(r, day), code == codes.cend() ? QVariant() : QVariant(*code),
+                        sold.value(r, customer), sold.value(r, goods), sold.value(r, goodsName), number,
+                        sold.value(r, price), money.toDouble(), costPrice, stockMoney.toDouble(),
+                        gain.toDouble(), percentOf(gain, money)});
     }
     return {sortedBy(rows, {"makerDate", "customCode"}), {}, {}};
 }
@@ -222,19 +239,33 @@ StatAnswer StatisticsStore::sellProfit(const StatFilter& f) {
     rows.reserve(sold.rowCount());
     for (int r = 0; r < sold.rowCount(); ++r) {
         const double number = sold.value(r, count).toDouble();
-        const double money = sold.value(r, paid).toDouble();
+        const Money money = moneyOf(sold.value(r, paid));
         const double costPrice = cost.value(sold.value(r, goods).toString());
-        const double profit = flooredProfit(money, costPrice * number);
+        const Money costMoney = costOf(costPrice, number);
+        const Money profit = flooredProfit(money, costMoney);
         const auto code = codes.constFind(sold.value(r, depot).toString());
-        rows.appendRow({code == codes.cend() ? QVariant() : QVariant(*code), sold.value(r, depot), sold.value(r, goods),
-                        sold.value(r, goodsName), number, ratio(money, number), money, costPrice, costPrice * number,
-                        profit, percentOf(profit, money)});
+        rows.appendRow({code == codes.cend() ? QVariant() : QVariant(*code), sold.value(r, depot),
+                        sold.value(r, goods), sold.value(r, goodsName), number,
+                        ratio(money.toDouble(), number), money.toDouble(), costPrice, costMoney.toDouble(),
+                        profit.toDouble(), percentOf(profit, money)});
     }
     return {sortedBy(rows, {"depotCode"}), {}, {}};
 }
 
 StatAnswer StatisticsStore::ranking(const StatFilter& f) {
-    return {run(m_db, StatStatements::retailRanking(f)), {}, {}};
+    RecordSet rows = run(m_db, StatStatements::retailRanking(f));
+    // The gain over the catalogue's purchase price (none: all of it).
+    const int money = rows.columnIndex("salemon"), number = rows.columnIndex("salenum"),
+              buy = rows.columnIndex("buyPrice"), gain = rows.columnIndex("gain");
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const QVariant& sold = rows.value(r, money);
+        if (sold.isNull()) continue;
+        const QVariant& price = rows.value(r, buy);
+        const Money cost =
+            price.isNull() ? Money() : costOf(price.toDouble(), rows.value(r, number).toDouble());
+        rows.setValue(r, gain, (moneyOf(sold) - cost).toDouble());
+    }
+    return {rows, {}, {}};
 }
 
 StatAnswer StatisticsStore::sellers(const StatFilter& f, bool slow) {
@@ -310,7 +341,13 @@ StatAnswer StatisticsStore::dailySales(const StatFilter& f) {
     if (f.showGoods) fields << "goodsCode" << "goodsName";
     if (f.showDepot) fields << "depotName";
     fields << "batchNumber" << "batchMoney" << "retailNumber" << "retailMoney" << "sellNumber" << "sellMoney";
-    return {run(m_db, StatStatements::dailySales(f)), fields, {}};
+    RecordSet rows = run(m_db, StatStatements::dailySales(f));
+    // A day's sales: its wholesale and its retail money, added exactly.
+    const int batch = rows.columnIndex("batchMoney"), retail = rows.columnIndex("retailMoney"),
+              sold = rows.columnIndex("sellMoney");
+    for (int r = 0; r < rows.rowCount(); ++r)
+        rows.setValue(r, sold, (moneyOf(rows.value(r, batch)) + moneyOf(rows.value(r, retail))).toDouble());
+    return {rows, fields, {}};
 }
 
 StatAnswer StatisticsStore::depotComparison(const StatFilter& f) {

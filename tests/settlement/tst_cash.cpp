@@ -52,7 +52,7 @@ private slots:
         control<QComboBox>(w, "cmbBank")->setCurrentText(QStringLiteral("银行"));
         w.query();
         QCOMPARE(w.model(0).rowCount(), 1);
-        QCOMPARE(CashStore(a.env.db()).balance(QStringLiteral("备用金")), 0.0);
+        QCOMPARE(CashStore(a.env.db()).balance(QStringLiteral("备用金")).toDouble(), 0.0);
     }
 
     // This month's movements with the balance at the end of their day,
@@ -123,11 +123,11 @@ private slots:
         const QString code = w.billCode();
         w.saveDraft();
         CashStore cash(db);
-        QCOMPARE(cash.balance(QStringLiteral("现金")), 750.0);
+        QCOMPARE(cash.balance(QStringLiteral("现金")).toDouble(), 750.0);
         QVERIFY(w.showCode(code));
         w.post();
-        QCOMPARE(cash.balance(QStringLiteral("现金")), 450.0);
-        QCOMPARE(cash.balance(QStringLiteral("银行")), 500.0);
+        QCOMPARE(cash.balance(QStringLiteral("现金")).toDouble(), 450.0);
+        QCOMPARE(cash.balance(QStringLiteral("银行")).toDouble(), 500.0);
         QCOMPARE(db.scalar("SELECT moveType FROM tCashMove WHERE billcode = ?", {code}).toString(),
                  QStringLiteral("结算调整"));
     }

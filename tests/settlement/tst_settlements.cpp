@@ -1,27 +1,28 @@
 // The purchase and sales settlements through their window: bills paid in
 // line order, the surplus kept and used, the account moved, drafts that
 // move nothing until posted, and the purchase bill's 结算.
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "app/Data.h"
 #include "app/WindowRegistry.h"
+#include "common/DatePicker.h"
+#include "engine/Money.h"
 #include "schema/BillKinds.h"
 #include "settlement/BalanceWindow.h"
 #include "settlement/CashLines.h"
 #include "settlement/CashRemove.h"
 #include "settlement/CashStore.h"
 #include "settlement/ExpenseBill.h"
-#include "common/DatePicker.h"
-#include <QCalendarWidget>
-#include <QDateEdit>
-#include "settlement/SettlementStats.h"
 #include "settlement/PlainLines.h"
 #include "settlement/RetailSettlement.h"
 #include "settlement/SettlementLines.h"
+#include "settlement/SettlementStats.h"
 #include "settlement/SettlementWindows.h"
 #include "support/Fixtures.h"
 #include "support/MessageRecorder.h"
@@ -30,6 +31,11 @@
 #include "support/WindowDriver.h"
 #include "trading/StockBill.h"
 #include "trading/TradingWindows.h"
+
+// Money in a failed comparison, with every digit it holds.
+char* toString(const Money& m) {
+    return qstrdup(qPrintable(m.toString(Money::kDecimals)));
+}
 
 namespace {
 const QString kSupplier = QStringLiteral("供货商甲");
@@ -58,7 +64,7 @@ struct Shop {
     QVariant of(const QString& code, const char* column) {
         return db().scalar(QString("SELECT %1 FROM tBill WHERE billCode = ?").arg(column), {code});
     }
-    double cash() { return CashStore(db()).balance(QStringLiteral("现金")); }
+    double cash() { return CashStore(db()).balance(QStringLiteral("现金")).toDouble(); }
 };
 
 // A window holding bills and the press of its 结算: the purchase bill, the
@@ -161,6 +167,80 @@ private slots:
         QCOMPARE(move.value(0, "moveType").toString(), QStringLiteral("结算调整"));
         QCOMPARE(move.value(0, "moveObjectCode").toString(), QString("01"));
         QCOMPARE(move.value(0, "moveMoney").toDouble(), -100.0);
+    }
+
+    // Three bills of 33.33: what the settlement pays, what each line keeps,
+    // the surplus and the account movement add up to the cent.
+    void centsAddUp_data() {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QStringList>("paid");   // each bill's payMoney afterwards
+        QTest::addColumn<QStringList>("owing");  // each settlement line's oweMoney
+        QTest::addColumn<QString>("surplus");    // the settlement's payLeaveMoney
+        QTest::addColumn<QString>("cash");       // the account afterwards
+        QTest::newRow("99.99 pays all") << "99.99" << QStringList{"33.33", "33.33", "33.33"}
+                                        << QStringList{"0.00", "0.00", "0.00"} << "0.00"
+                                        << "9900.01";
+        QTest::newRow("50.00 pays one and a part") << "50.00" << QStringList{"33.33", "16.67", "0.00"}
+                                                   << QStringList{"0.00", "16.66", "33.33"} << "-49.99"
+                                                   << "9950.00";
+        QTest::newRow("100.00 leaves a cent") << "100.00" << QStringList{"33.33", "33.33", "33.33"}
+                                              << QStringList{"0.00", "0.00", "0.00"} << "0.01"
+                                              << "9900.00";
+    }
+    void centsAddUp() {
+        QFETCH(QString, amount);
+        QFETCH(QStringList, paid);
+        QFETCH(QStringList, owing);
+        QFETCH(QString, surplus);
+        QFETCH(QString, cash);
+        Shop shop;
+        Database& db = shop.db();
+        const QStringList bills{"JH-1", "JH-2", "JH-3"};
+        for (int i = 0; i < bills.size(); ++i) shop.bill(bills[i], 33.33, 3 - i);
+        TfrmBalance w(shop.env.data(), true);
+        enter(w, 0);
+        control(w, "Edit1")->setText(amount);
+        QCOMPARE(control<QLabel>(w, "lbl10")->text(), QStringLiteral("欠供货商款：99.99"));
+        const QString code = w.billCode();
+        w.post();
+        auto money = [](const QVariant& v) { return Money::fromVariant(v).value_or(Money()); };
+        auto text = [&](const QVariant& v) { return money(v).toString(2); };
+
+        QStringList billsPaid;
+        for (const QString& b : bills) billsPaid << text(shop.of(b, "payMoney"));
+        QCOMPARE(billsPaid, paid);
+        const RecordSet lines = db.query(
+            "SELECT balanceDetailCode, totalMoney, costMoney, payMoney, oweMoney FROM tBalanceDetail"
+            " WHERE balanceCode = ? ORDER BY id",
+            {code});
+        QCOMPARE(lines.rowCount(), 3);
+        QStringList linesOwing, linesPaid;
+        Money paidOnLines, owedOnLines;
+        for (int r = 0; r < lines.rowCount(); ++r) {
+            linesOwing << text(lines.value(r, "oweMoney"));
+            linesPaid << text(lines.value(r, "costMoney"));
+            QCOMPARE(text(lines.value(r, "totalMoney")), QString("33.33"));
+            // what a line is paid and what it still owes make its bill
+            QCOMPARE(money(lines.value(r, "costMoney")) + money(lines.value(r, "oweMoney")),
+                     Money::parse("33.33").value());
+            paidOnLines += money(lines.value(r, "costMoney"));
+            owedOnLines += money(lines.value(r, "oweMoney"));
+        }
+        QCOMPARE(linesOwing, owing);
+        QCOMPARE(linesPaid, paid);
+        const Money given = Money::parse(amount).value();
+        const Money left = money(db.scalar("SELECT payLeaveMoney FROM tBalance WHERE billCode = ?", {code}));
+        QCOMPARE(left.toString(2), surplus);
+        // the amount is what the lines took plus the surplus it leaves (what it lacks when negative)
+        QCOMPARE(paidOnLines + (left.isNegative() ? Money() : left), given);
+        QCOMPARE(paidOnLines + owedOnLines, Money::parse("99.99").value());
+        QCOMPARE(money(db.scalar("SELECT SUM(payMoney) FROM tBill")), paidOnLines);
+        const Money moved = money(
+            db.scalar("SELECT d.moveMoney FROM tCashMove m JOIN tCashMoveDetail d ON d.moveCode = m.billcode"
+                      " WHERE m.aboutBillCode = ?",
+                      {code}));
+        QCOMPARE(moved, -given);
+        QCOMPARE(CashStore(db).balance(QStringLiteral("现金")).toString(2), cash);
     }
 
     // Paid 150 on 80 + 50: both settled, 20 left is offered next time; using
@@ -454,7 +534,7 @@ private slots:
         transfer.lines()->model().setValue(0, "moveMoney", 500.0);
         transfer.post();
         expected += 500;
-        QCOMPARE(cash.balance(QStringLiteral("现金")), expected);
+        QCOMPARE(cash.balance(QStringLiteral("现金")).toDouble(), expected);
         QCOMPARE(db.scalar("SELECT SUM(moveMoney) FROM vCashMoveDetail WHERE isDraft = 0 AND moveObjectCode = '01'")
                      .toDouble(),
                  expected);
@@ -483,7 +563,7 @@ private slots:
             messages.clear();
         }
         QCOMPARE(db.scalar("SELECT count(*) FROM tCashMove").toInt(), moves);
-        QCOMPARE(cash.balance(QStringLiteral("现金")), expected);
+        QCOMPARE(cash.balance(QStringLiteral("现金")).toDouble(), expected);
         Q_UNUSED(first);
     }
 

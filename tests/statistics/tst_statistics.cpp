@@ -1,11 +1,11 @@
 // The statistics through their windows on one small shop, March 2024.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QCheckBox>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -15,11 +15,12 @@
 #include "common/DataGrid.h"
 #include "common/ExcelExport.h"
 #include "common/LayoutStore.h"
+#include "engine/Money.h"
 #include "masters/SearchList.h"
 #include "masters/SelectGoods.h"
 #include "schema/BillKinds.h"
-#include "statistics/StatisticsKinds.h"
 #include "statistics/StatStatements.h"
+#include "statistics/StatisticsKinds.h"
 #include "statistics/StatisticsStore.h"
 #include "support/Fixtures.h"
 #include "support/MessageRecorder.h"
@@ -345,6 +346,89 @@ private slots:
         QCOMPARE(months.sum("2024-03"), 17.0);
         QCOMPARE(compare.sum("s2.tSaleNum"), 17.0);
         QCOMPARE(summary("进货单", "inmoney") - summary("进货退货单", "inmoney"), flow.sum("buymey"));
+    }
+
+    // Amounts whose cents sit on a half (33.335, 1.005, 2.675) or that no
+    // binary number holds (0.1, 0.2): every footer is the sum of the texts
+    // its rows show, to the last digit.
+    void footerIsTheSumOfItsRows_data() {
+        QTest::addColumn<QString>("statistic");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QString>("footer");  // of the first column
+        // per variant: 0.10 + 0.20 + 33.34 + 1.01 + 2.68 + 1.01 (1.005 + 0.005)
+        QTest::newRow("wholesale summary") << "kindSummary" << QStringList{"inmoney"} << "38.34";
+        // per line: 0.10 + 0.20 + 33.34 + 1.01 + 2.68 + 1.01 + 0.01
+        QTest::newRow("wholesale detail") << "kindDetail" << QStringList{"money"} << "38.35";
+        // per day: 33.64 + 4.69 + 0.01 (+ 0 on the retail day)
+        QTest::newRow("daily sales") << "dailySales" << QStringList{"batchMoney", "retailMoney", "sellMoney"}
+                                     << "38.34";
+        // per customer, goods and price, as the detail
+        QTest::newRow("customer gain")
+            << "customerGain" << QStringList{"sellMoney", "stockMoney", "gainMoney"} << "38.35";
+        // per goods, retail included: 0.43 + 39.35 + 3.69
+        QTest::newRow("depot profit")
+            << "sellProfit" << QStringList{"sellMoney", "costMoney", "profit"} << "43.47";
+        QTest::newRow("profit by day")
+            << "gainByDay" << QStringList{"sellMoney", "costMoney", "profit"} << "38.34";
+        // 0.13 + 5.01
+        QTest::newRow("retail ranking") << "ranking" << QStringList{"salemon", "gain"} << "5.14";
+    }
+    void footerIsTheSumOfItsRows() {
+        QFETCH(QString, statistic);
+        QFETCH(QStringList, columns);
+        QFETCH(QString, footer);
+        TestEnv env;
+        Database& db = env.db();
+        TfrmData& data = env.data();
+        Fixtures::addColor(db, "01", QStringLiteral("红"), 1);
+        Fixtures::addSize(db, "M", "M", 1, 1);
+        Fixtures::addSize(db, "L", "L", 1, 2);
+        Fixtures::addDepot(db, "01", kMain);
+        Fixtures::addPartner(db, "custom", "001", kJia);
+        Fixtures::addPartner(db, "custom", "002", kYi);
+        // purchase prices with a half cent and beyond
+        Fixtures::addGoods(db, "G1", QStringLiteral("衬衫"), {"01"}, {"M", "L"}, 0.035, 1);
+        Fixtures::addGoods(db, "G2", QStringLiteral("长裤"), {"01"}, {"M", "L"}, 10.005, 1);
+        Fixtures::addGoods(db, "G3", QStringLiteral("外套"), {"01"}, {"M", "L"}, 0.1115, 1);
+        addBill(db, BillKindId::Wholesale, "2024-03-05", kMain, kJia,
+                {{"G1", "01", "M", 1, 0.1}, {"G1", "01", "L", 1, 0.2}, {"G2", "01", "M", 1, 33.335}});
+        addBill(db, BillKindId::Wholesale, "2024-03-06", kMain, kYi,
+                {{"G2", "01", "L", 1, 1.005}, {"G3", "01", "M", 1, 2.675}, {"G3", "01", "L", 3, 0.335}});
+        addBill(db, BillKindId::Wholesale, "2024-03-07", kMain, kYi, {{"G3", "01", "L", 1, 0.005}});
+        addBill(db, BillKindId::Retail, "2024-03-08", kMain, {},
+                {{"G1", "01", "M", 1, 0.125}, {"G2", "01", "L", 1, 5.005}});
+
+        const QMap<QString, StatisticsDefinition (*)(TfrmData&)> make{
+            {"dailySales", &StatisticsKinds::dailySales},
+            {"customerGain", &StatisticsKinds::customerGain},
+            {"sellProfit", &StatisticsKinds::sellProfit},
+            {"gainByDay", &StatisticsKinds::gainByDay},
+            {"ranking", &StatisticsKinds::ranking}};
+        Stat stat(data,
+                  statistic == "kindSummary" ? StatisticsKinds::kindSummary(data, QStringLiteral("批发单"))
+                  : statistic == "kindDetail" ? StatisticsKinds::kindDetail(data, QStringLiteral("批发单"))
+                                              : make[statistic](data));
+        stat.run();
+        QVERIFY(stat.model().rowCount() > 0);
+        const QAbstractItemModel* shown = stat.grid().view()->model();
+        for (const QString& field : columns) {
+            const int column = stat.grid().columnOf(field);
+            QVERIFY2(column >= 0, qPrintable(field));
+            const int decimals = stat.grid().columns()[column].decimals;
+            QVERIFY2(decimals >= 0, qPrintable(field));
+            Money sum;
+            QStringList texts;
+            for (int r = 0; r < shown->rowCount(); ++r) {
+                const QString text = shown->data(shown->index(r, column)).toString();
+                const std::optional<Money> value = Money::parse(text);
+                QVERIFY2(value, qPrintable(field + ": " + text));
+                sum += *value;
+                texts << text;
+            }
+            QVERIFY2(stat.footer(field) == sum.toString(decimals),
+                     qPrintable(field + ": " + texts.join(" + ") + " shown, footer " + stat.footer(field)));
+        }
+        QCOMPARE(stat.footer(columns.first()), footer);
     }
 
     // A draft counts in its kind's summary only.

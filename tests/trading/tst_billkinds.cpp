@@ -1,12 +1,14 @@
 // The contract every bill kind keeps with the bill window family: the shell
 // builds its header and tool bar from the description, the session runs its
-// checks, the store writes its tables. One row per kind; each bill issue
-// adds its kinds.
+// checks, the store writes its tables. contract() holds one row per bill
+// kind with what the kind is, written out here: its captions, sign, tables,
+// partner list, right and refusals in order. The goods tests run the goods
+// kinds (and a kind of this test's own) through the goods lines.
+#include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QApplication>
-#include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -14,22 +16,29 @@
 
 #include "app/Data.h"
 #include "common/BillReport.h"
+#include "common/DataGrid.h"
+#include "engine/BillKindSpec.h"
+#include "engine/BillStorages.h"
+#include "settlement/BalanceWindow.h"
+#include "settlement/CashLines.h"
+#include "settlement/CashRemove.h"
+#include "settlement/CashStore.h"
+#include "settlement/ExpenseBill.h"
+#include "settlement/PlainLines.h"
+#include "stock/ProfitLossBill.h"
+#include "stock/StockKinds.h"
+#include "stock/StocktakingBill.h"
 #include "support/Fixtures.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
 #include "support/WindowDriver.h"
-#include "trading/WorkingLines.h"
-#include "common/DataGrid.h"
 #include "trading/BillKindParts.h"
-#include "engine/BillStorages.h"
 #include "trading/GoodsLinesPanel.h"
 #include "trading/OrderWindow.h"
 #include "trading/RetailBill.h"
 #include "trading/StockBill.h"
-#include "stock/ProfitLossBill.h"
-#include "stock/StockKinds.h"
-#include "stock/StocktakingBill.h"
+#include "trading/WorkingLines.h"
 
 namespace {
 // A kind of another shape, for this test only: no partner, goods moved
@@ -159,6 +168,81 @@ private:
     QTableWidget* m_table;
 };
 
+// What the contract does to a new bill before the next save: one step of a
+// kind's walk through its refusals.
+using Act = void (*)(BillEditor&);
+struct Step {
+    Act act;
+    QString refusal;  // what the save then says; empty: the bill is stored
+};
+using Walk = QList<Step>;
+
+void typeInto(BillEditor& bill, HeadField field, const QString& text) {
+    QWidget* w = bill.headerWidget(field);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(text);
+    if (auto* list = qobject_cast<QComboBox*>(w)) list->setEditText(text);
+}
+void nothing(BillEditor&) {}
+void partner(BillEditor& b) {
+    typeInto(b, HeadField::Partner, "供货商甲");
+}
+void depot(BillEditor& b) {
+    typeInto(b, HeadField::Depot, "总仓");
+}
+void toSameDepot(BillEditor& b) {
+    typeInto(b, HeadField::ToDepot, "总仓");
+}
+void toOtherDepot(BillEditor& b) {
+    typeInto(b, HeadField::ToDepot, "分店");
+}
+void goodsLine(BillEditor& b) {
+    b.goodsLines()->workingLines().append(BillLine{"A1", "红", "S", 1, 1, 10, 0}, "衬衫");
+}
+// The settlements: the account, then an advance (it needs no lines).
+void account(BillEditor& b) {
+    control<QComboBox>(b, "cmbBalanceKind")->setCurrentText("现金");
+}
+void advance(BillEditor& b) {
+    control<QComboBox>(b, "cmbJSLX")->setCurrentIndex(1);
+    control(b, "Edit1")->setText("10");
+}
+// The transfer by hand: a related settlement that is not there, then none;
+// a line on an account that is not there, then on one that is.
+void unknownSettlement(BillEditor& b) {
+    control(b, "edtAboutBill")->setText("JJ-NONE");
+}
+void noSettlement(BillEditor& b) {
+    control(b, "edtAboutBill")->clear();
+}
+void unknownAccountLine(BillEditor& b) {
+    CashLines* lines = static_cast<TfrmCashRemove&>(b).lines();
+    lines->addLine();
+    lines->model().setValue(0, "moveObjectCode", "99");
+    lines->model().setValue(0, "moveMoney", 5.0);
+}
+void knownAccountLine(BillEditor& b) {
+    CashLines* lines = static_cast<TfrmCashRemove&>(b).lines();
+    lines->takeAccount(0, "moveObjectCode", "02");
+    lines->model().setValue(0, "moveMoney", 5.0);
+}
+// The expense bill: paid for a customer without naming one, then named
+// without an account, then an account and a line.
+void oursForThem(BillEditor& b) {
+    control<QComboBox>(b, "cmbFYXZ")->setCurrentText("我方代付");
+    control<QComboBox>(b, "cmbXZDX")->setCurrentText("客户");
+}
+void namedWithoutAccount(BillEditor& b) {
+    control<QComboBox>(b, "cmbDXMC")->setCurrentText("供货商甲");
+    control<QComboBox>(b, "cmbBalanceKind")->setCurrentIndex(-1);
+}
+void accountAndExpenseLine(BillEditor& b) {
+    account(b);
+    PlainLines* lines = static_cast<TfrmFYBill&>(b).lines();
+    lines->addLine();
+    lines->model().setValue(0, "feiYongName", "运费");
+    lines->model().setValue(0, "feiYongMoney", 12.5);
+}
+
 using KindFn = const BillKindDescription& (*)();
 using WindowFn = BillEditor* (*)(TfrmData&);
 
@@ -179,6 +263,129 @@ QString typed(HeadField field) {
 
 Q_DECLARE_METATYPE(KindFn)
 Q_DECLARE_METATYPE(WindowFn)
+Q_DECLARE_METATYPE(Walk)
+
+namespace {
+// The key hints, as the kinds write them.
+const QString kFullHint = "F2-新增 F3-编辑 F4-删除 F5-结算 F6-保存 F7-取消 F8-前单 F9-后单 F10-打印 F12-关闭";
+const QString kSaveHint = "F2-新增 F3-编辑 F4-删除 F6-保存 F7-取消 F8-前单 F9-后单 F10-打印 F12-关闭";
+const QString kApproveHint = "F2-新增 F3-编辑 F4-删除 F6-批准 F7-取消 F8-前单 F9-后单 F10-打印 F12-关闭";
+
+// The goods kinds' walk: partner (when the kind names one), depot(s), a line.
+Walk tradingWalk(const QString& noPartner, const QString& noDepot, const QString& noLines) {
+    return {{nothing, noPartner}, {partner, noDepot}, {depot, noLines}, {goodsLine, {}}};
+}
+Walk countWalk() {
+    return {{nothing, "请选择盘点仓后再保存！"}, {depot, "请在单据中添加货品后保存！"}, {goodsLine, {}}};
+}
+}  // namespace
+
+// One row per bill kind (tDictBill id), everything expected written out.
+struct KindRow {
+    const char* name;
+    int kindId;
+    WindowFn window;
+    QString caption;  // tDictBill caption: the window's title
+    QString post;     // the post button's caption
+    QString keyHint;
+    int sign;  // of posted lines
+    QString headTable;
+    QString lineTable;
+    QString partnerKind;
+    int right;
+    Walk walk;
+    int lines;  // stored once the walk is through
+};
+
+void contractRows() {
+    QTest::addColumn<int>("kindId");
+    QTest::addColumn<WindowFn>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("post");
+    QTest::addColumn<QString>("keyHint");
+    QTest::addColumn<int>("sign");
+    QTest::addColumn<QString>("headTable");
+    QTest::addColumn<QString>("lineTable");
+    QTest::addColumn<QString>("partnerKind");
+    QTest::addColumn<int>("right");
+    QTest::addColumn<Walk>("walk");
+    QTest::addColumn<int>("lines");
+    const QString settleHint = "F2-开单 F3-编辑 F4-删除 F5-结算 F7-取消 F8-前单 F9-后单 F10-打印 F12-关闭";
+    const QList<KindRow> rows = {
+        {"进货单", 1, [](TfrmData& d) -> BillEditor* { return new TfrmStockBill(d); }, "进货单", "入库",
+         kFullHint, 1, "tBill", "tBillDetail", "provider", 2,
+         tradingWalk("请先选择供货商！", "请先选择仓库！", "请先在单据中添加货品！"), 1},
+        {"零售单", 2, [](TfrmData& d) -> BillEditor* { return new TfrmRetailBill(d); }, "零售单", "收款",
+         kSaveHint, -1, "tRetail", "tRetailDetail", "custom", 1,
+         tradingWalk("请选择客户后再保存！", "请选择仓库后再保存！", "请在单据中添加货品后保存！"), 1},
+        {"库存调整单", 3, [](TfrmData& d) -> BillEditor* { return new BillEditor(d, adjustmentKind()); },
+         "库存调整单", "确认", kSaveHint, 1, "tBill", "tBillDetail", "", 4, countWalk(), 1},
+        {"调拨单", 4, [](TfrmData& d) -> BillEditor* { return new BillEditor(d, transferKind()); }, "调拨单",
+         "保存", kSaveHint, -1, "tBill", "tBillDetail", "", 3,
+         Walk{{nothing, "请选择调出仓后再保存！"},
+              {depot, "请选择调入仓后再保存！"},
+              {toSameDepot, "请选择不同的调出仓和调入仓！"},
+              {toOtherDepot, "请在单据中添加货品后保存！"},
+              {goodsLine, {}}},
+         1},
+        {"进货订单", 5, [](TfrmData& d) -> BillEditor* { return new TfrmOrder(d, purchaseOrderKind()); },
+         "进货订单", "批准", kApproveHint, 0, "tBill", "tBillDetail", "provider", 2,
+         tradingWalk("请选择供货商后再保存！", "请选择仓库后再保存！", "请在单据中添加货品后保存！"), 1},
+        {"进货退货单", 6, [](TfrmData& d) -> BillEditor* { return new BillEditor(d, purchaseReturnKind()); },
+         "进货退货单", "出库", kSaveHint, -1, "tBill", "tBillDetail", "provider", 2,
+         tradingWalk("请选择供货商后再出库！", "请选择仓库后再出库！", "请在单据中添加货品后出库！"), 1},
+        {"零售退货单", 7, [](TfrmData& d) -> BillEditor* { return new BillEditor(d, retailReturnKind()); },
+         "零售退货单", "付款", kSaveHint, 1, "tRetail", "tRetailDetail", "custom", 1,
+         tradingWalk("请选择供货商后再保存！", "请选择仓库后再保存！", "请在单据中添加货品后保存！"), 1},
+        {"批发单", 8, [](TfrmData& d) -> BillEditor* { return new BillEditor(d, wholesaleBillKind()); },
+         "批发单", "出库", kFullHint, -1, "tBill", "tBillDetail", "custom", 13,
+         tradingWalk("请选择供货商后再出库！", "请选择仓库后再出库！", "请在单据中添加货品后出库！"), 1},
+        {"批发订单", 9, [](TfrmData& d) -> BillEditor* { return new TfrmOrder(d, wholesaleOrderKind()); },
+         "批发订单", "批准", kApproveHint, 0, "tBill", "tBillDetail", "custom", 13,
+         tradingWalk("请选择供货商后再保存！", "请选择仓库后再保存！", "请在单据中添加货品后保存！"), 1},
+        {"批发退货单", 10,
+         [](TfrmData& d) -> BillEditor* { return new BillEditor(d, wholesaleReturnKind()); }, "批发退货单",
+         "入库", kSaveHint, 1, "tBill", "tBillDetail", "custom", 13,
+         tradingWalk("请选择供货商后再入库！", "请选择仓库后再入库！", "请在单据中添加货品后入库！"), 1},
+        {"进货结算单", 11, [](TfrmData& d) -> BillEditor* { return new TfrmBalance(d, true); }, "进货结算单",
+         "结算", settleHint, 0, "tBalance", "tBalanceDetail", "provider", 14,
+         Walk{{nothing, "请选择供货商后再结算！"},
+              {partner, "请选择结算方式后再结算！"},
+              {account, "请在单据中添加记录后结算！"},
+              {advance, {}}},
+         0},
+        {"销货结算单", 12, [](TfrmData& d) -> BillEditor* { return new TfrmBalance(d, false); }, "销货结算单",
+         "结算", settleHint, 0, "tBalance", "tBalanceDetail", "custom", 14,
+         Walk{{nothing, "请选择客户后再保存！"},
+              {partner, "请选择结算方式后再结算！"},
+              {account, "请在单据中添加记录后保存！"},
+              {advance, {}}},
+         0},
+        {"现金银行调账单", 13, [](TfrmData& d) -> BillEditor* { return new TfrmCashRemove(d); },
+         "现金银行调账单", "保存", "F2-开单 F4-删除 F5-保存 F7-取消 F8-前单 F9-后单 F10-打印 F12-关闭", 0,
+         "tCashMove", "tCashMoveDetail", "", 14,
+         Walk{{unknownSettlement, "没有此关联单号，请重新输入关联单号！"},
+              {noSettlement, "请在单据中添加记录后保存！"},
+              {unknownAccountLine, "不存在此调整对象，请重新输入！"},
+              {knownAccountLine, {}}},
+         1},
+        {"库存盘点单", 14, [](TfrmData& d) -> BillEditor* { return new TfrmPandian(d); }, "库存盘点单",
+         "生成盈亏", "F2-新增 F3-编辑 F4-删除 F6-生成盈亏 F7-取消 F8-前单 F9-后单 F10-打印 F12-关闭", 0,
+         "tBill", "tBillDetail", "", 4, countWalk(), 1},
+        {"库存盈亏单", 15, [](TfrmData& d) -> BillEditor* { return new TfrmYingkui(d); }, "库存盈亏单",
+         "确认", "F2-新增 F3-编辑 F4-删除 F6-确认 F7-取消 F8-前单 F9-后单 F10-打印 F12-关闭", 0, "tYingKui",
+         "tYingKuiDetail", "", 4, countWalk(), 1},
+        {"费用单", 16, [](TfrmData& d) -> BillEditor* { return new TfrmFYBill(d); }, "费用单", "确认",
+         "F2-开单 F5-结算 F7-取消 F8-前单 F9-后单 F10-打印 F12-关闭", 0, "tFeiYong", "tFeiYongDetail", "", 14,
+         Walk{{oursForThem, "请选择对象名称后再确认！"},
+              {namedWithoutAccount, "请选择结算方式后再确认！"},
+              {accountAndExpenseLine, {}}},
+         1},
+    };
+    for (const KindRow& k : rows)
+        QTest::newRow(k.name) << k.kindId << k.window << k.caption << k.post << k.keyHint << k.sign
+                              << k.headTable << k.lineTable << k.partnerKind << k.right << k.walk << k.lines;
+}
 
 // One row per bill kind: the kind, its window, the money of a line 2 × 10
 // at discount 0.5, the kind's first refusal.
@@ -524,6 +731,103 @@ private slots:
         for (const char* off : {"btnEdit", "btnDelete", "btnPost"}) QVERIFY2(!bill->button(off)->isEnabled(), off);
         for (const ToolAction& a : k.actions)
             if (a.role == BillAction::Extra) QVERIFY(bill->button(a.objectName)->isEnabled());
+    }
+
+    void contract_data() { contractRows(); }
+
+    // Each kind as written in its row: the registry's spec, the window's
+    // captions, the right that governs it, its refusals in order (each
+    // walked through the window), the tables its draft lands in and the
+    // sign its posted goods lines take.
+    void contract() {
+        QFETCH(int, kindId);
+        QFETCH(WindowFn, window);
+        QFETCH(QString, caption);
+        QFETCH(QString, post);
+        QFETCH(QString, keyHint);
+        QFETCH(int, sign);
+        QFETCH(QString, headTable);
+        QFETCH(QString, lineTable);
+        QFETCH(QString, partnerKind);
+        QFETCH(int, right);
+        QFETCH(Walk, walk);
+        QFETCH(int, lines);
+        TestEnv env;
+        Database& db = env.db();
+        Fixtures::addColor(db, "01", "红");
+        Fixtures::addSize(db, "S", "S", 1, 1);
+        Fixtures::addDepot(db, "D1", "总仓");
+        Fixtures::addDepot(db, "D2", "分店");
+        Fixtures::addPartner(db, "provider", "P1", "供货商甲");
+        Fixtures::addPartner(db, "custom", "C1", "供货商甲");
+        Fixtures::addGoods(db, "A1", "衬衫", {"01"}, {"S"}, 10, 20);
+        db.exec("INSERT INTO Dict_bank (bankCode, bankName) VALUES ('01', '现金'), ('02', '银行')");
+        const QDate today = QDate::currentDate();
+        CashStore(db).writeMovement("期初", "现金", 1000, today, {}, today);
+        env.data().session().operatorName = "王店长";
+
+        const BillKindSpec& spec = KindRegistry::spec(kindId);
+        QCOMPARE(spec.storage.postedSign, sign);
+        QCOMPARE(spec.storage.headTable, headTable);
+        QCOMPARE(spec.storage.lineTable, lineTable);
+        QCOMPARE(spec.partnerKind, partnerKind);
+        QCOMPARE(spec.right, right);
+        QCOMPARE(db.scalar("SELECT caption FROM tDictBill WHERE id = ?", {kindId}).toString(), caption);
+
+        std::unique_ptr<BillEditor> bill(window(env.data()));
+        QCOMPARE(bill->kind().storage.kindId, kindId);
+        QCOMPARE(bill->kind().storage.headTable, headTable);
+        QCOMPARE(bill->windowTitle(), caption);
+        QCOMPARE(control<QLabel>(*bill, "lbl9")->text(), caption);
+        QCOMPARE(bill->button("btnPost")->text(), post);
+        QCOMPARE(control<QLabel>(*bill, "lblKeyHint")->text(), keyHint);
+
+        // Without the kind's right nothing is stored, whatever the bill holds.
+        bill->newBill();
+        const QString code = bill->billCode();
+        env.data().session().rights[right] = false;
+        {
+            MessageRecorder messages;
+            bill->saveDraft();
+            QCOMPARE(messages.take().text, QStringLiteral("您没有使用此功能的权限！"));
+        }
+        env.data().session().rights[right] = true;
+
+        // The refusals in order, each cured by the next step.
+        for (const Step& step : std::as_const(walk)) {
+            step.act(*bill);
+            MessageRecorder messages;
+            bill->saveDraft();
+            if (step.refusal.isEmpty()) {
+                QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(" / ")));
+                QCOMPARE(bill->mode(), BillEditor::Mode::Browse);
+            } else {
+                QCOMPARE(messages.take().text, step.refusal);
+                QCOMPARE(bill->mode(), BillEditor::Mode::New);
+                QCOMPARE(
+                    db.scalar("SELECT count(*) FROM " + headTable + " WHERE billCode = ?", {code}).toInt(),
+                    0);
+            }
+        }
+
+        // The draft in the kind's tables; posted, its goods lines take the kind's sign.
+        QCOMPARE(bill->billCode(), code);
+        QCOMPARE(db.scalar("SELECT isDraft FROM " + headTable + " WHERE billCode = ?", {code}).toInt(), 1);
+        const QString lineCode = spec.storage.lineColumn(LineField::BillCode);
+        QCOMPARE(
+            db.scalar("SELECT count(*) FROM " + lineTable + " WHERE " + lineCode + " = ?", {code}).toInt(),
+            lines);
+        const QString signColumn = spec.storage.lineColumn(LineField::Sign);
+        if (signColumn.isEmpty())
+            return;  // lines that keep no sign (not goods, or the profit-and-loss lines)
+        QCOMPARE(
+            db.scalar("SELECT " + signColumn + " FROM " + lineTable + " WHERE billCode = ?", {code}).toInt(),
+            0);
+        bill->post();
+        QCOMPARE(db.scalar("SELECT isDraft FROM " + headTable + " WHERE billCode = ?", {code}).toInt(), 0);
+        QCOMPARE(
+            db.scalar("SELECT " + signColumn + " FROM " + lineTable + " WHERE billCode = ?", {code}).toInt(),
+            sign);
     }
 
     // The shell with a lines panel that is not goods: the factory's panel,
