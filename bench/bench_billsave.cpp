@@ -1,4 +1,5 @@
-// Saving and posting a 500-line bill on the synthetic shop of about `lines`
+// Saving and posting a 500-line bill through the bill service (its checks of
+// partner, depot, goods, colour, size and values included) on the synthetic shop of about `lines`
 // bill lines (default 1,000,000), its bill table holding at least 100,000
 // bills (drafts are added to a smaller shop until it does): a purchase dated
 // today, a purchase and a wholesale bill dated a month back (bar 50 ms), a
@@ -19,8 +20,8 @@
 #include "app/LotLedger.h"
 #include "app/Transaction.h"
 #include "schema/BillKinds.h"
-#include "engine/BillStorages.h"
-#include "engine/BillStore.h"
+#include "app/Session.h"
+#include "engine/BillService.h"
 
 namespace {
 
@@ -87,32 +88,45 @@ int main(int argc, char** argv) {
         for (int i = 0; i < variants.rowCount() && spread.size() < 500; i += step) spread << line(i);
     }
     const QDate today = QDate::currentDate(), monthBack = today.addMonths(-1);
+    const QString supplier = db.scalar("SELECT providerName FROM tProvider ORDER BY id LIMIT 1").toString();
+    const QString customer = db.scalar("SELECT customName FROM tCustom ORDER BY id LIMIT 1").toString();
     int n = 0;
     auto head = [&](const QDate& date) {
         BillHead h;
         h.code = QString("BENCH-%1").arg(++n);
-        h.partner = "供货商";
+        h.partner = supplier;
         h.depot = "总仓";
         h.date = date;
         h.maker = "Admin";
         return h;
     };
-    BillStore purchase(db, BillStorages::goodsBill(BillKindId::Purchase));
-    BillStore wholesale(db, BillStorages::goodsBill(BillKindId::Wholesale));
+    Session admin;
+    admin.rights.fill(true);
+    BillService service(db, admin, today);
+    const BillKindSpec& purchase = KindRegistry::spec(BillKindId::Purchase);
+    const BillKindSpec& wholesale = KindRegistry::spec(BillKindId::Wholesale);
+    bool stored = true;
+    auto save = [&](const BillKindSpec& kind, BillHead h, const QList<BillLine>& billLines, bool draft) {
+        if (kind.partnerKind == "custom") h.partner = customer;
+        const BillOutcome out = service.save(kind, BillDraft{h, billLines, {}}, draft, false);
+        if (!out.stored()) {
+            std::printf("FAILED: not stored (%s)\n", out.refusal ? qPrintable(out.refusal->message) : "a question");
+            stored = false;
+        }
+        return h;
+    };
     auto bench = [&](const char* title, const QList<BillLine>& billLines) {
         std::printf("%s (%d lines):\n", title, int(billLines.size()));
         printSpread("purchase dated today, saved and posted",
-                    spreadMs([&] { purchase.save(head(today), billLines, false, false); }), baseline);
+                    spreadMs([&] { save(purchase, head(today), billLines, false); }), baseline);
         printSpread("purchase dated a month back",
-                    spreadMs([&] { purchase.save(head(monthBack), billLines, false, false); }), baseline,
-                    "(bar 50 ms)");
+                    spreadMs([&] { save(purchase, head(monthBack), billLines, false); }), baseline, "(bar 50 ms)");
         printSpread("wholesale dated a month back",
-                    spreadMs([&] { wholesale.save(head(monthBack), billLines, false, false); }), baseline,
+                    spreadMs([&] { save(wholesale, head(monthBack), billLines, false); }), baseline,
                     "(bar 50 ms)");
         printSpread("draft a month back, then posted", spreadMs([&] {
-                        const BillHead h = head(monthBack);
-                        purchase.save(h, billLines, true, false);
-                        purchase.post(h.code);
+                        const BillHead h = save(purchase, head(monthBack), billLines, true);
+                        service.post(purchase, BillDraft{h, billLines, {}});
                     }),
                     baseline);
     };
@@ -120,7 +134,7 @@ int main(int argc, char** argv) {
     bench("a bill of variants spread over the catalogue", spread);
 
     // What the bills left must be what the lines give.
-    bool ok = true;
+    bool ok = stored;
     FifoSummary kept(true, true), counted(true, true);
     LotLedger::stockSummary(db, {}, kept);
     buildFifoStock(db, {}, &counted);

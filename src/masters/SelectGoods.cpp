@@ -1,5 +1,7 @@
 #include "SelectGoods.h"
 
+#include "engine/ValueRules.h"
+
 #include "GoodsCatalogue.h"
 
 #include <QFormLayout>
@@ -193,6 +195,18 @@ void TfrmSelectGoods::confirm() {
         accept();
         return;
     }
+    // The quantity, price and discount meet the rules every entry path meets.
+    for (const auto& [field, refusal] :
+         {std::pair{"edtNumber", ValueRules::quantityRefusal(entry("edtNumber")->text(),
+                                                             m_data.session().quantityDecimals)},
+          std::pair{"edtPrice", ValueRules::priceRefusal(entry("edtPrice")->text())},
+          std::pair{"edtDiscount", ValueRules::discountRefusal(entry("edtDiscount")->text())}})
+        if (!refusal.isEmpty()) {
+            MessageService::information(this, refusal, QStringLiteral("提示"));
+            entry(field)->setFocus();
+            entry(field)->selectAll();
+            return;
+        }
     emit picked(currentPick());
     if (m_mode.closes) accept();
 }

@@ -244,7 +244,8 @@ private slots:
     }
 
     // A quantity is refused or taken alike whichever way it is entered:
-    // typed into the grid's cell or beside a scanned barcode.
+    // typed into the grid's cell, beside a scanned barcode or in the goods
+    // picker (the colour × size entry takes whole numbers by its cells).
     void quantityByEntryPath_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("typed");
@@ -258,7 +259,7 @@ private slots:
                       {"1e3", "“数量”不是有效的数字，请重新输入！"},
                       {"0", ""},
                       {"3", ""}};
-        for (const char* path : {"grid", "barcode"})
+        for (const char* path : {"grid", "barcode", "picker"})
             for (const auto& v : values)
                 QTest::addRow("%s %s", path, v.typed) << path << v.typed << QString::fromUtf8(v.message);
     }
@@ -277,11 +278,25 @@ private slots:
             const bool refused = panel->grid()->takeEdit(0, panel->grid()->columnOf("number"), typed);
             QCOMPARE(refused, !message.isEmpty());
             if (!refused) lines.model().setValue(0, "number", typed.toDouble());
-        } else {
+        } else if (path == "barcode") {
             panel->scan("6902", typed);
+        } else {
+            ModalDriver<TfrmSelectGoods> picker([&](TfrmSelectGoods* p) {
+                p->search()->grid()->setCurrentSourceRow(0);
+                p->recompute();
+                p->findChild<QLineEdit*>("edtNumber")->setText(typed);
+                p->confirm();
+                return int(QDialog::Rejected);
+            });
+            panel->pickGoods();
         }
         if (!message.isEmpty()) QCOMPARE(messages.take().text, message);
         QVERIFY(messages.texts().isEmpty());
+        if (path == "picker") {
+            // A refused pick adds nothing; a taken one its line.
+            QCOMPARE(lines.count(), message.isEmpty() ? 2 : 1);
+            return;
+        }
         const double expected = message.isEmpty() ? (path == "grid" ? typed.toDouble() : 2 + typed.toDouble()) : 2;
         QCOMPARE(lines.model().value(0, "number").toDouble(), expected);
     }
