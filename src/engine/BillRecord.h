@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "Money.h"
+
 // A bill head as the bill windows hold it, whatever table stores it.
 struct BillHead {
     QString code;
@@ -30,7 +32,7 @@ struct BillLine {
     QString sizeName;
     double number = 0;
     double discount = 1;
-    double price = 0;
-    double money = 0;
+    Money price;  // exact; rounded to the shop's decimals when written
+    Money money;
     QVariantMap extra;  // a kind's own line columns by name (retail: mlqje, ml)
 };

@@ -75,7 +75,7 @@ std::optional<Refusal> BillService::lineValueRefusal(const BillKindSpec& kind, c
         if (!message.isEmpty()) return Refusal{message, row, kind.countedColumn};
     }
     if (!s.lineColumn(LineField::Price).isEmpty()) {
-        message = ValueRules::priceRefusal(Money(l.price));
+        message = ValueRules::priceRefusal(l.price);
         if (!message.isEmpty()) return Refusal{message, row, "price"};
     }
     if (!s.lineColumn(LineField::Discount).isEmpty()) {
@@ -239,8 +239,8 @@ void BillService::normalise(const BillKindSpec& kind, BillDraft& draft) const {
     for (BillLine& l : draft.lines) {
         if (goods) {
             l.number = roundedQuantity(l.number, m_decimals.quantity);
-            l.price = Money(l.price).rounded(m_decimals.price).toDouble();
-            l.money = Money(l.money).rounded(m_decimals.money).toDouble();
+            l.price = l.price.rounded(m_decimals.price);
+            l.money = l.money.rounded(m_decimals.money);
             l.discount = Money(l.discount).toDouble();
         }
         roundExtras(l.extra);

@@ -150,8 +150,8 @@ void BillStore::insertLines(const QString& code, const QList<BillLine>& lines, b
                 case LineField::Size: values << size(l.sizeName); break;
                 case LineField::Number: values << l.number; break;
                 case LineField::Discount: values << l.discount; break;
-                case LineField::Price: values << l.price; break;
-                case LineField::Money: values << l.money; break;
+                case LineField::Price: values << l.price.toVariant(); break;
+                case LineField::Money: values << l.money.toVariant(); break;
                 case LineField::Sign: values << sign; break;
                 case LineField::Extra: values << l.extra.value(c.column, 0); break;
             }

@@ -261,11 +261,11 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
         return h;
     };
     auto amounts = [](BillHead& h, const QList<BillLine>& lines, double paidShare) {
-        double total = 0;
+        Money total;
         for (const BillLine& l : lines) total += l.money;
-        h.totalMoney = total;
+        h.totalMoney = total.toDouble();
         h.rebateMoney = 0;
-        h.payMoney = std::round(total * paidShare);
+        h.payMoney = std::round(total.toDouble() * paidShare);
     };
 
     int written = 0;
@@ -418,16 +418,16 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
                 h.depot = depots[depot];
                 h.date = date;
                 QList<BillLine> lines;
-                double total = 0;
+                Money total;
                 const int pieces = qMin(int(inStock.size()), 1 + pick(3));
                 for (int i = 0; i < pieces; ++i) {
                     const int v = inStock[i];
                     lines << line(variants[v], 1, goods[variants[v].goods].sell);
-                    lines.last().extra = {{"mlqje", lines.last().money}, {"ml", 0}};
+                    lines.last().extra = {{"mlqje", lines.last().money.toDouble()}, {"ml", 0}};
                     stock[depot][v] -= 1;
                     total += lines.last().money;
                 }
-                h.totalMoney = total;
+                h.totalMoney = total.toDouble();
                 retail.save(h, lines, false, false, date);
                 today += pieces;
                 written += pieces;

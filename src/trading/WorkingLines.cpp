@@ -71,7 +71,7 @@ int WorkingLines::append(const BillLine& line, const QString& goodsName) {
     for (const LineColumn& c : m_kind.storage.lines)
         if (c.field == LineField::Extra) set(c.column.toUtf8().constData(), 0);
     set(quantityColumn().toUtf8().constData(), line.number);
-    set("price", line.price);
+    set("price", line.price.toVariant());
     set("discount", line.discount);
     for (auto it = line.extra.begin(); it != line.extra.end(); ++it) set(it.key().toUtf8().constData(), it.value());
     // The empty line a new bill opens with (or Down opened) takes the first goods entered.
@@ -105,7 +105,7 @@ void WorkingLines::replaceGoods(int row, const BillLine& line, const QString& go
     m_updating = true;
     m_model.setValue(row, "goodsCode", line.goodsCode);
     m_model.setValue(row, "goodsName", goodsName);
-    m_model.setValue(row, "price", line.price);
+    m_model.setValue(row, "price", line.price.toVariant());
     m_model.setValue(row, "discount", line.discount);
     m_model.setValue(row, quantityColumn(), line.number);
     m_updating = false;
