@@ -56,16 +56,15 @@ bool readNumberField(QWidget* parent, QLineEdit* field, const QString& caption, 
         value = QVariant();
         return true;
     }
-    bool ok = false;
-    const double number = text.toDouble(&ok);
-    if (!ok) {
-        MessageService::information(parent, QStringLiteral("“%1”不是有效的数字，请重新输入！").arg(caption),
-                                    QStringLiteral("提示"));
+    // Plain decimal text only, as the bill service reads it ("1e3" is no amount).
+    const std::optional<double> number = ValueRules::parseNumber(text);
+    if (!number) {
+        MessageService::information(parent, ValueRules::notANumber(caption), QStringLiteral("提示"));
         field->setFocus();
         field->selectAll();
         return false;
     }
-    value = number;
+    value = *number;
     return true;
 }
 

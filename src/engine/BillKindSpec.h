@@ -52,6 +52,10 @@ struct BillKindSpec {
     bool postsDraftUnchecked = false;
     // The operator right that governs the kind's bills (0: none).
     int right = 0;
+    // The amount paid on the bill and the amount it asks, as the refusals
+    // name them ("已付金额", "付款总额"); empty: the kind keeps no amount paid.
+    QString paidCaption;
+    QString payableCaption;
     // Settlements: the amount paid out of an account (extra balanceMoney)
     // beyond its balance is asked about first.
     bool asksAccountBalance = false;

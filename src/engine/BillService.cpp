@@ -82,12 +82,22 @@ std::optional<Refusal> BillService::lineValueRefusal(const BillKindSpec& kind, c
         message = ValueRules::discountRefusal(l.discount);
         if (!message.isEmpty()) return Refusal{message, row, "discount"};
     }
+    if (l.extra.contains("ml")) {
+        const Money before = l.price.times(l.number, l.discount, m_decimals.money);
+        message = ValueRules::roundingOffRefusal(Money(l.extra.value("ml").toDouble()), before);
+        if (!message.isEmpty()) return Refusal{message, row, "ml"};
+    }
     return std::nullopt;
 }
 
 BillOutcome BillService::check(const BillKindSpec& kind, BillDraft& draft, const Answers& answers) {
     if (!mayUse(kind)) return refused(headRefusal(noRightMessage()));
     CatalogueLookups lookups(m_db);
+    if (kind.hasGoodsLines()) {
+        QStringList goods;
+        for (const BillLine& l : draft.lines) goods << l.goodsCode;
+        lookups.prefetch(goods);
+    }
     const BillHead& head = draft.head;
     QList<BillLine>& lines = draft.lines;
     BillOutcome out;
@@ -224,7 +234,29 @@ BillOutcome BillService::check(const BillKindSpec& kind, BillDraft& draft, const
     for (QVariant* amount : {&draft.head.totalMoney, &draft.head.payMoney, &draft.head.rebateMoney})
         if (!roundAmount(*amount, m_decimals.money))
             return refused(headRefusal(ValueRules::notANumber(QStringLiteral("金额"))));
+    if (std::optional<Refusal> r = amountsRefusal(kind, draft)) return refused(*r);
     return out;
+}
+
+std::optional<Refusal> BillService::amountsRefusal(const BillKindSpec& kind, BillDraft& draft) const {
+    const BillStorage& s = kind.storage;
+    if (!kind.hasGoodsLines() || s.headColumn(HeadField::Rebate).isEmpty()) return std::nullopt;
+    // What the bill asks is its lines less the rebate, both as kept.
+    Money lines;
+    for (const BillLine& l : draft.lines) lines += l.money.rounded(m_decimals.money);
+    const Money rebate = Money::fromVariant(draft.head.rebateMoney).value_or(Money());
+    if (rebate > lines && rebate > Money())
+        return Refusal{QStringLiteral("“折让金额”不能大于货品总额，请重新输入！"), -1, "rebate"};
+    const Money total = lines - rebate;
+    draft.head.totalMoney = total.toDouble();
+    if (kind.paidCaption.isEmpty() || s.headColumn(HeadField::Paid).isEmpty()) return std::nullopt;
+    const std::optional<Money> paid = Money::fromVariant(draft.head.payMoney);
+    if (paid && paid->isNegative())
+        return Refusal{QStringLiteral("“%1”不能为负数，请重新输入！").arg(kind.paidCaption), -1, "paid"};
+    if (paid && *paid > total && *paid > Money())
+        return Refusal{QStringLiteral("“%1”不能大于“%2”，请重新输入！").arg(kind.paidCaption, kind.payableCaption), -1,
+                       "paid"};
+    return std::nullopt;
 }
 
 void BillService::normalise(const BillKindSpec& kind, BillDraft& draft) const {

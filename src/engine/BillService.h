@@ -95,6 +95,10 @@ public:
 
 private:
     bool mayUse(const BillKindSpec& kind) const;
+    // A goods bill's amounts: the rebate within the lines' total, what it
+    // asks (its total) is the lines less the rebate, the amount paid from
+    // nothing up to that.
+    std::optional<Refusal> amountsRefusal(const BillKindSpec& kind, BillDraft& draft) const;
     // Money and quantities rounded as the shop keeps them.
     void normalise(const BillKindSpec& kind, BillDraft& draft) const;
 

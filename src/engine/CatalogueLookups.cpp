@@ -1,5 +1,7 @@
 #include "CatalogueLookups.h"
 
+#include <QSet>
+
 #include "app/Database.h"
 
 namespace {
@@ -10,6 +12,42 @@ QStringList column(Database& db, const char* sql, const QString& value) {
     return out;
 }
 }  // namespace
+
+void CatalogueLookups::prefetch(const QStringList& goodsCodes) {
+    QStringList wanted;
+    for (const QString& code : goodsCodes)
+        if (!code.isEmpty() && !m_goods.contains(code) && !wanted.contains(code)) wanted << code;
+    // Within the engine's limit of bound values per statement.
+    constexpr int kChunk = 400;
+    for (int from = 0; from < wanted.size(); from += kChunk) {
+        const QStringList chunk = wanted.mid(from, kChunk);
+        QVariantList values;
+        for (const QString& c : chunk) values << c;
+        // Codes compare without regard to case, as the catalogue's columns do.
+        QSet<QString> found;
+        QHash<QString, QStringList> colours, sizes;
+        const QString marks = QString("?, ").repeated(chunk.size()).chopped(2);
+        Statement goods = m_db.prepare("SELECT goodsCode FROM tGoods WHERE goodsCode IN (" + marks + ")");
+        goods.bind(values);
+        while (goods.next()) found.insert(goods.value(0).toString().toLower());
+        Statement colourRows = m_db.prepare(
+            "SELECT g.goodsCode, c.colorName FROM tGoodsColor g JOIN Dict_color c ON c.colorCode = g.colorCode"
+            " WHERE g.goodsCode IN (" + marks + ")");
+        colourRows.bind(values);
+        while (colourRows.next()) colours[colourRows.value(0).toString().toLower()] << colourRows.value(1).toString();
+        Statement sizeRows = m_db.prepare(
+            "SELECT g.goodsCode, s.sizeName FROM tGoodsSize g JOIN Dict_size s ON s.sizeCode = g.sizeCode"
+            " WHERE g.goodsCode IN (" + marks + ")");
+        sizeRows.bind(values);
+        while (sizeRows.next()) sizes[sizeRows.value(0).toString().toLower()] << sizeRows.value(1).toString();
+        for (const QString& c : chunk) {
+            const QString key = c.toLower();
+            m_goods.insert(c, found.contains(key));
+            m_colours.insert(c, colours.value(key));
+            m_sizes.insert(c, sizes.value(key));
+        }
+    }
+}
 
 bool CatalogueLookups::goodsExists(const QString& goodsCode) {
     auto it = m_goods.constFind(goodsCode);
@@ -29,24 +67,25 @@ bool CatalogueLookups::depotExists(const QString& name) {
     return !m_db.scalar("SELECT 1 FROM tDepot WHERE depotName = ? LIMIT 1", {name}).isNull();
 }
 
-const QStringList& CatalogueLookups::colours(const QString& goodsCode) {
-    auto it = m_colours.constFind(goodsCode);
-    if (it == m_colours.constEnd())
-        it = m_colours.insert(goodsCode, column(m_db,
-                                                "SELECT colorName FROM Dict_color WHERE colorCode IN"
-                                                " (SELECT colorCode FROM tGoodsColor WHERE goodsCode = ?)",
-                                                goodsCode));
+const QStringList& CatalogueLookups::cached(QHash<QString, QStringList>& cache, const char* sql,
+                                            const QString& goodsCode) {
+    auto it = cache.constFind(goodsCode);
+    if (it == cache.constEnd()) it = cache.insert(goodsCode, column(m_db, sql, goodsCode));
     return *it;
 }
 
+const QStringList& CatalogueLookups::colours(const QString& goodsCode) {
+    return cached(m_colours,
+                  "SELECT colorName FROM Dict_color WHERE colorCode IN"
+                  " (SELECT colorCode FROM tGoodsColor WHERE goodsCode = ?)",
+                  goodsCode);
+}
+
 const QStringList& CatalogueLookups::sizes(const QString& goodsCode) {
-    auto it = m_sizes.constFind(goodsCode);
-    if (it == m_sizes.constEnd())
-        it = m_sizes.insert(goodsCode, column(m_db,
-                                              "SELECT sizeName FROM Dict_size WHERE sizeCode IN"
-                                              " (SELECT sizeCode FROM tGoodsSize WHERE goodsCode = ?)",
-                                              goodsCode));
-    return *it;
+    return cached(m_sizes,
+                  "SELECT sizeName FROM Dict_size WHERE sizeCode IN"
+                  " (SELECT sizeCode FROM tGoodsSize WHERE goodsCode = ?)",
+                  goodsCode);
 }
 
 QString CatalogueLookups::storedKindText(const QString& code) {

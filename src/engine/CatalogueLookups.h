@@ -12,6 +12,10 @@ class Database;
 class CatalogueLookups {
 public:
     explicit CatalogueLookups(Database& db) : m_db(db) {}
+    // Reads, in a few statements, whether these goods exist and the colours
+    // and sizes they come in (a bill of 500 lines over 500 goods codes must
+    // not cost 1,500 statements).
+    void prefetch(const QStringList& goodsCodes);
     bool goodsExists(const QString& goodsCode);
     // side: "provider" or "custom".
     bool partnerExists(const QString& side, const QString& name);
@@ -29,6 +33,8 @@ public:
     QString storedKindText(const QString& code);
 
 private:
+    const QStringList& cached(QHash<QString, QStringList>& cache, const char* sql, const QString& goodsCode);
+
     Database& m_db;
     QHash<QString, bool> m_goods;
     QHash<QString, QStringList> m_colours, m_sizes;

@@ -83,6 +83,14 @@ QHash<int, BillKindSpec> buildAll() {
                              QStringLiteral("请选择仓库后再出库！"), QStringLiteral("请在单据中添加货品后出库！"));
     all[WholesaleReturn] = trading(WholesaleReturn, custom, Right::Wholesale, QStringLiteral("请选择供货商后再入库！"),
                                    QStringLiteral("请选择仓库后再入库！"), QStringLiteral("请在单据中添加货品后入库！"));
+    for (int id : {int(Purchase), int(WholesaleReturn)}) {
+        all[id].paidCaption = QStringLiteral("已付金额");
+        all[id].payableCaption = QStringLiteral("付款总额");
+    }
+    for (int id : {int(PurchaseReturn), int(Wholesale)}) {
+        all[id].paidCaption = QStringLiteral("已收金额");
+        all[id].payableCaption = QStringLiteral("收款总额");
+    }
     for (int id : {int(PurchaseOrder), int(WholesaleOrder)})
         all[id] = trading(id, id == WholesaleOrder ? custom : provider,
                           id == WholesaleOrder ? Right::Wholesale : Right::Purchase,

@@ -69,6 +69,12 @@ QString discountRefusal(double discount) {
     return {};
 }
 
+QString roundingOffRefusal(Money off, Money before) {
+    if (off.isNegative()) return QStringLiteral("抹零金额不能为负数，请重新输入！");
+    if (off > before) return QStringLiteral("抹零金额不能大于折后金额，请重新输入！");
+    return {};
+}
+
 QString moneyRefusal(const QString& typed, const QString& caption) {
     return Money::parse(typed) ? QString() : notANumber(caption);
 }

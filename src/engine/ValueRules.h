@@ -40,6 +40,10 @@ QString discountRefusal(double discount);
 // field's own business).
 QString moneyRefusal(const QString& typed, const QString& caption);
 
+// The rounding-off of a retail line (抹零): not negative, not beyond the
+// line's amount before it.
+QString roundingOffRefusal(Money off, Money before);
+
 // The refusal of text that is no number in a field named `caption`.
 QString notANumber(const QString& caption);
 

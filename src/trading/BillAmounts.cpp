@@ -1,5 +1,7 @@
 #include "BillAmounts.h"
 
+#include "engine/Money.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,10 +69,13 @@ void BillAmounts::follow(double linesTotal) {
     if (!m_editing) return;
     if (QLineEdit* goods = field(AmountDef::Role::GoodsTotal)) goods->setText(money(linesTotal));
     if (QLineEdit* payable = field(AmountDef::Role::Payable)) {
-        bool ok = false;
+        // Lines less the rebate, each as the file keeps them (to the shop's
+        // money decimals): what the bill will store as its total.
+        const int decimals = m_data.session().moneyDecimals;
         const QLineEdit* rebateField = field(AmountDef::Role::Rebate);
-        const double rebate = rebateField ? rebateField->text().trimmed().toDouble(&ok) : 0;
-        payable->setText(money(ok ? linesTotal - rebate : linesTotal));
+        const std::optional<Money> rebate = rebateField ? Money::parse(rebateField->text()) : std::nullopt;
+        const Money lines = Money(linesTotal).rounded(decimals);
+        payable->setText(money((rebate ? lines - rebate->rounded(decimals) : lines).toDouble()));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "ColorSizePanel.h"
 
+#include "engine/ValueRules.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,12 +62,7 @@ ColorSizePanel::ColorSizePanel(TfrmData& data, const GoodsLinesDef& kind, std::f
             [this](const QString& text) { emit goodsCodeChanged(text.trimmed()); });
     connect(m_quantity, &QLineEdit::textChanged, this, [this] { recompute(false); });
     connect(m_price, &QLineEdit::textChanged, this, [this] { recompute(true); });
-    connect(m_discount, &QLineEdit::textChanged, this, [this] {
-        // A discount is a factor of at most 1.
-        bool ok = false;
-        if (m_discount->text().toDouble(&ok) > 1 && ok) m_discount->setText("1");
-        recompute(true);
-    });
+    connect(m_discount, &QLineEdit::textChanged, this, [this] { recompute(true); });
     connect(ok, &QPushButton::clicked, this, &ColorSizePanel::confirm);
 }
 
@@ -135,6 +132,17 @@ void ColorSizePanel::confirm() {
         MessageService::warning(this, QStringLiteral("请先选择一个货品再保存！"), QString(" "));
         return;
     }
+    // Price and discount meet the rules every entry path meets (a discount
+    // over 1 is refused with the rule's message, as in the grid).
+    for (QLineEdit* f : {m_price, m_discount}) {
+        const QString refusal = f == m_price ? ValueRules::priceRefusal(f->text().trimmed().isEmpty() ? "0" : f->text())
+                                             : ValueRules::discountRefusal(f->text());
+        if (refusal.isEmpty()) continue;
+        MessageService::information(this, refusal, QStringLiteral("提示"));
+        f->setFocus();
+        f->selectAll();
+        return;
+    }
     const QString name = GoodsCatalogue(m_data.conn()).item(code).name;
     const double price = m_price->text().toDouble();
     const double discount = m_discount->text().trimmed().isEmpty() ? 1 : m_discount->text().toDouble();
@@ -146,7 +154,7 @@ void ColorSizePanel::confirm() {
                           double(q.quantity),
                           discount,
                           price,
-                          discount * q.quantity * price};
+                          Money(price).times(q.quantity, discount, m_data.session().moneyDecimals)};
     emit linesReady(lines, name);
     // The quantities went into the bill: a second OK adds nothing again.
     setQuantities({}, 0);

@@ -62,7 +62,7 @@ GoodsLinesPanel::GoodsLinesPanel(TfrmData& data, const BillKindDescription& kind
     m_grid->setEditHandler([this](int row, const QString& field, const QVariant& typed) {
         if (!m_editing || row < 0) return false;
         if (field.compare("goodsCode", Qt::CaseInsensitive) == 0) return retypeGoods(row, typed.toString());
-        return refuseValue(field, typed.toString());
+        return refuseValue(row, field, typed.toString());
     });
     // The colour and size lists are those of the line being edited.
     connect(m_grid->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -274,7 +274,7 @@ bool GoodsLinesPanel::refuseQuantity(const QString& typed) {
     return true;
 }
 
-bool GoodsLinesPanel::refuseValue(const QString& field, const QString& typed) {
+bool GoodsLinesPanel::refuseValue(int row, const QString& field, const QString& typed) {
     QString message;
     if (field.compare(m_lines.quantityColumn(), Qt::CaseInsensitive) == 0)
         return refuseQuantity(typed);
@@ -282,8 +282,12 @@ bool GoodsLinesPanel::refuseValue(const QString& field, const QString& typed) {
         message = ValueRules::priceRefusal(typed);
     else if (field.compare("discount", Qt::CaseInsensitive) == 0)
         message = ValueRules::discountRefusal(typed);
-    else if (field.compare("ml", Qt::CaseInsensitive) == 0)
+    else if (field.compare("ml", Qt::CaseInsensitive) == 0) {
         message = ValueRules::moneyRefusal(typed, QStringLiteral("抹零"));
+        if (message.isEmpty())
+            message = ValueRules::roundingOffRefusal(*Money::parse(typed),
+                                                     Money(m_lines.model().value(row, "mlqje").toDouble()));
+    }
     if (message.isEmpty()) return false;
     MessageService::information(this, message, kTip);
     return true;

@@ -76,7 +76,7 @@ private:
     bool refuseQuantity(const QString& typed);
     // A typed cell value against its rule (quantity, price, discount, 抹零);
     // true when refused (the message shown).
-    bool refuseValue(const QString& field, const QString& typed);
+    bool refuseValue(int row, const QString& field, const QString& typed);
 
     TfrmData& m_data;
     const BillKindDescription& m_kind;

@@ -131,6 +131,21 @@ private slots:
         QTest::newRow("purchase: paid is no number")
             << int(Purchase) << Change([](BillDraft& d) { d.head.payMoney = "12a"; })
             << "“金额”不是有效的数字，请重新输入！" << -1;
+        QTest::newRow("purchase: paid more than asked")
+            << int(Purchase) << Change([](BillDraft& d) { d.head.payMoney = "20.01"; })
+            << "“已付金额”不能大于“付款总额”，请重新输入！" << -1;
+        QTest::newRow("wholesale: a negative amount received")
+            << int(Wholesale) << Change([](BillDraft& d) { d.head.payMoney = -5; })
+            << "“已收金额”不能为负数，请重新输入！" << -1;
+        QTest::newRow("purchase: a rebate beyond the goods")
+            << int(Purchase) << Change([](BillDraft& d) { d.head.rebateMoney = "20.5"; })
+            << "“折让金额”不能大于货品总额，请重新输入！" << -1;
+        QTest::newRow("retail: rounding off more than the line")
+            << int(Retail) << first([](BillLine& l) {
+                   l.extra["ml"] = 25.0;
+                   l.money = -5;
+               })
+            << "抹零金额不能大于折后金额，请重新输入！" << 0;
         QTest::newRow("purchase return: no supplier") << int(PurchaseReturn) << partner("")
                                                       << "请选择供货商后再出库！" << -1;
         QTest::newRow("purchase return: no depot") << int(PurchaseReturn) << depot("") << "请选择仓库后再出库！" << -1;
@@ -273,13 +288,15 @@ private slots:
         BillDraft d = goodDraft(BillKindId::Purchase);
         d.head.payMoney = "1000.456";
         d.head.rebateMoney = 0.125;
-        d.lines = {BillLine{"A1", "红", "S", 3, 1, 10.005, 30.015, {}}};
+        d.lines = {BillLine{"A1", "红", "S", 3, 1, 400.005, 1200.015, {}}};
         QVERIFY(service().save(KindRegistry::spec(BillKindId::Purchase), d, false, false).stored());
         Database& db = m_env->db();
         QCOMPARE(db.scalar("SELECT payMoney FROM tBill WHERE billCode = 'T-0001'").toDouble(), 1000.46);
         QCOMPARE(db.scalar("SELECT rebateMoney FROM tBill WHERE billCode = 'T-0001'").toDouble(), 0.13);
-        QCOMPARE(db.scalar("SELECT price FROM tBillDetail WHERE billCode = 'T-0001'").toDouble(), 10.01);
-        QCOMPARE(db.scalar("SELECT money FROM tBillDetail WHERE billCode = 'T-0001'").toDouble(), 30.02);
+        QCOMPARE(db.scalar("SELECT price FROM tBillDetail WHERE billCode = 'T-0001'").toDouble(), 400.01);
+        QCOMPARE(db.scalar("SELECT money FROM tBillDetail WHERE billCode = 'T-0001'").toDouble(), 1200.02);
+        // What the bill asks is the lines less the rebate, to the cent.
+        QCOMPARE(db.scalar("SELECT totalMoney FROM tBill WHERE billCode = 'T-0001'").toDouble(), 1199.89);
     }
 
     // Paying more out of an account than it holds is asked first; a yes
