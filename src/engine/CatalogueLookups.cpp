@@ -15,8 +15,12 @@ QStringList column(Database& db, const char* sql, const QString& value) {
 
 void CatalogueLookups::prefetch(const QStringList& goodsCodes) {
     QStringList wanted;
+    QSet<QString> seen;
     for (const QString& code : goodsCodes)
-        if (!code.isEmpty() && !m_goods.contains(code) && !wanted.contains(code)) wanted << code;
+        if (!code.isEmpty() && !m_goods.contains(code) && !seen.contains(code)) {
+            seen.insert(code);
+            wanted << code;
+        }
     // Within the engine's limit of bound values per statement.
     constexpr int kChunk = 400;
     for (int from = 0; from < wanted.size(); from += kChunk) {
