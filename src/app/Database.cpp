@@ -390,7 +390,10 @@ void Database::open(const QString& path, const QString& key) {
 }
 
 void Database::create(const QString& path, const QString& key, int pageSize) {
+    // A new database file (and the journals the engine makes beside it,
+    // which take its mode) is readable by its owner only.
     openHandle(path, key, true, pageSize);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void Database::close() noexcept {

@@ -93,6 +93,8 @@ void IniFile::writeInteger(const QString& section, const QString& key, int value
 void IniFile::save() const {
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error(("cannot write " + m_path).toStdString());
+    // It may hold the database key: readable by its owner only.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write((m_lines.join("\n") + "\n").toUtf8());
     if (!file.commit()) throw std::runtime_error(("cannot write " + m_path).toStdString());
 }

@@ -29,6 +29,9 @@ struct BillCheck {
     // `skipValue` (a settlement of an advance settles no bills).
     QString skipColumn = {};
     QString skipValue = {};
+    // A check of what is typed by hand: a bill another one writes skips it
+    // (an account move an expense books links the expense, not a settlement).
+    bool byHandOnly = false;
 };
 
 // Everything about one bill kind that is not about its window: where its

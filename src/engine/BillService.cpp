@@ -104,6 +104,7 @@ BillOutcome BillService::check(const BillKindSpec& kind, BillDraft& draft, const
     const QVariantMap& extra = head.extra;
     for (const BillCheck& c : kind.checks) {
         if (!c.skipColumn.isEmpty() && extra.value(c.skipColumn).toString() == c.skipValue) continue;
+        if (c.byHandOnly && m_chained) continue;
         switch (c.what) {
             case BillCheck::What::Partner:
                 if (head.partner.trimmed().isEmpty() ||

@@ -119,10 +119,12 @@ QHash<int, BillKindSpec> buildAll() {
     all[Expense].storage = BillStorages::expenseBill();
     all[Expense].right = Right::Settlement;
     all[Expense].checks = {{BillCheck::What::ExpenseObject, QStringLiteral("请选择对象名称后再确认！")},
-                           {BillCheck::What::ExpenseAccount, QStringLiteral("请选择结算方式后再确认！")}};
+                           {BillCheck::What::ExpenseAccount, QStringLiteral("请选择结算方式后再确认！")},
+                           {BillCheck::What::HasLines, QStringLiteral("请在单据中添加记录后保存！")}};
     all[CashMove].storage = BillStorages::cashMoveBill();
     all[CashMove].right = Right::Settlement;
-    all[CashMove].checks = {{BillCheck::What::LinkedSettlement, QStringLiteral("没有此关联单号，请重新输入关联单号！")},
+    all[CashMove].checks = {{BillCheck::What::LinkedSettlement, QStringLiteral("没有此关联单号，请重新输入关联单号！"),
+                             {}, {}, true},
                             {BillCheck::What::HasLines, QStringLiteral("请在单据中添加记录后保存！")},
                             {BillCheck::What::LineAccounts, QStringLiteral("不存在此调整对象，请重新输入！")}};
     return all;

@@ -26,6 +26,7 @@ void copyDurably(const QString& from, const QString& to) {
     QFile source(from), target(to);
     if (!source.open(QIODevice::ReadOnly)) throw DbError(QStringLiteral("无法读取：%1").arg(from));
     if (!target.open(QIODevice::WriteOnly)) throw DbError(QStringLiteral("无法写入：%1").arg(to));
+    target.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QByteArray block;
     while (!(block = source.read(1 << 20)).isEmpty())
         if (target.write(block) != block.size()) {

@@ -5,7 +5,8 @@
 
 #include "MoneySums.h"
 #include "app/Database.h"
-#include "engine/BillNumbering.h"
+#include "engine/BillService.h"
+#include "engine/BillStore.h"
 #include "schema/BillKinds.h"
 
 QStringList CashStore::accountNames() {
@@ -42,17 +43,22 @@ QString CashStore::writeMovement(const QString& moveType, const QString& account
                                  const QDate& date, const QString& aboutBill, const QDate& today) {
     const QVariant bankCode = m_db.scalar("SELECT bankCode FROM Dict_bank WHERE bankName = ?", {accountName});
     if (bankCode.isNull()) throw std::runtime_error("unknown account");
-    const BillKind& kind = billKind(BillKindId::CashMove);
-    const QString code = newBillCode(m_db, billPrefix(m_db, kind.id), kind.headTable, today);
-    m_db.exec(
-        "INSERT INTO tCashMove (billcode, makeDate, saveDate, moveType, aboutBillCode, isDraft)"
-        " VALUES (?, ?, ?, ?, ?, 0)",
-        {code, date, today, moveType, aboutBill.trimmed()});
-    m_db.exec(
-        "INSERT INTO tCashMoveDetail (moveCode, moveObjectCode, moveObjectName, moveMoney) VALUES (?, ?, ?, "
-        "?)",
-        {code, bankCode, accountName, amount.rounded(moneyDecimals()).toDouble()});
-    return code;
+    // Nothing moved, nothing booked: the journal shows no movement of 0.00.
+    if (amount.rounded(moneyDecimals()).isZero()) return {};
+    // An account move the bill that causes it writes, through the bill service.
+    BillDraft draft;
+    draft.head.date = date;
+    draft.head.orderCode = aboutBill.trimmed();
+    draft.head.extra = {{"moveType", moveType}};
+    draft.lines = {BillLine{{}, {}, {}, 0, 1, 0, 0,
+                            {{"moveObjectCode", bankCode},
+                             {"moveObjectName", accountName},
+                             {"moveMoney", amount.toDouble()}}}};
+    const BillKindSpec& kind = KindRegistry::spec(BillKindId::CashMove);
+    draft.head.code = BillStore(m_db, kind.storage).newCode(today);
+    const BillOutcome out = BillService::forChainedWrite(m_db, today).save(kind, draft, false, false);
+    if (out.refusal) throw std::runtime_error(out.refusal->message.toStdString());
+    return out.code;
 }
 
 RecordSet CashStore::position(const QString& accountName) {

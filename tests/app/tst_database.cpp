@@ -93,6 +93,11 @@ private slots:
         TfrmData data(env.options());
         QVERIFY2(data.open(), qPrintable(data.lastError()));
         QCOMPARE(data.conn().scalar("SELECT count(*) FROM tDictBill").toInt(), 16);
+        // The key and the shop's data are its owner's alone.
+        const auto others =
+            QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        for (const QString& path : {env.databasePath(), env.configPath()})
+            QVERIFY2((QFile::permissions(path) & others) == 0, qPrintable(path));
     }
 
     void createRefusesAnExistingFile() {

@@ -214,6 +214,7 @@ private slots:
                    d.head.extra["objectName"] = "无名";
                })
             << "请选择对象名称后再确认！" << -1;
+        QTest::newRow("expense without lines") << int(Expense) << lines({}) << "请在单据中添加记录后保存！" << -1;
         QTest::newRow("expense paid without account") << int(Expense) << extra("balanceKind", "")
                                                       << "请选择结算方式后再确认！" << -1;
         Q_UNUSED(none);

@@ -138,6 +138,8 @@ private slots:
         copy.open(path, TfrmData::kDefaultDatabaseKey);
         QCOMPARE(bills(copy), 2);
         QVERIFY(!QFile::exists(path + ".part"));
+        // A backup is the shop's data: readable by its owner only.
+        QCOMPARE(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
         QCOMPARE(DatabaseCopies::backupPath("/", QDate(2026, 1, 2)), QString("/Tarlo_bak_2026-01-02.mdb"));
     }
 

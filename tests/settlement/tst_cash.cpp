@@ -55,6 +55,20 @@ private slots:
         QCOMPARE(CashStore(a.env.db()).balance(QStringLiteral("备用金")).toDouble(), 0.0);
     }
 
+    // A movement of nothing (a settlement paid from the surplus alone) is
+    // not booked; a movement is an account-move bill of its kind, posted.
+    void nothingMovedIsNotBooked() {
+        Accounts a;
+        Database& db = a.env.db();
+        const int before = db.scalar("SELECT count(*) FROM tCashMove").toInt();
+        QVERIFY(CashStore(db).writeMovement("结算调整", "现金", 0.004, a.today, "JJ-1", a.today).isEmpty());
+        QCOMPARE(db.scalar("SELECT count(*) FROM tCashMove").toInt(), before);
+        const QString code = CashStore(db).writeMovement("费用调整", "银行", -12.345, a.today, "FY-1", a.today);
+        QCOMPARE(db.scalar("SELECT moveMoney FROM tCashMoveDetail WHERE moveCode = ?", {code}).toDouble(), -12.35);
+        QCOMPARE(db.scalar("SELECT aboutBillCode FROM tCashMove WHERE billcode = ?", {code}).toString(), QString("FY-1"));
+        QCOMPARE(db.scalar("SELECT isDraft FROM tCashMove WHERE billcode = ?", {code}).toInt(), 0);
+    }
+
     // This month's movements with the balance at the end of their day,
     // earlier movements included; two of one day show the same balance.
     void journal() {
