@@ -65,7 +65,11 @@ QString discountRefusal(const QString& typed) {
 }
 
 QString discountRefusal(double discount) {
-    if (!(discount >= 0 && discount <= 1)) return QStringLiteral("折扣必须在0到1之间，请重新输入！");
+    return factorRefusal(discount, QStringLiteral("折扣"));
+}
+
+QString factorRefusal(double factor, const QString& caption) {
+    if (!(factor >= 0 && factor <= 1)) return caption + QStringLiteral("必须在0到1之间，请重新输入！");
     return {};
 }
 

@@ -36,6 +36,10 @@ QString priceRefusal(Money price);
 QString discountRefusal(const QString& typed);
 QString discountRefusal(double discount);
 
+// A factor (a partner's discount, a settlement's rate) named `caption`:
+// from 0 to 1.
+QString factorRefusal(double factor, const QString& caption);
+
 // An amount typed into a field named `caption`: a number (its sign is the
 // field's own business).
 QString moneyRefusal(const QString& typed, const QString& caption);

@@ -1,5 +1,7 @@
 #include "MasterEditorWindow.h"
 
+#include "engine/ValueRules.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -65,7 +67,7 @@ MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMo
             auto* edit = new QLineEdit(this);
             if (f.kind == FieldKind::Integer || f.kind == FieldKind::Digits)
                 edit->setValidator(new NumericValidator(NumericField::Whole, 0, edit));
-            if (f.kind == FieldKind::Decimal)
+            if (f.kind == FieldKind::Decimal || f.kind == FieldKind::Factor)
                 edit->setValidator(new NumericValidator(NumericField::Decimal, 6, edit));
             if (m_add) edit->setText(f.addDefault);
             if (f.kind == FieldKind::Kind || f.kind == FieldKind::Dictionary) {
@@ -164,7 +166,7 @@ QVariant MasterEditorWindow::storedValue(const QString& column) const {
         if (f.column == column) {
             if (f.kind == FieldKind::Integer) return value(column).toInt();
             if (f.kind == FieldKind::Check) return value(column) == "1" ? 1 : 0;
-            if (f.kind == FieldKind::Decimal) return value(column).toDouble();
+            if (f.kind == FieldKind::Decimal || f.kind == FieldKind::Factor) return value(column).toDouble();
             return value(column);
         }
     return {};
@@ -229,13 +231,23 @@ bool MasterEditorWindow::validate() {
         bool ok = true;
         if ((f.kind == FieldKind::Integer || f.kind == FieldKind::Digits) && !text.isEmpty())
             text.toLongLong(&ok);
-        if (f.kind == FieldKind::Decimal && !text.isEmpty()) text.toDouble(&ok);
+        const bool decimal = f.kind == FieldKind::Decimal || f.kind == FieldKind::Factor;
+        double number = 0;
+        if (decimal && !text.isEmpty()) number = text.toDouble(&ok);
+        const QString caption = QString(f.label).remove(QStringLiteral("："));
         if (!ok) {
-            showTip(QString(f.label).remove(QStringLiteral("：")) + (f.kind == FieldKind::Decimal
-                                                                         ? QStringLiteral("必须是数字！")
-                                                                         : QStringLiteral("必须是整数！")));
+            showTip(caption + (decimal ? QStringLiteral("必须是数字！") : QStringLiteral("必须是整数！")));
             m_edits[i]->setFocus();
             return false;
+        }
+        // A factor is the one rule the bills apply to it.
+        if (f.kind == FieldKind::Factor && !text.isEmpty()) {
+            const QString refusal = ValueRules::factorRefusal(number, QString(caption).remove(' '));
+            if (!refusal.isEmpty()) {
+                showTip(refusal);
+                m_edits[i]->setFocus();
+                return false;
+            }
         }
     }
     return true;

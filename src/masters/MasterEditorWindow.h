@@ -31,7 +31,8 @@ public:
     // Dictionary picks a name from the dictionary list named by `family`
     // ("TfrmBrand"...). Digits is text of digits with a leading sign; Decimal a number (empty
     // stores 0); Choice a drop-down of `choices`; Date a date.
-    enum class FieldKind { Text, Integer, Kind, Check, Memo, Digits, Decimal, Choice, Date, Dictionary };
+    // Factor: a decimal from 0 to 1 (a discount, a rate).
+    enum class FieldKind { Text, Integer, Kind, Check, Memo, Digits, Decimal, Factor, Choice, Date, Dictionary };
     struct Field {
         QString column;
         QString objectName;

@@ -36,7 +36,7 @@ TfrmProviderAdd::TfrmProviderAdd(TfrmData& data, bool addMode, const RecordSet* 
                               QStringLiteral("折扣："),
                               false,
                               {},
-                              Kind::Decimal,
+                              Kind::Factor,
                               {},
                               {},
                               {},

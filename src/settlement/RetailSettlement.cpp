@@ -1,5 +1,7 @@
 #include "RetailSettlement.h"
 
+#include "engine/ValueRules.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,6 +111,13 @@ void TfrmLSBalance::settle() {
     QVariant rateValue;
     if (!readNumberField(this, m_rate, QStringLiteral("扣率"), rateValue)) return;
     const double rate = rateValue.isNull() ? 1 : rateValue.toDouble();
+    // A rate is a factor: a bill is never settled for more than it asks.
+    if (const QString refusal = ValueRules::factorRefusal(rate, QStringLiteral("扣率")); !refusal.isEmpty()) {
+        MessageService::information(this, refusal, QStringLiteral("提示"));
+        m_rate->setFocus();
+        m_rate->selectAll();
+        return;
+    }
     recomputeBalance();
     const int decimals = data().session().moneyDecimals;
     const Money balance = Money::parse(m_balance->text()).value_or(Money()).rounded(decimals);

@@ -135,6 +135,41 @@ private slots:
         QCOMPARE(messages.take().text, message);
     }
 
+    // A partner's discount and rate are factors from 0 to 1: a rate of 95
+    // (meant as 95%) is refused, 0.95 taken.
+    void factorsFromZeroToOne_data() {
+        QTest::addColumn<bool>("customer");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("rate 95") << true << "rebatePercent" << "95" << "扣率必须在0到1之间，请重新输入！";
+        QTest::newRow("rate 0.95") << true << "rebatePercent" << "0.95" << "";
+        QTest::newRow("discount -0.1") << true << "customDiscount" << "-0.1" << "折扣必须在0到1之间，请重新输入！";
+        QTest::newRow("supplier discount 1.5") << false << "providerDiscount" << "1.5"
+                                               << "折扣必须在0到1之间，请重新输入！";
+    }
+    void factorsFromZeroToOne() {
+        QFETCH(bool, customer);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        TestEnv env;
+        std::unique_ptr<MasterEditorWindow> editor;
+        if (customer) {
+            editor = std::make_unique<TfrmCustomAdd>(env.data(), true, nullptr, -1);
+            editor->setValue("customCode", "9");
+            editor->setValue("customName", "客户丙");
+        } else {
+            editor = std::make_unique<TfrmProviderAdd>(env.data(), true, nullptr, -1);
+            editor->setValue("providerCode", "9");
+            editor->setValue("providerName", "厂丙");
+        }
+        editor->setValue(column, typed);
+        MessageRecorder messages;
+        QCOMPARE(editor->save(), message.isEmpty());
+        if (!message.isEmpty()) QCOMPARE(messages.take().text, message);
+    }
+
     void supplierDiscountShownWithMoneyDecimals() {
         TestEnv env;
         addPartners(env.db());

@@ -156,6 +156,10 @@ private slots:
         control(window, "edtDiscount")->setText("九折");
         window.settle();
         QCOMPARE(messages.take().text, QStringLiteral("“扣率”不是有效的数字，请重新输入！"));
+        // A rate of 95 would settle a bill for 95 times what it asks.
+        control(window, "edtDiscount")->setText("95");
+        window.settle();
+        QCOMPARE(messages.take().text, QStringLiteral("扣率必须在0到1之间，请重新输入！"));
         QCOMPARE(settlement.opened, 0);
     }
 };
