@@ -34,3 +34,8 @@ void DictionaryStore::update(const QString& oldCode, const QString& code, const 
                   {code, oldCode});
     }
 }
+
+bool DictionaryStore::nameExists(const QString& name) {
+    // Only the dictionary's own table and column names reach the text.
+    return !m_db.scalar("SELECT 1 FROM " + m_t.table + " WHERE " + m_t.nameColumn + " = ? LIMIT 1", {name}).isNull();
+}

@@ -26,6 +26,7 @@ public:
     static QList<BoundStatement> deleteStatements(const Table& t, const QString& code);
 
     void insert(const QString& code, const QString& name, int position);
+    bool nameExists(const QString& name);
     void update(const QString& oldCode, const QString& code, const QString& name, int position);
 
 private:

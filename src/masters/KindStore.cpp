@@ -27,3 +27,7 @@ void KindStore::removeWithDescendants(const QString& family, const QString& code
     const QString escaped = escapeLike(code);
     m_db.exec("DELETE FROM tKind WHERE TableName = ? AND code LIKE ? ESCAPE '\\'", {family, escaped + "%"});
 }
+
+bool KindStore::nameExists(const QString& family, const QString& name) const {
+    return !m_db.scalar("SELECT 1 FROM tKind WHERE TableName = ? AND name = ? LIMIT 1", {family, name}).isNull();
+}

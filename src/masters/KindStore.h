@@ -21,6 +21,8 @@ public:
     // one more than the highest code there, or parent + "01".
     QString proposeCode(const QString& family, const QString& parentCode) const;
     void insert(const QString& family, const QString& code, const QString& name);
+    // Whether the family has a kind of that name.
+    bool nameExists(const QString& family, const QString& name) const;
     void rename(const QString& family, const QString& code, const QString& name);
     // Deletes the kind and every kind below it.
     void removeWithDescendants(const QString& family, const QString& code);

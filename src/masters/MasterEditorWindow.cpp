@@ -1,4 +1,6 @@
 #include "MasterEditorWindow.h"
+#include "DictionaryDef.h"
+#include "KindStore.h"
 
 #include "engine/ValueRules.h"
 
@@ -240,6 +242,15 @@ bool MasterEditorWindow::validate() {
             m_edits[i]->setFocus();
             return false;
         }
+        // A kind or a dictionary entry is one of its list: a typed name that
+        // is not would put the record where no tree or picker finds it.
+        if ((f.kind == FieldKind::Kind || f.kind == FieldKind::Dictionary) && !text.isEmpty() &&
+            !listHolds(f, text)) {
+            showTip(QString(caption).remove(' ') + QStringLiteral("“") + text +
+                    QStringLiteral("”不在列表中，请从列表中选择！"));
+            m_edits[i]->setFocus();
+            return false;
+        }
         // A factor is the one rule the bills apply to it.
         if (f.kind == FieldKind::Factor && !text.isEmpty()) {
             const QString refusal = ValueRules::factorRefusal(number, QString(caption).remove(' '));
@@ -250,6 +261,13 @@ bool MasterEditorWindow::validate() {
             }
         }
     }
+    return true;
+}
+
+bool MasterEditorWindow::listHolds(const Field& f, const QString& name) const {
+    if (f.kind == FieldKind::Kind) return KindStore(m_data.conn()).nameExists(f.family, name);
+    for (const DictionaryDef* def : DictionaryDef::all())
+        if (def->listClass == f.family) return DictionaryStore(m_data.conn(), def->storage()).nameExists(name);
     return true;
 }
 

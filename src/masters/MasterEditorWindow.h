@@ -100,6 +100,8 @@ protected:
     void fillFromRow(int row);
     int integerValue(const QString& column) const;
     // Refuses with "代码或名称重复，请重新输入！" when the table has the code or name.
+    // Whether a kind or dictionary field's list holds that name.
+    bool listHolds(const Field& f, const QString& name) const;
     bool refuseDuplicate(const QString& table, const QString& codeColumn, const QString& nameColumn);
     void showTip(const QString& text) const;
 

@@ -94,6 +94,32 @@ private slots:
         QCOMPARE(column(db, "SELECT sizeCode FROM tGoodsSize WHERE goodsCode = 'D001'"), QStringList({"M"}));
     }
 
+    // A kind or a brand typed by hand must be one of its list: goods of kind
+    // "T" (a character lost) would stand in no node of the kind tree.
+    void kindsAndDictionariesComeFromTheirLists_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a kind cut short") << "typeName" << "T" << "货品类型“T”不在列表中，请从列表中选择！";
+        QTest::newRow("a kind of the tree") << "typeName" << "T恤" << "";
+        QTest::newRow("a brand not in the list") << "brandName" << "无名牌" << "品牌名称“无名牌”不在列表中，请从列表中选择！";
+    }
+    void kindsAndDictionariesComeFromTheirLists() {
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        TestEnv env;
+        addCatalogue(env.db());
+        TfrmGoodsAdd editor(env.data(), true, nullptr, -1);
+        editor.setValue("goodsCode", "X1");
+        editor.setValue("goodsName", "样品");
+        editor.setValue(column, typed);
+        MessageRecorder messages;
+        QCOMPARE(editor.save(), message.isEmpty());
+        if (!message.isEmpty()) QCOMPARE(messages.take().text, message);
+        QCOMPARE(env.db().scalar("SELECT count(*) FROM tGoods WHERE goodsCode = 'X1'").toInt(), message.isEmpty() ? 1 : 0);
+    }
+
     void nonNumericPriceIsRefused() {
         TestEnv env;
         TfrmGoodsAdd editor(env.data(), true, nullptr, -1);
