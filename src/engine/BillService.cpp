@@ -312,8 +312,14 @@ BillOutcome BillService::post(const BillKindSpec& kind, BillDraft draft, const A
     return out;
 }
 
+std::optional<Refusal> BillService::removalRefusal(const BillKindSpec& kind, const QString& code) {
+    if (!mayUse(kind)) return headRefusal(noRightMessage());
+    if (CatalogueLookups(m_db).billSettled(code)) return headRefusal(QStringLiteral("此单据已有结算记录，不能删除！"));
+    return std::nullopt;
+}
+
 BillOutcome BillService::remove(const BillKindSpec& kind, const QString& code) {
-    if (!mayUse(kind)) return refused(headRefusal(noRightMessage()));
+    if (std::optional<Refusal> r = removalRefusal(kind, code)) return refused(*r);
     BillStore(m_db, kind.storage).remove(code, m_today);
     BillOutcome out;
     out.code = code;

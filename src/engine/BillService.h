@@ -83,6 +83,9 @@ public:
     BillOutcome post(const BillKindSpec& kind, BillDraft draft, const Answers& answers = {});
     // Deletes a bill (and undoes what its hooks wrote).
     BillOutcome remove(const BillKindSpec& kind, const QString& code);
+    // Why the bill may not be deleted (asked before the delete question):
+    // the operator's right, or a settlement that lists it.
+    std::optional<Refusal> removalRefusal(const BillKindSpec& kind, const QString& code);
 
     // The checks alone, the draft's lines as the answers leave them
     // (nothing is written). Used by save and post, and by tests.

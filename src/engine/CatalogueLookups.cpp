@@ -119,3 +119,7 @@ double CatalogueLookups::accountBalance(const QString& name) {
 bool CatalogueLookups::settlementExists(const QString& code) {
     return !m_db.scalar("SELECT 1 FROM tBalance WHERE billCode = ?", {code}).isNull();
 }
+
+bool CatalogueLookups::billSettled(const QString& code) {
+    return !m_db.scalar("SELECT 1 FROM tBalanceDetail WHERE balanceDetailCode = ? LIMIT 1", {code}).isNull();
+}

@@ -29,6 +29,8 @@ public:
     bool accountCodeExists(const QString& code);
     double accountBalance(const QString& name);
     bool settlementExists(const QString& code);
+    // Whether a settlement lists the bill.
+    bool billSettled(const QString& code);
     // The kind text of a stored bill of any goods kind (empty: none).
     QString storedKindText(const QString& code);
 

@@ -169,10 +169,13 @@ QStringList BillQueryStore::brandNames() {
     return m_db.query("SELECT brandName FROM Dict_brand ORDER BY brandName").texts(0);
 }
 
+bool BillQueryStore::isSettled(const QString& billCode) {
+    return !m_db.scalar("SELECT 1 FROM tBalanceDetail WHERE balanceDetailCode = ? LIMIT 1", {billCode}).isNull();
+}
+
 BillQueryStore::Deletion BillQueryStore::deleteBill(const QString& billCode) {
     Transaction tx(m_db);
-    if (!m_db.scalar("SELECT 1 FROM tBalanceDetail WHERE balanceDetailCode = ? LIMIT 1", {billCode}).isNull())
-        return Deletion::Settled;
+    if (isSettled(billCode)) return Deletion::Settled;
     const QString billType = m_db.scalar("SELECT billType FROM tBill WHERE billCode = ?", {billCode}).toString();
     if (const BillStorage* storage = storageOf(billType)) {
         BillStore(m_db, *storage).remove(billCode);

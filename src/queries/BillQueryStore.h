@@ -61,6 +61,8 @@ public:
     // profit-and-loss bill gone). The bill it names (an order, a source
     // bill) stays. A bill a settlement lists is refused: Settled, nothing
     // changed. Throws on an engine error (nothing changed).
+    // Whether a settlement lists the bill.
+    bool isSettled(const QString& billCode);
     Deletion deleteBill(const QString& billCode);
 
 private:

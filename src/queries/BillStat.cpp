@@ -61,6 +61,11 @@ void TfrmBillStat::deleteBill() {
         MessageService::information(this, QStringLiteral("请选择要删除的单据"), kTip);
         return;
     }
+    // A settled bill is refused before the question.
+    if (BillQueryStore(data().conn()).isSettled(code)) {
+        MessageService::information(this, QStringLiteral("此单据已有结算记录，不能删除！"), kTip);
+        return;
+    }
     if (MessageService::question(this, QStringLiteral("您确定要删除编号为【") + code + QStringLiteral("】 的单据吗？"),
                                  kTip, QMessageBox::Ok | QMessageBox::Cancel,
                                  MessageService::Icon::Information) != QMessageBox::Ok)

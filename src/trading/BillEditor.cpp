@@ -438,6 +438,10 @@ void BillEditor::deleteBill() {
         MessageService::information(this, QStringLiteral("请选择要删除的单据"), kTip);
         return;
     }
+    // Refused before anything is asked (a settled bill, no right).
+    BillOutcome refusal;
+    refusal.refusal = BillService(m_data.conn(), m_data.session()).removalRefusal(m_kind, code);
+    if (showRefusal(refusal)) return;
     const auto answer = MessageService::question(
         this, QStringLiteral("您确定要删除编号为【") + code + QStringLiteral("】 的单据吗？"), kTip,
         QMessageBox::Ok | QMessageBox::Cancel, MessageService::Icon::Information);

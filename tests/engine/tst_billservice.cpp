@@ -354,6 +354,18 @@ private slots:
         QVERIFY(!service().save(spec, d, true, false).refusal);
     }
 
+    // A bill a settlement lists is not deleted: refused before anything is asked.
+    void aSettledBillStays() {
+        Database& db = m_env->db();
+        db.exec("INSERT INTO tBalanceDetail (balanceCode, balanceDetailCode) VALUES ('JJ-1', 'JH-20261201-0001')");
+        const BillKindSpec& kind = KindRegistry::spec(BillKindId::Purchase);
+        const std::optional<Refusal> r = service().removalRefusal(kind, "JH-20261201-0001");
+        QVERIFY(r);
+        QCOMPARE(r->message, QStringLiteral("此单据已有结算记录，不能删除！"));
+        QVERIFY(!service().remove(kind, "JH-20261201-0001").stored());
+        QVERIFY(!db.scalar("SELECT 1 FROM tBill WHERE billCode = 'JH-20261201-0001'").isNull());
+    }
+
     // A re-saved draft posts the lines it holds; a draft posted from the
     // list drops the lines the user answered away.
     void postingAStoredDraftDropsAnsweredLines() {

@@ -51,16 +51,18 @@ struct Shop {
     }
 };
 
-// Selects the bill in the list and presses 删除, answering the question.
+// Selects the bill in the list and presses 删除, answering the question;
+// `refusedFirst`: the message comes instead of the question.
 void deleteFromList(TfrmBillStat& list, const QString& code, QMessageBox::StandardButton answer,
-                    const QString& expectedMessage = {}) {
+                    const QString& expectedMessage = {}, bool refusedFirst = false) {
     list.query();
     for (int r = 0; r < list.model(0).rowCount(); ++r)
         if (list.model(0).value(r, "billCode").toString() == code) list.grid(0)->setCurrentSourceRow(r);
     MessageRecorder messages;
-    messages.answer(answer);
+    if (!refusedFirst) messages.answer(answer);
     list.deleteBill();
-    QCOMPARE(messages.take().text, QStringLiteral("您确定要删除编号为【") + code + QStringLiteral("】 的单据吗？"));
+    if (!refusedFirst)
+        QCOMPARE(messages.take().text, QStringLiteral("您确定要删除编号为【") + code + QStringLiteral("】 的单据吗？"));
     if (!expectedMessage.isEmpty()) QCOMPARE(messages.take().text, expectedMessage);
 }
 
@@ -150,9 +152,9 @@ private slots:
         QCOMPARE(db.scalar("SELECT count(*) FROM tYingKuiDetail WHERE billCode = ?", {waiting}).toInt(), 0);
         QVERIFY(exists(db, "tYingKui", pl));  // the confirmed one stays with its adjustment
 
-        // a settled bill is refused; Cancel deletes nothing
+        // a settled bill is refused before anything is asked; Cancel deletes nothing
         db.exec("INSERT INTO tBalanceDetail (balanceCode, balanceDetailCode) VALUES ('JJ-1', ?)", {bought});
-        deleteFromList(list, bought, QMessageBox::Ok, QStringLiteral("此单据已有结算记录，不能删除！"));
+        deleteFromList(list, bought, QMessageBox::Ok, QStringLiteral("此单据已有结算记录，不能删除！"), true);
         QVERIFY(exists(db, "tBill", bought));
         deleteFromList(list, order, QMessageBox::Cancel);
         QVERIFY(exists(db, "tBill", order));
