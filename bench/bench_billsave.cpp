@@ -103,10 +103,10 @@ int main(int argc, char** argv) {
     Session admin;
     admin.rights.fill(true);
     BillService service(db, admin, today);
-    const BillKindSpec& purchase = KindRegistry::spec(BillKindId::Purchase);
-    const BillKindSpec& wholesale = KindRegistry::spec(BillKindId::Wholesale);
+    const BillKindDef& purchase = KindRegistry::kind(BillKindId::Purchase);
+    const BillKindDef& wholesale = KindRegistry::kind(BillKindId::Wholesale);
     bool stored = true;
-    auto save = [&](const BillKindSpec& kind, BillHead h, const QList<BillLine>& billLines, bool draft) {
+    auto save = [&](const BillKindDef& kind, BillHead h, const QList<BillLine>& billLines, bool draft) {
         if (kind.partnerKind == "custom") h.partner = customer;
         const BillOutcome out = service.save(kind, BillDraft{h, billLines, {}}, draft, false);
         if (!out.stored()) {

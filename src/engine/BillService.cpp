@@ -57,11 +57,11 @@ BillService BillService::forChainedWrite(Database& db, const QDate& today) {
     return service;
 }
 
-bool BillService::mayUse(const BillKindSpec& kind) const {
+bool BillService::mayUse(const BillKindDef& kind) const {
     return m_chained || kind.right == 0 || m_session.hasRight(kind.right);
 }
 
-std::optional<Refusal> BillService::lineValueRefusal(const BillKindSpec& kind, const BillLine& l, int row) const {
+std::optional<Refusal> BillService::lineValueRefusal(const BillKindDef& kind, const BillLine& l, int row) const {
     const BillStorage& s = kind.storage;
     QString message;
     if (kind.countedColumn.isEmpty()) {
@@ -90,7 +90,7 @@ std::optional<Refusal> BillService::lineValueRefusal(const BillKindSpec& kind, c
     return std::nullopt;
 }
 
-BillOutcome BillService::check(const BillKindSpec& kind, BillDraft& draft, const Answers& answers) {
+BillOutcome BillService::check(const BillKindDef& kind, BillDraft& draft, const Answers& answers) {
     if (!mayUse(kind)) return refused(headRefusal(noRightMessage()));
     CatalogueLookups lookups(m_db);
     if (kind.hasGoodsLines()) {
@@ -239,7 +239,7 @@ BillOutcome BillService::check(const BillKindSpec& kind, BillDraft& draft, const
     return out;
 }
 
-std::optional<Refusal> BillService::amountsRefusal(const BillKindSpec& kind, BillDraft& draft) const {
+std::optional<Refusal> BillService::amountsRefusal(const BillKindDef& kind, BillDraft& draft) const {
     const BillStorage& s = kind.storage;
     if (!kind.hasGoodsLines() || s.headColumn(HeadField::Rebate).isEmpty()) return std::nullopt;
     // What the bill asks is its lines less the rebate, both as kept.
@@ -260,7 +260,7 @@ std::optional<Refusal> BillService::amountsRefusal(const BillKindSpec& kind, Bil
     return std::nullopt;
 }
 
-void BillService::normalise(const BillKindSpec& kind, BillDraft& draft) const {
+void BillService::normalise(const BillKindDef& kind, BillDraft& draft) const {
     // Money is kept as the shop counts it; every double a kind keeps
     // beside its lines and head (settlement and expense amounts) is money.
     auto roundExtras = [this](QVariantMap& extra) {
@@ -280,7 +280,7 @@ void BillService::normalise(const BillKindSpec& kind, BillDraft& draft) const {
     }
 }
 
-BillOutcome BillService::save(const BillKindSpec& kind, BillDraft draft, bool asDraft, bool replacing,
+BillOutcome BillService::save(const BillKindDef& kind, BillDraft draft, bool asDraft, bool replacing,
                               const Answers& answers) {
     BillOutcome out = check(kind, draft, answers);
     if (out.refusal || out.question || out.nothingLeft()) return out;
@@ -294,7 +294,7 @@ BillOutcome BillService::save(const BillKindSpec& kind, BillDraft draft, bool as
     return out;
 }
 
-BillOutcome BillService::post(const BillKindSpec& kind, BillDraft draft, const Answers& answers) {
+BillOutcome BillService::post(const BillKindDef& kind, BillDraft draft, const Answers& answers) {
     BillOutcome out;
     if (!mayUse(kind)) return refused(headRefusal(noRightMessage()));
     if (!kind.postsDraftUnchecked) {
@@ -312,13 +312,13 @@ BillOutcome BillService::post(const BillKindSpec& kind, BillDraft draft, const A
     return out;
 }
 
-std::optional<Refusal> BillService::removalRefusal(const BillKindSpec& kind, const QString& code) {
+std::optional<Refusal> BillService::removalRefusal(const BillKindDef& kind, const QString& code) {
     if (!mayUse(kind)) return headRefusal(noRightMessage());
     if (CatalogueLookups(m_db).billSettled(code)) return headRefusal(QStringLiteral("此单据已有结算记录，不能删除！"));
     return std::nullopt;
 }
 
-BillOutcome BillService::remove(const BillKindSpec& kind, const QString& code) {
+BillOutcome BillService::remove(const BillKindDef& kind, const QString& code) {
     if (std::optional<Refusal> r = removalRefusal(kind, code)) return refused(*r);
     BillStore(m_db, kind.storage).remove(code, m_today);
     BillOutcome out;

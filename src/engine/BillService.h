@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "BillKindSpec.h"
+#include "BillKindDef.h"
 #include "BillRecord.h"
 #include "app/Session.h"
 #include "ValueRules.h"
@@ -76,34 +76,34 @@ public:
 
     // Writes a new bill (or re-saves the stored draft `replacing` names) as a
     // draft or posted.
-    BillOutcome save(const BillKindSpec& kind, BillDraft draft, bool asDraft, bool replacing,
+    BillOutcome save(const BillKindDef& kind, BillDraft draft, bool asDraft, bool replacing,
                      const Answers& answers = {});
     // Posts a stored draft as the list shows it (checked unless the kind
     // posts drafts unchecked).
-    BillOutcome post(const BillKindSpec& kind, BillDraft draft, const Answers& answers = {});
+    BillOutcome post(const BillKindDef& kind, BillDraft draft, const Answers& answers = {});
     // Deletes a bill (and undoes what its hooks wrote).
-    BillOutcome remove(const BillKindSpec& kind, const QString& code);
+    BillOutcome remove(const BillKindDef& kind, const QString& code);
     // Why the bill may not be deleted (asked before the delete question):
     // the operator's right, or a settlement that lists it.
-    std::optional<Refusal> removalRefusal(const BillKindSpec& kind, const QString& code);
+    std::optional<Refusal> removalRefusal(const BillKindDef& kind, const QString& code);
 
     // The checks alone, the draft's lines as the answers leave them
     // (nothing is written). Used by save and post, and by tests.
-    BillOutcome check(const BillKindSpec& kind, BillDraft& draft, const Answers& answers);
+    BillOutcome check(const BillKindDef& kind, BillDraft& draft, const Answers& answers);
 
     // The rule of each value of a line, as the kind applies it.
-    std::optional<Refusal> lineValueRefusal(const BillKindSpec& kind, const BillLine& line, int row) const;
+    std::optional<Refusal> lineValueRefusal(const BillKindDef& kind, const BillLine& line, int row) const;
 
     const ValueRules::Decimals& decimals() const { return m_decimals; }
 
 private:
-    bool mayUse(const BillKindSpec& kind) const;
+    bool mayUse(const BillKindDef& kind) const;
     // A goods bill's amounts: the rebate within the lines' total, what it
     // asks (its total) is the lines less the rebate, the amount paid from
     // nothing up to that.
-    std::optional<Refusal> amountsRefusal(const BillKindSpec& kind, BillDraft& draft) const;
+    std::optional<Refusal> amountsRefusal(const BillKindDef& kind, BillDraft& draft) const;
     // Money and quantities rounded as the shop keeps them.
-    void normalise(const BillKindSpec& kind, BillDraft& draft) const;
+    void normalise(const BillKindDef& kind, BillDraft& draft) const;
 
     Database& m_db;
     Session m_session;

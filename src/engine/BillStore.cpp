@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "BillKindDef.h"
 #include "app/Database.h"
 #include "app/LotLedger.h"
 #include "app/TableWriter.h"
@@ -166,6 +167,67 @@ void BillStore::replaceLines(const QString& code, const QList<BillLine>& lines, 
               {code});
     insertLines(code, lines, draft);
     LotLedger::applyPending(m_db);
+    tx.commit();
+}
+
+void BillStore::markPaid(const QString& code, Money paid, const QDate& settledOn) {
+    const QString table = m_storage.headTable, codeColumn = column(HeadField::Code);
+    if (settledOn.isValid())
+        m_db.exec("UPDATE " + table + " SET payMoney = ?, isBalance = 1, balanceDate = ? WHERE " + codeColumn + " = ?",
+                  {paid.toDouble(), settledOn, code});
+    else
+        m_db.exec("UPDATE " + table + " SET payMoney = ? WHERE " + codeColumn + " = ?", {paid.toDouble(), code});
+}
+
+void BillStore::markSettled(const QString& code) {
+    m_db.exec("UPDATE " + m_storage.headTable + " SET isBalance = 1 WHERE " + column(HeadField::Code) + " = ?", {code});
+}
+
+void BillStore::setLineValues(qint64 lineId, const QVariantMap& values) {
+    QStringList sets;
+    QVariantList params;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        // Only the storage's own line columns reach the statement text.
+        bool known = false;
+        for (const LineColumn& c : m_storage.lines) known = known || c.column == it.key();
+        if (!known) throw std::invalid_argument("not a line column of the kind");
+        sets << it.key() + " = ?";
+        params << it.value();
+    }
+    if (sets.isEmpty()) return;
+    params << lineId;
+    m_db.exec("UPDATE " + m_storage.lineTable + " SET " + sets.join(", ") + " WHERE " + m_storage.lineIdColumn + " = ?",
+              params);
+}
+
+const QStringList& BillStore::goodsLineTables() {
+    static const QStringList tables = [] {
+        QStringList out;
+        for (int id : KindRegistry::kindIds()) {
+            const BillKindDef& k = KindRegistry::kind(id);
+            if (k.hasGoodsLines() && !out.contains(k.storage.lineTable)) out << k.storage.lineTable;
+        }
+        return out;
+    }();
+    return tables;
+}
+
+void BillStore::renameLineCodes(Database& db, const QString& column, const QString& oldCode, const QString& newCode) {
+    if (column != "goodsCode" && column != "colorCode" && column != "sizeCode")
+        throw std::invalid_argument("not a code column of bill lines");
+    if (oldCode == newCode) return;
+    Transaction tx(db);
+    for (const QString& table : goodsLineTables())
+        db.exec("UPDATE " + table + " SET " + column + " = ? WHERE " + column + " = ?", {newCode, oldCode});
+    LotLedger::applyPending(db);
+    tx.commit();
+}
+
+void BillStore::renameDepot(Database& db, const QString& oldName, const QString& newName) {
+    if (oldName == newName) return;
+    Transaction tx(db);
+    db.exec("UPDATE tBill SET depotName = ? WHERE depotName = ?", {newName, oldName});
+    LotLedger::applyPending(db);
     tx.commit();
 }
 

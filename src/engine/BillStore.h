@@ -8,6 +8,7 @@
 
 #include "BillStorage.h"
 #include "BillRecord.h"
+#include "Money.h"
 #include "BillWriteHook.h"
 #include "app/RecordSet.h"
 
@@ -58,6 +59,25 @@ public:
     // lines just written: the adjustment against the book), inside the
     // caller's transaction; `draft` gives them sign 0.
     void replaceLines(const QString& code, const QList<BillLine>& lines, bool draft);
+    // A settlement's effect on a bill it lists: the amount paid on it so far,
+    // and, once nothing is owed, its settled mark and day.
+    void markPaid(const QString& code, Money paid, const QDate& settledOn = {});
+    // The settled mark alone (a retail bill keeps no amount paid).
+    void markSettled(const QString& code);
+    // A stored line's own columns take these values (a settlement line's
+    // amounts as its post finds them).
+    void setLineValues(qint64 lineId, const QVariantMap& values);
+
+    // A goods, colour or size code renamed in the catalogue follows into the
+    // lines of every kind whose lines are goods; `column`: goodsCode,
+    // colorCode or sizeCode (any other: std::invalid_argument).
+    static void renameLineCodes(Database& db, const QString& column, const QString& oldCode,
+                                const QString& newCode);
+    // The line tables of every kind whose lines are goods.
+    static const QStringList& goodsLineTables();
+    // A depot renamed: the goods bills' heads follow.
+    static void renameDepot(Database& db, const QString& oldName, const QString& newName);
+
     // The day a stored bill was posted (a kind whose posting from the list
     // dates it: the confirmed profit-and-loss bill).
     void markPosted(const QString& code, const QDate& day);

@@ -1,4 +1,4 @@
-#include "BillKindSpec.h"
+#include "BillKindDef.h"
 
 #include <QHash>
 #include <stdexcept>
@@ -25,9 +25,9 @@ QList<BillCheck> countChecks() {
             {BillCheck::What::GoodsLines, {}}};
 }
 
-BillKindSpec trading(int id, const QString& partnerKind, int right, const QString& noPartner,
+BillKindDef trading(int id, const QString& partnerKind, int right, const QString& noPartner,
                      const QString& noDepot, const QString& noLines) {
-    BillKindSpec k;
+    BillKindDef k;
     k.storage = BillStorages::goodsBill(id);
     k.partnerKind = partnerKind;
     k.right = right;
@@ -35,8 +35,8 @@ BillKindSpec trading(int id, const QString& partnerKind, int right, const QStrin
     return k;
 }
 
-BillKindSpec retail(bool sale) {
-    BillKindSpec k;
+BillKindDef retail(bool sale) {
+    BillKindDef k;
     k.storage = BillStorages::retailBill(sale ? BillKindId::Retail : BillKindId::RetailReturn);
     k.partnerKind = "custom";
     k.right = Right::Retail;
@@ -46,16 +46,16 @@ BillKindSpec retail(bool sale) {
     return k;
 }
 
-BillKindSpec stock(int id, const QList<BillCheck>& checks) {
-    BillKindSpec k;
+BillKindDef stock(int id, const QList<BillCheck>& checks) {
+    BillKindDef k;
     k.storage = id == BillKindId::ProfitLoss ? BillStorages::profitLossBill() : BillStorages::stockBill(id);
     k.right = id == BillKindId::Transfer ? Right::Transfer : Right::StockCount;
     k.checks = checks;
     return k;
 }
 
-BillKindSpec settlement(bool purchase) {
-    BillKindSpec k;
+BillKindDef settlement(bool purchase) {
+    BillKindDef k;
     k.storage = BillStorages::settlementBill(purchase);
     k.partnerKind = purchase ? "provider" : "custom";
     k.right = Right::Settlement;
@@ -71,8 +71,8 @@ BillKindSpec settlement(bool purchase) {
     return k;
 }
 
-QHash<int, BillKindSpec> buildAll() {
-    QHash<int, BillKindSpec> all;
+QHash<int, BillKindDef> buildAll() {
+    QHash<int, BillKindDef> all;
     using namespace BillKindId;
     const QString provider = "provider", custom = "custom";
     all[Purchase] = trading(Purchase, provider, Right::Purchase, QStringLiteral("请先选择供货商！"),
@@ -130,29 +130,29 @@ QHash<int, BillKindSpec> buildAll() {
     return all;
 }
 
-const QHash<int, BillKindSpec>& all() {
-    static const QHash<int, BillKindSpec> kinds = buildAll();
+const QHash<int, BillKindDef>& all() {
+    static const QHash<int, BillKindDef> kinds = buildAll();
     return kinds;
 }
 }  // namespace
 
-bool BillKindSpec::countsInStock() const {
+bool BillKindDef::countsInStock() const {
     return storage.postedSign != 0 && hasGoodsLines();
 }
 
-bool BillKindSpec::isZeroLine(const BillLine& line) const {
+bool BillKindDef::isZeroLine(const BillLine& line) const {
     return zeroLine ? zeroLine(line) : line.number == 0;
 }
 
 namespace KindRegistry {
-const BillKindSpec& spec(int kindId) {
+const BillKindDef& kind(int kindId) {
     auto it = all().constFind(kindId);
     if (it == all().constEnd()) throw std::out_of_range("unknown bill kind");
     return *it;
 }
 
-const BillKindSpec* byKindText(const QString& kindText) {
-    for (const BillKindSpec& k : all())
+const BillKindDef* byKindText(const QString& kindText) {
+    for (const BillKindDef& k : all())
         if (!k.storage.kindText.isEmpty() && k.storage.kindText == kindText) return &k;
     return nullptr;
 }

@@ -1,6 +1,6 @@
 #include "DepotStore.h"
 
-#include "engine/CatalogueRenames.h"
+#include "engine/BillStore.h"
 
 #include "app/Database.h"
 #include "app/TableWriter.h"
@@ -27,7 +27,7 @@ void DepotStore::insertDepot(const QVariantList& values) {
 void DepotStore::updateDepot(const QString& oldCode, const QVariantList& values, const QString& oldName,
                              const QString& newName) {
     TableWriter::update(m_db, "tDepot", depotColumns(), values, "depotCode", oldCode);
-    CatalogueRenames::renameDepot(m_db, oldName, newName);
+    BillStore::renameDepot(m_db, oldName, newName);
     m_db.exec("UPDATE tStart SET depotName = ? WHERE depotName = ?", {newName, oldName});
 }
 

@@ -1,6 +1,6 @@
 #include "DictionaryStore.h"
 
-#include "engine/CatalogueRenames.h"
+#include "engine/BillStore.h"
 
 #include "app/Database.h"
 
@@ -26,8 +26,8 @@ void DictionaryStore::update(const QString& oldCode, const QString& code, const 
                   " = ?, [position] = ? WHERE " + m_t.codeColumn + " = ?",
               {code, name, position, oldCode});
     for (const QString& table : m_t.cascade) {
-        if (CatalogueRenames::lineTables().contains(table)) {
-            CatalogueRenames::rename(m_db, m_t.codeColumn, oldCode, code);
+        if (BillStore::goodsLineTables().contains(table)) {
+            BillStore::renameLineCodes(m_db, m_t.codeColumn, oldCode, code);
             continue;
         }
         m_db.exec("UPDATE " + table + " SET " + m_t.codeColumn + " = ? WHERE " + m_t.codeColumn + " = ?",

@@ -1,6 +1,6 @@
 #include "GoodsStore.h"
 
-#include "engine/CatalogueRenames.h"
+#include "engine/BillStore.h"
 
 #include "app/Database.h"
 #include "app/TableWriter.h"
@@ -48,7 +48,7 @@ void GoodsStore::update(const QString& oldCode, const QVariantList& values, cons
     TableWriter::update(m_db, "tGoods", columns(), values, "goodsCode", oldCode);
     m_db.exec("DELETE FROM tGoodsColor WHERE goodsCode = ?", {oldCode});
     m_db.exec("DELETE FROM tGoodsSize WHERE goodsCode = ?", {oldCode});
-    CatalogueRenames::rename(m_db, "goodsCode", oldCode, code);
+    BillStore::renameLineCodes(m_db, "goodsCode", oldCode, code);
     m_db.exec("UPDATE tStart SET goodsCode = ? WHERE goodsCode = ?", {code, oldCode});
     writeVariants(code, colours, sizes);
 }

@@ -1,6 +1,6 @@
 #include "SizeStore.h"
 
-#include "engine/CatalogueRenames.h"
+#include "engine/BillStore.h"
 
 #include "app/Database.h"
 #include "app/DatabaseSetup.h"
@@ -27,7 +27,7 @@ void SizeStore::updateSize(Database& db, const QString& oldCode, const QString& 
                            int rowPosition, int colPosition) {
     db.exec("UPDATE Dict_size SET sizeCode = ?, sizeName = ?, rowPosition = ?, colPosition = ? WHERE sizeCode = ?",
             {code, name, rowPosition, colPosition, oldCode});
-    CatalogueRenames::rename(db, "sizeCode", oldCode, code);
+    BillStore::renameLineCodes(db, "sizeCode", oldCode, code);
     for (const char* table : {"tSizes", "tGoodsSize", "tStart"})
         db.exec(QString("UPDATE %1 SET sizeCode = ? WHERE sizeCode = ?").arg(table), {code, oldCode});
 }

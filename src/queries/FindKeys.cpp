@@ -1,13 +1,13 @@
 #include "FindKeys.h"
 
-#include "engine/BillKindSpec.h"
+#include "engine/BillKindDef.h"
 #include "schema/BillKinds.h"
 
 namespace FindKeys {
 namespace {
 
 const BillStorage& storageOf(int kindId) {
-    return KindRegistry::spec(kindId).storage;
+    return KindRegistry::kind(kindId).storage;
 }
 
 // The header layout, for a partner side and the two further date ranges.

@@ -18,7 +18,7 @@ const BillKindDescription& cashMoveKind() {
     static const BillKindDescription kind = [] {
         BillKindDescription k;
         k.windowClass = "TfrmCashRemove";
-        k.takeSpec(BillKindId::CashMove);
+        k.takeKind(BillKindId::CashMove);
         k.header = {{HeadField::Extra, QStringLiteral("调整类型："), "cmbMoveType", "moveType",
                      {QStringLiteral("结算调整"), QStringLiteral("其它")}},
                     {HeadField::Link, QStringLiteral("关联结算单号："), "edtAboutBill"},

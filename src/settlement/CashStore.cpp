@@ -54,7 +54,7 @@ QString CashStore::writeMovement(const QString& moveType, const QString& account
                             {{"moveObjectCode", bankCode},
                              {"moveObjectName", accountName},
                              {"moveMoney", amount.toDouble()}}}};
-    const BillKindSpec& kind = KindRegistry::spec(BillKindId::CashMove);
+    const BillKindDef& kind = KindRegistry::kind(BillKindId::CashMove);
     draft.head.code = BillStore(m_db, kind.storage).newCode(today);
     const BillOutcome out = BillService::forChainedWrite(m_db, today).save(kind, draft, false, false);
     if (out.refusal) throw std::runtime_error(out.refusal->message.toStdString());

@@ -46,7 +46,7 @@ const BillKindDescription& expenseKind() {
     static const BillKindDescription kind = [] {
         BillKindDescription k;
         k.windowClass = "TfrmFYBill";
-        k.takeSpec(BillKindId::Expense);
+        k.takeKind(BillKindId::Expense);
         k.storage.hooks << std::make_shared<ExpensePosts>();
         k.header = {{HeadField::Link, QStringLiteral("关联单据："), "RzBEGLDJ"},
                     {HeadField::Remark, QStringLiteral("备 注："), "edtRemark"}};

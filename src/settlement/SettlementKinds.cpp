@@ -30,7 +30,7 @@ BillKindDescription settlementKind(bool purchase) {
     const SettlementSide& side = settlementSide(purchase);
     BillKindDescription k;
     k.windowClass = purchase ? "TfrmStockBalance" : "TfrmSaleBalance";
-    k.takeSpec(purchase ? BillKindId::PurchaseSettlement : BillKindId::SalesSettlement);
+    k.takeKind(purchase ? BillKindId::PurchaseSettlement : BillKindId::SalesSettlement);
     k.storage.hooks << std::make_shared<SettlementPays>(purchase);
 
     k.header = {{HeadField::Partner, purchase ? QStringLiteral("供 货 商：") : QStringLiteral("客    户："), "RzBEProvider"},

@@ -4,7 +4,9 @@
 #include "MoneySums.h"
 #include "SettlementKinds.h"
 #include "app/Database.h"
+#include "engine/BillKindDef.h"
 #include "engine/BillNumbering.h"
+#include "engine/BillStore.h"
 #include "schema/BillKinds.h"
 
 RecordSet SettlementStore::openBills(const QString& partner, const QString& billsKind) {
@@ -57,6 +59,8 @@ void SettlementStore::post(const QString& code, const SettlementSide& side, cons
     }
     Money available = paid + leave, owedTotal;
     if (settlesBills) {
+        BillStore settlementLines(
+            m_db, KindRegistry::kind(side.purchase ? BillKindId::PurchaseSettlement : BillKindId::SalesSettlement).storage);
         const RecordSet lines =
             m_db.query("SELECT id, balanceDetailCode, balanceKind, totalMoney FROM tBalanceDetail WHERE balanceCode = ?"
                        " ORDER BY id",
@@ -96,25 +100,20 @@ void SettlementStore::post(const QString& code, const SettlementSide& side, cons
             const Money rest = available - owe;
             const bool covered = !rest.isNegative();
             if (retail) {
-                if (covered) m_db.exec("UPDATE tRetail SET isBalance = 1 WHERE billCode = ?", {bill});
+                if (covered) BillStore(m_db, KindRegistry::kind(BillKindId::Retail).storage).markSettled(bill);
             } else {
-                const char* table = expense ? "tFeiYong" : "tBill";
+                BillStore store(m_db, KindRegistry::kind(expense ? BillKindId::Expense : BillKindId::Purchase).storage);
                 if (covered)
-                    m_db.exec(
-                        QString(
-                            "UPDATE %1 SET payMoney = ?, isBalance = 1, balanceDate = ? WHERE billCode = ?")
-                            .arg(table),
-                        {stored(expense && total.isNegative() ? -total : total), today, bill});
+                    store.markPaid(bill, Money(stored(expense && total.isNegative() ? -total : total)), today);
                 else
-                    m_db.exec(QString("UPDATE %1 SET payMoney = ? WHERE billCode = ?").arg(table),
-                              {stored(before + available), bill});
+                    store.markPaid(bill, Money(stored(before + available)));
             }
             const Money cost = covered ? total : before + available;
-            m_db.exec(
-                "UPDATE tBalanceDetail SET totalMoney = ?, costMoney = ?, payMoney = ?, oweMoney = ? WHERE "
-                "id = ?",
-                {stored(total), stored(cost), stored(total - cost), stored(total - cost),
-                 lines.value(r, "id")});
+            settlementLines.setLineValues(lines.value(r, "id").toLongLong(),
+                                          {{"totalMoney", stored(total)},
+                                           {"costMoney", stored(cost)},
+                                           {"payMoney", stored(total - cost)},
+                                           {"oweMoney", stored(total - cost)}});
             available = covered ? rest : Money();
         }
     }

@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "app/Database.h"
-#include "engine/BillKindSpec.h"
+#include "engine/BillKindDef.h"
 
 namespace {
 
 const BillStorage& storageOf(const SizeAcrossKind& kind) {
-    return KindRegistry::spec(kind.kindId).storage;
+    return KindRegistry::kind(kind.kindId).storage;
 }
 
 // The head values the view shows, under one set of names whatever columns

@@ -4,7 +4,7 @@
 
 #include "StockChainStore.h"
 #include "app/Database.h"
-#include "engine/BillKindSpec.h"
+#include "engine/BillKindDef.h"
 #include "engine/BillStore.h"
 #include "schema/BillKinds.h"
 #include "engine/BillRecord.h"
@@ -25,7 +25,7 @@ void ConfirmWritesAdjustment::afterSave(Database& db, const BillStorage&, const 
 
 void ConfirmWritesAdjustment::afterPost(Database& db, const BillStorage&, const QString& code) const {
     const QDate today = QDate::currentDate();
-    BillStore(db, KindRegistry::spec(BillKindId::ProfitLoss).storage).markPosted(code, today);
+    BillStore(db, KindRegistry::kind(BillKindId::ProfitLoss).storage).markPosted(code, today);
     StockChainStore(db).writeAdjustment(code, today);
 }
 

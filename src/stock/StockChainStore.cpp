@@ -16,7 +16,7 @@ QString iso(const QDate& date) {
 // Writes a bill another bill's write causes; a refusal (goods gone from the
 // catalogue since the count) stops the whole write.
 QString writeChained(Database& db, int kindId, BillDraft draft, bool asDraft, const QDate& today) {
-    const BillKindSpec& kind = KindRegistry::spec(kindId);
+    const BillKindDef& kind = KindRegistry::kind(kindId);
     draft.head.code = BillStore(db, kind.storage).newCode(today);
     Answers keepAll;  // the counts' zero lines were answered on the count
     for (int r = 0; r < draft.lines.size(); ++r) keepAll.keepLines << r;
@@ -142,7 +142,7 @@ void StockChainStore::compareWithBook(const QString& adjustmentCode, const QStri
         lines << BillLine{c.variant.goodsCode, c.colorName, c.sizeName, difference, 1, c.price, difference * c.price,
                           {{"number1", onBook}, {"number2", c.counted}}};
     }
-    BillStore(m_db, KindRegistry::spec(BillKindId::Adjustment).storage).replaceLines(adjustmentCode, lines, draft);
+    BillStore(m_db, KindRegistry::kind(BillKindId::Adjustment).storage).replaceLines(adjustmentCode, lines, draft);
 }
 
 QString StockChainStore::profitLossOf(const QString& countCode) {
@@ -160,7 +160,7 @@ QString StockChainStore::adjustmentOf(const QString& profitLossCode) {
 void StockChainStore::removeDraftProfitLoss(const QString& countCode) {
     const RecordSet drafts =
         m_db.query("SELECT billCode FROM tYingKui WHERE glBillCode = ? AND isDraft <> 0", {countCode});
-    BillStore store(m_db, KindRegistry::spec(BillKindId::ProfitLoss).storage);
+    BillStore store(m_db, KindRegistry::kind(BillKindId::ProfitLoss).storage);
     for (int r = 0; r < drafts.rowCount(); ++r) store.remove(drafts.value(r, 0).toString());
 }
 
@@ -169,5 +169,5 @@ void StockChainStore::reopenProfitLoss(const QString& adjustmentCode) {
         m_db.scalar("SELECT GLbillcode FROM tBill WHERE billCode = ? AND COALESCE(GLbillcode, '') <> ''",
                     {adjustmentCode})
             .toString();
-    if (!profitLoss.isEmpty()) BillStore(m_db, KindRegistry::spec(BillKindId::ProfitLoss).storage).reopen(profitLoss);
+    if (!profitLoss.isEmpty()) BillStore(m_db, KindRegistry::kind(BillKindId::ProfitLoss).storage).reopen(profitLoss);
 }

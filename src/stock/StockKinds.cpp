@@ -49,7 +49,7 @@ GoodsLinesDef stockLines(const QString& layout, const QString& callerKey, int ad
 BillKindDescription stockKind(int kindId, const char* windowClass, const QString& post) {
     BillKindDescription k;
     k.windowClass = windowClass;
-    k.takeSpec(kindId);
+    k.takeKind(kindId);
     k.keyHint = keyHint(post);
     k.focusHeaderOnNew = true;  // the (out) depot
     k.actions = BillKindParts::goodsBillActions(post, {});
@@ -133,7 +133,7 @@ const BillKindDescription& profitLossKind() {
     static const BillKindDescription kind = [] {
         BillKindDescription k;
         k.windowClass = "TfrmYingkui";
-        k.takeSpec(BillKindId::ProfitLoss);
+        k.takeKind(BillKindId::ProfitLoss);
         k.storage.hooks << std::make_shared<ConfirmWritesAdjustment>();
         k.keyHint = keyHint(QStringLiteral("确认"));
         k.actions = BillKindParts::goodsBillActions(QStringLiteral("确认"), {});

@@ -3,8 +3,8 @@
 #include "app/RecordSetModel.h"
 #include "engine/Money.h"
 
-void BillKindDescription::takeSpec(int kindId) {
-    static_cast<BillKindSpec&>(*this) = KindRegistry::spec(kindId);
+void BillKindDescription::takeKind(int kindId) {
+    static_cast<BillKindDef&>(*this) = KindRegistry::kind(kindId);
 }
 
 const ToolAction* BillKindDescription::action(BillAction role) const {

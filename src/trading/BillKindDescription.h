@@ -9,7 +9,7 @@
 
 #include "engine/BillParts.h"
 #include "engine/BillRecord.h"
-#include "engine/BillKindSpec.h"
+#include "engine/BillKindDef.h"
 #include "masters/SelectGoods.h"
 
 // The header the window builds, in reading order: three fields a row, the
@@ -94,11 +94,11 @@ struct GoodsLinesDef {
     QString historyMissingMessage;
 };
 
-// A bill kind's window: the kind's engine spec (storage, checks, rules,
-// right; taken from the registry with takeSpec) and everything only the
+// A bill kind's window: the kind's engine definition (storage, checks, rules,
+// right; taken from the registry with takeKind) and everything only the
 // window needs, read by the session (actions) and the window shell (the
 // rest). No value is borrowed from another kind's window.
-struct BillKindDescription : BillKindSpec {
+struct BillKindDescription : BillKindDef {
     QString windowClass;  // "TfrmStockBill"
 
     // Header.
@@ -132,7 +132,7 @@ struct BillKindDescription : BillKindSpec {
 
     // The kind's storage, checks and rules from the engine's registry; the
     // window adds its hooks to the storage after.
-    void takeSpec(int kindId);
+    void takeKind(int kindId);
     const ToolAction* action(BillAction role) const;
     bool hasHeader(HeadField field) const;
     // Registers the kind's three goods picker modes (add, replace, fill the panel).

@@ -76,7 +76,7 @@ void history(GoodsLinesDef& g, bool wholesale) {
 BillKindDescription goodsBill(int kindId, const char* windowClass) {
     BillKindDescription k;
     k.windowClass = windowClass;
-    k.takeSpec(kindId);
+    k.takeKind(kindId);
     k.linkChooser = "TfrmChooseBill";
     k.listLayout = "billCount";
     k.printFields = tradingPrintFields(true);
@@ -196,7 +196,7 @@ namespace {
 BillKindDescription orderKind(bool wholesale) {
     BillKindDescription k;
     k.windowClass = "TfrmOrder";
-    k.takeSpec(wholesale ? BillKindId::WholesaleOrder : BillKindId::PurchaseOrder);
+    k.takeKind(wholesale ? BillKindId::WholesaleOrder : BillKindId::PurchaseOrder);
     k.header = tradingHeader(wholesale ? QStringLiteral("客    户：") : QStringLiteral("供 货 商："), {});
     QList<AmountDef> amounts = BillKindParts::goodsBillAmounts(
         wholesale ? QStringLiteral("收款总额：") : QStringLiteral("付款总额："), {}, {});
@@ -261,7 +261,7 @@ namespace {
 BillKindDescription retailKind(bool sale) {
     BillKindDescription k;
     k.windowClass = sale ? "TfrmRetailBill" : "TfrmRetailBack";
-    k.takeSpec(sale ? BillKindId::Retail : BillKindId::RetailReturn);
+    k.takeKind(sale ? BillKindId::Retail : BillKindId::RetailReturn);
     k.header = {{HeadField::Partner, QStringLiteral("客户："), "RzBEProvider"},
                 {HeadField::Depot, QStringLiteral("仓    库："), "cmbDepot"},
                 {HeadField::Handler, QStringLiteral("经办人："), "cmbUserName"},

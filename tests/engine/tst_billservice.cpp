@@ -41,7 +41,7 @@ BillDraft goodDraft(int kindId) {
     d.head.date = QDate(2026, 12, 10);
     d.head.maker = "Admin";
     d.head.depot = "总仓";
-    const BillKindSpec& kind = KindRegistry::spec(kindId);
+    const BillKindDef& kind = KindRegistry::kind(kindId);
     d.head.partner = kind.partnerKind == "custom" ? "乙" : "甲";
     if (kindId == BillKindId::Transfer) d.head.toDepot = "分仓";
     d.lines = {line("A1", 2)};
@@ -226,7 +226,7 @@ private slots:
         QFETCH(int, line);
         BillDraft d = goodDraft(kind);
         change(d);
-        const BillOutcome out = service().save(KindRegistry::spec(kind), d, false, false);
+        const BillOutcome out = service().save(KindRegistry::kind(kind), d, false, false);
         QVERIFY(!out.stored());
         QVERIFY(out.refusal);
         QCOMPARE(out.refusal->message, message);
@@ -240,14 +240,14 @@ private slots:
     void goodDraftsAreStored_data() {
         QTest::addColumn<int>("kind");
         for (int id : KindRegistry::kindIds()) {
-            QTest::newRow(qPrintable(KindRegistry::spec(id).storage.kindText + QString::number(id))) << id;
+            QTest::newRow(qPrintable(KindRegistry::kind(id).storage.kindText + QString::number(id))) << id;
         }
     }
     void goodDraftsAreStored() {
         QFETCH(int, kind);
         BillDraft d = goodDraft(kind);
         if (kind == BillKindId::ProfitLoss) d.lines[0].number = -2;
-        const BillOutcome out = service().save(KindRegistry::spec(kind), d, true, false);
+        const BillOutcome out = service().save(KindRegistry::kind(kind), d, true, false);
         QVERIFY2(!out.refusal, qPrintable(out.refusal ? out.refusal->message : QString()));
         QCOMPARE(out.code, QString("T-0001"));
     }
@@ -256,7 +256,7 @@ private slots:
     // leaves the line out, keeping stores it; dropping every line writes
     // nothing and says nothing.
     void zeroQuantityQuestion() {
-        const BillKindSpec& kind = KindRegistry::spec(BillKindId::Purchase);
+        const BillKindDef& kind = KindRegistry::kind(BillKindId::Purchase);
         BillDraft d = goodDraft(BillKindId::Purchase);
         d.lines = {line("A1", 0), line("A1", 3, 10, "红", "M"), line("A1", 0, 10, "红", "M")};
         BillOutcome out = service().save(kind, d, false, false);
@@ -290,7 +290,7 @@ private slots:
         d.head.payMoney = "1000.456";
         d.head.rebateMoney = 0.125;
         d.lines = {BillLine{"A1", "红", "S", 3, 1, 400.005, 1200.015, {}}};
-        QVERIFY(service().save(KindRegistry::spec(BillKindId::Purchase), d, false, false).stored());
+        QVERIFY(service().save(KindRegistry::kind(BillKindId::Purchase), d, false, false).stored());
         Database& db = m_env->db();
         QCOMPARE(db.scalar("SELECT payMoney FROM tBill WHERE billCode = 'T-0001'").toDouble(), 1000.46);
         QCOMPARE(db.scalar("SELECT rebateMoney FROM tBill WHERE billCode = 'T-0001'").toDouble(), 0.13);
@@ -303,7 +303,7 @@ private slots:
     // Paying more out of an account than it holds is asked first; a yes
     // lets the settlement through.
     void lowBalanceQuestion() {
-        const BillKindSpec& kind = KindRegistry::spec(BillKindId::PurchaseSettlement);
+        const BillKindDef& kind = KindRegistry::kind(BillKindId::PurchaseSettlement);
         BillDraft d = goodDraft(BillKindId::PurchaseSettlement);
         d.head.extra["balanceMoney"] = 50.0;
         BillOutcome out = service().save(kind, d, false, false);
@@ -317,7 +317,7 @@ private slots:
         BillDraft sale = goodDraft(BillKindId::SalesSettlement);
         sale.head.code = "T-0002";
         sale.head.extra["balanceMoney"] = 50.0;
-        QVERIFY(service().save(KindRegistry::spec(BillKindId::SalesSettlement), sale, false, false).stored());
+        QVERIFY(service().save(KindRegistry::kind(BillKindId::SalesSettlement), sale, false, false).stored());
     }
 
     // An operator without the right that governs a kind writes, posts and
@@ -340,25 +340,25 @@ private slots:
     void rightsPerKindAndAction() {
         QFETCH(int, kind);
         QFETCH(int, right);
-        const BillKindSpec& spec = KindRegistry::spec(kind);
-        QCOMPARE(spec.right, right);
+        const BillKindDef& def = KindRegistry::kind(kind);
+        QCOMPARE(def.right, right);
         Session& session = m_env->data().session();
         session.rights[right] = false;
         BillDraft d = goodDraft(kind);
         const QString refused = BillService::noRightMessage();
-        QCOMPARE(service().save(spec, d, true, false).refusal->message, refused);
-        QCOMPARE(service().post(spec, d).refusal->message, refused);
-        QCOMPARE(service().remove(spec, "JH-20261201-0001").refusal->message, refused);
+        QCOMPARE(service().save(def, d, true, false).refusal->message, refused);
+        QCOMPARE(service().post(def, d).refusal->message, refused);
+        QCOMPARE(service().remove(def, "JH-20261201-0001").refusal->message, refused);
         QVERIFY(!m_env->db().scalar("SELECT 1 FROM tBill WHERE billCode = 'JH-20261201-0001'").isNull());
         session.rights[right] = true;
-        QVERIFY(!service().save(spec, d, true, false).refusal);
+        QVERIFY(!service().save(def, d, true, false).refusal);
     }
 
     // A bill a settlement lists is not deleted: refused before anything is asked.
     void aSettledBillStays() {
         Database& db = m_env->db();
         db.exec("INSERT INTO tBalanceDetail (balanceCode, balanceDetailCode) VALUES ('JJ-1', 'JH-20261201-0001')");
-        const BillKindSpec& kind = KindRegistry::spec(BillKindId::Purchase);
+        const BillKindDef& kind = KindRegistry::kind(BillKindId::Purchase);
         const std::optional<Refusal> r = service().removalRefusal(kind, "JH-20261201-0001");
         QVERIFY(r);
         QCOMPARE(r->message, QStringLiteral("此单据已有结算记录，不能删除！"));
@@ -369,7 +369,7 @@ private slots:
     // A re-saved draft posts the lines it holds; a draft posted from the
     // list drops the lines the user answered away.
     void postingAStoredDraftDropsAnsweredLines() {
-        const BillKindSpec& kind = KindRegistry::spec(BillKindId::Purchase);
+        const BillKindDef& kind = KindRegistry::kind(BillKindId::Purchase);
         BillDraft d = goodDraft(BillKindId::Purchase);
         d.lines = {line("A1", 2), line("A1", 0, 10, "红", "M")};
         Answers keep;

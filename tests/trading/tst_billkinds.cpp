@@ -17,7 +17,7 @@
 #include "app/Data.h"
 #include "common/BillReport.h"
 #include "common/DataGrid.h"
-#include "engine/BillKindSpec.h"
+#include "engine/BillKindDef.h"
 #include "engine/BillStorages.h"
 #include "settlement/BalanceWindow.h"
 #include "settlement/CashLines.h"
@@ -735,7 +735,7 @@ private slots:
 
     void contract_data() { contractRows(); }
 
-    // Each kind as written in its row: the registry's spec, the window's
+    // Each kind as written in its row: the registry's definition, the window's
     // captions, the right that governs it, its refusals in order (each
     // walked through the window), the tables its draft lands in and the
     // sign its posted goods lines take.
@@ -766,12 +766,12 @@ private slots:
         CashStore(db).writeMovement("期初", "现金", 1000, today, {}, today);
         env.data().session().operatorName = "王店长";
 
-        const BillKindSpec& spec = KindRegistry::spec(kindId);
-        QCOMPARE(spec.storage.postedSign, sign);
-        QCOMPARE(spec.storage.headTable, headTable);
-        QCOMPARE(spec.storage.lineTable, lineTable);
-        QCOMPARE(spec.partnerKind, partnerKind);
-        QCOMPARE(spec.right, right);
+        const BillKindDef& def = KindRegistry::kind(kindId);
+        QCOMPARE(def.storage.postedSign, sign);
+        QCOMPARE(def.storage.headTable, headTable);
+        QCOMPARE(def.storage.lineTable, lineTable);
+        QCOMPARE(def.partnerKind, partnerKind);
+        QCOMPARE(def.right, right);
         QCOMPARE(db.scalar("SELECT caption FROM tDictBill WHERE id = ?", {kindId}).toString(), caption);
 
         std::unique_ptr<BillEditor> bill(window(env.data()));
@@ -813,11 +813,11 @@ private slots:
         // The draft in the kind's tables; posted, its goods lines take the kind's sign.
         QCOMPARE(bill->billCode(), code);
         QCOMPARE(db.scalar("SELECT isDraft FROM " + headTable + " WHERE billCode = ?", {code}).toInt(), 1);
-        const QString lineCode = spec.storage.lineColumn(LineField::BillCode);
+        const QString lineCode = def.storage.lineColumn(LineField::BillCode);
         QCOMPARE(
             db.scalar("SELECT count(*) FROM " + lineTable + " WHERE " + lineCode + " = ?", {code}).toInt(),
             lines);
-        const QString signColumn = spec.storage.lineColumn(LineField::Sign);
+        const QString signColumn = def.storage.lineColumn(LineField::Sign);
         if (signColumn.isEmpty())
             return;  // lines that keep no sign (not goods, or the profit-and-loss lines)
         QCOMPARE(

@@ -38,7 +38,7 @@ struct BillCheck {
 // bills are stored, what a bill must hold to be written, which values its
 // lines may carry, and which right governs it. The window's description
 // (trading/BillKindDescription) adds what is only about the window.
-struct BillKindSpec {
+struct BillKindDef {
     BillStorage storage;
     QList<BillCheck> checks;
     // Whose list the partner must be on: "provider", "custom"; empty: any
@@ -71,11 +71,11 @@ struct BillKindSpec {
     bool isZeroLine(const BillLine& line) const;
 };
 
-// One spec per bill kind, by tDictBill id (schema/BillKinds.h).
+// One definition per bill kind, by tDictBill id (schema/BillKinds.h).
 namespace KindRegistry {
 // Throws std::out_of_range for an unknown id.
-const BillKindSpec& spec(int kindId);
+const BillKindDef& kind(int kindId);
 // The kind whose head stores this kind text ("进货单"); nullptr for none.
-const BillKindSpec* byKindText(const QString& kindText);
+const BillKindDef* byKindText(const QString& kindText);
 const QList<int>& kindIds();
 }  // namespace KindRegistry
