@@ -144,6 +144,12 @@ void upgrade(Database& db) {
             if (index.contains("ixLotScopeSize"))
                 db.exec(QString(index).replace("CREATE INDEX", "CREATE INDEX IF NOT EXISTS"));
     }
+    // The shop's write options (version 8): a file kept so far asks about
+    // negative stock and leaves checkout sales to the retail settlement.
+    if (version < 8) {
+        rebuildTable(db, "tSoftMessage");
+        db.exec("UPDATE tSoftMessage SET AskNegativeStock = 1, CheckoutSettles = 0");
+    }
     db.exec("UPDATE tSoftMessage SET DBVersion = ?", {QString::number(NewDatabaseRows::kSchemaVersion)});
     addMissingLayouts(db);
     tx.commit();

@@ -310,4 +310,17 @@ double stockOf(Database& db, const QString& goodsCode, const QString& colorCode,
         .toDouble();
 }
 
+QHash<QString, double> depotStock(Database& db, const QString& depotName, const QString& goodsCode) {
+    QHash<QString, double> stock;
+    if (depotName.isEmpty()) return stock;
+    applyPending(db);
+    Statement rows = db.prepare(
+        "SELECT c.colorName, z.sizeName, s.received - s.issued FROM tLotScope s"
+        " LEFT JOIN Dict_color c ON c.colorCode = s.colorCode LEFT JOIN Dict_size z ON z.sizeCode = s.sizeCode"
+        " WHERE s.depotKey = ? AND s.goodsCode = ?");
+    rows.bind({QString::fromUtf8(foldCase(depotName.toUtf8())), goodsCode});
+    while (rows.next()) stock[rows.value(0).toString() + QChar(0x1f) + rows.value(1).toString()] += rows.realAt(2);
+    return stock;
+}
+
 }  // namespace LotLedger

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <functional>
 
@@ -52,4 +53,8 @@ void stockSummary(Database& db, const StockFilter& filter, FifoSummary& summary)
 double stockOf(Database& db, const QString& goodsCode, const QString& colorCode, const QString& sizeCode,
                const QString& depotName);
 
+// Stock on hand of each variant of a goods item in a depot, keyed by its
+// colour and size names ("酒红" + '\x1f' + "L"); variants without a
+// movement there are absent.
+QHash<QString, double> depotStock(Database& db, const QString& depotName, const QString& goodsCode);
 }  // namespace LotLedger

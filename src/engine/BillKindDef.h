@@ -22,6 +22,8 @@ struct BillCheck {
         LineAccounts,        // every line's account (extra moveObjectCode) is one of the list
         ExpenseObject,       // who an expense is paid for or by is named, and on its list
         ExpenseAccount,      // an expense the shop pays names its account
+        ReturnWithinSource,  // a return takes back no more of a variant than its source bill has left
+        SettledBills,        // every line names a posted bill of the partner and pays no more than its total
     };
     What what;
     QString message;  // what the refusal says (GoodsLines has its own per line)
@@ -62,6 +64,14 @@ struct BillKindDef {
     // Settlements: the amount paid out of an account (extra balanceMoney)
     // beyond its balance is asked about first.
     bool asksAccountBalance = false;
+    // A bill is kept while a posted bill of `followerKind` links to it (the
+    // profit-and-loss bill of a stocktaking, the adjustment it confirmed):
+    // deleting it is refused with `message`, which says what to delete first.
+    struct KeptWhileFollowed {
+        int followerKind;
+        QString message;
+    };
+    QList<KeptWhileFollowed> keptWhileFollowed;
 
     int kindId() const { return storage.kindId; }
     // Posted lines count in stock.

@@ -4,7 +4,10 @@
 
 #include "BillStore.h"
 #include "CatalogueLookups.h"
+#include "LinkStore.h"
+#include "ShopOptionsStore.h"
 #include "app/Database.h"
+#include "app/LotLedger.h"
 #include "app/Session.h"
 #include "app/Transaction.h"
 
@@ -90,7 +93,7 @@ std::optional<Refusal> BillService::lineValueRefusal(const BillKindDef& kind, co
     return std::nullopt;
 }
 
-BillOutcome BillService::check(const BillKindDef& kind, BillDraft& draft, const Answers& answers) {
+BillOutcome BillService::check(const BillKindDef& kind, BillDraft& draft, const Answers& answers, bool posting) {
     if (!mayUse(kind)) return refused(headRefusal(noRightMessage()));
     CatalogueLookups lookups(m_db);
     if (kind.hasGoodsLines()) {
@@ -163,6 +166,32 @@ BillOutcome BillService::check(const BillKindDef& kind, BillDraft& draft, const 
                     extra.value("balanceKind").toString().trimmed().isEmpty())
                     return refused(headRefusal(c.message, "balanceKind"));
                 break;
+            case BillCheck::What::ReturnWithinSource:
+                if (std::optional<Refusal> r = returnRefusal(kind, draft)) return refused(*r);
+                break;
+            case BillCheck::What::SettledBills:
+                // A line pays a posted bill of this partner, on the side the
+                // bill owes and never beyond its total (what it still owes
+                // when posted is the settlement's to work out: a bill paid
+                // meanwhile is not paid twice).
+                for (int r = 0; r < lines.size(); ++r) {
+                    const QVariantMap& l = lines[r].extra;
+                    const QString bill = l.value("balanceDetailCode").toString();
+                    const Money pays(l.value("payMoney").toDouble());
+                    const std::optional<Money> total =
+                        lookups.billTotal(l.value("balanceKind").toString(), bill, head.partner,
+                                          Money(l.value("totalMoney").toDouble()).isNegative());
+                    if (!total)
+                        return refused({QStringLiteral("单据%1不是此往来单位已审核的单据，请重新查询后再结算！").arg(bill),
+                                        r, "balanceDetailCode"});
+                    const bool sameSide = pays.isNegative() == total->isNegative() || pays.isZero();
+                    if (!sameSide || pays.abs() > total->abs())
+                        return refused({QStringLiteral("单据%1的结算金额%2超过单据金额%3！")
+                                            .arg(bill, pays.toString(m_decimals.money),
+                                                 total->toString(m_decimals.money)),
+                                        r, "payMoney"});
+                }
+                break;
             case BillCheck::What::GoodsLines: {
                 // In line order: a zero line is asked about once (the answer
                 // drops it or keeps it as it is), every other line checked.
@@ -232,6 +261,12 @@ BillOutcome BillService::check(const BillKindDef& kind, BillDraft& draft, const 
             return ask;
         }
     }
+    if (posting && !answers.negativeStockAccepted)
+        if (std::optional<Question> q = negativeStockQuestion(kind, draft)) {
+            BillOutcome ask;
+            ask.question = *q;
+            return ask;
+        }
     for (QVariant* amount : {&draft.head.totalMoney, &draft.head.payMoney, &draft.head.rebateMoney})
         if (!roundAmount(*amount, m_decimals.money))
             return refused(headRefusal(ValueRules::notANumber(QStringLiteral("金额"))));
@@ -260,6 +295,69 @@ std::optional<Refusal> BillService::amountsRefusal(const BillKindDef& kind, Bill
     return std::nullopt;
 }
 
+std::optional<Refusal> BillService::returnRefusal(const BillKindDef& kind, const BillDraft& draft) {
+    const QString source = draft.head.orderCode.trimmed();
+    if (source.isEmpty()) return std::nullopt;
+    CatalogueLookups lookups(m_db);
+    // A link of the wrong kind is refused on its own.
+    if (lookups.storedKindText(source) != kind.storage.linkedKind) return std::nullopt;
+    QHash<QString, double> left = LinkStore(m_db).returnable(source, kind.storage.linkedKind,
+                                                             kind.storage.kindText, draft.head.code);
+    const auto tooMuch = [](double taken, double rest) { return Money(taken) > Money(rest); };
+    for (int r = 0; r < draft.lines.size(); ++r) {
+        const BillLine& l = draft.lines[r];
+        const QString key = LinkStore::variantKey(l.goodsCode, l.colorName, l.sizeName);
+        const double rest = left.value(key);
+        if (tooMuch(l.number, rest))
+            return Refusal{QStringLiteral("货品%1（%2 %3）的退货数量超过原单%4剩余数量%5，请重新输入！")
+                               .arg(l.goodsCode, l.colorName, l.sizeName, source)
+                               .arg(QString::number(qMax(0.0, rest), 'g', 15)),
+                           r, "number"};
+        left[key] = rest - l.number;
+    }
+    return std::nullopt;
+}
+
+std::optional<Question> BillService::negativeStockQuestion(const BillKindDef& kind, const BillDraft& draft) {
+    const int sign = kind.storage.postedSign;
+    const QString depot = draft.head.depot.trimmed();
+    if (m_chained || sign >= 0 || !kind.countsInStock() || !kind.countedColumn.isEmpty() || depot.isEmpty())
+        return std::nullopt;
+    if (!ShopOptionsStore(m_db).load().asksNegativeStock) return std::nullopt;
+    // What the bill takes out of its depot, per variant, in line order.
+    QList<QString> order;
+    QHash<QString, double> taken;
+    QHash<QString, const BillLine*> first;
+    for (const BillLine& l : draft.lines) {
+        const QString key = LinkStore::variantKey(l.goodsCode, l.colorName, l.sizeName);
+        if (!taken.contains(key)) order << key, first[key] = &l;
+        taken[key] += l.number;
+    }
+    QHash<QString, QHash<QString, double>> stock;  // by goods code
+    QStringList below;
+    int more = 0;
+    for (const QString& key : std::as_const(order)) {
+        const double out = taken.value(key);
+        if (out <= 0) continue;
+        const BillLine& l = *first.value(key);
+        if (!stock.contains(l.goodsCode)) stock[l.goodsCode] = LotLedger::depotStock(m_db, depot, l.goodsCode);
+        const double onHand = stock[l.goodsCode].value(l.colorName + QChar(0x1f) + l.sizeName);
+        if (!(Money(onHand - out).isNegative())) continue;
+        if (below.size() >= 10) {
+            ++more;
+            continue;
+        }
+        below << QStringLiteral("%1 %2 %3：库存%4，本单%5").arg(l.goodsCode, l.colorName, l.sizeName,
+                                                             QString::number(onHand, 'g', 15),
+                                                             QString::number(out, 'g', 15));
+    }
+    if (below.isEmpty()) return std::nullopt;
+    if (more > 0) below << QStringLiteral("……另有%1种货品").arg(more);
+    return Question{Question::Kind::NegativeStock, -1,
+                    QStringLiteral("以下货品在仓库“%1”的库存将成为负数：").arg(depot) + "\n" + below.join("\n") +
+                        "\n" + QStringLiteral("您要继续保存吗？")};
+}
+
 void BillService::normalise(const BillKindDef& kind, BillDraft& draft) const {
     // Money is kept as the shop counts it; every double a kind keeps
     // beside its lines and head (settlement and expense amounts) is money.
@@ -282,7 +380,7 @@ void BillService::normalise(const BillKindDef& kind, BillDraft& draft) const {
 
 BillOutcome BillService::save(const BillKindDef& kind, BillDraft draft, bool asDraft, bool replacing,
                               const Answers& answers) {
-    BillOutcome out = check(kind, draft, answers);
+    BillOutcome out = check(kind, draft, answers, !asDraft);
     if (out.refusal || out.question || out.nothingLeft()) return out;
     normalise(kind, draft);
     try {
@@ -299,7 +397,7 @@ BillOutcome BillService::post(const BillKindDef& kind, BillDraft draft, const An
     if (!mayUse(kind)) return refused(headRefusal(noRightMessage()));
     if (!kind.postsDraftUnchecked) {
         const QList<qint64> keys = draft.storedKeys;
-        out = check(kind, draft, answers);
+        out = check(kind, draft, answers, true);
         if (out.refusal || out.question || out.nothingLeft()) return out;
         QList<qint64> dropped;
         for (int r : std::as_const(out.droppedLines))
@@ -314,7 +412,10 @@ BillOutcome BillService::post(const BillKindDef& kind, BillDraft draft, const An
 
 std::optional<Refusal> BillService::removalRefusal(const BillKindDef& kind, const QString& code) {
     if (!mayUse(kind)) return headRefusal(noRightMessage());
-    if (CatalogueLookups(m_db).billSettled(code)) return headRefusal(QStringLiteral("此单据已有结算记录，不能删除！"));
+    CatalogueLookups lookups(m_db);
+    if (lookups.billSettled(code)) return headRefusal(QStringLiteral("此单据已有结算记录，不能删除！"));
+    for (const BillKindDef::KeptWhileFollowed& k : kind.keptWhileFollowed)
+        if (lookups.followedByPosted(KindRegistry::kind(k.followerKind).storage, code)) return headRefusal(k.message);
     return std::nullopt;
 }
 

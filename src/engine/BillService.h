@@ -31,7 +31,9 @@ struct Refusal {
 
 // Something the user must answer before the write can go on.
 struct Question {
-    enum class Kind { ZeroQuantity, LowBalance };
+    // ZeroQuantity is answered per line (drop or keep); the others are
+    // accepted or the write is given up.
+    enum class Kind { ZeroQuantity, LowBalance, NegativeStock };
     Kind kind = Kind::ZeroQuantity;
     int line = -1;
     QString text;
@@ -42,6 +44,12 @@ struct Answers {
     QSet<int> dropLines;  // zero-quantity lines to drop before writing
     QSet<int> keepLines;  // zero-quantity lines to keep as they are
     bool lowBalanceAccepted = false;  // pay beyond the account's balance
+    bool negativeStockAccepted = false;  // post although a depot's stock goes below zero
+    // Records a yes to a question that is accepted or not.
+    void accept(Question::Kind kind) {
+        if (kind == Question::Kind::LowBalance) lowBalanceAccepted = true;
+        if (kind == Question::Kind::NegativeStock) negativeStockAccepted = true;
+    }
 };
 
 // What became of a write.
@@ -89,7 +97,9 @@ public:
 
     // The checks alone, the draft's lines as the answers leave them
     // (nothing is written). Used by save and post, and by tests.
-    BillOutcome check(const BillKindDef& kind, BillDraft& draft, const Answers& answers);
+    // `posting`: the bill is to count in stock (not a draft), so what it
+    // takes out of a depot is asked about.
+    BillOutcome check(const BillKindDef& kind, BillDraft& draft, const Answers& answers, bool posting = false);
 
     // The rule of each value of a line, as the kind applies it.
     std::optional<Refusal> lineValueRefusal(const BillKindDef& kind, const BillLine& line, int row) const;
@@ -102,6 +112,12 @@ private:
     // asks (its total) is the lines less the rebate, the amount paid from
     // nothing up to that.
     std::optional<Refusal> amountsRefusal(const BillKindDef& kind, BillDraft& draft) const;
+    // Posting would take a depot's stock of a variant below zero: the
+    // question that lists them (when the shop asks).
+    std::optional<Question> negativeStockQuestion(const BillKindDef& kind, const BillDraft& draft);
+    // A return against its source bill takes back no more of a variant
+    // than the source has left to return.
+    std::optional<Refusal> returnRefusal(const BillKindDef& kind, const BillDraft& draft);
     // Money and quantities rounded as the shop keeps them.
     void normalise(const BillKindDef& kind, BillDraft& draft) const;
 

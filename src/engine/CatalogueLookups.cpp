@@ -3,6 +3,9 @@
 #include <QSet>
 
 #include "app/Database.h"
+#include "BillStorage.h"
+#include "app/RecordSet.h"
+#include "schema/BillKinds.h"
 
 namespace {
 QStringList column(Database& db, const char* sql, const QString& value) {
@@ -118,6 +121,45 @@ double CatalogueLookups::accountBalance(const QString& name) {
 
 bool CatalogueLookups::settlementExists(const QString& code) {
     return !m_db.scalar("SELECT 1 FROM tBalance WHERE billCode = ?", {code}).isNull();
+}
+
+std::optional<Money> CatalogueLookups::billTotal(const QString& lineKind, const QString& code,
+                                                const QString& partner, bool owedToShop) {
+    const auto money = [](const QVariant& v) { return Money(v.toDouble()); };
+    if (lineKind == QStringLiteral("零售单")) {
+        // A return owes the customer.
+        const RecordSet r = m_db.query(
+            "SELECT billType, totalMoney FROM tRetail WHERE billCode = ? AND custName = ?"
+            " AND COALESCE(isDraft, 0) = 0",
+            {code, partner});
+        if (r.isEmpty()) return std::nullopt;
+        const Money total = money(r.value(0, "totalMoney"));
+        return r.value(0, "billType").toString() == billKind(BillKindId::RetailReturn).kindText ? -total : total;
+    }
+    if (lineKind == QStringLiteral("费用单")) {
+        const QVariant total =
+            m_db.scalar("SELECT FYMoney FROM tFeiYong WHERE billCode = ? AND COALESCE(isDraft, 0) = 0", {code});
+        if (total.isNull()) return std::nullopt;
+        return owedToShop ? -money(total) : money(total);
+    }
+    const QVariant total = m_db.scalar(
+        "SELECT COALESCE(totalMoney, 0) FROM tBill WHERE billCode = ? AND billType = ? AND custName = ?"
+        " AND COALESCE(isDraft, 0) = 0",
+        {code, lineKind, partner});
+    if (total.isNull()) return std::nullopt;
+    return money(total);
+}
+
+bool CatalogueLookups::followedByPosted(const BillStorage& follower, const QString& code) {
+    // Table and column names are the kind's own, never typed by a user.
+    QString sql = "SELECT 1 FROM " + follower.headTable + " WHERE " + follower.headColumn(HeadField::Link) +
+                  " = ? AND COALESCE(" + follower.headColumn(HeadField::Draft) + ", 0) = 0";
+    QVariantList params{code};
+    if (const QString kind = follower.headColumn(HeadField::KindText); !kind.isEmpty()) {
+        sql += " AND " + kind + " = ?";
+        params << follower.kindText;
+    }
+    return !m_db.scalar(sql + " LIMIT 1", params).isNull();
 }
 
 bool CatalogueLookups::billSettled(const QString& code) {

@@ -4,7 +4,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+#include "Money.h"
+
 class Database;
+struct BillStorage;
 
 // What the bill service looks up in the catalogue and the partner and
 // depot lists, each name asked once per write (a stocktaking has thousands
@@ -31,6 +36,14 @@ public:
     bool settlementExists(const QString& code);
     // Whether a settlement lists the bill.
     bool billSettled(const QString& code);
+    // A posted bill's total as a settlement line of `lineKind` ("进货单",
+    // "批发单", "零售单", "费用单") settles it: negative when the shop owes
+    // (a return, an expense owed to the shop when `owedToShop`); nothing
+    // when the partner has no such bill.
+    std::optional<Money> billTotal(const QString& lineKind, const QString& code, const QString& partner,
+                                   bool owedToShop);
+    // Whether a posted bill kept as `follower` describes links to `code`.
+    bool followedByPosted(const BillStorage& follower, const QString& code);
     // The kind text of a stored bill of any goods kind (empty: none).
     QString storedKindText(const QString& code);
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "BillStorages.h"
+#include "CheckoutSettlement.h"
 #include "schema/BillKinds.h"
 
 namespace {
@@ -66,7 +67,8 @@ BillKindDef settlement(bool purchase) {
                 {BillCheck::What::Account, QStringLiteral("请选择结算方式后再结算！")},
                 {BillCheck::What::HasLines,
                  purchase ? QStringLiteral("请在单据中添加记录后结算！") : QStringLiteral("请在单据中添加记录后保存！"),
-                 "balanceType", advance}};
+                 "balanceType", advance},
+                {BillCheck::What::SettledBills, {}, "balanceType", advance}};
     k.asksAccountBalance = purchase;
     return k;
 }
@@ -83,6 +85,8 @@ QHash<int, BillKindDef> buildAll() {
                              QStringLiteral("请选择仓库后再出库！"), QStringLiteral("请在单据中添加货品后出库！"));
     all[WholesaleReturn] = trading(WholesaleReturn, custom, Right::Wholesale, QStringLiteral("请选择供货商后再入库！"),
                                    QStringLiteral("请选择仓库后再入库！"), QStringLiteral("请在单据中添加货品后入库！"));
+    for (int id : {int(PurchaseReturn), int(WholesaleReturn)})
+        all[id].checks << BillCheck{BillCheck::What::ReturnWithinSource, {}};
     for (int id : {int(Purchase), int(WholesaleReturn)}) {
         all[id].paidCaption = QStringLiteral("已付金额");
         all[id].payableCaption = QStringLiteral("付款总额");
@@ -110,10 +114,16 @@ QHash<int, BillKindDef> buildAll() {
     // The count (number1) is what is entered; the difference to the book
     // (number) may be a loss. A line whose count matches the book has
     // difference 0 and stays: only a line without any quantity is asked about.
+    all[Stocktaking].keptWhileFollowed = {
+        {ProfitLoss, QStringLiteral("此盘点单的盈亏单已确认，不能删除！请先删除盈亏单生成的库存调整单。")}};
+    all[ProfitLoss].keptWhileFollowed = {
+        {Adjustment, QStringLiteral("此盈亏单已确认并生成库存调整单，不能删除！请先删除该库存调整单。")}};
     all[ProfitLoss].countedColumn = "number1";
     all[ProfitLoss].zeroLine = [](const BillLine& l) {
         return l.number == 0 && l.extra.value("number1").toDouble() == 0 && l.extra.value("number2").toDouble() == 0;
     };
+    // A sale paid at the checkout settles there.
+    all[Retail].storage.hooks << std::make_shared<CheckoutSettlement>();
     all[PurchaseSettlement] = settlement(true);
     all[SalesSettlement] = settlement(false);
     all[Expense].storage = BillStorages::expenseBill();

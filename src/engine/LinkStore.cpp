@@ -5,7 +5,7 @@
 #include "app/Database.h"
 
 namespace {
-QString variantKey(const QVariant& goods, const QVariant& colour, const QVariant& size) {
+QString lineKey(const QVariant& goods, const QVariant& colour, const QVariant& size) {
     return goods.toString() + QChar(0x1f) + colour.toString() + QChar(0x1f) + size.toString();
 }
 }  // namespace
@@ -32,6 +32,32 @@ RecordSet LinkStore::outstanding(const QString& code, const QString& linkedKind,
     return out;
 }
 
+QString LinkStore::variantKey(const QString& goodsCode, const QString& colorName, const QString& sizeName) {
+    return goodsCode + QChar(0x1f) + colorName + QChar(0x1f) + sizeName;
+}
+
+QHash<QString, double> LinkStore::returnable(const QString& code, const QString& linkedKind,
+                                             const QString& returnKind, const QString& exceptCode) {
+    QHash<QString, double> left;
+    if (!followable(code, linkedKind)) return left;
+    Statement bought = m_db.prepare(
+        "SELECT goodsCode, colorName, sizeName, SUM(number) FROM vOtherDetail WHERE billCode = ?"
+        " GROUP BY goodsCode, colorName, sizeName");
+    bought.bind({code.trimmed()});
+    while (bought.next())
+        left[variantKey(bought.value(0).toString(), bought.value(1).toString(), bought.value(2).toString())] +=
+            bought.realAt(3);
+    Statement returned = m_db.prepare(
+        "SELECT d.goodsCode, d.colorName, d.sizeName, SUM(d.number) FROM tBill h"
+        " JOIN vOtherDetail d ON d.billCode = h.billCode WHERE h.GLbillcode = ? AND h.billType = ?"
+        " AND COALESCE(h.isDraft, 0) = 0 AND h.billCode <> ? GROUP BY d.goodsCode, d.colorName, d.sizeName");
+    returned.bind({code.trimmed(), returnKind, exceptCode});
+    while (returned.next())
+        left[variantKey(returned.value(0).toString(), returned.value(1).toString(), returned.value(2).toString())] -=
+            returned.realAt(3);
+    return left;
+}
+
 bool LinkStore::forEachOpenLine(const QString& code, const QString& deliveringKind, bool withNames,
                                 const std::function<bool(Statement&, double)>& take) {
     QHash<QString, double> delivered;
@@ -40,7 +66,7 @@ bool LinkStore::forEachOpenLine(const QString& code, const QString& deliveringKi
         " JOIN tBillDetail l ON l.billCode = h.billCode WHERE h.GLbillcode = ? AND h.billType = ?"
         " GROUP BY l.goodsCode, l.colorCode, l.sizeCode");
     sums.bind({code, deliveringKind});
-    while (sums.next()) delivered[variantKey(sums.value(0), sums.value(1), sums.value(2))] += sums.realAt(3);
+    while (sums.next()) delivered[lineKey(sums.value(0), sums.value(1), sums.value(2))] += sums.realAt(3);
 
     // Columns: goods, name, colour, name, size, name, price, discount, number.
     Statement lines = m_db.prepare(
@@ -51,7 +77,7 @@ bool LinkStore::forEachOpenLine(const QString& code, const QString& deliveringKi
     lines.bind({code});
     while (lines.next()) {
         const double number = lines.realAt(8);
-        double& left = delivered[variantKey(lines.value(0), lines.value(2), lines.value(4))];
+        double& left = delivered[lineKey(lines.value(0), lines.value(2), lines.value(4))];
         const double served = qBound(0.0, left, qMax(0.0, number));
         left -= served;
         const double open = number - served;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <functional>
 
@@ -28,6 +29,15 @@ public:
     // lines one after the other, so two lines of one variant are not both
     // served by the same pieces. No rows when the link does not count.
     RecordSet outstanding(const QString& code, const QString& linkedKind, const QString& deliveringKind);
+
+    // What each variant of the bill `code` (of `linkedKind`) has left to be
+    // returned: its quantity less what the posted returns of `returnKind`
+    // naming it took back, leaving out the return `exceptCode` (the one
+    // being written). Keyed goods code, colour name and size name joined by
+    // '\x1f'; empty when the link does not count.
+    QHash<QString, double> returnable(const QString& code, const QString& linkedKind, const QString& returnKind,
+                                      const QString& exceptCode);
+    static QString variantKey(const QString& goodsCode, const QString& colorName, const QString& sizeName);
 
     // The order's received mark after its deliveries changed: set with
     // today's date once nothing is outstanding (a received order keeps its

@@ -38,6 +38,7 @@ public:
     bool hasAtMost(int decimals) const { return rounded(decimals) == *this; }
     bool isZero() const { return m_units == 0; }
     bool isNegative() const { return m_units < 0; }
+    Money abs() const { return m_units < 0 ? -*this : *this; }
 
     // quantity × this × discount, rounded once to `decimals`.
     Money times(double quantity, double discount = 1, int decimals = kDecimals) const;

@@ -27,14 +27,46 @@ QString MaintenanceStore::databaseVersion() {
     return m_db.scalar("SELECT DBVersion FROM tSoftMessage LIMIT 1").toString();
 }
 
-QStringList MaintenanceStore::initialisationSteps() {
-    return m_db.query("SELECT Action FROM tClearData WHERE F_Flag <> 0 ORDER BY id").texts(0);
+namespace {
+// What a step's statements delete, by table name.
+MaintenanceStore::Step classify(const QString& caption, const QString& sql) {
+    static const QRegularExpression deletes("\\bdelete\\s+from\\s+(\\w+)", QRegularExpression::CaseInsensitiveOption);
+    static const QStringList bills = {"tbill", "tretail", "tbalance", "tfeiyong", "tcashmove", "tyingkui"};
+    static const QStringList named = {"tgoods", "tcustom", "tprovider", "temployee", "tdepot",
+                                      "dict_bank", "dict_color", "dict_size"};
+    MaintenanceStore::Step step{caption};
+    for (auto it = deletes.globalMatch(sql); it.hasNext();) {
+        const QString table = it.next().captured(1).toLower();
+        step.removesBills = step.removesBills || bills.contains(table);
+        step.removesWhatBillsName = step.removesWhatBillsName || named.contains(table);
+    }
+    return step;
+}
+}  // namespace
+
+QList<MaintenanceStore::Step> MaintenanceStore::initialisationSteps() {
+    const RecordSet rows = m_db.query("SELECT Action, SQL FROM tClearData WHERE F_Flag <> 0 ORDER BY id");
+    QList<Step> steps;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        steps << classify(rows.value(r, 0).toString(), rows.value(r, 1).toString());
+    return steps;
 }
 
-void MaintenanceStore::initialise(const QStringList& steps) {
+void MaintenanceStore::initialise(const QStringList& ticked) {
     const RecordSet all = m_db.query("SELECT Action, SQL FROM tClearData ORDER BY id");
+    QStringList steps = ticked;
+    bool needsBills = false;
+    for (int r = 0; r < all.rowCount(); ++r)
+        if (ticked.contains(all.value(r, 0).toString()))
+            needsBills = needsBills || classify({}, all.value(r, 1).toString()).removesWhatBillsName;
+    if (needsBills)
+        for (int r = 0; r < all.rowCount(); ++r) {
+            const QString caption = all.value(r, 0).toString();
+            if (!steps.contains(caption) && classify(caption, all.value(r, 1).toString()).removesBills)
+                steps.prepend(caption);
+        }
     QStringList statements;
-    for (const QString& step : steps) {
+    for (const QString& step : std::as_const(steps)) {
         int row = -1;
         for (int r = 0; r < all.rowCount() && row < 0; ++r)
             if (all.value(r, 0).toString() == step) row = r;

@@ -21,9 +21,19 @@ public:
     void saveOptions(const Options& options);
     QString databaseVersion();
 
-    // The offered initialisation steps (tClearData rows with F_Flag set) by id.
-    QStringList initialisationSteps();
-    // Runs the steps with these captions, in this order, in one transaction:
+    // An offered initialisation step (a tClearData row with F_Flag set):
+    // whether it deletes bills, and whether it deletes records bills name
+    // (goods, partners, depots, accounts, colours, sizes). The second needs
+    // every step of the first: bills left naming nothing are no shop.
+    struct Step {
+        QString caption;
+        bool removesBills = false;
+        bool removesWhatBillsName = false;
+    };
+    // By id.
+    QList<Step> initialisationSteps();
+    // Runs the steps with these captions, in this order, in one transaction
+    // (with every bill step too when one of them removes what bills name):
     // each step's stored statements split at ";" (a piece after the last ";"
     // is not run); the stock-by-size views follow the sizes left. Throws and
     // rolls everything back when a statement fails.

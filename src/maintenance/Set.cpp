@@ -1,6 +1,8 @@
 #include "Set.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,6 +16,9 @@
 #include <climits>
 
 #include "MaintenanceStore.h"
+#include "app/Transaction.h"
+#include "engine/ShopOptionsStore.h"
+#include "settlement/CashStore.h"
 #include "app/Data.h"
 #include "app/Desktop.h"
 #include "app/MessageService.h"
@@ -22,7 +27,7 @@ TfrmSet::TfrmSet(TfrmData& data, QWidget* parent) : QDialog(parent), m_data(data
     setObjectName("TfrmSet");
     setWindowTitle(QStringLiteral("选项设置"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    resize(314, 348);
+    resize(340, 470);
     auto* layout = new QVBoxLayout(this);
     auto* pages = new QTabWidget(this);
     auto* page = new QWidget(pages);
@@ -48,6 +53,19 @@ TfrmSet::TfrmSet(TfrmData& data, QWidget* parent) : QDialog(parent), m_data(data
     decimals->addRow(QStringLiteral("数量"), m_number);
     decimals->addRow(QStringLiteral("金额"), m_money);
     form->addWidget(group);
+    auto* bills = new QGroupBox(QStringLiteral("单据"), page);
+    auto* billRows = new QFormLayout(bills);
+    m_askNegative = new QCheckBox(QStringLiteral("出库后库存为负数时提示"), bills);
+    m_askNegative->setObjectName("cbAskNegative");
+    billRows->addRow(m_askNegative);
+    m_checkoutSettles = new QCheckBox(QStringLiteral("零售收银时直接结算"), bills);
+    m_checkoutSettles->setObjectName("cbCheckoutSettles");
+    billRows->addRow(m_checkoutSettles);
+    m_checkoutAccount = new QComboBox(bills);
+    m_checkoutAccount->setObjectName("cmbCheckoutAccount");
+    billRows->addRow(QStringLiteral("收银入账账户"), m_checkoutAccount);
+    connect(m_checkoutSettles, &QCheckBox::toggled, m_checkoutAccount, &QWidget::setEnabled);
+    form->addWidget(bills);
     form->addWidget(new QLabel(QStringLiteral("本系统使用FIFO（先进先出）算法。"), page));
     form->addStretch();
     layout->addWidget(pages, 1);
@@ -69,6 +87,12 @@ TfrmSet::TfrmSet(TfrmData& data, QWidget* parent) : QDialog(parent), m_data(data
         m_price->setValue(o.priceDecimals);
         m_number->setValue(o.quantityDecimals);
         m_money->setValue(o.moneyDecimals);
+        const ShopOptions bill = ShopOptionsStore(data.conn()).load();
+        m_askNegative->setChecked(bill.asksNegativeStock);
+        m_checkoutSettles->setChecked(bill.checkoutSettles);
+        m_checkoutAccount->addItems(CashStore(data.conn()).accountNames());
+        if (!bill.checkoutAccount.isEmpty()) m_checkoutAccount->setCurrentText(bill.checkoutAccount);
+        m_checkoutAccount->setEnabled(bill.checkoutSettles);
     });
 }
 
@@ -78,7 +102,17 @@ void TfrmSet::save() {
     o.priceDecimals = m_price->value();
     o.quantityDecimals = m_number->value();
     o.moneyDecimals = m_money->value();
-    if (!MessageService::guard(this, [&] { MaintenanceStore(m_data.conn()).saveOptions(o); })) return;
+    ShopOptions bill;
+    bill.asksNegativeStock = m_askNegative->isChecked();
+    bill.checkoutSettles = m_checkoutSettles->isChecked();
+    bill.checkoutAccount = m_checkoutAccount->currentText();
+    if (!MessageService::guard(this, [&] {
+            Transaction tx(m_data.conn());
+            MaintenanceStore(m_data.conn()).saveOptions(o);
+            ShopOptionsStore(m_data.conn()).save(bill);
+            tx.commit();
+        }))
+        return;
     // Windows opened from now on use the new decimals; the caption stays.
     Session& s = m_data.session();
     s.priceDecimals = o.priceDecimals;

@@ -2,12 +2,16 @@
 
 #include <QDialog>
 
+class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QSpinBox;
 class TfrmData;
 
 // "选项设置": the program's name and the decimals of prices, quantities and
-// amounts; saved at once, and the program offers to start again.
+// amounts; saved at once, and the program offers to start again. The bill
+// options (the negative-stock question, settling at the checkout and its
+// account) hold from the next bill on.
 class TfrmSet : public QDialog {
     Q_OBJECT
 public:
@@ -21,4 +25,7 @@ private:
     QSpinBox* m_price;
     QSpinBox* m_number;
     QSpinBox* m_money;
+    QCheckBox* m_askNegative;
+    QCheckBox* m_checkoutSettles;
+    QComboBox* m_checkoutAccount;
 };

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "MaintenanceStore.h"
@@ -24,6 +25,11 @@ TfrmStart::TfrmStart(TfrmData& data, QWidget* parent) : QDialog(parent), m_data(
     m_steps = new QListWidget(this);
     m_steps->setObjectName("CheckListBox1");
     layout->addWidget(m_steps, 1);
+    m_linked = new QLabel(this);
+    m_linked->setObjectName("lblLinked");
+    m_linked->setWordWrap(true);
+    m_linked->setStyleSheet("color: #b00000");
+    layout->addWidget(m_linked);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     m_clear = new QPushButton(QStringLiteral("清除(&C)"), this);
@@ -38,12 +44,34 @@ TfrmStart::TfrmStart(TfrmData& data, QWidget* parent) : QDialog(parent), m_data(
     resize(460, 360);
 
     MessageService::guard(this, [&] {
-        for (const QString& step : MaintenanceStore(data.conn()).initialisationSteps()) {
-            auto* item = new QListWidgetItem(step, m_steps);
+        for (const MaintenanceStore::Step& step : MaintenanceStore(data.conn()).initialisationSteps()) {
+            auto* item = new QListWidgetItem(step.caption, m_steps);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Checked);
+            m_removesBills << step.removesBills;
+            m_removesNamed << step.removesWhatBillsName;
         }
     });
+    connect(m_steps, &QListWidget::itemChanged, this, &TfrmStart::stepChanged);
+    stepChanged(nullptr);
+}
+
+void TfrmStart::stepChanged(QListWidgetItem* item) {
+    const int changed = item ? m_steps->row(item) : -1;
+    auto ticked = [this](int i) { return m_steps->item(i)->checkState() == Qt::Checked; };
+    const QSignalBlocker quiet(m_steps);
+    if (changed >= 0 && ticked(changed) && m_removesNamed.value(changed)) {
+        for (int i = 0; i < m_steps->count(); ++i)
+            if (m_removesBills.value(i)) m_steps->item(i)->setCheckState(Qt::Checked);
+    } else if (changed >= 0 && !ticked(changed) && m_removesBills.value(changed)) {
+        for (int i = 0; i < m_steps->count(); ++i)
+            if (m_removesNamed.value(i)) m_steps->item(i)->setCheckState(Qt::Unchecked);
+    }
+    bool named = false;
+    for (int i = 0; i < m_steps->count(); ++i) named = named || (ticked(i) && m_removesNamed.value(i));
+    m_linked->setText(named ? QStringLiteral("清除货品、往来单位、仓库、账户或颜色尺码等资料时，"
+                                             "引用它们的全部单据也将一并清除（已自动勾选）。")
+                            : QString());
 }
 
 void TfrmStart::clear() {

@@ -53,7 +53,7 @@ TfrmCustomAdd::TfrmCustomAdd(TfrmData& data, bool addMode, const RecordSet* list
                      {},
                      {},
                      {},
-                     "0"},
+                     "1.000"},
                Field{"credit",
                      "edtCredit",
                      QStringLiteral("信用金额："),

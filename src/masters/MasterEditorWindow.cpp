@@ -80,7 +80,16 @@ MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMo
         }
         input->setObjectName(f.objectName);
         watchChanges(input);
-        (m_edits.size() < perColumn ? form : secondColumn)->addRow(label, input);
+        QWidget* shown = input;
+        if (f.kind == FieldKind::Factor) {
+            // A factor says what it is: 0.95 takes 5 off, 1 takes nothing.
+            shown = new QWidget(this);
+            auto* row = new QHBoxLayout(shown);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->addWidget(input);
+            row->addWidget(new QLabel(QStringLiteral("（0～1，1为原价）"), shown));
+        }
+        (m_edits.size() < perColumn ? form : secondColumn)->addRow(label, shown);
         m_edits << input;
     }
     if (!m_config.recallKey.isEmpty()) {

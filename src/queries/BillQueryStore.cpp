@@ -1,26 +1,13 @@
 #include "BillQueryStore.h"
 
 #include "app/Database.h"
-#include "app/LotLedger.h"
-#include "app/Transaction.h"
 #include "schema/BillKinds.h"
-#include "stock/StockKinds.h"
-#include "engine/BillStore.h"
-#include "trading/TradingKinds.h"
 
 namespace {
 QString iso(const QDate& d) {
     return d.toString(Qt::ISODate);
 }
 
-// The storage of a tBill kind, by the kind text its bills keep.
-const BillStorage* storageOf(const QString& billType) {
-    for (const BillKindDescription* k :
-         {&purchaseBillKind(), &purchaseReturnKind(), &wholesaleBillKind(), &wholesaleReturnKind(),
-          &purchaseOrderKind(), &wholesaleOrderKind(), &transferKind(), &adjustmentKind(), &stocktakingKind()})
-        if (k->storage.kindText == billType) return &k->storage;
-    return nullptr;
-}
 }  // namespace
 
 QStringList BillQueryStore::headColumns(const QString& headTable) {
@@ -169,23 +156,6 @@ QStringList BillQueryStore::brandNames() {
     return m_db.query("SELECT brandName FROM Dict_brand ORDER BY brandName").texts(0);
 }
 
-bool BillQueryStore::isSettled(const QString& billCode) {
-    return !m_db.scalar("SELECT 1 FROM tBalanceDetail WHERE balanceDetailCode = ? LIMIT 1", {billCode}).isNull();
-}
-
-BillQueryStore::Deletion BillQueryStore::deleteBill(const QString& billCode) {
-    Transaction tx(m_db);
-    if (isSettled(billCode)) return Deletion::Settled;
-    const QString billType = m_db.scalar("SELECT billType FROM tBill WHERE billCode = ?", {billCode}).toString();
-    if (const BillStorage* storage = storageOf(billType)) {
-        BillStore(m_db, *storage).remove(billCode);
-    } else {
-        // A kind no window knows (a file written elsewhere): its rows go,
-        // and the ledger follows them.
-        m_db.exec("DELETE FROM tBill WHERE billCode = ?", {billCode});
-        m_db.exec("DELETE FROM tBillDetail WHERE billCode = ?", {billCode});
-        LotLedger::applyPending(m_db);
-    }
-    tx.commit();
-    return Deletion::Deleted;
+QString BillQueryStore::kindTextOf(const QString& billCode) {
+    return m_db.scalar("SELECT billType FROM tBill WHERE billCode = ?", {billCode}).toString();
 }

@@ -54,16 +54,8 @@ public:
     QStringList seasonNames();
     QStringList brandNames();
 
-    enum class Deletion { Deleted, Settled };
-    // Deletes a bill with its lines in one transaction and undoes what it
-    // wrote elsewhere (the kind's hooks: an order open again, a
-    // profit-and-loss bill unconfirmed again, a count's draft
-    // profit-and-loss bill gone). The bill it names (an order, a source
-    // bill) stays. A bill a settlement lists is refused: Settled, nothing
-    // changed. Throws on an engine error (nothing changed).
-    // Whether a settlement lists the bill.
-    bool isSettled(const QString& billCode);
-    Deletion deleteBill(const QString& billCode);
+    // The kind text a bill of the list keeps (empty: none such).
+    QString kindTextOf(const QString& billCode);
 
 private:
     Database& m_db;

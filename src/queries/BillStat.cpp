@@ -1,12 +1,34 @@
 #include "BillStat.h"
 
 #include "BillQueryStore.h"
+#include "app/BusyCursor.h"
+#include "engine/BillService.h"
+#include "engine/BillStorages.h"
+#include "schema/BillKinds.h"
+#include "stock/StockKinds.h"
+#include "trading/TradingKinds.h"
 #include "app/Data.h"
 #include "app/MessageService.h"
 #include "common/DataGrid.h"
 
 namespace {
 const QString kTip = QStringLiteral("提示");
+
+// The kind of a bill of the list by the kind text it keeps; a kind no
+// window knows (a file written elsewhere) is deleted as a plain goods bill.
+BillKindDef kindOf(const QString& kindText) {
+    for (const BillKindDescription* k :
+         {&purchaseBillKind(), &purchaseReturnKind(), &wholesaleBillKind(), &wholesaleReturnKind(),
+          &purchaseOrderKind(), &wholesaleOrderKind(), &transferKind(), &adjustmentKind(), &stocktakingKind()})
+        if (k->storage.kindText == kindText) return *k;
+    BillKindDef foreign;
+    foreign.storage = BillStorages::goodsBill(BillKindId::Purchase);
+    foreign.storage.kindText = kindText;
+    foreign.storage.linkedKind.clear();
+    foreign.storage.marksOrderReceived = false;
+    foreign.storage.hooks.clear();
+    return foreign;
+}
 
 QueryWindowDefinition billStatDefinition(TfrmData& data) {
     using Role = QueryWindowDefinition::Button::Role;
@@ -61,22 +83,29 @@ void TfrmBillStat::deleteBill() {
         MessageService::information(this, QStringLiteral("请选择要删除的单据"), kTip);
         return;
     }
-    // A settled bill is refused before the question.
-    if (BillQueryStore(data().conn()).isSettled(code)) {
-        MessageService::information(this, QStringLiteral("此单据已有结算记录，不能删除！"), kTip);
+    // The kind as its window writes it, hooks included (an order open
+    // again, a profit-and-loss bill unconfirmed again).
+    const BillKindDef kind = kindOf(BillQueryStore(data().conn()).kindTextOf(code));
+    BillService service(data().conn(), data().session());
+    // Refused before the question: a settled bill, a bill others follow, no right.
+    if (const std::optional<Refusal> refusal = service.removalRefusal(kind, code)) {
+        MessageService::information(this, refusal->message, kTip);
         return;
     }
     if (MessageService::question(this, QStringLiteral("您确定要删除编号为【") + code + QStringLiteral("】 的单据吗？"),
                                  kTip, QMessageBox::Ok | QMessageBox::Cancel,
                                  MessageService::Icon::Information) != QMessageBox::Ok)
         return;
+    BillOutcome out;
     try {
-        if (BillQueryStore(data().conn()).deleteBill(code) == BillQueryStore::Deletion::Settled) {
-            MessageService::information(this, QStringLiteral("此单据已有结算记录，不能删除！"), kTip);
-            return;
-        }
+        BusyCursor busy;
+        out = service.remove(kind, code);
     } catch (const std::exception&) {
         MessageService::error(this, QStringLiteral("删除失败！"), kTip);
+        return;
+    }
+    if (out.refusal) {
+        MessageService::information(this, out.refusal->message, kTip);
         return;
     }
     query();

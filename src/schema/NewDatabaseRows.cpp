@@ -41,7 +41,8 @@ namespace NewDatabaseRows {
 QList<BoundStatement> statements(const QString& adminPasswordHash) {
     QList<BoundStatement> out;
     out << BoundStatement{
-        "INSERT INTO tSoftMessage (SoftName, DotPrice, DotNum, DotMon, DBVersion) VALUES (?, ?, ?, ?, ?)",
+        "INSERT INTO tSoftMessage (SoftName, DotPrice, DotNum, DotMon, DBVersion, AskNegativeStock, CheckoutSettles)"
+        " VALUES (?, ?, ?, ?, ?, 1, 1)",
         {QStringLiteral("澜拓服装进销存管理软件(单机版)"), 2, 0, 2, QString::number(kSchemaVersion)}};
     out << BoundStatement{
         "INSERT INTO tCompany (Company, Contact, Address, Zip, Tel, Fax, Email) VALUES (?, ?, ?, ?, ?, ?, ?)",

@@ -112,6 +112,15 @@ bool TfrmBalance::settlesBills() const {
 }
 
 void TfrmBalance::openForBills(const SettlementRequest& request) {
+    m_requestLines.clear();
+    for (const SettlementRequest::Line& l : request.lines)
+        m_requestLines << QVariantMap{{"balanceDetailCode", l.billCode},
+                                      {"balanceKind", l.balanceKind},
+                                      {"date", l.date},
+                                      {"totalMoney", l.totalMoney},
+                                      {"costMoney", l.costMoney},
+                                      {"payMoney", l.payMoney},
+                                      {"oweMoney", l.oweMoney}};
     m_fromBill = true;
     newBill();
     setWindowModality(Qt::ApplicationModal);
@@ -120,14 +129,8 @@ void TfrmBalance::openForBills(const SettlementRequest& request) {
     m_type->setCurrentIndex(0);
     if (auto* partner = qobject_cast<QLineEdit*>(headerWidget(HeadField::Partner))) partner->setText(request.partner);
     if (auto* maker = qobject_cast<QLineEdit*>(headerWidget(HeadField::Maker))) maker->setText(request.maker);
-    for (const SettlementRequest::Line& l : request.lines)
-        m_lines->append({{"balanceDetailCode", l.billCode},
-                         {"balanceKind", l.balanceKind},
-                         {"date", l.date},
-                         {"totalMoney", l.totalMoney},
-                         {"costMoney", l.costMoney},
-                         {"payMoney", l.payMoney},
-                         {"oweMoney", l.oweMoney}});
+    // The partner's change loaded them, unless it was the partner shown.
+    if (m_lines->count() == 0) appendRequestLines();
     m_loadedFor = request.partner;
     m_useSurplus->setChecked(request.useSurplus);
     showSurplusParts();
@@ -137,16 +140,26 @@ void TfrmBalance::openForBills(const SettlementRequest& request) {
     recompute();
 }
 
+void TfrmBalance::appendRequestLines() {
+    for (const QVariantMap& line : std::as_const(m_requestLines)) m_lines->append(line);
+}
+
 void TfrmBalance::loadLines() {
     if (mode() == Mode::Browse) return;
     const QString partner = qobject_cast<QLineEdit*>(headerWidget(HeadField::Partner))->text().trimmed();
     if (partner.isEmpty() || !settlesBills()) return;
     SettlementStore store(data().conn());
     m_owed->setText(m_side.oweCaption + moneyText(store.owed(partner, m_side.billsKind)));
-    if (m_lines->count() > 0 && m_loadedFor == partner) return;
-    if (!m_fromBill) m_lines->setRows(store.openBills(partner, m_side.billsKind));
+    if (m_lines->count() > 0 && m_loadedFor == partner) return recompute();
     m_surplus->setText(moneyText(store.surplus(partner)));
-    m_amount->setText(moneyText(Money()));
+    if (m_fromBill) {
+        // Back from the advance type: the bills it was opened for, and the
+        // amount as it was typed.
+        appendRequestLines();
+    } else {
+        m_lines->setRows(store.openBills(partner, m_side.billsKind));
+        m_amount->setText(moneyText(Money()));
+    }
     m_loadedFor = partner;
     recompute();
 }

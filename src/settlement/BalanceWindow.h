@@ -48,6 +48,8 @@ private:
     const SettlementSide& m_side;
     SettlementLines* m_lines = nullptr;
     bool m_fromBill = false;
+    QList<QVariantMap> m_requestLines;  // the bills it was opened for, kept across a change of type
+    void appendRequestLines();
     QString m_loadedFor;  // the partner whose bills the lines hold (Edit4)
     QLineEdit* m_amount = nullptr;   // Edit1
     QLineEdit* m_surplus = nullptr;  // Edit2

@@ -5,8 +5,7 @@
 
 #include "MoneySums.h"
 #include "app/Database.h"
-#include "engine/BillService.h"
-#include "engine/BillStore.h"
+#include "engine/AccountMoves.h"
 #include "schema/BillKinds.h"
 
 QStringList CashStore::accountNames() {
@@ -41,24 +40,7 @@ int CashStore::moneyDecimals() {
 
 QString CashStore::writeMovement(const QString& moveType, const QString& accountName, Money amount,
                                  const QDate& date, const QString& aboutBill, const QDate& today) {
-    const QVariant bankCode = m_db.scalar("SELECT bankCode FROM Dict_bank WHERE bankName = ?", {accountName});
-    if (bankCode.isNull()) throw std::runtime_error("unknown account");
-    // Nothing moved, nothing booked: the journal shows no movement of 0.00.
-    if (amount.rounded(moneyDecimals()).isZero()) return {};
-    // An account move the bill that causes it writes, through the bill service.
-    BillDraft draft;
-    draft.head.date = date;
-    draft.head.orderCode = aboutBill.trimmed();
-    draft.head.extra = {{"moveType", moveType}};
-    draft.lines = {BillLine{{}, {}, {}, 0, 1, 0, 0,
-                            {{"moveObjectCode", bankCode},
-                             {"moveObjectName", accountName},
-                             {"moveMoney", amount.toDouble()}}}};
-    const BillKindDef& kind = KindRegistry::kind(BillKindId::CashMove);
-    draft.head.code = BillStore(m_db, kind.storage).newCode(today);
-    const BillOutcome out = BillService::forChainedWrite(m_db, today).save(kind, draft, false, false);
-    if (out.refusal) throw std::runtime_error(out.refusal->message.toStdString());
-    return out.code;
+    return AccountMoves::book(m_db, moveType, accountName, amount, date, aboutBill, today);
 }
 
 RecordSet CashStore::position(const QString& accountName) {

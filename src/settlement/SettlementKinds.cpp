@@ -27,7 +27,6 @@ private:
 };
 
 BillKindDescription settlementKind(bool purchase) {
-    const SettlementSide& side = settlementSide(purchase);
     BillKindDescription k;
     k.windowClass = purchase ? "TfrmStockBalance" : "TfrmSaleBalance";
     k.takeKind(purchase ? BillKindId::PurchaseSettlement : BillKindId::SalesSettlement);

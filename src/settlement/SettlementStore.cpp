@@ -1,5 +1,7 @@
 #include "SettlementStore.h"
 
+#include <algorithm>
+
 #include "CashStore.h"
 #include "MoneySums.h"
 #include "SettlementKinds.h"
@@ -65,11 +67,18 @@ void SettlementStore::post(const QString& code, const SettlementSide& side, cons
             m_db.query("SELECT id, balanceDetailCode, balanceKind, totalMoney FROM tBalanceDetail WHERE balanceCode = ?"
                        " ORDER BY id",
                        {code});
+        // What each bill owes now: a bill paid since the lines were entered owes less.
+        struct Owed {
+            int row;
+            QString bill;
+            bool retail, expense;
+            Money total, before;
+        };
+        QList<Owed> owed;
         for (int r = 0; r < lines.rowCount(); ++r) {
             const QString bill = lines.value(r, "balanceDetailCode").toString();
             const QString kind = lines.value(r, "balanceKind").toString();
             const Money lineTotal = MoneySums::of(lines.value(r, "totalMoney"));
-            // What the bill owes now: a bill paid since the lines were entered owes less.
             const bool retail = kind == QStringLiteral("零售单"), expense = kind == QStringLiteral("费用单");
             Money total, before;
             if (retail) {
@@ -95,25 +104,37 @@ void SettlementStore::post(const QString& code, const SettlementSide& side, cons
                     before = -before;
                 }
             }
-            const Money owe = total - before;
+            owed << Owed{r, bill, retail, expense, total, before};
+        }
+        // What the shop owes the partner (a return, an expense owed to them)
+        // is settled first and in full: it adds to what pays the partner's
+        // bills, so a settlement over sales and returns settles every bill
+        // it lists when the money covers the net.
+        std::stable_sort(owed.begin(), owed.end(), [](const Owed& a, const Owed& b) {
+            return (a.total - a.before).isNegative() && !(b.total - b.before).isNegative();
+        });
+        for (const Owed& o : std::as_const(owed)) {
+            const Money owe = o.total - o.before;
             owedTotal += owe;
             const Money rest = available - owe;
-            const bool covered = !rest.isNegative();
-            if (retail) {
-                if (covered) BillStore(m_db, KindRegistry::kind(BillKindId::Retail).storage).markSettled(bill);
+            const bool covered = owe.isNegative() || !rest.isNegative();
+            if (o.retail) {
+                if (covered) BillStore(m_db, KindRegistry::kind(BillKindId::Retail).storage).markSettled(o.bill);
             } else {
-                BillStore store(m_db, KindRegistry::kind(expense ? BillKindId::Expense : BillKindId::Purchase).storage);
+                BillStore store(m_db,
+                                KindRegistry::kind(o.expense ? BillKindId::Expense : BillKindId::Purchase).storage);
                 if (covered)
-                    store.markPaid(bill, Money(stored(expense && total.isNegative() ? -total : total)), today);
+                    store.markPaid(o.bill, Money(stored(o.expense && o.total.isNegative() ? -o.total : o.total)),
+                                   today);
                 else
-                    store.markPaid(bill, Money(stored(before + available)));
+                    store.markPaid(o.bill, Money(stored(o.before + available)));
             }
-            const Money cost = covered ? total : before + available;
-            settlementLines.setLineValues(lines.value(r, "id").toLongLong(),
-                                          {{"totalMoney", stored(total)},
+            const Money cost = covered ? o.total : o.before + available;
+            settlementLines.setLineValues(lines.value(o.row, "id").toLongLong(),
+                                          {{"totalMoney", stored(o.total)},
                                            {"costMoney", stored(cost)},
-                                           {"payMoney", stored(total - cost)},
-                                           {"oweMoney", stored(total - cost)}});
+                                           {"payMoney", stored(o.total - cost)},
+                                           {"oweMoney", stored(o.total - cost)}});
             available = covered ? rest : Money();
         }
     }

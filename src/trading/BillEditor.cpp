@@ -385,13 +385,14 @@ bool BillEditor::save(bool draft_) {
     BillOutcome checked;
     for (;;) {
         BillDraft probe = draft;
-        if (!MessageService::guard(this, [&] { checked = service.check(m_kind, probe, answers); })) return false;
+        if (!MessageService::guard(this, [&] { checked = service.check(m_kind, probe, answers, !draft_); }))
+            return false;
         if (!checked.question) break;
-        if (checked.question->kind == Question::Kind::LowBalance) {
+        if (checked.question->kind != Question::Kind::ZeroQuantity) {
             if (MessageService::question(this, checked.question->text, kTip, QMessageBox::Ok | QMessageBox::Cancel,
                                          MessageService::Icon::Information) != QMessageBox::Ok)
                 return false;
-            answers.lowBalanceAccepted = true;
+            answers.accept(checked.question->kind);
             continue;
         }
         const bool drop = MessageService::question(this, checked.question->text, kTip,

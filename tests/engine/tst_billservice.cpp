@@ -385,6 +385,86 @@ private slots:
         QCOMPARE(db.scalar("SELECT isDraft FROM tBill WHERE billCode = 'T-0001'").toInt(), 0);
         QCOMPARE(db.scalar("SELECT sign FROM tBillDetail WHERE billCode = 'T-0001'").toInt(), 1);
     }
+
+    // A return against its source bill takes back no more than the source
+    // has left; a bill that takes a depot's stock below zero asks once
+    // (when the shop asks), a draft or a receipt never. 总仓 holds 5 of
+    // A1 红 S, bought by JH-20261201-0001.
+    void returnsAndNegativeStock_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QList<double>>("numbers");  // lines of A1 红 S
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("asDraft");
+        QTest::addColumn<bool>("asks");  // the shop's option
+        QTest::addColumn<QString>("outcome");  // "stored", "asked" or the refusal's start
+        using namespace BillKindId;
+        const QString jh = "JH-20261201-0001";
+        const QString beyond = QStringLiteral("货品A1（红 S）的退货数量超过原单JH-20261201-0001剩余数量");
+        QTest::newRow("return all of the source") << int(PurchaseReturn) << QList<double>{5} << jh << false << true
+                                                  << "stored";
+        QTest::newRow("return beyond the source") << int(PurchaseReturn) << QList<double>{6} << jh << false << true
+                                                  << beyond + "5";
+        QTest::newRow("two lines beyond it together") << int(PurchaseReturn) << QList<double>{3, 3} << jh << false
+                                                      << true << beyond + "2";
+        QTest::newRow("a draft return beyond it") << int(PurchaseReturn) << QList<double>{6} << jh << true << true
+                                                  << beyond + "5";
+        QTest::newRow("beyond what an earlier return left") << int(PurchaseReturn) << QList<double>{4} << "after 2"
+                                                            << false << true << beyond + "3";
+        QTest::newRow("within what it left") << int(PurchaseReturn) << QList<double>{3} << "after 2" << false
+                                             << true << "stored";
+        QTest::newRow("a return without source below stock") << int(PurchaseReturn) << QList<double>{6} << ""
+                                                              << false << true << "asked";
+        QTest::newRow("a sale below stock") << int(Wholesale) << QList<double>{6} << "" << false << true << "asked";
+        QTest::newRow("a sale to nothing") << int(Wholesale) << QList<double>{5} << "" << false << true << "stored";
+        QTest::newRow("a sale below stock, the shop not asking") << int(Wholesale) << QList<double>{6} << ""
+                                                                 << false << false << "stored";
+        QTest::newRow("a draft sale below stock") << int(Wholesale) << QList<double>{6} << "" << true << true
+                                                  << "stored";
+        QTest::newRow("a retail sale below stock") << int(Retail) << QList<double>{4, 2} << "" << false << true
+                                                   << "asked";
+        QTest::newRow("a transfer of 16 out of 5") << int(Transfer) << QList<double>{16} << "" << false << true
+                                                   << "asked";
+        QTest::newRow("a purchase") << int(Purchase) << QList<double>{16} << "" << false << true << "stored";
+    }
+    void returnsAndNegativeStock() {
+        QFETCH(int, kind);
+        QFETCH(QList<double>, numbers);
+        QFETCH(QString, source);
+        QFETCH(bool, asDraft);
+        QFETCH(bool, asks);
+        QFETCH(QString, outcome);
+        Database& db = m_env->db();
+        db.exec("UPDATE tSoftMessage SET AskNegativeStock = ?", {asks ? 1 : 0});
+        const BillKindDef& def = KindRegistry::kind(kind);
+        if (source == "after 2") {
+            source = "JH-20261201-0001";
+            BillDraft earlier = goodDraft(BillKindId::PurchaseReturn);
+            earlier.head.code = "JT-0001";
+            earlier.head.orderCode = source;
+            QVERIFY(service().save(def, earlier, false, false).stored());
+        }
+        BillDraft d = goodDraft(kind);
+        d.head.orderCode = source;
+        d.lines.clear();
+        for (double n : numbers) {
+            d.lines << line("A1", n);
+            if (kind == BillKindId::Retail) d.lines.last().extra = {{"mlqje", n * 10}, {"ml", 0.0}};
+        }
+        const BillOutcome out = service().save(def, d, asDraft, false);
+        if (outcome == "stored") {
+            QVERIFY2(out.stored(), qPrintable(out.refusal ? out.refusal->message : out.question ? out.question->text : ""));
+        } else if (outcome == "asked") {
+            QVERIFY(out.question && out.question->kind == Question::Kind::NegativeStock);
+            QVERIFY2(out.question->text.contains(QStringLiteral("A1 红 S：库存5")), qPrintable(out.question->text));
+            Answers yes;
+            yes.accept(Question::Kind::NegativeStock);
+            QVERIFY(service().save(def, d, asDraft, false, yes).stored());
+        } else {
+            QVERIFY(out.refusal);
+            QCOMPARE(out.refusal->message.left(outcome.size()), outcome);
+            QCOMPARE(out.refusal->column, QString("number"));
+        }
+    }
 };
 
 TARLO_TEST_MAIN(TestBillService)

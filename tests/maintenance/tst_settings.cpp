@@ -9,8 +9,10 @@
 #include "app/Desktop.h"
 #include "maintenance/AboutUs.h"
 #include "maintenance/Set.h"
+#include "maintenance/MaintenanceStore.h"
 #include "maintenance/Start.h"
 #include "schema/BillKinds.h"
+#include "schema/NewDatabaseRows.h"
 #include "sizeacross/SizeAcrossView.h"
 #include "support/Fixtures.h"
 #include "support/MessageRecorder.h"
@@ -89,6 +91,29 @@ private slots:
         QCOMPARE(count(db, "tGoods"), goods);
         QCOMPARE(window.isVisible(), !succeeds);  // a failure leaves the window open
         QVERIFY(control<QPushButton>(window, "btnClear")->isEnabled());
+    }
+
+    // Goods go only with the bills that name them: ticking the goods ticks
+    // the bills and says so, unticking the bills unticks the goods, and the
+    // store holds the rule whatever it is given.
+    void masterDataGoesWithTheBills() {
+        TestEnv env;
+        Database& db = env.db();
+        prepare(db, {{QStringLiteral("单据"), "DELETE FROM tBill; DELETE FROM tBillDetail;"},
+                     {QStringLiteral("货品"), "delete from tGoods;"}});
+        TfrmStart window(env.data());
+        QLabel* note = window.findChild<QLabel*>("lblLinked");
+        QVERIFY(!note->text().isEmpty());
+        window.steps()->item(0)->setCheckState(Qt::Unchecked);
+        QCOMPARE(window.steps()->item(1)->checkState(), Qt::Unchecked);
+        QVERIFY(note->text().isEmpty());
+        window.steps()->item(1)->setCheckState(Qt::Checked);
+        QCOMPARE(window.steps()->item(0)->checkState(), Qt::Checked);
+        QVERIFY(!note->text().isEmpty());
+        MaintenanceStore(db).initialise({QStringLiteral("货品")});
+        QCOMPARE(count(db, "tGoods"), 0);
+        QCOMPARE(count(db, "tBill"), 0);
+        QCOMPARE(count(db, "tBillDetail"), 0);
     }
 
     void initialisationAnsweredNo() {
@@ -182,7 +207,7 @@ private slots:
         {
             TfrmAboutUs window(env.data());
             QCOMPARE(window.windowTitle(), QStringLiteral("关于..."));
-            QCOMPARE(control<QLabel>(window, "lblVersion")->text(), QStringLiteral("数据库版本号  7"));
+            QCOMPARE(control<QLabel>(window, "lblVersion")->text(), QStringLiteral("数据库版本号  ") + QString::number(NewDatabaseRows::kSchemaVersion));
             QVERIFY(control<QLabel>(window, "lblProgram")->font().bold());
             QMetaObject::invokeMethod(control<QLabel>(window, "lblMail"), "linkActivated",
                                       Q_ARG(QString, "mailto:support@tarlo.example.com"));

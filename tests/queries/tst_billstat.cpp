@@ -143,6 +143,11 @@ private slots:
         QVERIFY(db.scalar("SELECT saveDate FROM tYingKui WHERE billCode = ?", {pl}).isNull());
         BillStore(db, profitLossKind().storage).post(pl);
         QCOMPARE(shop.stock(), 6.0);
+        // its count stays while the profit-and-loss bill is confirmed: refused before the question
+        deleteFromList(list, count, QMessageBox::Ok,
+                       QStringLiteral("此盘点单的盈亏单已确认，不能删除！请先删除盈亏单生成的库存调整单。"), true);
+        QVERIFY(exists(db, "tBill", count));
+        QVERIFY(exists(db, "tYingKui", pl));
 
         // a count whose profit-and-loss bill waits: both go
         const QString second = shop.write(stocktakingKind(), 4);

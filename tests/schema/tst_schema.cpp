@@ -1,10 +1,12 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "app/Data.h"
 #include "app/DatabaseSetup.h"
 #include "app/PasswordHash.h"
 #include "app/Transaction.h"
 #include "schema/BillKinds.h"
+#include "engine/ShopOptionsStore.h"
 #include "schema/LayoutRows.h"
 #include "schema/NewDatabaseRows.h"
 #include "schema/SchemaSql.h"
@@ -32,6 +34,17 @@ private slots:
         QCOMPARE(soft.value(0, "DotMon").toInt(), 2);
         QVERIFY(!soft.value(0, "SoftName").toString().isEmpty());
         QCOMPARE(soft.value(0, "DBVersion").toString(), QString::number(NewDatabaseRows::kSchemaVersion));
+    }
+
+    // A new shop asks about negative stock and settles at the checkout.
+    void newShopOptions() {
+        TestEnv env(false);
+        DatabaseSetup::createDatabase(env.databasePath(), TfrmData::kDefaultDatabaseKey);
+        Database db;
+        db.open(env.databasePath(), TfrmData::kDefaultDatabaseKey);
+        const ShopOptions options = ShopOptionsStore(db).load();
+        QVERIFY(options.asksNegativeStock);
+        QVERIFY(options.checkoutSettles);
     }
 
     void adminHasEmptyPasswordAndEveryRight() {
@@ -188,7 +201,11 @@ private slots:
         // a second-version stock-by-size view joined the names to every line
         db.exec("DROP VIEW vSizeDepotDetail");
         db.exec("CREATE VIEW vSizeDepotDetail AS SELECT 'old' AS depotName");
-        db.exec("UPDATE tSoftMessage SET DBVersion = '1'");
+        // a seventh-version settings row: no bill options
+        db.exec("DROP TABLE tSoftMessage");
+        db.exec("CREATE TABLE tSoftMessage (SoftName TEXT, DotPrice INTEGER, DotNum INTEGER, DotMon INTEGER,"
+                " DBVersion TEXT)");
+        db.exec("INSERT INTO tSoftMessage VALUES ('店', 2, 0, 2, '1')");
         try {
             DatabaseSetup::upgrade(db);
         } catch (const DbError& e) {
@@ -202,6 +219,12 @@ private slots:
                                  db.exec("INSERT INTO tDepot (depotCode) VALUES ('01')"));  // key kept
         QVERIFY(db.query("SELECT * FROM vSizeDepotDetail").hasColumn("colorName"));
         QCOMPARE(db.scalar("SELECT DBVersion FROM tSoftMessage").toInt(), NewDatabaseRows::kSchemaVersion);
+        // a file kept so far asks about negative stock and leaves the
+        // checkout's takings to the retail settlement, as it did
+        const ShopOptions options = ShopOptionsStore(db).load();
+        QVERIFY(options.asksNegativeStock);
+        QVERIFY(!options.checkoutSettles);
+        QCOMPARE(db.scalar("SELECT SoftName FROM tSoftMessage").toString(), QStringLiteral("店"));
         db.exec("UPDATE tSoftMessage SET DBVersion = ?", {NewDatabaseRows::kSchemaVersion + 1});
         QVERIFY_THROWS_EXCEPTION(DbError, DatabaseSetup::upgrade(db));
     }

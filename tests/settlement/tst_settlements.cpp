@@ -12,6 +12,7 @@
 #include "app/Data.h"
 #include "app/WindowRegistry.h"
 #include "common/DatePicker.h"
+#include "engine/BillService.h"
 #include "engine/Money.h"
 #include "schema/BillKinds.h"
 #include "settlement/BalanceWindow.h"
@@ -730,30 +731,144 @@ private slots:
         QCOMPARE(shop.db().scalar("SELECT count(*) FROM tBalanceDetail").toInt(), 1);
     }
 
-    // The retail settlement hands its bills at the customer's rate: once the
-    // sales settlement posts, both are settled, the account gains 135 and no
-    // surplus is left.
+    // The retail settlement hands its bills at the customer's rate and the
+    // sales settlement settles every one of them, returns included: each
+    // line owes nothing after it, the account moves by the net, no surplus
+    // is left and asking again lists nothing.
+    void retailBillsThroughTheSalesSettlement_data() {
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QList<double>>("bills");  // negative: a return
+        QTest::addColumn<QString>("received");
+        QTest::newRow("two sales at 0.9") << 0.9 << QList<double>{100, 50} << "135.00";
+        QTest::newRow("a sale and a larger return") << 1.0 << QList<double>{502.10, -1995} << "-1492.90";
+        QTest::newRow("the return first") << 1.0 << QList<double>{-1995, 502.10} << "-1492.90";
+        QTest::newRow("a return within the sales") << 0.9 << QList<double>{300, -100} << "180.00";
+    }
     void retailBillsThroughTheSalesSettlement() {
+        QFETCH(double, rate);
+        QFETCH(QList<double>, bills);
+        QFETCH(QString, received);
         Shop shop;
         Database& db = shop.db();
-        db.exec("UPDATE tCustom SET rebatePercent = 0.9");
-        for (const auto& [code, amount] : {std::pair{"LS-1", 100.0}, {"LS-2", 50.0}})
-            Fixtures::addBill(db, {BillKindId::Retail, code, shop.today.toString(Qt::ISODate), "门店", {},
-                                   QStringLiteral("客户乙"), false, {{"A1", "01", "S", 1, amount}}});
+        db.exec("UPDATE tCustom SET rebatePercent = ?", {rate});
+        for (int i = 0; i < bills.size(); ++i) {
+            const bool ret = bills[i] < 0;
+            Fixtures::addBill(db, {ret ? BillKindId::RetailReturn : BillKindId::Retail,
+                                   QString(ret ? "LT-%1" : "LS-%1").arg(i),
+                                   shop.today.addDays(-bills.size() + i).toString(Qt::ISODate), "门店", {},
+                                   QStringLiteral("客户乙"), false, {{"A1", "01", "S", 1, qAbs(bills[i])}}});
+        }
         TfrmLSBalance retail(shop.env.data());
         control(retail, "RzBEProvider")->setText(QStringLiteral("客户乙"));
-        QString received;
+        QString shown;
         ModalDriver<TfrmBalance> settle([&](TfrmBalance* w) {
-            received = control(*w, "Edit1")->text();
+            shown = control(*w, "Edit1")->text();
             control<QComboBox>(*w, "cmbBalanceKind")->setCurrentText(QStringLiteral("现金"));
             w->post();
             return 0;
         });
         control<QPushButton>(retail, "btnBalance")->click();
-        QCOMPARE(received, QString("135.00"));
-        QCOMPARE(db.scalar("SELECT count(*) FROM tRetail WHERE isBalance = 1").toInt(), 2);
-        QCOMPARE(shop.cash(), 10135.0);
+        QCOMPARE(shown, received);
+        QCOMPARE(db.scalar("SELECT count(*) FROM tRetail WHERE isBalance = 1").toInt(), bills.size());
+        QCOMPARE(db.scalar("SELECT count(*) FROM tBalanceDetail WHERE oweMoney <> 0").toInt(), 0);
+        QCOMPARE(shop.cash(), 10000 + received.toDouble());
         QCOMPARE(db.scalar("SELECT payLeaveMoney FROM tBalance WHERE billType = '销货结算单'").toDouble(), 0.0);
+        retail.query();
+        QCOMPARE(retail.model(0).rowCount(), 0);
+    }
+
+    // A settlement line pays an open bill of its partner, never beyond what
+    // the bill owes (a rate of 95 once settled 129.00 as 12,255.00).
+    void aLineNeverPaysMoreThanItsBill_data() {
+        QTest::addColumn<QString>("bill");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<double>("pays");
+        QTest::addColumn<QString>("refusal");
+        const QString over = QStringLiteral("超过单据金额");
+        const QString notOpen = QStringLiteral("不是此往来单位已审核的单据");
+        QTest::newRow("the whole bill") << "LS-1" << "零售单" << 129.0 << QString();
+        QTest::newRow("at a rate") << "LS-1" << "零售单" << 122.55 << QString();
+        QTest::newRow("95 times the bill") << "LS-1" << "零售单" << 12255.0 << over;
+        QTest::newRow("a sale paid as a return") << "LS-1" << "零售单" << -129.0 << over;
+        QTest::newRow("a return at its amount") << "LT-1" << "零售单" << -30.0 << QString();
+        QTest::newRow("a return beyond it") << "LT-1" << "零售单" << -31.0 << over;
+        QTest::newRow("another customer's bill") << "LS-2" << "零售单" << 40.0 << notOpen;
+        QTest::newRow("a draft") << "LS-3" << "零售单" << 10.0 << notOpen;
+        QTest::newRow("no such bill") << "LS-9" << "零售单" << 10.0 << notOpen;
+        QTest::newRow("a wholesale bill, its total") << "PF-1" << "批发单" << 100.0 << QString();
+        QTest::newRow("a wholesale bill beyond it") << "PF-1" << "批发单" << 100.01 << over;
+        QTest::newRow("a wholesale bill as a purchase") << "PF-1" << "进货单" << 10.0 << notOpen;
+    }
+    void aLineNeverPaysMoreThanItsBill() {
+        QFETCH(QString, bill);
+        QFETCH(QString, kind);
+        QFETCH(double, pays);
+        QFETCH(QString, refusal);
+        Shop shop;
+        Database& db = shop.db();
+        Fixtures::addPartner(db, "custom", "C2", QStringLiteral("客户丙"));
+        const QString d = shop.today.toString(Qt::ISODate);
+        auto add = [&](int k, const char* code, const QString& customer, double amount) {
+            Fixtures::addBill(db, {k, code, d, "门店", {}, customer, false, {{"A1", "01", "S", 1, amount}}});
+        };
+        add(BillKindId::Retail, "LS-1", QStringLiteral("客户乙"), 129);
+        add(BillKindId::RetailReturn, "LT-1", QStringLiteral("客户乙"), 30);
+        add(BillKindId::Retail, "LS-2", QStringLiteral("客户丙"), 40);
+        add(BillKindId::Retail, "LS-3", QStringLiteral("客户乙"), 10);
+        db.exec("UPDATE tRetail SET isDraft = 1 WHERE billCode = 'LS-3'");
+        add(BillKindId::Wholesale, "PF-1", QStringLiteral("客户乙"), 100);
+        db.exec("UPDATE tBill SET payMoney = 40 WHERE billCode = 'PF-1'");
+
+        BillDraft draft;
+        draft.head.code = "XJ-1";
+        draft.head.partner = QStringLiteral("客户乙");
+        draft.head.date = shop.today;
+        draft.head.extra = {{"balanceMoney", pays}, {"leaveMoney", 0.0}, {"payLeaveMoney", 0.0},
+                            {"balanceType", QStringLiteral("应收/应付款")}, {"balanceKind", QStringLiteral("现金")},
+                            {"useLeave", 0}};
+        draft.lines = {BillLine{{}, {}, {}, 0, 1, 0, 0,
+                                {{"balanceDetailCode", bill}, {"balanceKind", kind}, {"totalMoney", pays},
+                                 {"costMoney", 0.0}, {"payMoney", pays}, {"oweMoney", pays}}}};
+        const BillOutcome out =
+            BillService(db, shop.env.data().session()).save(salesSettlementKind(), draft, false, false);
+        QCOMPARE(out.refusal ? out.refusal->message.contains(refusal) && !refusal.isEmpty() : refusal.isEmpty(),
+                 true);
+        QCOMPARE(out.stored(), refusal.isEmpty());
+    }
+
+    // Opened for a bill, a change of type and back keeps the bill and
+    // every figure follows at once.
+    void everyFigureFollowsTheType() {
+        Shop shop;
+        Database& db = shop.db();
+        shop.bill("JH-1", 80);
+        // a surplus of 2055 from an earlier advance
+        TfrmBalance advance(shop.env.data(), true);
+        enter(advance, 2055, false, 1);
+        advance.post();
+        TfrmStockBill bill(shop.env.data());
+        QVERIFY(bill.showCode("JH-1"));
+        QStringList after;
+        int lines = 0;
+        ModalDriver<TfrmBalance> settle([&](TfrmBalance* w) {
+            QComboBox* type = control<QComboBox>(*w, "cmbJSLX");
+            control<QCheckBox>(*w, "cb1")->setChecked(true);
+            control(*w, "Edit1")->setText("0");
+            after << control(*w, "Edit3")->text();
+            type->setCurrentIndex(1);
+            type->setCurrentIndex(0);
+            after << control(*w, "Edit3")->text();
+            lines = w->lines()->count();
+            w->cancelEdit();
+            return 0;
+        });
+        MessageRecorder messages;
+        messages.answer(QMessageBox::Yes);
+        bill.button("btnSettle")->click();
+        QCOMPARE(messages.take().text, QStringLiteral("单据尚未保存，确定要放弃吗？"));
+        QCOMPARE(after, QStringList({"1975.00", "1975.00"}));
+        QCOMPARE(lines, 1);
+        Q_UNUSED(db);
     }
 };
 

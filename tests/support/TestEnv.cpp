@@ -4,6 +4,7 @@
 #include <QFile>
 #include <stdexcept>
 
+#include "app/Database.h"
 #include "app/DatabaseSetup.h"
 
 QString TestEnv::templateDatabase() {
@@ -11,6 +12,12 @@ QString TestEnv::templateDatabase() {
     static const QString path = [] {
         const QString p = dir.filePath("template.mdb");
         DatabaseSetup::createDatabase(p, TfrmData::kDefaultDatabaseKey);
+        // Tests sell from an empty shop: the negative-stock question a new
+        // shop asks is left to the tests of that question.
+        Database db;
+        db.open(p, TfrmData::kDefaultDatabaseKey);
+        db.exec("UPDATE tSoftMessage SET AskNegativeStock = 0");
+        db.close();
         return p;
     }();
     return path;

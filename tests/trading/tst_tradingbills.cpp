@@ -184,6 +184,44 @@ private slots:
         QVERIFY(db.scalar("SELECT saveDate FROM tBill WHERE billCode = ?", {draft}).isNull());
     }
 
+    // A sale beyond the depot's stock is asked about once, listing the
+    // variant; Cancel keeps the bill open and writes nothing, OK posts it.
+    // A draft is never asked about; the shop may switch the question off.
+    void negativeStockIsAskedOnce() {
+        Shop shop;
+        Database& db = shop.db();
+        db.exec("UPDATE tSoftMessage SET AskNegativeStock = 1");
+        std::unique_ptr<BillEditor> bill = open(shop.env.data(), "TfrmBatchBill");
+        auto enter = [&] {
+            bill->newBill();
+            control(*bill, "RzBEProvider")->setText(kCustomer);
+            control<QComboBox>(*bill, "cmbDepot")->setEditText("总仓");
+            bill->goodsLines()->workingLines().append(BillLine{"A2", "红", "S", 3, 1, 80, 0}, "风衣");
+            return bill->billCode();
+        };
+        const QString code = enter();
+        MessageRecorder messages;
+        messages.answer(QMessageBox::Cancel);
+        bill->post();
+        QCOMPARE(messages.take().text, QStringLiteral("以下货品在仓库“总仓”的库存将成为负数：\nA2 红 S：库存0，本单3\n"
+                                                      "您要继续保存吗？"));
+        QCOMPARE(bill->mode(), BillEditor::Mode::New);
+        QVERIFY(db.scalar("SELECT 1 FROM tBill WHERE billCode = ?", {code}).isNull());
+        messages.answer(QMessageBox::Ok);
+        bill->post();
+        messages.take();
+        QCOMPARE(bill->mode(), BillEditor::Mode::Browse);
+        QCOMPARE(LotLedger::stockOf(db, "A2", "01", "S", "总仓"), -3.0);
+
+        enter();
+        bill->saveDraft();  // nothing asked
+        QCOMPARE(bill->mode(), BillEditor::Mode::Browse);
+        db.exec("UPDATE tSoftMessage SET AskNegativeStock = 0");
+        enter();
+        bill->post();  // nothing asked
+        QCOMPARE(LotLedger::stockOf(db, "A2", "01", "S", "总仓"), -6.0);
+    }
+
     // The price each entry path gives a line, per kind: purchase kinds the
     // purchase price; wholesale kinds the wholesale price but the retail
     // price in the colour × size panel; the wholesale order the purchase
