@@ -144,7 +144,8 @@ void buildFifoStock(Database& db, const StockFilter& filter, FifoSummary* summar
                 fresh.variant = v->second;
                 spellings.push_back(std::move(fresh));
                 sp = spellingOf.emplace(exact, int(spellings.size()) - 1).first;
-                if (variants[size_t(v->second)].spelling < 0) variants[size_t(v->second)].spelling = sp->second;
+                if (variants[size_t(v->second)].spelling < 0)
+                    variants[size_t(v->second)].spelling = sp->second;
             }
             const int variant = spellings[size_t(sp->second)].variant;
             const double number = lines.realAt(3);

@@ -67,8 +67,8 @@ public:
     // A variant issued beyond what it received (on hand only): its quantity,
     // below zero, with no value. Its goods code as spelled here shows only
     // when no lot of the group spells it; the catalogue's spelling does.
-    void addShortfall(QByteArrayView goods, const QVariant& colour, QByteArrayView colourKey, const QVariant& size,
-                      QByteArrayView sizeKey, double quantity);
+    void addShortfall(QByteArrayView goods, const QVariant& colour, QByteArrayView colourKey,
+                      const QVariant& size, QByteArrayView sizeKey, double quantity);
     // goodsCode, goodsName (from tGoods), colorName and sizeName when grouped
     // by them, goodsNumber, totalmoney.
     RecordSet rows(Database& db) const;
@@ -80,11 +80,11 @@ private:
         QVariant colour, size;
         double number = 0;
         double money = 0;
-        bool held = false;         // something of it is in stock or owed
-        bool shortOnly = true;     // no lot has spelled its goods code yet
+        bool held = false;      // something of it is in stock or owed
+        bool shortOnly = true;  // no lot has spelled its goods code yet
     };
-    int findOrAdd(QByteArrayView goods, const QVariant& colour, QByteArrayView colourKey, const QVariant& size,
-                  QByteArrayView sizeKey, bool* added);
+    int findOrAdd(QByteArrayView goods, const QVariant& colour, QByteArrayView colourKey,
+                  const QVariant& size, QByteArrayView sizeKey, bool* added);
     bool m_byColour, m_bySize, m_onHand;
     ByteKeys m_index;   // group keys, numbered as m_groups
     std::string m_key;  // reused while looking up
@@ -97,7 +97,8 @@ private:
 // (running receipts minus issues) and price (the receipt's price). The
 // issues of a variant use up its oldest receipts; a variant issued more
 // than it received has no row (an on-hand summary gets its shortfall).
-// tTempIn, tTempOut and tTempCountIn are emptied. One ordered pass over the lines, written in one transaction.
+// tTempIn, tTempOut and tTempCountIn are emptied. One ordered pass over
+// the lines, written in one transaction.
 //
 // Receipts and issues are the counted lines with sign 1 and -1 passing the
 // filter; receipts of one variant are taken in the order of their variant

@@ -102,8 +102,8 @@ void StockWorkTable::add(int spelling, double number, double left, double price)
 void StockWorkTable::addShortfall(int spelling, double quantity) {
     if (!m_summary) return;
     const Spelling& sp = m_spellings[size_t(spelling)];
-    m_summary->addShortfall(sp.goods, sp.colourName, nameKey(sp.colourName), sp.sizeName, nameKey(sp.sizeName),
-                            quantity);
+    m_summary->addShortfall(sp.goods, sp.colourName, nameKey(sp.colourName), sp.sizeName,
+                            nameKey(sp.sizeName), quantity);
 }
 
 void StockWorkTable::finish() {

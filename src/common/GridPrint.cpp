@@ -99,7 +99,8 @@ QString gridToHtml(const DataGrid& grid, const GridPrintOptions& options) {
                              .arg(100.0 * std::max(1, grid.columnWidth(c)) / totalWidth, 0, 'f', 1)
                        : QString();
             html += QString("<td%1%2>%3</td>")
-                        .arg(width, number ? " align=\"right\"" : "", open + esc(model->displayText(r, c)) + close);
+                        .arg(width, number ? " align=\"right\"" : "",
+                             open + esc(model->displayText(r, c)) + close);
         }
         html += "</tr>";
     }

@@ -38,8 +38,8 @@ ReceiptText composeReceipt(const ReceiptSale& sale, int columns, bool titleApart
         const QString price = QString::number(item.price, 'f', 1);
         const QString discount = QString::number(item.discount, 'g', 15);
         // as the line rule reckons it: rounded once, to the shop's decimals
-        const QString amount =
-            receiptMoney(Money(item.price).times(double(whole), item.discount, sale.moneyDecimals), sale.moneyDecimals);
+        const QString amount = receiptMoney(
+            Money(item.price).times(double(whole), item.discount, sale.moneyDecimals), sale.moneyDecimals);
         if (wide) {
             out << padLine40(item.goodsCode, item.goodsName);
             out << receiptItemLine40(quantity, price, discount, amount);
@@ -50,7 +50,8 @@ ReceiptText composeReceipt(const ReceiptSale& sale, int columns, bool titleApart
     }
     out << rule;
     out << QStringLiteral("共销售数量：") + QString::number(pieces);
-    if (!roundingOff.isZero()) out << QStringLiteral("抹零金额（RMB）：") + receiptMoney(roundingOff, sale.moneyDecimals);
+    if (!roundingOff.isZero())
+        out << QStringLiteral("抹零金额（RMB）：") + receiptMoney(roundingOff, sale.moneyDecimals);
     out << QStringLiteral("售价合计（RMB）：") + sale.payable;
     out << QStringLiteral("实收金额（RMB）：") + sale.charged;
     out << QStringLiteral("收取金额（RMB）：") + sale.tendered;

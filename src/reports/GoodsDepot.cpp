@@ -3,9 +3,9 @@
 #include <QComboBox>
 
 #include "StockReport.h"
-#include "common/DataGrid.h"
-#include "app/MessageService.h"
 #include "app/Data.h"
+#include "app/MessageService.h"
+#include "common/DataGrid.h"
 #include "masters/GoodsCatalogue.h"
 #include "masters/SelectGoods.h"
 
@@ -41,7 +41,8 @@ QueryWindowDefinition goodsDepotDefinition(TfrmData& data) {
 }
 }  // namespace
 
-TfrmGoodsDepot::TfrmGoodsDepot(TfrmData& data, QWidget* parent) : QueryWindow(data, goodsDepotDefinition(data), parent) {
+TfrmGoodsDepot::TfrmGoodsDepot(TfrmData& data, QWidget* parent)
+    : QueryWindow(data, goodsDepotDefinition(data), parent) {
     // Stock below zero (issued beyond what came in) shows in red.
     stockGrid()->setRowLooks([this](int row) {
         GridRowLook look;

@@ -103,7 +103,8 @@ RecordSet CashStore::journal(const QDate& from, const QDate& to, const QString& 
         if (a.code.isNull()) a.code = bankCode, a.name = bankName;
         return a;
     };
-    for (int r = 0; r < moves.rowCount(); ++r) accountOf(moves.value(r, code), moves.value(r, name)).rows << r;
+    for (int r = 0; r < moves.rowCount(); ++r)
+        accountOf(moves.value(r, code), moves.value(r, name)).rows << r;
     const RecordSet before = m_db.query("SELECT bankCode, MAX(bankName), " + MoneySums::units("moveMoney") +
                                             " FROM vWasteBook WHERE makeDate < ? AND makeDate <> ''"
                                             " GROUP BY bankCode",
@@ -112,7 +113,8 @@ RecordSet CashStore::journal(const QDate& from, const QDate& to, const QString& 
         const Money opening = MoneySums::fromUnits(before.value(r, 2));
         const bool listed = accounts.contains(before.value(r, 0).toString().toLower());
         const bool asked = accountName.isEmpty() || before.value(r, 1).toString() == accountName;
-        if (listed || (asked && !opening.isZero())) accountOf(before.value(r, 0), before.value(r, 1)).opening = opening;
+        if (listed || (asked && !opening.isZero()))
+            accountOf(before.value(r, 0), before.value(r, 1)).opening = opening;
     }
     if (!accountName.isEmpty()) {
         const QStringList chosen = accountByName(accountName);

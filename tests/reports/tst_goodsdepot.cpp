@@ -71,7 +71,8 @@ void saveBill(TestEnv& env, int kindId, const QString& day, const QString& depot
     QVERIFY2(out.stored(), qPrintable(out.refusal ? out.refusal->message : QStringLiteral("a question")));
 }
 
-BillLine goodsLine(const QString& goods, const QString& colour, const QString& size, double number, double price) {
+BillLine goodsLine(const QString& goods, const QString& colour, const QString& size, double number,
+                   double price) {
     return BillLine{goods, colour, size, number, 1, price, number * price};
 }
 }  // namespace
@@ -196,27 +197,30 @@ private slots:
         QTest::addColumn<QStringList>("columns");
         QTest::addColumn<QStringList>("rows");  // "!" ends a row drawn in red
         const QStringList all = {"goodsCode", "colorName", "sizeName", "goodsNumber", "totalmoney"};
-        QTest::newRow("总仓 by goods") << QStringLiteral("总仓") << ""
-                                       << QStringList{"goodsCode", "goodsNumber", "totalmoney"}
-                                       << QStringList{"G1|9|200", "G2|8|56"};
+        QTest::newRow("总仓 by goods")
+            << QStringLiteral("总仓") << "" << QStringList{"goodsCode", "goodsNumber", "totalmoney"}
+            << QStringList{"G1|9|200", "G2|8|56"};
         QTest::newRow("总仓 by colour") << QStringLiteral("总仓") << "c"
                                         << QStringList{"goodsCode", "colorName", "goodsNumber", "totalmoney"}
                                         << QStringList{"G1|红|9|200", "G2|红|8|56"};
         QTest::newRow("总仓 by size") << QStringLiteral("总仓") << "s"
                                       << QStringList{"goodsCode", "sizeName", "goodsNumber", "totalmoney"}
                                       << QStringList{"G1|M|20|200", "G1|S|-11|0!", "G2|M|8|56"};
-        QTest::newRow("总仓 by colour and size") << QStringLiteral("总仓") << "cs" << all
-                                                 << QStringList{"G1|红|M|20|200", "G1|红|S|-11|0!", "G2|红|M|8|56"};
-        QTest::newRow("总仓, lines over 3") << QStringLiteral("总仓") << "cs>" << all
-                                            << QStringList{"G1|红|M|20|200", "G1|红|S|-11|0!", "G2|红|M|8|56"};
-        QTest::newRow("门店 by colour and size") << QStringLiteral("门店") << "cs" << all
-                                                 << QStringList{"G1|红|S|16|160", "G1|蓝|L|4|48"};
+        QTest::newRow("总仓 by colour and size")
+            << QStringLiteral("总仓") << "cs" << all
+            << QStringList{"G1|红|M|20|200", "G1|红|S|-11|0!", "G2|红|M|8|56"};
+        QTest::newRow("总仓, lines over 3")
+            << QStringLiteral("总仓") << "cs>" << all
+            << QStringList{"G1|红|M|20|200", "G1|红|S|-11|0!", "G2|红|M|8|56"};
+        QTest::newRow("门店 by colour and size")
+            << QStringLiteral("门店") << "cs" << all << QStringList{"G1|红|S|16|160", "G1|蓝|L|4|48"};
         QTest::newRow("every depot") << QString() << "cs" << all
-                                     << QStringList{"G1|红|M|20|200", "G1|红|S|5|50", "G1|蓝|L|4|48", "G2|红|M|8|56"};
-        QTest::newRow("sizes across") << QString() << "a"
-                                      << QStringList{"depotName", "goodsCode", "colorName", "1", "2", "3", "number"}
-                                      << QStringList{"总仓|G1|红|-11|20|0|9!", "总仓|G2|红|0|8|0|8",
-                                                     "门店|G1|红|16|0|0|16", "门店|G1|蓝|0|0|4|4"};
+                                     << QStringList{"G1|红|M|20|200", "G1|红|S|5|50", "G1|蓝|L|4|48",
+                                                    "G2|红|M|8|56"};
+        QTest::newRow("sizes across")
+            << QString() << "a" << QStringList{"depotName", "goodsCode", "colorName", "1", "2", "3", "number"}
+            << QStringList{"总仓|G1|红|-11|20|0|9!", "总仓|G2|红|0|8|0|8", "门店|G1|红|16|0|0|16",
+                           "门店|G1|蓝|0|0|4|4"};
     }
     void stockBelowZeroIsListed() {
         QFETCH(QString, depot);
@@ -229,7 +233,8 @@ private slots:
         Fixtures::addPartner(db, "provider", "P1", QStringLiteral("甲"));
         const QString main = QStringLiteral("总仓"), shop = QStringLiteral("门店");
         saveBill(env, BillKindId::Purchase, "2026-01-01", main, {},
-                 {goodsLine("G1", "红", "S", 5, 10), goodsLine("G1", "红", "M", 20, 10), goodsLine("G2", "红", "M", 8, 7)});
+                 {goodsLine("G1", "红", "S", 5, 10), goodsLine("G1", "红", "M", 20, 10),
+                  goodsLine("G2", "红", "M", 8, 7)});
         saveBill(env, BillKindId::Purchase, "2026-01-01", shop, {}, {goodsLine("G1", "蓝", "L", 4, 12)});
         saveBill(env, BillKindId::Transfer, "2026-01-02", main, shop, {goodsLine("G1", "红", "S", 16, 10)});
 
@@ -248,7 +253,8 @@ private slots:
         const int quantity = grid->columnOf(ticked.contains('a') ? "number" : "goodsNumber");
         for (int r = 0; r < shown.size(); ++r) {
             const int view = grid->layoutModel()->rowOfSource(r);
-            const QVariant colour = grid->layoutModel()->data(grid->layoutModel()->index(view, quantity), Qt::ForegroundRole);
+            const QVariant colour =
+                grid->layoutModel()->data(grid->layoutModel()->index(view, quantity), Qt::ForegroundRole);
             if (colour.value<QColor>() == QColor(Qt::red)) shown[r] += "!";
         }
         QCOMPARE(shown, rows);

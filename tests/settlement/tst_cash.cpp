@@ -78,25 +78,32 @@ private slots:
         QTest::addColumn<int>("toDays");
         QTest::addColumn<QString>("account");
         QTest::addColumn<QStringList>("rows");  // account|row|moved|balance
-        QTest::addColumn<QString>("moved");      // the grid's footer
+        QTest::addColumn<QString>("moved");     // the grid's footer
         QTest::addColumn<QString>("count");
         QTest::newRow("this month, two accounts")
             << -1 << 0 << QString()
-            << QStringList{"现金|期初余额||1000", "现金||-300|700",     "现金||50|750",   "现金|本期合计|-250|750",
-                           "银行|期初余额||0",    "银行||200|200",      "银行|本期合计|200|200"}
-            << "-50.00" << "合计： 3";
+            << QStringList{"现金|期初余额||1000",    "现金||-300|700",   "现金||50|750",
+                           "现金|本期合计|-250|750", "银行|期初余额||0", "银行||200|200",
+                           "银行|本期合计|200|200"}
+            << "-50.00"
+            << "合计： 3";
         QTest::newRow("one account chosen")
             << -1 << 0 << QStringLiteral("现金")
-            << QStringList{"现金|期初余额||1000", "现金||-300|700", "现金||50|750"} << "-250.00" << "合计： 2";
+            << QStringList{"现金|期初余额||1000", "现金||-300|700", "现金||50|750"} << "-250.00"
+            << "合计： 2";
         QTest::newRow("from before the first movement")
             << 60 << 0 << QString()
-            << QStringList{"现金|期初余额||0", "现金||1000|1000", "现金||-300|700", "现金||50|750",
-                           "现金|本期合计|750|750", "银行|期初余额||0", "银行||200|200", "银行|本期合计|200|200"}
-            << "950.00" << "合计： 4";
+            << QStringList{"现金|期初余额||0", "现金||1000|1000",       "现金||-300|700",
+                           "现金||50|750",     "现金|本期合计|750|750", "银行|期初余额||0",
+                           "银行||200|200",    "银行|本期合计|200|200"}
+            << "950.00"
+            << "合计： 4";
         QTest::newRow("a period without movements")
-            << 30 << 1 << QString() << QStringList{"现金|期初余额||1000"} << "0.00" << "合计： 0";
+            << 30 << 1 << QString() << QStringList{"现金|期初余额||1000"} << "0.00"
+            << "合计： 0";
         QTest::newRow("an account without any")
-            << -1 << 0 << QStringLiteral("备用金") << QStringList{"备用金|期初余额||0"} << "0.00" << "合计： 0";
+            << -1 << 0 << QStringLiteral("备用金") << QStringList{"备用金|期初余额||0"} << "0.00"
+            << "合计： 0";
     }
     void journal() {
         QFETCH(int, fromDays);
@@ -117,8 +124,9 @@ private slots:
             const bool movement = m.value(r, "rowKind").toInt() == CashStore::MovementRow;
             shown << QStringList{m.value(r, "bankName").toString(),
                                  movement ? QString() : m.value(r, "billcode").toString(),
-                                 m.value(r, "moveMoney").isNull() ? QString()
-                                                                  : QString::number(m.value(r, "moveMoney").toDouble()),
+                                 m.value(r, "moveMoney").isNull()
+                                     ? QString()
+                                     : QString::number(m.value(r, "moveMoney").toDouble()),
                                  QString::number(m.value(r, "endMoney").toDouble())}
                          .join('|');
         }

@@ -14,9 +14,9 @@
 #include "app/WindowRegistry.h"
 #include "common/Formatting.h"
 #include "common/Receipt.h"
-#include "engine/Money.h"
 #include "common/ReceiptPrinter.h"
 #include "common/ReceiptSettings.h"
+#include "engine/Money.h"
 #include "schema/BillKinds.h"
 #include "support/Fixtures.h"
 #include "support/MessageRecorder.h"
@@ -275,11 +275,14 @@ private slots:
         QTest::addColumn<QStringList>("amounts");  // as printed
         QTest::addColumn<QString>("roundingOff");  // empty: no such line
         QTest::addColumn<QString>("payable");
-        QTest::newRow("5 off 507.1") << QStringList{"3 109.9 1 5", "1 177.4 1 0"} << QStringList{"329.7", "177.4"}
-                                     << "5.0" << "502.1";
-        QTest::newRow("cents") << QStringList{"3 33.33 0.9 0.99", "1 10.05 1 0"} << QStringList{"89.99", "10.05"}
-                               << "0.99" << "99.05";
-        QTest::newRow("none off") << QStringList{"2 100 0.9 0"} << QStringList{"180.0"} << QString() << "180.0";
+        QTest::newRow("5 off 507.1") << QStringList{"3 109.9 1 5", "1 177.4 1 0"}
+                                     << QStringList{"329.7", "177.4"} << "5.0"
+                                     << "502.1";
+        QTest::newRow("cents") << QStringList{"3 33.33 0.9 0.99", "1 10.05 1 0"}
+                               << QStringList{"89.99", "10.05"} << "0.99"
+                               << "99.05";
+        QTest::newRow("none off") << QStringList{"2 100 0.9 0"} << QStringList{"180.0"} << QString()
+                                  << "180.0";
     }
     void theReceiptAddsUp() {
         QFETCH(QStringList, lines);
@@ -289,7 +292,8 @@ private slots:
         // the table itself adds up
         Money sum;
         for (const QString& a : amounts) sum += *Money::parse(a);
-        QCOMPARE(sum - Money::parse(roundingOff.isEmpty() ? "0" : roundingOff).value(), *Money::parse(payable));
+        QCOMPARE(sum - Money::parse(roundingOff.isEmpty() ? "0" : roundingOff).value(),
+                 *Money::parse(payable));
 
         Counter c;
         c.receipts(true);
@@ -300,8 +304,8 @@ private slots:
         WorkingLines& working = bill.goodsLines()->workingLines();
         for (const QString& line : lines) {
             const QStringList v = line.split(' ');
-            const int row = working.append(BillLine{"AB", "红", "S", v[0].toDouble(), v[2].toDouble(), v[1].toDouble(), 0},
-                                           "x中");
+            const int row = working.append(
+                BillLine{"AB", "红", "S", v[0].toDouble(), v[2].toDouble(), v[1].toDouble(), 0}, "x中");
             working.model().setValue(row, "ml", v[3].toDouble());
         }
         Checkout checkout("1000");
@@ -310,7 +314,8 @@ private slots:
         const QByteArray bytes = c.printed();
         for (int i = 0; i < lines.size(); ++i) {
             const QStringList v = lines[i].split(' ');
-            const QString figures = receiptItemLine(v[0], QString::number(v[1].toDouble(), 'f', 1), v[2], amounts[i]);
+            const QString figures =
+                receiptItemLine(v[0], QString::number(v[1].toDouble(), 'f', 1), v[2], amounts[i]);
             QVERIFY2(bytes.contains(toGb18030(figures) + "\r\n"), qPrintable(figures));
         }
         const QByteArray off = toGb18030(QStringLiteral("抹零金额（RMB）："));
