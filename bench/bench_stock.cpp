@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
             expected.quantity = sums.value(0, 1).toDouble();
         } else {
             shown = checksumOf(window.stockModel(), "goodsNumber", "totalmoney");
-            FifoSummary summary(m.colour, m.size);
+            FifoSummary summary(m.colour, m.size, true);  // on hand, as the query shows it
             buildFifoStock(db, {}, &summary);
             expected = summaryChecksum(summary.rows(db));
         }
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
                 baseline, "(bar 0.1)");
     {
         const Checksum got = summaryChecksum(StockReport::fifoStock(db, one, true, true));
-        FifoSummary summary(true, true);
+        FifoSummary summary(true, true, true);
         buildFifoStock(db, one, &summary);
         got.print("answer");
         if (got.rows == 0 || !got.agreesWith(summaryChecksum(summary.rows(db)))) ok = false;

@@ -28,6 +28,7 @@ QString checkedOperator(const QString& op) {
 struct Variant {
     double issued = 0;
     double received = 0;
+    int spelling = -1;  // the first spelling of its codes met
 };
 
 // One spelling of a variant's codes as the lines hold them, with the names
@@ -143,6 +144,8 @@ void buildFifoStock(Database& db, const StockFilter& filter, FifoSummary* summar
                 fresh.variant = v->second;
                 spellings.push_back(std::move(fresh));
                 sp = spellingOf.emplace(exact, int(spellings.size()) - 1).first;
+                if (variants[size_t(v->second)].spelling < 0)
+                    variants[size_t(v->second)].spelling = sp->second;
             }
             const int variant = spellings[size_t(sp->second)].variant;
             const double number = lines.realAt(3);
@@ -204,6 +207,14 @@ void buildFifoStock(Database& db, const StockFilter& filter, FifoSummary* summar
         if (sp.written < 0) sp.written = workTable.spelling(sp.goods, sp.colour, sp.size);
         workTable.add(sp.written, r.number, v.received - v.issued, r.price);
     }
+    // On hand, a variant issued beyond what it received adds its shortfall.
+    if (summary && summary->onHand())
+        for (const Variant& v : variants)
+            if (v.received < v.issued) {
+                Spelling& sp = spellings[size_t(v.spelling)];
+                if (sp.written < 0) sp.written = workTable.spelling(sp.goods, sp.colour, sp.size);
+                workTable.addShortfall(sp.written, v.received - v.issued);
+            }
     workTable.finish();
     tx.commit();
 }
@@ -213,8 +224,8 @@ int FifoSummary::groupOf(const QByteArray& goods, const QVariant& colour, const 
                    m_bySize ? nameKey(size) : QByteArray());
 }
 
-int FifoSummary::groupOf(QByteArrayView goods, const QVariant& colour, QByteArrayView colourKey,
-                         const QVariant& size, QByteArrayView sizeKey) {
+int FifoSummary::findOrAdd(QByteArrayView goods, const QVariant& colour, QByteArrayView colourKey,
+                           const QVariant& size, QByteArrayView sizeKey, bool* added) {
     m_key.assign(goods.data(), size_t(goods.size()));
     for (char& c : m_key)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
@@ -228,14 +239,8 @@ int FifoSummary::groupOf(QByteArrayView goods, const QVariant& colour, QByteArra
         if (size.isNull()) sizeKey = "\x1e";
         m_key.append("\x1f").append(sizeKey.data(), size_t(sizeKey.size()));
     }
-    bool added = false;
-    const int id = m_index.add(QByteArrayView(m_key.data(), qsizetype(m_key.size())), &added);
-    if (!added) {
-        Group& g = m_groups[size_t(id)];
-        if (goods < QByteArrayView(g.goods))
-            g.goods = goods.toByteArray();  // the spelling that sorts first shows
-        return id;
-    }
+    const int id = m_index.add(QByteArrayView(m_key.data(), qsizetype(m_key.size())), added);
+    if (!*added) return id;
     Group g;
     g.goods = goods.toByteArray();
     g.goodsKey = QByteArray(m_key.data(), qsizetype(goodsLength));
@@ -245,16 +250,38 @@ int FifoSummary::groupOf(QByteArrayView goods, const QVariant& colour, QByteArra
     return id;
 }
 
+int FifoSummary::groupOf(QByteArrayView goods, const QVariant& colour, QByteArrayView colourKey,
+                         const QVariant& size, QByteArrayView sizeKey) {
+    bool added = false;
+    const int id = findOrAdd(goods, colour, colourKey, size, sizeKey, &added);
+    Group& g = m_groups[size_t(id)];
+    // the spelling that sorts first shows
+    if (g.shortOnly || goods < QByteArrayView(g.goods)) g.goods = goods.toByteArray();
+    g.shortOnly = false;
+    return id;
+}
+
 void FifoSummary::add(int group, double number, double price) {
     Group& g = m_groups[size_t(group)];
     g.number += number;
     g.money += number * price;
+    if (number != 0) g.held = true;
 }
 
 void FifoSummary::addTotals(int group, double quantity, double value) {
     Group& g = m_groups[size_t(group)];
     g.number += quantity;
     g.money += value;
+    if (quantity != 0) g.held = true;
+}
+
+void FifoSummary::addShortfall(QByteArrayView goods, const QVariant& colour, QByteArrayView colourKey,
+                               const QVariant& size, QByteArrayView sizeKey, double quantity) {
+    if (!m_onHand || quantity == 0) return;
+    bool added = false;
+    Group& g = m_groups[size_t(findOrAdd(goods, colour, colourKey, size, sizeKey, &added))];
+    g.number += quantity;
+    g.held = true;
 }
 
 RecordSet FifoSummary::rows(Database& db) const {
@@ -297,17 +324,24 @@ RecordSet FifoSummary::rows(Database& db) const {
             << "totalmoney";
     RecordSet out(columns);
     QHash<QByteArray, QVariant> names;
+    QHash<QByteArray, QByteArray> spellings;  // the catalogue's
     {
         Statement goods = db.prepare("SELECT goodsCode, goodsName FROM tGoods");
-        while (goods.next()) names.insert(foldCase(goods.utf8At(0)), goods.value(1));
+        while (goods.next()) {
+            const QByteArray code = goods.utf8At(0);
+            names.insert(foldCase(code), goods.value(1));
+            spellings.insert(foldCase(code), code);
+        }
     }
     QByteArray lastGoods;
     QVariant goods, goodsName;  // shared by the rows of one goods code
     for (int i : order) {
         const Group& g = m_groups[size_t(i)];
-        if (goods.isNull() || g.goods != lastGoods) {
-            lastGoods = g.goods;
-            goods = QString::fromUtf8(g.goods);
+        if (m_onHand && !g.held) continue;
+        const QByteArray spelled = g.shortOnly ? spellings.value(g.goodsKey, g.goods) : g.goods;
+        if (goods.isNull() || spelled != lastGoods) {
+            lastGoods = spelled;
+            goods = QString::fromUtf8(spelled);
             goodsName = names.value(g.goodsKey);
         }
         RecordSet::Row row;

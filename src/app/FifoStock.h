@@ -43,11 +43,18 @@ struct StockFilter {
 // quantity and its value at the lots' prices, grouped and ordered as
 // "GROUP BY goodscode[, ColorName][, SizeName]" over tTempDepotCount would
 // (codes and names compared without regard to case).
+//
+// The stock on hand (`onHand`) is that and more: a variant issued beyond
+// what it received counts too, with its quantity below zero and no value,
+// and a group of which nothing is held or owed is left out; so its
+// quantities add up to what was received less what was issued.
 class FifoSummary {
 public:
-    FifoSummary(bool byColour, bool bySize) : m_byColour(byColour), m_bySize(bySize) {}
+    FifoSummary(bool byColour, bool bySize, bool onHand = false)
+        : m_byColour(byColour), m_bySize(bySize), m_onHand(onHand) {}
     bool byColour() const { return m_byColour; }
     bool bySize() const { return m_bySize; }
+    bool onHand() const { return m_onHand; }
     // The group of a goods code, colour name and size name (made on first
     // use); of the goods code's spellings, the one that sorts first shows.
     int groupOf(const QByteArray& goods, const QVariant& colour, const QVariant& size);
@@ -57,6 +64,11 @@ public:
     void add(int group, double number, double price);
     // Quantity and value already summed (a ledger scope's lots).
     void addTotals(int group, double quantity, double value);
+    // A variant issued beyond what it received (on hand only): its quantity,
+    // below zero, with no value. Its goods code as spelled here shows only
+    // when no lot of the group spells it; the catalogue's spelling does.
+    void addShortfall(QByteArrayView goods, const QVariant& colour, QByteArrayView colourKey,
+                      const QVariant& size, QByteArrayView sizeKey, double quantity);
     // goodsCode, goodsName (from tGoods), colorName and sizeName when grouped
     // by them, goodsNumber, totalmoney.
     RecordSet rows(Database& db) const;
@@ -68,8 +80,12 @@ private:
         QVariant colour, size;
         double number = 0;
         double money = 0;
+        bool held = false;      // something of it is in stock or owed
+        bool shortOnly = true;  // no lot has spelled its goods code yet
     };
-    bool m_byColour, m_bySize;
+    int findOrAdd(QByteArrayView goods, const QVariant& colour, QByteArrayView colourKey,
+                  const QVariant& size, QByteArrayView sizeKey, bool* added);
+    bool m_byColour, m_bySize, m_onHand;
     ByteKeys m_index;   // group keys, numbered as m_groups
     std::string m_key;  // reused while looking up
     std::vector<Group> m_groups;
@@ -80,8 +96,9 @@ private:
 // ColorName, SizeName, number (what is left of that receipt), depotnumber
 // (running receipts minus issues) and price (the receipt's price). The
 // issues of a variant use up its oldest receipts; a variant issued more
-// than it received has no row. tTempIn, tTempOut and tTempCountIn are
-// emptied. One ordered pass over the lines, written in one transaction.
+// than it received has no row (an on-hand summary gets its shortfall).
+// tTempIn, tTempOut and tTempCountIn are emptied. One ordered pass over
+// the lines, written in one transaction.
 //
 // Receipts and issues are the counted lines with sign 1 and -1 passing the
 // filter; receipts of one variant are taken in the order of their variant

@@ -250,10 +250,13 @@ void stockSummary(Database& db, const StockFilter& filter, FifoSummary& summary)
     // scope and are looked at one by one.
     const StockNames names(db);
     const bool byColour = summary.byColour(), bySize = summary.bySize();
+    // On hand, a scope issued beyond what it received (it has no lots) adds
+    // its shortfall.
     QVariantList params;
     Statement scopes = db.prepare(
-        "SELECT s.scopeId, s.firstGoods, s.colorCode, s.sizeCode, s.stockQty, s.stockValue FROM tLotScope s"
-        " WHERE s.lotCount > 0 AND " +
+        "SELECT s.scopeId, s.firstGoods, s.colorCode, s.sizeCode, s.stockQty, s.stockValue, s.lotCount,"
+        " s.goodsCode, s.received - s.issued FROM tLotScope s WHERE " +
+        QString(summary.onHand() ? "(s.lotCount > 0 OR s.received < s.issued)" : "s.lotCount > 0") + " AND " +
         scopeConditions(db, filter, params));
     scopes.bind(params);
     struct Scope {
@@ -269,6 +272,11 @@ void stockSummary(Database& db, const StockFilter& filter, FifoSummary& summary)
     while (scopes.next()) {
         const CodeNames::Name& colour = names.colourOf(scopes.textView(2));
         const CodeNames::Name& size = names.sizeOf(scopes.textView(3));
+        if (scopes.integerAt(6) == 0) {
+            summary.addShortfall(scopes.textView(7), byColour ? colour.name : none, colour.key,
+                                 bySize ? size.name : none, size.key, scopes.realAt(8));
+            continue;
+        }
         if (colour.alone && size.alone) {
             summary.addTotals(summary.groupOf(scopes.textView(1), byColour ? colour.name : none, colour.key,
                                               bySize ? size.name : none, size.key),

@@ -99,6 +99,13 @@ void StockWorkTable::add(int spelling, double number, double left, double price)
     }
 }
 
+void StockWorkTable::addShortfall(int spelling, double quantity) {
+    if (!m_summary) return;
+    const Spelling& sp = m_spellings[size_t(spelling)];
+    m_summary->addShortfall(sp.goods, sp.colourName, nameKey(sp.colourName), sp.sizeName,
+                            nameKey(sp.sizeName), quantity);
+}
+
 void StockWorkTable::finish() {
     for (size_t i = 0; i < m_pending.size(); ++i) flush(m_single, i, 1);
     m_pending.clear();

@@ -58,6 +58,9 @@ public:
     // left of the variant's receipts up to it once the issues are taken, and
     // its price.
     void add(int spelling, double number, double left, double price);
+    // A variant (by a spelling of its codes) issued beyond what it received:
+    // no row, its shortfall goes to the summary.
+    void addShortfall(int spelling, double quantity);
     // Writes what is still pending.
     void finish();
 

@@ -157,10 +157,14 @@ void DataGrid::computeFooters() const {
     m_footerTexts = QStringList();
     const RecordSetModel* source = m_model->sourceModel();
     const int rows = m_model->rowCount();
+    QVector<int> counted;  // the data rows the footer takes in
+    counted.reserve(rows);
+    for (int r = 0; r < rows; ++r)
+        if (m_model->rowLook(r).inFooter) counted << m_model->sourceRow(r);
     for (int c = 0; c < columns.size(); ++c) {
         QString text;
         if (columns[c].sumField == 2) {
-            text = QStringLiteral("合计： ") + QString::number(rows);
+            text = QStringLiteral("合计： ") + QString::number(counted.size());
         } else if (columns[c].sumField == 1 && source) {
             // The sum of what the rows show: each value as its cell writes
             // it (Money at the column's decimals), added exactly; so the
@@ -170,7 +174,7 @@ void DataGrid::computeFooters() const {
             Money shown;
             double plain = 0;
             bool exact = decimals >= 0;
-            for (int r = 0; r < rows; ++r) {
+            for (int r : counted) {
                 const double value = data.value(r, sc).toDouble();
                 plain += value;
                 if (exact && showsAsMoney(value, decimals))

@@ -64,6 +64,10 @@ public:
     void setSortMarkers(const QList<SortKey>& markers);
     const QList<SortKey>& sortMarkers() const { return m_model->sortKeys(); }
 
+    // How rows stand out (see GridRowLook); rows left out of the footer are
+    // neither summed nor counted.
+    void setRowLooks(GridRowLooks looks) { m_model->setRowLooks(std::move(looks)); }
+
     // Footer text of a column: the sum, "合计： n" for a count, or empty.
     QString footerText(int column) const;
     bool hasFooter() const;

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // One column of a data grid, as a layout describes it.
 struct GridColumn {
@@ -17,3 +18,14 @@ struct GridColumn {
     QColor color;             // cell background, invalid for none
     QStringList pickList;     // choices offered when editing
 };
+
+// How one row of a grid stands out from the others: a text colour, bold
+// text, and whether the footer's sums and count take it in (a row that
+// sums up others, such as an opening balance, does not).
+struct GridRowLook {
+    QColor text;  // invalid: the grid's own
+    bool bold = false;
+    bool inFooter = true;
+};
+// A row's look by its data row.
+using GridRowLooks = std::function<GridRowLook(int sourceRow)>;

@@ -79,6 +79,16 @@ QString gridToHtml(const DataGrid& grid, const GridPrintOptions& options) {
         "style=\"border-collapse:collapse; border-color:#000\">";
     html += "<thead>" + headerRows(captions) + "</thead>";
     for (int r = 0; r < model->rowCount(); ++r) {
+        const GridRowLook look = model->rowLook(r);
+        QString open, close;
+        if (look.text.isValid()) {
+            open += "<font color=\"" + look.text.name() + "\">";
+            close.prepend("</font>");
+        }
+        if (look.bold) {
+            open += "<b>";
+            close.prepend("</b>");
+        }
         html += "<tr>";
         for (int i = 0; i < columns.size(); ++i) {
             const int c = columns[i];
@@ -89,7 +99,8 @@ QString gridToHtml(const DataGrid& grid, const GridPrintOptions& options) {
                              .arg(100.0 * std::max(1, grid.columnWidth(c)) / totalWidth, 0, 'f', 1)
                        : QString();
             html += QString("<td%1%2>%3</td>")
-                        .arg(width, number ? " align=\"right\"" : "", esc(model->displayText(r, c)));
+                        .arg(width, number ? " align=\"right\"" : "",
+                             open + esc(model->displayText(r, c)) + close);
         }
         html += "</tr>";
     }

@@ -1,6 +1,7 @@
 #include "LayoutModel.h"
 
 #include <QCollator>
+#include <QFont>
 #include <algorithm>
 
 #include "Formatting.h"
@@ -202,6 +203,18 @@ void LayoutModel::applySort() {
     for (int r = 0; r < n; ++r) m_inverse[m_order[r]] = r;
 }
 
+void LayoutModel::setRowLooks(GridRowLooks looks) {
+    m_rowLooks = std::move(looks);
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    emit contentChanged();
+}
+
+GridRowLook LayoutModel::rowLook(int row) const {
+    const int source = sourceRow(row);
+    return m_rowLooks && source >= 0 ? m_rowLooks(source) : GridRowLook();
+}
+
 int LayoutModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() || !m_source ? 0 : m_source->rowCount();
 }
@@ -225,6 +238,17 @@ QVariant LayoutModel::data(const QModelIndex& index, int role) const {
         case Qt::BackgroundRole: {
             const QColor& c = m_bound[index.column()].color;
             return c.isValid() ? QVariant(c) : QVariant();
+        }
+        case Qt::ForegroundRole: {
+            if (!m_rowLooks) return {};
+            const QColor c = rowLook(index.row()).text;
+            return c.isValid() ? QVariant(c) : QVariant();
+        }
+        case Qt::FontRole: {
+            if (!m_rowLooks || !rowLook(index.row()).bold) return {};
+            QFont bold;
+            bold.setBold(true);
+            return bold;
         }
         default:
             return {};

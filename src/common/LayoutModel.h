@@ -34,6 +34,9 @@ public:
     int sourceColumn(int column) const { return m_sourceColumns.value(column, -1); }
 
     int sourceRow(int row) const { return m_order.isEmpty() ? row : m_order.value(row, -1); }
+    // How rows stand out (none set: all alike); kept over new data.
+    void setRowLooks(GridRowLooks looks);
+    GridRowLook rowLook(int row) const;
     int rowOfSource(int sourceRow) const;
     QVariant rawValue(int row, int column) const;
     QString displayText(int row, int column) const;
@@ -63,6 +66,7 @@ private:
     QList<GridColumn> m_bound;
     QVector<int> m_sourceColumns;
     QList<SortKey> m_sortKeys;
+    GridRowLooks m_rowLooks;
     QVector<int> m_order;    // view row -> source row; empty while unsorted
     QVector<int> m_inverse;  // source row -> view row; empty while unsorted
     QList<QMetaObject::Connection> m_connections;

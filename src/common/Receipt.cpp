@@ -1,8 +1,16 @@
 #include "Receipt.h"
 
+#include <QtGlobal>
 #include <cmath>
 
 #include "Formatting.h"
+
+QString receiptMoney(Money amount, int decimals) {
+    const int places = qBound(1, decimals, Money::kDecimals);
+    QString text = amount.rounded(qBound(0, decimals, Money::kDecimals)).toString(places);
+    while (text.endsWith('0') && text.indexOf('.') < text.size() - 2) text.chop(1);
+    return text;
+}
 
 ReceiptText composeReceipt(const ReceiptSale& sale, int columns, bool titleApart) {
     const bool wide = columns != 32;
@@ -21,13 +29,17 @@ ReceiptText composeReceipt(const ReceiptSale& sale, int columns, bool titleApart
     const QString rule(columns, '-');
     out << rule;
     qint64 pieces = 0;
+    Money roundingOff;
     for (const ReceiptSale::Item& item : sale.items) {
         const qint64 whole = qint64(item.number);  // the amount counts whole pieces
         pieces += whole;
+        roundingOff += Money(item.roundingOff).rounded(sale.moneyDecimals);
         const QString quantity = QString::number(item.number, 'g', 15);
         const QString price = QString::number(item.price, 'f', 1);
         const QString discount = QString::number(item.discount, 'g', 15);
-        const QString amount = QString::number(item.discount * item.price * double(whole), 'f', 1);
+        // as the line rule reckons it: rounded once, to the shop's decimals
+        const QString amount = receiptMoney(
+            Money(item.price).times(double(whole), item.discount, sale.moneyDecimals), sale.moneyDecimals);
         if (wide) {
             out << padLine40(item.goodsCode, item.goodsName);
             out << receiptItemLine40(quantity, price, discount, amount);
@@ -38,6 +50,8 @@ ReceiptText composeReceipt(const ReceiptSale& sale, int columns, bool titleApart
     }
     out << rule;
     out << QStringLiteral("共销售数量：") + QString::number(pieces);
+    if (!roundingOff.isZero())
+        out << QStringLiteral("抹零金额（RMB）：") + receiptMoney(roundingOff, sale.moneyDecimals);
     out << QStringLiteral("售价合计（RMB）：") + sale.payable;
     out << QStringLiteral("实收金额（RMB）：") + sale.charged;
     out << QStringLiteral("收取金额（RMB）：") + sale.tendered;

@@ -3,8 +3,9 @@
 #include <QComboBox>
 
 #include "StockReport.h"
-#include "app/MessageService.h"
 #include "app/Data.h"
+#include "app/MessageService.h"
+#include "common/DataGrid.h"
 #include "masters/GoodsCatalogue.h"
 #include "masters/SelectGoods.h"
 
@@ -40,7 +41,41 @@ QueryWindowDefinition goodsDepotDefinition(TfrmData& data) {
 }
 }  // namespace
 
-TfrmGoodsDepot::TfrmGoodsDepot(TfrmData& data, QWidget* parent) : QueryWindow(data, goodsDepotDefinition(data), parent) {}
+TfrmGoodsDepot::TfrmGoodsDepot(TfrmData& data, QWidget* parent)
+    : QueryWindow(data, goodsDepotDefinition(data), parent) {
+    // Stock below zero (issued beyond what came in) shows in red.
+    stockGrid()->setRowLooks([this](int row) {
+        GridRowLook look;
+        if (isShort(row)) look.text = QColor(Qt::red);
+        return look;
+    });
+}
+
+bool TfrmGoodsDepot::isShort(int stockRow) const {
+    return stockRow >= 0 && stockRow < int(m_short.size()) && m_short[size_t(stockRow)];
+}
+
+void TfrmGoodsDepot::markShortRows() {
+    // A row is short when its quantity, or across the sizes any size's, is below zero.
+    const RecordSet& rows = model(0).recordSet();
+    QList<int> quantities;
+    if (m_acrossShown) {
+        for (int c = 0; c < rows.columnCount(); ++c) {
+            bool number = false;
+            rows.columns()[c].toInt(&number);
+            if (number || rows.columns()[c].compare("number", Qt::CaseInsensitive) == 0) quantities << c;
+        }
+    } else if (rows.hasColumn("goodsNumber")) {
+        quantities << rows.columnIndex("goodsNumber");
+    }
+    m_short.assign(size_t(rows.rowCount()), false);
+    for (int r = 0; r < rows.rowCount(); ++r)
+        for (int c : quantities)
+            if (rows.value(r, c).toDouble() < 0) {
+                m_short[size_t(r)] = true;
+                break;
+            }
+}
 
 void TfrmGoodsDepot::runQuery(const QueryFilter& f) {
     Database& db = data().conn();
@@ -48,6 +83,7 @@ void TfrmGoodsDepot::runQuery(const QueryFilter& f) {
         StockReport::showUsedSizeColumns(db);
         showRows(0, StockReport::sizeAcross(db, f.kindName), "goodsDepotDetail");
         m_acrossShown = true;
+        markShortRows();
         return;
     }
     StockFilter filter;
@@ -67,6 +103,7 @@ void TfrmGoodsDepot::runQuery(const QueryFilter& f) {
     m_acrossShown = false;
     m_colourShown = byColour;
     m_sizeShown = bySize;
+    markShortRows();
 }
 
 void TfrmGoodsDepot::showMovements(int stockRow) {

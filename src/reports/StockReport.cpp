@@ -14,8 +14,9 @@
 #include "schema/SchemaSql.h"
 
 RecordSet StockReport::fifoStock(Database& db, const StockFilter& filter, bool byColour, bool bySize) {
-    // The ledger keeps each variant's totals: no lot is read.
-    FifoSummary summary(byColour, bySize);
+    // The ledger keeps each variant's totals: no lot is read. Stock on hand:
+    // a variant issued beyond what it received shows below zero.
+    FifoSummary summary(byColour, bySize, true);
     LotLedger::stockSummary(db, filter, summary);
     return summary.rows(db);
 }

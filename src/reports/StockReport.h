@@ -12,8 +12,10 @@ namespace StockReport {
 
 // Stock on hand valued first in first out: per goods code (and colour name,
 // size name when asked), goodsCode, goodsName, colorName, sizeName,
-// goodsNumber and totalmoney. The filter limits the lines that enter the
-// calculation, not the totals.
+// goodsNumber and totalmoney; every group some variant of which is held or
+// owed, a variant issued beyond what it received counting below zero at no
+// value, so the quantities add up to the ledger's. The filter limits the
+// lines that enter the calculation, not the totals.
 RecordSet fifoStock(Database& db, const StockFilter& filter, bool byColour, bool bySize);
 
 // Shows exactly the size-column slots (in every layout) whose position some

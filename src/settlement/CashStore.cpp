@@ -1,6 +1,7 @@
 #include "CashStore.h"
 
 #include <QHash>
+#include <QMap>
 #include <stdexcept>
 
 #include "MoneySums.h"
@@ -59,32 +60,78 @@ RecordSet CashStore::position(const QString& accountName) {
 }
 
 RecordSet CashStore::journal(const QDate& from, const QDate& to, const QString& accountName) {
-    RecordSet rows = m_db.query(
-        "SELECT *, 0 AS endMoney FROM vWasteBook WHERE (makeDate >= ? AND makeDate < ? AND (? = '' OR bankName = ?))"
-        " OR makeDate = '' ORDER BY bankCode, makeDate, id",
-        {from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate), accountName, accountName});
-    // Each account's balance before the period, then day by day: every
-    // movement of a day shows the balance after the whole day.
-    QHash<QString, Money> opening;
-    const RecordSet sums = m_db.query("SELECT bankCode, " + MoneySums::units("moveMoney") +
-                                          " FROM vWasteBook WHERE makeDate < ? AND makeDate <> ''"
-                                          " AND (? = '' OR bankName = ?) GROUP BY bankCode",
-                                      {from.toString(Qt::ISODate), accountName, accountName});
-    for (int r = 0; r < sums.rowCount(); ++r)
-        opening.insert(sums.value(r, 0).toString(), MoneySums::fromUnits(sums.value(r, 1)));
+    const QString first = from.toString(Qt::ISODate);
+    const RecordSet moves = m_db.query(
+        "SELECT *, NULL AS endMoney, 0 AS rowKind FROM vWasteBook"
+        " WHERE (makeDate >= ? AND makeDate < ? AND (? = '' OR bankName = ?)) OR makeDate = ''"
+        " ORDER BY bankCode, makeDate, id",
+        {first, to.addDays(1).toString(Qt::ISODate), accountName, accountName});
+    const int code = moves.columnIndex("bankCode"), name = moves.columnIndex("bankName"),
+              date = moves.columnIndex("makeDate"), bill = moves.columnIndex("billcode"),
+              amount = moves.columnIndex("moveMoney"), balance = moves.columnIndex("endMoney"),
+              kind = moves.columnIndex("rowKind");
 
-    const int bank = rows.columnIndex("bankCode"), day = rows.columnIndex("makeDate"),
-              amount = rows.columnIndex("moveMoney"), balanceColumn = rows.columnIndex("endMoney");
-    for (int r = 0; r < rows.rowCount();) {
-        const QVariant& code = rows.value(r, bank);
-        const QVariant& date = rows.value(r, day);
-        int end = r;
-        Money dayTotal;
-        while (end < rows.rowCount() && rows.value(end, bank) == code && rows.value(end, day) == date)
-            dayTotal += MoneySums::of(rows.value(end++, amount));
-        Money& balance = opening[code.toString()];
-        balance += dayTotal;
-        for (; r < end; ++r) rows.setValue(r, balanceColumn, balance.toDouble());
+    // The accounts listed: those moved in the period (or without a date),
+    // those holding money at its start, and the one chosen; in the order of
+    // their codes, compared without regard to case as the engine does.
+    struct Account {
+        QVariant code, name;
+        Money opening;
+        QList<int> rows;  // its movements, in order
+    };
+    QMap<QString, Account> accounts;
+    auto accountOf = [&](const QVariant& bankCode, const QVariant& bankName) -> Account& {
+        Account& a = accounts[bankCode.toString().toLower()];
+        if (a.code.isNull()) a.code = bankCode, a.name = bankName;
+        return a;
+    };
+    for (int r = 0; r < moves.rowCount(); ++r)
+        accountOf(moves.value(r, code), moves.value(r, name)).rows << r;
+    const RecordSet before = m_db.query("SELECT bankCode, MAX(bankName), " + MoneySums::units("moveMoney") +
+                                            " FROM vWasteBook WHERE makeDate < ? AND makeDate <> ''"
+                                            " GROUP BY bankCode",
+                                        {first});
+    for (int r = 0; r < before.rowCount(); ++r) {
+        const Money opening = MoneySums::fromUnits(before.value(r, 2));
+        const bool listed = accounts.contains(before.value(r, 0).toString().toLower());
+        const bool asked = accountName.isEmpty() || before.value(r, 1).toString() == accountName;
+        if (listed || (asked && !opening.isZero()))
+            accountOf(before.value(r, 0), before.value(r, 1)).opening = opening;
     }
-    return rows;
+    if (!accountName.isEmpty()) {
+        const QStringList chosen = accountByName(accountName);
+        if (chosen.value(1) == accountName) accountOf(chosen.value(0), chosen.value(1));
+    }
+
+    // Per account: its opening row, its movements each with the balance
+    // after it, and (when several accounts are listed) its own footer.
+    RecordSet out(moves.columns());
+    out.reserve(moves.rowCount() + 2 * int(accounts.size()));
+    const bool footers = accounts.size() > 1;
+    auto summary = [&](const Account& a, JournalRow rowKind, const QDate& day, const QString& caption,
+                       const QVariant& moved, Money money) {
+        RecordSet::Row row(out.columnCount());
+        row[code] = a.code;
+        row[name] = a.name;
+        row[date] = day.toString(Qt::ISODate);
+        row[bill] = caption;
+        row[amount] = moved;
+        row[balance] = money.toDouble();
+        row[kind] = int(rowKind);
+        out.appendRow(std::move(row));
+    };
+    for (const Account& a : std::as_const(accounts)) {
+        summary(a, OpeningRow, from, QStringLiteral("期初余额"), {}, a.opening);
+        Money running = a.opening, moved;
+        for (int r : a.rows) {
+            const Money money = MoneySums::of(moves.value(r, amount));
+            running += money;
+            moved += money;
+            RecordSet::Row row = moves.row(r);
+            row[balance] = running.toDouble();
+            out.appendRow(std::move(row));
+        }
+        if (footers) summary(a, AccountFooterRow, to, QStringLiteral("本期合计"), moved.toDouble(), running);
+    }
+    return out;
 }

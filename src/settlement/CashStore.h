@@ -34,10 +34,17 @@ public:
     // The cash position: each account with posted movements and its balance
     // (bankCode, bankName, account, money); one account when named.
     RecordSet position(const QString& accountName);
-    // The journal: the posted movements dated from..to (of one account when
-    // named) with endMoney, the account's balance at the end of that day
-    // (earlier movements included, summed exactly); movements without a
-    // date always.
+    // What a journal row is (its rowKind column).
+    enum JournalRow { MovementRow = 0, OpeningRow = 1, AccountFooterRow = 2 };
+    // The journal of the posted movements dated from..to (of one account
+    // when named; movements without a date always), per account in the
+    // order of its code: an opening row (dated `from`, 期初余额, endMoney
+    // the balance before the period), its movements in date and entry order
+    // each with endMoney the account's balance after that movement, and,
+    // when more than one account is listed, the account's footer (dated `to`,
+    // 本期合计, moveMoney its movements' sum, endMoney its closing balance).
+    // An account is listed when it moved in the period, held money at its
+    // start, or is the one named. Sums are exact.
     RecordSet journal(const QDate& from, const QDate& to, const QString& accountName);
 
 private:

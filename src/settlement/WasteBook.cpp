@@ -2,6 +2,7 @@
 
 #include "CashStore.h"
 #include "app/Data.h"
+#include "common/DataGrid.h"
 
 namespace {
 QueryWindowDefinition wasteBookDefinition(TfrmData& data) {
@@ -19,6 +20,16 @@ QueryWindowDefinition wasteBookDefinition(TfrmData& data) {
 }  // namespace
 
 TfrmWasteBook::TfrmWasteBook(TfrmData& data, QWidget* parent) : QueryWindow(data, wasteBookDefinition(data), parent) {
+    // An account's opening row and its footer stand out and stay out of the
+    // grid's footer, which sums and counts the movements.
+    grid(0)->setRowLooks([this](int row) {
+        GridRowLook look;
+        if (model(0).value(row, "rowKind").toInt() != CashStore::MovementRow) {
+            look.bold = true;
+            look.inFooter = false;
+        }
+        return look;
+    });
     query();
 }
 

@@ -26,10 +26,12 @@ bool TfrmRetailBill::beforePost(const BillHead& head) {
     const RecordSetModel& lines = goodsLines()->workingLines().model();
     for (int r = 0; r < lines.rowCount(); ++r) {
         const QVariant discount = lines.value(r, "discount");
-        sale.items << ReceiptSale::Item{lines.value(r, "goodsCode").toString(), lines.value(r, "goodsName").toString(),
-                                        lines.value(r, "number").toDouble(), lines.value(r, "price").toDouble(),
-                                        discount.isNull() ? 1 : discount.toDouble()};
+        sale.items << ReceiptSale::Item{
+            lines.value(r, "goodsCode").toString(),      lines.value(r, "goodsName").toString(),
+            lines.value(r, "number").toDouble(),         lines.value(r, "price").toDouble(),
+            discount.isNull() ? 1 : discount.toDouble(), lines.value(r, "ml").toDouble()};
     }
+    sale.moneyDecimals = data().session().moneyDecimals;
     sale.payable = checkout.payableText();
     sale.charged = checkout.chargedText();
     sale.tendered = checkout.tenderedText();

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/MessageService.h"
+#include "common/Receipt.h"
 #include "common/WidgetHelpers.h"
 
 TfrmRetailBalance::TfrmRetailBalance(double due, QWidget* parent) : QDialog(parent) {
@@ -37,7 +38,8 @@ TfrmRetailBalance::TfrmRetailBalance(double due, QWidget* parent) : QDialog(pare
     form->addRow(QStringLiteral("收款方式："), m_way);
 
     const qint64 dueCents = std::llround(due * 100);
-    m_due->setText(QString::number(due, 'f', 1));
+    // to the hundredth, as the dialog reckons: what the receipt prints as 售价合计
+    m_due->setText(receiptMoney(Money(due), 2));
     m_charged->setText(plainMoney(dueCents));
     m_change->setText("0");
     connect(m_charged, &QLineEdit::textChanged, this, &TfrmRetailBalance::recompute);

@@ -6,9 +6,10 @@ class QComboBox;
 class QLineEdit;
 
 // "零售结算": the counter checkout before a sale is posted. The amount due
-// is the lines' total; the cashier may change the amount charged, types
-// what the shopper hands over and sees the change. Money is reckoned in
-// hundredths.
+// is the lines' total (their rounding-off taken off), shown to the
+// hundredth with at least one decimal; the cashier may change the amount
+// charged, types what the shopper hands over and sees the change. Money is
+// reckoned in hundredths.
 class TfrmRetailBalance : public QDialog {
     Q_OBJECT
 public:

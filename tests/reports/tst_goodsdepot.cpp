@@ -6,6 +6,8 @@
 #include "app/Data.h"
 #include "app/Windows.h"
 #include "common/DataGrid.h"
+#include "engine/BillService.h"
+#include "engine/BillStore.h"
 #include "masters/SizeStore.h"
 #include "reports/GoodsDepot.h"
 #include "schema/BillKinds.h"
@@ -50,6 +52,28 @@ void selectKind(TfrmGoodsDepot& window, const QString& name) {
     const auto found = window.kindTree()->findItems(name, Qt::MatchContains | Qt::MatchRecursive);
     QVERIFY(!found.isEmpty());
     window.kindTree()->setCurrentItem(found.first());
+}
+
+// A posted bill written through the bill service, as a window writes it.
+void saveBill(TestEnv& env, int kindId, const QString& day, const QString& depot, const QString& toDepot,
+              const QList<BillLine>& lines) {
+    const BillKindDef& kind = KindRegistry::kind(kindId);
+    const QDate date = QDate::fromString(day, Qt::ISODate);
+    BillDraft draft;
+    draft.head.code = BillStore(env.db(), kind.storage).newCode(date);
+    draft.head.date = date;
+    draft.head.maker = "Admin";
+    draft.head.partner = QStringLiteral("甲");
+    draft.head.depot = depot;
+    draft.head.toDepot = toDepot;
+    draft.lines = lines;
+    const BillOutcome out = BillService(env.db(), env.data().session(), date).save(kind, draft, false, false);
+    QVERIFY2(out.stored(), qPrintable(out.refusal ? out.refusal->message : QStringLiteral("a question")));
+}
+
+BillLine goodsLine(const QString& goods, const QString& colour, const QString& size, double number,
+                   double price) {
+    return BillLine{goods, colour, size, number, 1, price, number * price};
 }
 }  // namespace
 
@@ -162,6 +186,88 @@ private slots:
         QVERIFY(!window.query());
         QCOMPARE(messages.take().text, message);
         QCOMPARE(window.stockModel().rowCount(), 1);  // the grid keeps what it showed
+    }
+
+    // 总仓 held 5 of G1 红 S and sent 16 to 门店: it is 11 short. Every
+    // grouping lists what is held or short, the shortfall below zero at no
+    // value and in red, and its quantities add up to the ledger's.
+    void stockBelowZeroIsListed_data() {
+        QTest::addColumn<QString>("depot");
+        QTest::addColumn<QString>("ticked");  // c colour, s size, a sizes across, > quantity over 3
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QStringList>("rows");  // "!" ends a row drawn in red
+        const QStringList all = {"goodsCode", "colorName", "sizeName", "goodsNumber", "totalmoney"};
+        QTest::newRow("总仓 by goods")
+            << QStringLiteral("总仓") << "" << QStringList{"goodsCode", "goodsNumber", "totalmoney"}
+            << QStringList{"G1|9|200", "G2|8|56"};
+        QTest::newRow("总仓 by colour") << QStringLiteral("总仓") << "c"
+                                        << QStringList{"goodsCode", "colorName", "goodsNumber", "totalmoney"}
+                                        << QStringList{"G1|红|9|200", "G2|红|8|56"};
+        QTest::newRow("总仓 by size") << QStringLiteral("总仓") << "s"
+                                      << QStringList{"goodsCode", "sizeName", "goodsNumber", "totalmoney"}
+                                      << QStringList{"G1|M|20|200", "G1|S|-11|0!", "G2|M|8|56"};
+        QTest::newRow("总仓 by colour and size")
+            << QStringLiteral("总仓") << "cs" << all
+            << QStringList{"G1|红|M|20|200", "G1|红|S|-11|0!", "G2|红|M|8|56"};
+        QTest::newRow("总仓, lines over 3")
+            << QStringLiteral("总仓") << "cs>" << all
+            << QStringList{"G1|红|M|20|200", "G1|红|S|-11|0!", "G2|红|M|8|56"};
+        QTest::newRow("门店 by colour and size")
+            << QStringLiteral("门店") << "cs" << all << QStringList{"G1|红|S|16|160", "G1|蓝|L|4|48"};
+        QTest::newRow("every depot") << QString() << "cs" << all
+                                     << QStringList{"G1|红|M|20|200", "G1|红|S|5|50", "G1|蓝|L|4|48",
+                                                    "G2|红|M|8|56"};
+        QTest::newRow("sizes across")
+            << QString() << "a" << QStringList{"depotName", "goodsCode", "colorName", "1", "2", "3", "number"}
+            << QStringList{"总仓|G1|红|-11|20|0|9!", "总仓|G2|红|0|8|0|8", "门店|G1|红|16|0|0|16",
+                           "门店|G1|蓝|0|0|4|4"};
+    }
+    void stockBelowZeroIsListed() {
+        QFETCH(QString, depot);
+        QFETCH(QString, ticked);
+        QFETCH(QStringList, columns);
+        QFETCH(QStringList, rows);
+        TestEnv env;
+        Database& db = env.db();
+        addShop(db);
+        Fixtures::addPartner(db, "provider", "P1", QStringLiteral("甲"));
+        const QString main = QStringLiteral("总仓"), shop = QStringLiteral("门店");
+        saveBill(env, BillKindId::Purchase, "2026-01-01", main, {},
+                 {goodsLine("G1", "红", "S", 5, 10), goodsLine("G1", "红", "M", 20, 10),
+                  goodsLine("G2", "红", "M", 8, 7)});
+        saveBill(env, BillKindId::Purchase, "2026-01-01", shop, {}, {goodsLine("G1", "蓝", "L", 4, 12)});
+        saveBill(env, BillKindId::Transfer, "2026-01-02", main, shop, {goodsLine("G1", "红", "S", 16, 10)});
+
+        TfrmGoodsDepot window(env.data());
+        control<QComboBox>(window, "cmbDepot")->setCurrentText(depot);
+        control<QCheckBox>(window, "cbColor")->setChecked(ticked.contains('c'));
+        control<QCheckBox>(window, "cbSize")->setChecked(ticked.contains('s'));
+        control<QCheckBox>(window, "cbSizeHeng")->setChecked(ticked.contains('a'));
+        if (ticked.contains('>')) {
+            control<QComboBox>(window, "cmbNumber")->setCurrentIndex(1);  // 大于
+            control(window, "edtNumber")->setText("3");
+        }
+        QVERIFY(window.query());
+        QStringList shown = ::rows(window.stockModel(), columns);
+        DataGrid* grid = window.stockGrid();
+        const int quantity = grid->columnOf(ticked.contains('a') ? "number" : "goodsNumber");
+        for (int r = 0; r < shown.size(); ++r) {
+            const int view = grid->layoutModel()->rowOfSource(r);
+            const QVariant colour =
+                grid->layoutModel()->data(grid->layoutModel()->index(view, quantity), Qt::ForegroundRole);
+            if (colour.value<QColor>() == QColor(Qt::red)) shown[r] += "!";
+        }
+        QCOMPARE(shown, rows);
+
+        // the quantities add up to what the ledger holds: received less issued
+        const QString scopes = ticked.contains('a') ? "allDepots = 0"
+                               : depot.isEmpty()    ? "allDepots = 1"
+                                                    : "allDepots = 0 AND depotName = ?";
+        const double ledger =
+            db.scalar("SELECT SUM(received - issued) FROM tLotScope WHERE " + scopes,
+                      depot.isEmpty() || ticked.contains('a') ? QVariantList() : QVariantList{depot})
+                .toDouble();
+        QCOMPARE(grid->footerText(quantity), QString::number(ledger));
     }
 
     // Across: depot and goods code are ignored; only the used size columns show;

@@ -279,9 +279,10 @@ void compareWithRoutine(Database& db, const StockFilter& filter, const QString& 
     if (actual != expected)
         QFAIL(qPrintable(context + "\nroutine:\n" + expected.join('\n') + "\nledger:\n" + actual.join('\n')));
     QCOMPARE(summaryRows(fromLedger.rows(db)), summaryRows(fromLines.rows(db)));
-    // the totals kept per scope give the same rows without reading lots
+    // the totals kept per scope give the same rows without reading lots,
+    // on hand as the stock query asks: with the same variants short
     for (const auto& [colour, size] : {std::pair{true, true}, {false, false}, {true, false}}) {
-        FifoSummary lines(colour, size), kept(colour, size);
+        FifoSummary lines(colour, size, true), kept(colour, size, true);
         buildFifoStock(db, filter, &lines);
         LotLedger::stockSummary(db, filter, kept);
         QCOMPARE(summaryRows(kept.rows(db)), summaryRows(lines.rows(db)));
@@ -306,7 +307,7 @@ private slots:
         DatabaseSetup::rebuildSizeViews(db);  // the view's size columns, as the size window makes them
         RandomShop shop(db, seed);
         QRandomGenerator pick(seed);
-        int lots = 0, partlyUsed = 0, sharedNames = 0;
+        int lots = 0, partlyUsed = 0, sharedNames = 0, overIssued = 0;
         for (int step = 0; step < 90; ++step) {
             const QString what = QString("step %1: ").arg(step) + shop.step();
             QCOMPARE(db.scalar("SELECT count(*) FROM tLotChange").toInt(), 0);
@@ -329,6 +330,7 @@ private slots:
                                          " ORDER BY depotName, goodsCode, colorCode")));
             }
             lots += db.scalar("SELECT SUM(lotCount) FROM tLotScope").toInt();
+            overIssued += db.scalar("SELECT count(*) FROM tLotScope WHERE received < issued").toInt();
             sharedNames += db.scalar("SELECT count(*) FROM tLotScope WHERE colorCode LIKE '03%' AND lotCount > 0").toInt();
             buildFifoStock(db);
             partlyUsed += db.scalar("SELECT count(*) FROM tTempDepotCount WHERE number < depotnumber").toInt();
@@ -337,6 +339,7 @@ private slots:
         QVERIFY(lots > 100);
         QVERIFY(sharedNames > 0);
         QVERIFY(partlyUsed > 10);
+        QVERIFY(overIssued > 10);
         // and a rebuild of the whole ledger gives what the steps left
         const QString everyScope =
             "SELECT variantKey, depotKey, received, issued, lines, lotCount, stockQty, stockValue, firstGoods,"

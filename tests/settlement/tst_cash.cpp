@@ -69,22 +69,71 @@ private slots:
         QCOMPARE(db.scalar("SELECT isDraft FROM tCashMove WHERE billcode = ?", {code}).toInt(), 0);
     }
 
-    // This month's movements with the balance at the end of their day,
-    // earlier movements included; two of one day show the same balance.
+    // Per account: the balance at the start of the period, each movement
+    // with the balance after it (two of one day each their own), and the
+    // account's footer when more than one account is listed. The grid's
+    // footer sums and counts the movements alone.
+    void journal_data() {
+        QTest::addColumn<int>("fromDays");  // before today; -1: the window's own period
+        QTest::addColumn<int>("toDays");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QStringList>("rows");  // account|row|moved|balance
+        QTest::addColumn<QString>("moved");     // the grid's footer
+        QTest::addColumn<QString>("count");
+        QTest::newRow("this month, two accounts")
+            << -1 << 0 << QString()
+            << QStringList{"现金|期初余额||1000",    "现金||-300|700",   "现金||50|750",
+                           "现金|本期合计|-250|750", "银行|期初余额||0", "银行||200|200",
+                           "银行|本期合计|200|200"}
+            << "-50.00"
+            << "合计： 3";
+        QTest::newRow("one account chosen")
+            << -1 << 0 << QStringLiteral("现金")
+            << QStringList{"现金|期初余额||1000", "现金||-300|700", "现金||50|750"} << "-250.00"
+            << "合计： 2";
+        QTest::newRow("from before the first movement")
+            << 60 << 0 << QString()
+            << QStringList{"现金|期初余额||0", "现金||1000|1000",       "现金||-300|700",
+                           "现金||50|750",     "现金|本期合计|750|750", "银行|期初余额||0",
+                           "银行||200|200",    "银行|本期合计|200|200"}
+            << "950.00"
+            << "合计： 4";
+        QTest::newRow("a period without movements")
+            << 30 << 1 << QString() << QStringList{"现金|期初余额||1000"} << "0.00"
+            << "合计： 0";
+        QTest::newRow("an account without any")
+            << -1 << 0 << QStringLiteral("备用金") << QStringList{"备用金|期初余额||0"} << "0.00"
+            << "合计： 0";
+    }
     void journal() {
+        QFETCH(int, fromDays);
+        QFETCH(int, toDays);
+        QFETCH(QString, account);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, moved);
+        QFETCH(QString, count);
         Accounts a;
         TfrmWasteBook w(a.env.data());
-        QCOMPARE(w.model(0).rowCount(), 3);
-        QStringList rows;
-        for (int r = 0; r < w.model(0).rowCount(); ++r)
-            rows << w.model(0).value(r, "bankName").toString() + QString::number(w.model(0).value(r, "moveMoney").toDouble()) +
-                        "=" + QString::number(w.model(0).value(r, "endMoney").toDouble());
-        QCOMPARE(rows, (QStringList{"现金-300=750", "现金50=750", "银行200=200"}));
-        control<QDateEdit>(w, "dtpBegin")->setDate(a.today.addDays(-60));
-        control<QComboBox>(w, "cmbBank")->setCurrentText(QStringLiteral("现金"));
-        w.query();
-        QCOMPARE(w.model(0).rowCount(), 3);
-        QCOMPARE(w.model(0).value(0, "endMoney").toDouble(), 1000.0);
+        if (fromDays >= 0) control<QDateEdit>(w, "dtpBegin")->setDate(a.today.addDays(-fromDays));
+        control<QDateEdit>(w, "dtpEnd")->setDate(a.today.addDays(-toDays));
+        control<QComboBox>(w, "cmbBank")->setCurrentText(account);
+        QVERIFY(w.query());
+        QStringList shown;
+        const RecordSetModel& m = w.model(0);
+        for (int r = 0; r < m.rowCount(); ++r) {
+            const bool movement = m.value(r, "rowKind").toInt() == CashStore::MovementRow;
+            shown << QStringList{m.value(r, "bankName").toString(),
+                                 movement ? QString() : m.value(r, "billcode").toString(),
+                                 m.value(r, "moveMoney").isNull()
+                                     ? QString()
+                                     : QString::number(m.value(r, "moveMoney").toDouble()),
+                                 QString::number(m.value(r, "endMoney").toDouble())}
+                         .join('|');
+        }
+        QCOMPARE(shown, rows);
+        DataGrid* grid = w.grid(0);
+        QCOMPARE(grid->footerText(grid->columnOf("moveMoney")), moved);
+        QCOMPARE(grid->footerText(grid->columnOf("bankCode")), count);
     }
 
     // A transfer by hand: accounts looked up by code or alias, an unknown

@@ -16,6 +16,7 @@
 #include "common/Receipt.h"
 #include "common/ReceiptPrinter.h"
 #include "common/ReceiptSettings.h"
+#include "engine/Money.h"
 #include "schema/BillKinds.h"
 #include "support/Fixtures.h"
 #include "support/MessageRecorder.h"
@@ -265,6 +266,65 @@ private slots:
         QCOMPARE(c.db().scalar("SELECT count(*) FROM tRetail").toInt(), 2);
         QCOMPARE(c.printed(), bytes);
         QCOMPARE(c.env.data().config().readInteger("Config", "PrintNum", 0), 1);
+    }
+
+    // The receipt adds up: its lines' amounts (before rounding-off, to the
+    // cent) less the 抹零 it prints are the amount payable.
+    void theReceiptAddsUp_data() {
+        QTest::addColumn<QStringList>("lines");    // number price discount 抹零
+        QTest::addColumn<QStringList>("amounts");  // as printed
+        QTest::addColumn<QString>("roundingOff");  // empty: no such line
+        QTest::addColumn<QString>("payable");
+        QTest::newRow("5 off 507.1") << QStringList{"3 109.9 1 5", "1 177.4 1 0"}
+                                     << QStringList{"329.7", "177.4"} << "5.0"
+                                     << "502.1";
+        QTest::newRow("cents") << QStringList{"3 33.33 0.9 0.99", "1 10.05 1 0"}
+                               << QStringList{"89.99", "10.05"} << "0.99"
+                               << "99.05";
+        QTest::newRow("none off") << QStringList{"2 100 0.9 0"} << QStringList{"180.0"} << QString()
+                                  << "180.0";
+    }
+    void theReceiptAddsUp() {
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, amounts);
+        QFETCH(QString, roundingOff);
+        QFETCH(QString, payable);
+        // the table itself adds up
+        Money sum;
+        for (const QString& a : amounts) sum += *Money::parse(a);
+        QCOMPARE(sum - Money::parse(roundingOff.isEmpty() ? "0" : roundingOff).value(),
+                 *Money::parse(payable));
+
+        Counter c;
+        c.receipts(true);
+        TfrmRetailBill bill(c.env.data());
+        bill.newBill();
+        control(bill, "RzBEProvider")->setText(kCustomer);
+        control<QComboBox>(bill, "cmbDepot")->setEditText("门店");
+        WorkingLines& working = bill.goodsLines()->workingLines();
+        for (const QString& line : lines) {
+            const QStringList v = line.split(' ');
+            const int row = working.append(
+                BillLine{"AB", "红", "S", v[0].toDouble(), v[2].toDouble(), v[1].toDouble(), 0}, "x中");
+            working.model().setValue(row, "ml", v[3].toDouble());
+        }
+        Checkout checkout("1000");
+        bill.post();
+        QCOMPARE(checkout.due, payable);
+        const QByteArray bytes = c.printed();
+        for (int i = 0; i < lines.size(); ++i) {
+            const QStringList v = lines[i].split(' ');
+            const QString figures =
+                receiptItemLine(v[0], QString::number(v[1].toDouble(), 'f', 1), v[2], amounts[i]);
+            QVERIFY2(bytes.contains(toGb18030(figures) + "\r\n"), qPrintable(figures));
+        }
+        const QByteArray off = toGb18030(QStringLiteral("抹零金额（RMB）："));
+        if (roundingOff.isEmpty())
+            QVERIFY(!bytes.contains(off));
+        else
+            QVERIFY(bytes.contains(off + toGb18030(roundingOff) + "\r\n" +
+                                   toGb18030(QStringLiteral("售价合计（RMB）：") + payable) + "\r\n"));
+        QVERIFY(bytes.contains(toGb18030(QStringLiteral("售价合计（RMB）：") + payable + "\r\n")));
     }
 
     // The printer checks come after the bill is written and say why no
