@@ -119,8 +119,9 @@ QHash<int, BillKindDef> buildAll() {
     all[Expense].storage = BillStorages::expenseBill();
     all[Expense].right = Right::Settlement;
     // Whom an expense concerns: a supplier or a customer by the side chosen.
-    all[Expense].headReferences = {{MasterRecord::Supplier, "objectName", "chooseObject", QStringLiteral("供应商")},
-                                   {MasterRecord::Customer, "objectName", "chooseObject", QStringLiteral("客户")}};
+    all[Expense].headReferences = {
+        {MasterRecord::Supplier, "objectName", "chooseObject", QStringLiteral("供应商")},
+        {MasterRecord::Customer, "objectName", "chooseObject", QStringLiteral("客户")}};
     all[Expense].checks = {{BillCheck::What::ExpenseObject, QStringLiteral("请选择对象名称后再确认！")},
                            {BillCheck::What::ExpenseAccount, QStringLiteral("请选择结算方式后再确认！")},
                            {BillCheck::What::HasLines, QStringLiteral("请在单据中添加记录后保存！")}};
@@ -187,9 +188,12 @@ QList<BillReference> BillKindDef::referencesTo(MasterRecord record) const {
                 head(HeadField::Partner, ownRows);
             break;
     }
-    for (const HeadReference& r : headReferences)
-        if (r.record == record)
-            out << BillReference{s.headTable, r.column, ownRows + QList<std::pair<QString, QString>>{{r.whenColumn, r.whenValue}}};
+    for (const HeadReference& r : headReferences) {
+        if (r.record != record) continue;
+        QList<std::pair<QString, QString>> when = ownRows;
+        when << std::pair{r.whenColumn, r.whenValue};
+        out << BillReference{s.headTable, r.column, when};
+    }
     return out;
 }
 

@@ -8,7 +8,6 @@
 #include "common/DataGrid.h"
 #include "engine/BillKindDef.h"
 #include "engine/BillStore.h"
-#include "schema/BillKinds.h"
 #include "maintenance/SyntheticShop.h"
 #include "masters/Custom.h"
 #include "masters/Depot.h"
@@ -20,6 +19,7 @@
 #include "masters/SizeStore.h"
 #include "masters/Sizes.h"
 #include "reports/StockReport.h"
+#include "schema/BillKinds.h"
 #include "statistics/StatisticsStore.h"
 #include "support/EditorDriver.h"
 #include "support/TestEnv.h"
@@ -47,8 +47,14 @@ QVariantMap noExtras(const BillStorage& s) {
 }
 
 BillLine goodsLine(double number, double price) {
-    return BillLine{kGoods, kColourName, kSizeName, number, 1, Money(price),
-                    Money(number * price), {{"number1", number}, {"number2", 0}, {"mlqje", number * price}}};
+    return BillLine{kGoods,
+                    kColourName,
+                    kSizeName,
+                    number,
+                    1,
+                    Money(price),
+                    Money(number * price),
+                    {{"number1", number}, {"number2", 0}, {"mlqje", number * price}}};
 }
 
 // One bill of every kind of the registry naming the records wherever its
@@ -58,21 +64,26 @@ BillLine goodsLine(double number, double price) {
 // group and a customer's designated depot.
 void addRecordsAndBills(Database& db) {
     Transaction tx(db);
-    db.exec("INSERT INTO Dict_color (colorCode, colorName, position) VALUES (?, ?, 11)", {kColour, kColourName});
+    db.exec("INSERT INTO Dict_color (colorCode, colorName, position) VALUES (?, ?, 11)",
+            {kColour, kColourName});
     SizeStore::addSize(db, kSize, kSizeName, 1, 6);
     SizeStore::sizesChanged(db);
-    db.exec("INSERT INTO tGoods (goodsCode, goodsName, buyPrice, sellPrice, tradePrice) VALUES (?, ?, 30, 80, 50)",
-            {kGoods, QStringLiteral("改名衬衫")});
-    db.exec("INSERT INTO tGoodsColor (goodsCode, colorCode) VALUES (?, ?), (?, '01')", {kGoods, kColour, kGoods});
+    db.exec(
+        "INSERT INTO tGoods (goodsCode, goodsName, buyPrice, sellPrice, tradePrice) VALUES (?, ?, 30, 80, "
+        "50)",
+        {kGoods, QStringLiteral("改名衬衫")});
+    db.exec("INSERT INTO tGoodsColor (goodsCode, colorCode) VALUES (?, ?), (?, '01')",
+            {kGoods, kColour, kGoods});
     db.exec("INSERT INTO tGoodsSize (goodsCode, sizeCode) VALUES (?, ?), (?, 'S')", {kGoods, kSize, kGoods});
     db.exec("INSERT INTO tGoodsEntry (entryCode, goodsCode, colorCode, sizeCode) VALUES ('6909019', ?, ?, ?)",
             {kGoods, kColour, kSize});
     db.exec("INSERT INTO tColorSizes (colorSizesCode, colorSizesName) VALUES ('RG', '改名组')");
     db.exec("INSERT INTO tColors (colorSizesCode, colorCode) VALUES ('RG', ?)", {kColour});
     db.exec("INSERT INTO tSizes (colorSizesCode, sizeCode) VALUES ('RG', ?)", {kSize});
-    db.exec("INSERT INTO tStart (goodsCode, colorCode, sizeCode, depotName, number, price, money)"
-            " VALUES (?, ?, ?, ?, 5, 30, 150)",
-            {kGoods, kColour, kSize, kDepot});
+    db.exec(
+        "INSERT INTO tStart (goodsCode, colorCode, sizeCode, depotName, number, price, money)"
+        " VALUES (?, ?, ?, ?, 5, 30, 150)",
+        {kGoods, kColour, kSize, kDepot});
     db.exec("UPDATE tCustom SET depot = ? WHERE customName = ?", {kDepot, kCustomer});
 
     int n = 0;
@@ -94,7 +105,8 @@ void addRecordsAndBills(Database& db) {
         } else {
             BillLine line;
             for (const LineColumn& c : s.lines)
-                if (c.field == LineField::Extra) line.extra[c.column] = c.column.contains("Money") ? QVariant(10) : "01";
+                if (c.field == LineField::Extra)
+                    line.extra[c.column] = c.column.contains("Money") ? QVariant(10) : "01";
             lines << line;
         }
         QList<BillHead> heads{head};
@@ -161,8 +173,9 @@ QStringList texts(const RecordSet& rs, const QString& prefix = {}) {
 QMap<QString, int> holders(Database& db, const QString& value) {
     QMap<QString, int> out;
     const QStringList tables =
-        db.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"
-                 " AND name NOT LIKE 'tTemp%'")
+        db.query(
+              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"
+              " AND name NOT LIKE 'tTemp%'")
             .texts();
     for (const QString& table : tables) {
         const RecordSet columns = db.query("PRAGMA table_info(\"" + table + "\")");
@@ -185,9 +198,10 @@ QMap<QString, int> holders(Database& db, const QString& value) {
 // goods flow; sorted, so that a code's new place in an order does not count.
 QStringList answers(Database& db) {
     LotLedger::applyPending(db);
-    QStringList rows = texts(db.query("SELECT depotName, goodsCode, colorCode, colorName, sizeCode, sizeName, number"
-                                      " FROM vDepotDetail"),
-                             "stock");
+    QStringList rows =
+        texts(db.query("SELECT depotName, goodsCode, colorCode, colorName, sizeCode, sizeName, number"
+                       " FROM vDepotDetail"),
+              "stock");
     rows << texts(StockReport::fifoStock(db, {}, true, true), "fifo");
     for (const QString& depot : db.query("SELECT depotName FROM tDepot").texts()) {
         StockFilter f;
@@ -223,13 +237,15 @@ QStringList renamed(QStringList rows, const QString& from, const QString& to) {
 
 // The ledger as it stands, and as a rebuild from the lines makes it.
 QStringList ledger(Database& db) {
-    return texts(db.query("SELECT variantKey, depotKey, goodsCode, colorCode, sizeCode, depotName, received, issued,"
-                          " lines, lotCount, stockQty, stockValue, firstGoods, hex(lots) FROM tLotScope"
-                          " ORDER BY variantKey, depotKey"));
+    return texts(
+        db.query("SELECT variantKey, depotKey, goodsCode, colorCode, sizeCode, depotName, received, issued,"
+                 " lines, lotCount, stockQty, stockValue, firstGoods, hex(lots) FROM tLotScope"
+                 " ORDER BY variantKey, depotKey"));
 }
 
 template <typename List>
-bool editIn(List& list, const QString& codeColumn, const QString& code, const QMap<QString, QString>& values) {
+bool editIn(List& list, const QString& codeColumn, const QString& code,
+            const QMap<QString, QString>& values) {
     for (int r = 0; r < list.model().rowCount(); ++r)
         if (list.model().value(r, codeColumn).toString() == code) list.grid()->setCurrentSourceRow(r);
     EditorDriver driver(values);
@@ -285,7 +301,8 @@ private slots:
         QTest::addColumn<MasterRecord>("what");
         QTest::addColumn<QStringList>("columns");
         auto lines = [](const QString& column) {
-            return QStringList{"tBillDetail." + column, "tRetailDetail." + column, "tYingKuiDetail." + column};
+            return QStringList{"tBillDetail." + column, "tRetailDetail." + column,
+                               "tYingKuiDetail." + column};
         };
         QTest::newRow("depot") << MasterRecord::Depot
                                << QStringList{"tBill.depotName", "tBill.DBdepotName", "tRetail.depotName",
@@ -296,13 +313,16 @@ private slots:
         QTest::newRow("employee") << MasterRecord::Employee
                                   << QStringList{"tBill.f_user", "tRetail.f_user", "tYingKui.f_user"};
         QTest::newRow("customer") << MasterRecord::Customer
-                                  << QStringList{"tBill.custName billType=批发单", "tBill.custName billType=批发订单",
-                                                 "tBill.custName billType=批发退货单", "tRetail.custName billType=零售单",
+                                  << QStringList{"tBill.custName billType=批发单",
+                                                 "tBill.custName billType=批发订单",
+                                                 "tBill.custName billType=批发退货单",
+                                                 "tRetail.custName billType=零售单",
                                                  "tRetail.custName billType=零售退货单",
                                                  "tBalance.connectUnit billType=销货结算单",
                                                  "tFeiYong.objectName chooseObject=客户"};
         QTest::newRow("supplier") << MasterRecord::Supplier
-                                  << QStringList{"tBill.custName billType=进货单", "tBill.custName billType=进货订单",
+                                  << QStringList{"tBill.custName billType=进货单",
+                                                 "tBill.custName billType=进货订单",
                                                  "tBill.custName billType=进货退货单",
                                                  "tBalance.connectUnit billType=进货结算单",
                                                  "tFeiYong.objectName chooseObject=供应商"};
@@ -323,40 +343,41 @@ private slots:
 
     void aRenameFollowsEverywhereAndATakenOneIsRefused_data() {
         QTest::addColumn<MasterRecord>("what");
-        QTest::addColumn<QString>("code");     // the record's code
-        QTest::addColumn<QString>("field");    // the field changed
-        QTest::addColumn<QString>("old");      // the value kept elsewhere before
-        QTest::addColumn<QString>("value");    // and after
+        QTest::addColumn<QString>("code");      // the record's code
+        QTest::addColumn<QString>("field");     // the field changed
+        QTest::addColumn<QString>("old");       // the value kept elsewhere before
+        QTest::addColumn<QString>("value");     // and after
         QTest::addColumn<QStringList>("kept");  // some of the places that keep it
         QTest::addColumn<QString>("takenField");
-        QTest::addColumn<QString>("taken");    // another record's code or name
+        QTest::addColumn<QString>("taken");  // another record's code or name
         QTest::addColumn<QString>("refusal");
-        const QStringList depotBills = {"tBill.depotName", "tBill.DBdepotName", "tRetail.depotName",
-                                        "tYingKui.depotName", "tStart.depotName", "tCustom.depot",
+        const QStringList depotBills = {"tBill.depotName",    "tBill.DBdepotName", "tRetail.depotName",
+                                        "tYingKui.depotName", "tStart.depotName",  "tCustom.depot",
                                         "tLotScope.depotName"};
         const QStringList partnerBills = {"tBill.custName", "tBalance.connectUnit", "tFeiYong.objectName"};
         QTest::newRow("depot") << MasterRecord::Depot << "02"
-                               << "depotName" << kDepot << QStringLiteral("一号店") << depotBills << "depotName"
-                               << kOtherDepot << QStringLiteral("代码或名称重复，请重新输入！");
+                               << "depotName" << kDepot << QStringLiteral("一号店") << depotBills
+                               << "depotName" << kOtherDepot
+                               << QStringLiteral("代码或名称重复，请重新输入！");
         QTest::newRow("goods code") << MasterRecord::Goods << kGoods << "goodsCode" << kGoods << "RG902"
-                                    << QStringList{"tBillDetail.goodsCode", "tRetailDetail.goodsCode",
+                                    << QStringList{"tBillDetail.goodsCode",    "tRetailDetail.goodsCode",
                                                    "tYingKuiDetail.goodsCode", "tStart.goodsCode",
-                                                   "tGoodsEntry.goodsCode", "tGoodsColor.goodsCode",
+                                                   "tGoodsEntry.goodsCode",    "tGoodsColor.goodsCode",
                                                    "tLotScope.goodsCode"}
                                     << "goodsCode"
                                     << "B1002" << QStringLiteral("货品代码或名称重复，请重新输入！");
         QTest::newRow("colour code") << MasterRecord::Colour << kColour << "colorCode" << kColour << "RC8"
-                                     << QStringList{"tBillDetail.colorCode", "tRetailDetail.colorCode",
+                                     << QStringList{"tBillDetail.colorCode",    "tRetailDetail.colorCode",
                                                     "tYingKuiDetail.colorCode", "tStart.colorCode",
-                                                    "tGoodsEntry.colorCode", "tGoodsColor.colorCode",
-                                                    "tColors.colorCode", "tLotScope.colorCode"}
+                                                    "tGoodsEntry.colorCode",    "tGoodsColor.colorCode",
+                                                    "tColors.colorCode",        "tLotScope.colorCode"}
                                      << "colorName" << QStringLiteral("黑色")
                                      << QStringLiteral("代码或名称重复，请重新输入！");
         QTest::newRow("size code") << MasterRecord::Size << kSize << "sizeCode" << kSize << "RZ8"
-                                   << QStringList{"tBillDetail.sizeCode", "tRetailDetail.sizeCode",
+                                   << QStringList{"tBillDetail.sizeCode",    "tRetailDetail.sizeCode",
                                                   "tYingKuiDetail.sizeCode", "tStart.sizeCode",
-                                                  "tGoodsEntry.sizeCode", "tGoodsSize.sizeCode", "tSizes.sizeCode",
-                                                  "tLotScope.sizeCode"}
+                                                  "tGoodsEntry.sizeCode",    "tGoodsSize.sizeCode",
+                                                  "tSizes.sizeCode",         "tLotScope.sizeCode"}
                                    << "sizeCode"
                                    << "M" << QStringLiteral("代码或名称重复，请重新输入！");
         QTest::newRow("customer") << MasterRecord::Customer << "001"
@@ -364,12 +385,13 @@ private slots:
                                   << partnerBills + QStringList{"tRetail.custName"} << "customCode"
                                   << "002" << QStringLiteral("编号或名称重复，请重新输入！");
         QTest::newRow("supplier") << MasterRecord::Supplier << "001"
-                                  << "providerName" << kSupplier << QStringLiteral("广州新服饰厂") << partnerBills
-                                  << "providerName" << QStringLiteral("杭州服饰厂")
+                                  << "providerName" << kSupplier << QStringLiteral("广州新服饰厂")
+                                  << partnerBills << "providerName" << QStringLiteral("杭州服饰厂")
                                   << QStringLiteral("代码或名称重复，请重新输入！");
         QTest::newRow("employee") << MasterRecord::Employee << "E1"
                                   << "empName" << kEmployee << QStringLiteral("王明明")
-                                  << QStringList{"tBill.f_user", "tRetail.f_user", "tYingKui.f_user"} << "empCode"
+                                  << QStringList{"tBill.f_user", "tRetail.f_user", "tYingKui.f_user"}
+                                  << "empCode"
                                   << "E2" << QStringLiteral("代码或名称重复，请重新输入！");
     }
     void aRenameFollowsEverywhereAndATakenOneIsRefused() {
@@ -438,28 +460,30 @@ private slots:
             }
         }
         const QString ofSupplier =
-            "SELECT count(*) FROM (SELECT custName AS n FROM tBill WHERE billType IN ('进货单', '进货订单', '进货退货单')"
+            "SELECT count(*) FROM (SELECT custName AS n FROM tBill WHERE billType IN ('进货单', '进货订单', "
+            "'进货退货单')"
             " UNION ALL SELECT connectUnit FROM tBalance WHERE billType = ?"
             " UNION ALL SELECT objectName FROM tFeiYong WHERE chooseObject = '供应商') WHERE n = ?";
-        const QString purchaseSettlement = KindRegistry::kind(BillKindId::PurchaseSettlement).storage.kindText;
+        const QString purchaseSettlement =
+            KindRegistry::kind(BillKindId::PurchaseSettlement).storage.kindText;
         QCOMPARE(db.scalar(ofSupplier, {purchaseSettlement, "同名商行"}).toInt(), 5);
         QVERIFY(edit(env.data(), MasterRecord::Customer, "1", {{"customName", "新商行"}}));
         QCOMPARE(db.scalar(ofSupplier, {purchaseSettlement, "同名商行"}).toInt(), 5);
-        QCOMPARE(holders(db, "新商行"),
-                 (QMap<QString, int>{{"tCustom.customName", 1},
-                                     {"tBill.custName", 3},
-                                     {"tRetail.custName", 2},
-                                     {"tBalance.connectUnit", 1},
-                                     {"tFeiYong.objectName", 1}}));
+        QCOMPARE(holders(db, "新商行"), (QMap<QString, int>{{"tCustom.customName", 1},
+                                                            {"tBill.custName", 3},
+                                                            {"tRetail.custName", 2},
+                                                            {"tBalance.connectUnit", 1},
+                                                            {"tFeiYong.objectName", 1}}));
         QCOMPARE(holders(db, "同名商行"), (QMap<QString, int>{{"tProvider.providerName", 1},
-                                                           {"tBill.custName", 3},
-                                                           {"tBalance.connectUnit", 1},
-                                                           {"tFeiYong.objectName", 1}}));
+                                                              {"tBill.custName", 3},
+                                                              {"tBalance.connectUnit", 1},
+                                                              {"tFeiYong.objectName", 1}}));
 
         db.exec("INSERT INTO tCustom (customCode, customName) VALUES ('2', '新商行')");
         QVERIFY(edit(env.data(), MasterRecord::Customer, "1", {{"customName", "另一商行"}}));
         QCOMPARE(holders(db, "新商行").value("tBill.custName"), 3);
-        QCOMPARE(db.scalar("SELECT customName FROM tCustom WHERE customCode = '1'").toString(), QString("另一商行"));
+        QCOMPARE(db.scalar("SELECT customName FROM tCustom WHERE customCode = '1'").toString(),
+                 QString("另一商行"));
     }
 };
 
