@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <utility>
 
 #include "BillRecord.h"
 #include "BillStorage.h"
@@ -34,6 +35,29 @@ struct BillCheck {
     // A check of what is typed by hand: a bill another one writes skips it
     // (an account move an expense books links the expense, not a settlement).
     bool byHandOnly = false;
+};
+
+// A column of a kind's bills that keeps a master record's code or name, on
+// the rows where each `when` column holds its value (the kind's own rows of
+// a table kinds share, the side an expense names); no condition: every row.
+struct BillReference {
+    QString table;
+    QString column;
+    QList<std::pair<QString, QString>> when;
+
+    bool operator==(const BillReference& o) const {
+        return table == o.table && column == o.column && when == o.when;
+    }
+};
+
+// A head column of a kind's own that keeps a master record's name while
+// another head column holds `whenValue` (an expense's object is a supplier
+// when chooseObject is "供应商").
+struct HeadReference {
+    MasterRecord record;
+    QString column;
+    QString whenColumn;
+    QString whenValue;
 };
 
 // Everything about one bill kind that is not about its window: where its
@@ -72,6 +96,9 @@ struct BillKindDef {
         QString message;
     };
     QList<KeptWhileFollowed> keptWhileFollowed;
+    // Head columns beyond the depots, the partner and the handler that keep
+    // a master record's name.
+    QList<HeadReference> headReferences;
 
     int kindId() const { return storage.kindId; }
     // Posted lines count in stock.
@@ -79,6 +106,10 @@ struct BillKindDef {
     // Lines are goods: goods code, colour and size.
     bool hasGoodsLines() const { return !storage.lineColumn(LineField::Goods).isEmpty(); }
     bool isZeroLine(const BillLine& line) const;
+    // Where the kind's bills keep a master record: its depots, the partner
+    // of its partner list (on its own rows), the handler, the line codes,
+    // and its head references.
+    QList<BillReference> referencesTo(MasterRecord record) const;
 };
 
 // One definition per bill kind, by tDictBill id (schema/BillKinds.h).

@@ -42,6 +42,11 @@ enum class LineField {
     Extra,  // a kind's own column, taken from BillLine::extra by its name
 };
 
+// A master record whose code or name the bills (and other records) keep:
+// depots, customers, suppliers and staff by name, goods, colours and sizes
+// by code.
+enum class MasterRecord { Depot, Goods, Colour, Size, Customer, Supplier, Employee };
+
 struct HeadColumn {
     HeadField field;
     QString column;

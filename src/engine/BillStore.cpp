@@ -200,33 +200,34 @@ void BillStore::setLineValues(qint64 lineId, const QVariantMap& values) {
               params);
 }
 
-const QStringList& BillStore::goodsLineTables() {
-    static const QStringList tables = [] {
-        QStringList out;
-        for (int id : KindRegistry::kindIds()) {
-            const BillKindDef& k = KindRegistry::kind(id);
-            if (k.hasGoodsLines() && !out.contains(k.storage.lineTable)) out << k.storage.lineTable;
+QList<BillReference> BillStore::references(MasterRecord record) {
+    QList<BillReference> out;
+    for (int id : KindRegistry::kindIds())
+        for (const BillReference& r : KindRegistry::kind(id).referencesTo(record))
+            if (!out.contains(r)) out << r;
+    // A column kept on every row needs no narrower update of its own.
+    out.removeIf([&out](const BillReference& r) {
+        if (r.when.isEmpty()) return false;
+        return out.contains(BillReference{r.table, r.column, {}});
+    });
+    return out;
+}
+
+void BillStore::renameReferences(Database& db, MasterRecord record, const QString& oldValue,
+                                 const QString& newValue) {
+    if (oldValue == newValue) return;
+    Transaction tx(db);
+    // Tables, columns and conditions are the registry's own; values are bound.
+    for (const BillReference& r : references(record)) {
+        QString sql = "UPDATE " + r.table + " SET " + r.column + " = ? WHERE " + r.column + " = ?";
+        QVariantList params{newValue, oldValue};
+        for (const auto& [column, value] : r.when) {
+            sql += " AND " + column + " = ?";
+            params << value;
         }
-        return out;
-    }();
-    return tables;
-}
-
-void BillStore::renameLineCodes(Database& db, const QString& column, const QString& oldCode, const QString& newCode) {
-    if (column != "goodsCode" && column != "colorCode" && column != "sizeCode")
-        throw std::invalid_argument("not a code column of bill lines");
-    if (oldCode == newCode) return;
-    Transaction tx(db);
-    for (const QString& table : goodsLineTables())
-        db.exec("UPDATE " + table + " SET " + column + " = ? WHERE " + column + " = ?", {newCode, oldCode});
-    LotLedger::applyPending(db);
-    tx.commit();
-}
-
-void BillStore::renameDepot(Database& db, const QString& oldName, const QString& newName) {
-    if (oldName == newName) return;
-    Transaction tx(db);
-    db.exec("UPDATE tBill SET depotName = ? WHERE depotName = ?", {newName, oldName});
+        db.exec(sql, params);
+    }
+    // The heads' and lines' triggers logged what moved.
     LotLedger::applyPending(db);
     tx.commit();
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <stdexcept>
 
+#include "BillKindDef.h"
 #include "BillStorage.h"
 #include "BillRecord.h"
 #include "Money.h"
@@ -68,15 +69,14 @@ public:
     // amounts as its post finds them).
     void setLineValues(qint64 lineId, const QVariantMap& values);
 
-    // A goods, colour or size code renamed in the catalogue follows into the
-    // lines of every kind whose lines are goods; `column`: goodsCode,
-    // colorCode or sizeCode (any other: std::invalid_argument).
-    static void renameLineCodes(Database& db, const QString& column, const QString& oldCode,
-                                const QString& newCode);
-    // The line tables of every kind whose lines are goods.
-    static const QStringList& goodsLineTables();
-    // A depot renamed: the goods bills' heads follow.
-    static void renameDepot(Database& db, const QString& oldName, const QString& newName);
+    // Every column of every kind's bills that keeps a master record, once
+    // each (from the kind registry, so that a new kind is not forgotten).
+    static QList<BillReference> references(MasterRecord record);
+    // A master record's code or name changed: every one of those columns
+    // holding the old value takes the new one, and the lot ledger follows,
+    // in one transaction.
+    static void renameReferences(Database& db, MasterRecord record, const QString& oldValue,
+                                 const QString& newValue);
 
     // The day a stored bill was posted (a kind whose posting from the list
     // dates it: the confirmed profit-and-loss bill).

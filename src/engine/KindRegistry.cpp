@@ -128,6 +128,10 @@ QHash<int, BillKindDef> buildAll() {
     all[SalesSettlement] = settlement(false);
     all[Expense].storage = BillStorages::expenseBill();
     all[Expense].right = Right::Settlement;
+    // Whom an expense concerns: a supplier or a customer by the side chosen.
+    all[Expense].headReferences = {
+        {MasterRecord::Supplier, "objectName", "chooseObject", QStringLiteral("供应商")},
+        {MasterRecord::Customer, "objectName", "chooseObject", QStringLiteral("客户")}};
     all[Expense].checks = {{BillCheck::What::ExpenseObject, QStringLiteral("请选择对象名称后再确认！")},
                            {BillCheck::What::ExpenseAccount, QStringLiteral("请选择结算方式后再确认！")},
                            {BillCheck::What::HasLines, QStringLiteral("请在单据中添加记录后保存！")}};
@@ -152,6 +156,55 @@ bool BillKindDef::countsInStock() const {
 
 bool BillKindDef::isZeroLine(const BillLine& line) const {
     return zeroLine ? zeroLine(line) : line.number == 0;
+}
+
+QList<BillReference> BillKindDef::referencesTo(MasterRecord record) const {
+    const BillStorage& s = storage;
+    // The kind's own rows of a head table other kinds share.
+    QList<std::pair<QString, QString>> ownRows;
+    if (!s.headColumn(HeadField::KindText).isEmpty() && !s.kindText.isEmpty())
+        ownRows << std::pair{s.headColumn(HeadField::KindText), s.kindText};
+    QList<BillReference> out;
+    auto head = [&](HeadField field, const QList<std::pair<QString, QString>>& when = {}) {
+        const QString column = s.headColumn(field);
+        if (!column.isEmpty()) out << BillReference{s.headTable, column, when};
+    };
+    auto line = [&](LineField field) {
+        const QString column = s.lineColumn(field);
+        if (!column.isEmpty()) out << BillReference{s.lineTable, column, {}};
+    };
+    switch (record) {
+        case MasterRecord::Depot:
+            head(HeadField::Depot);
+            head(HeadField::ToDepot);
+            break;
+        case MasterRecord::Goods:
+            line(LineField::Goods);
+            break;
+        case MasterRecord::Colour:
+            line(LineField::Colour);
+            break;
+        case MasterRecord::Size:
+            line(LineField::Size);
+            break;
+        case MasterRecord::Employee:
+            head(HeadField::Handler);
+            break;
+        case MasterRecord::Customer:
+        case MasterRecord::Supplier:
+            // One column may name either: only the rows of kinds whose
+            // partner is on this list.
+            if (partnerKind == (record == MasterRecord::Customer ? "custom" : "provider"))
+                head(HeadField::Partner, ownRows);
+            break;
+    }
+    for (const HeadReference& r : headReferences) {
+        if (r.record != record) continue;
+        QList<std::pair<QString, QString>> when = ownRows;
+        when << std::pair{r.whenColumn, r.whenValue};
+        out << BillReference{s.headTable, r.column, when};
+    }
+    return out;
 }
 
 namespace KindRegistry {

@@ -151,10 +151,12 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
                              QStringLiteral("厂");
             customers << city + QString::fromUtf8(kSurnames[p % 10]) + QStringLiteral("记服装店") +
                              (p >= 10 ? QString::number(p) : QString());
+            // Partner codes are digits, as their editors take them.
+            const QString code = QString("%1").arg(p + 1, 3, 10, QChar('0'));
             db.exec("INSERT INTO tProvider (providerCode, providerName, stop) VALUES (?, ?, 0)",
-                    {QString("P%1").arg(p + 1, 3, 10, QChar('0')), suppliers.last()});
+                    {code, suppliers.last()});
             db.exec("INSERT INTO tCustom (customCode, customName, isStop) VALUES (?, ?, 0)",
-                    {QString("C%1").arg(p + 1, 3, 10, QChar('0')), customers.last()});
+                    {code, customers.last()});
         }
         // Two money accounts, the till starting with an opening amount.
         db.exec("INSERT INTO Dict_bank (bankCode, bankName, otherName) VALUES ('01', '现金', '柜台'),"
@@ -413,7 +415,8 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
                 // Over the counter: one to three pieces.
                 BillHead h;
                 h.code = codes.next("LS", date);
-                h.maker = staff[pick(staff.size())];
+                h.maker = QStringLiteral("Admin");
+                h.handler = staff[pick(staff.size())];
                 if (pick(8) == 0) h.partner = customers[pick(customers.size())];  // on account
                 h.depot = depots[depot];
                 h.date = date;

@@ -82,6 +82,7 @@ bool TfrmCustomAdd::write() {
         }
         store.insertCustom(values);
     } else {
+        if (refuseRename(MasterRecord::Customer, listValue("id"))) return false;
         store.updateCustom(listValue("id"), values);
     }
     return true;

@@ -57,6 +57,7 @@ bool TfrmDepotAdd::write() {
         store.insertDepot(values);
         return true;
     }
-    store.updateDepot(oldCode(), values, listValue("depotName").toString(), value("depotName"));
+    if (refuseRename(MasterRecord::Depot, oldCode())) return false;
+    store.updateDepot(oldCode(), values);
     return true;
 }

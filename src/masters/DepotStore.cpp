@@ -1,6 +1,6 @@
 #include "DepotStore.h"
 
-#include "engine/BillStore.h"
+#include "RenameStore.h"
 
 #include "app/Database.h"
 #include "app/TableWriter.h"
@@ -24,11 +24,9 @@ void DepotStore::insertDepot(const QVariantList& values) {
     TableWriter::insert(m_db, "tDepot", depotColumns(), values);
 }
 
-void DepotStore::updateDepot(const QString& oldCode, const QVariantList& values, const QString& oldName,
-                             const QString& newName) {
-    TableWriter::update(m_db, "tDepot", depotColumns(), values, "depotCode", oldCode);
-    BillStore::renameDepot(m_db, oldName, newName);
-    m_db.exec("UPDATE tStart SET depotName = ? WHERE depotName = ?", {newName, oldName});
+void DepotStore::updateDepot(const QString& oldCode, const QVariantList& values) {
+    RenameStore(m_db).rename(MasterRecord::Depot, oldCode, values.value(0).toString(), values.value(1).toString(),
+                             [&] { TableWriter::update(m_db, "tDepot", depotColumns(), values, "depotCode", oldCode); });
 }
 
 void DepotStore::insertBank(const QVariantList& values) {

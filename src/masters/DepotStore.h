@@ -19,10 +19,9 @@ public:
 
     bool depotExists(const QString& name);
     void insertDepot(const QVariantList& values);
-    // Bill heads and opening stock follow a new name; a transfer's receiving
-    // depot (DBdepotName) and customers' designated depots keep the old one.
-    void updateDepot(const QString& oldCode, const QVariantList& values, const QString& oldName,
-                     const QString& newName);
+    // A new name follows everywhere the depot is kept (RenameStore); a code
+    // or name another depot has is refused (DbError).
+    void updateDepot(const QString& oldCode, const QVariantList& values);
     void insertBank(const QVariantList& values);
     void updateBank(const QString& oldCode, const QVariantList& values);
     // The company row (no row in a new database).

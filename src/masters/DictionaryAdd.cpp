@@ -20,6 +20,7 @@ bool TfrmDictionaryAdd::write() {
         store.insert(code, value(m_def.nameColumn), integerValue("position"));
         return true;
     }
+    if (m_def.kept && refuseRename(*m_def.kept, oldCode())) return false;
     store.update(oldCode(), code, value(m_def.nameColumn), integerValue("position"));
     return true;
 }

@@ -31,7 +31,7 @@ struct Texts {
     const char* deletePrefix;
 };
 
-DictionaryDef make(const Texts& t, const QStringList& cascade = {}) {
+DictionaryDef make(const Texts& t, std::optional<MasterRecord> kept = {}) {
     DictionaryDef d;
     d.listClass = t.listClass;
     d.editorClass = QString(t.listClass) + "Add";
@@ -52,7 +52,7 @@ DictionaryDef make(const Texts& t, const QStringList& cascade = {}) {
     };
     d.editor.recallKey = d.codeColumn;
     d.editor.recallCaption = QString::fromUtf8(t.recallCaption);
-    d.cascade = cascade;
+    d.kept = kept;
     return d;
 }
 
@@ -63,8 +63,8 @@ const DictionaryDef& DictionaryDef::colour() {
         make({"TfrmColor", "Dict_color", "color", "颜色", "color", "DBGEColor", "颜色编辑", "颜色--添加",
               "颜色--编辑", "颜色代码：", "颜色名称：", "edtColorCode", "edtColorName", "颜色代码不能为空！",
               "颜色名称不能为空！", "自动编号", "您确定要删除颜色名称为【"},
-             // bill lines of both line tables, group members, goods colours, opening stock
-             {"tBillDetail", "tRetailDetail", "tYingKuiDetail", "tColors", "tGoodsColor", "tStart"});
+             // bill lines, group members, goods colours, barcodes and opening stock keep its code
+             MasterRecord::Colour);
     return d;
 }
 
@@ -101,7 +101,7 @@ const DictionaryDef& DictionaryDef::pattern() {
 }
 
 DictionaryStore::Table DictionaryDef::storage() const {
-    return {table, codeColumn, nameColumn, cascade};
+    return {table, codeColumn, nameColumn, kept};
 }
 
 QList<const DictionaryDef*> DictionaryDef::all() {

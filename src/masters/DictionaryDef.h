@@ -14,8 +14,9 @@ struct DictionaryDef {
     QString nameColumn;
     MasterListWindow::Config list;
     MasterEditorWindow::Config editor;
-    // Tables whose `codeColumn` follows a code change, in order (colours only).
-    QStringList cascade;
+    // The record others keep by its code (colours only): a change follows
+    // into them (RenameStore).
+    std::optional<MasterRecord> kept;
 
     static const DictionaryDef& colour();
     static const DictionaryDef& brand();

@@ -1,6 +1,6 @@
 #include "DictionaryStore.h"
 
-#include "engine/BillStore.h"
+#include "RenameStore.h"
 
 #include "app/Database.h"
 
@@ -22,17 +22,15 @@ void DictionaryStore::insert(const QString& code, const QString& name, int posit
 }
 
 void DictionaryStore::update(const QString& oldCode, const QString& code, const QString& name, int position) {
-    m_db.exec("UPDATE " + m_t.table + " SET " + m_t.codeColumn + " = ?, " + m_t.nameColumn +
-                  " = ?, [position] = ? WHERE " + m_t.codeColumn + " = ?",
-              {code, name, position, oldCode});
-    for (const QString& table : m_t.cascade) {
-        if (BillStore::goodsLineTables().contains(table)) {
-            BillStore::renameLineCodes(m_db, m_t.codeColumn, oldCode, code);
-            continue;
-        }
-        m_db.exec("UPDATE " + table + " SET " + m_t.codeColumn + " = ? WHERE " + m_t.codeColumn + " = ?",
-                  {code, oldCode});
-    }
+    auto writeRow = [&] {
+        m_db.exec("UPDATE " + m_t.table + " SET " + m_t.codeColumn + " = ?, " + m_t.nameColumn +
+                      " = ?, [position] = ? WHERE " + m_t.codeColumn + " = ?",
+                  {code, name, position, oldCode});
+    };
+    if (m_t.kept)
+        RenameStore(m_db).rename(*m_t.kept, oldCode, code, name, writeRow);
+    else
+        writeRow();
 }
 
 bool DictionaryStore::nameExists(const QString& name) {

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+#include "engine/BillParts.h"
 #include "schema/NewDatabaseRows.h"
 
 class Database;
@@ -16,7 +19,9 @@ public:
         QString table;
         QString codeColumn;
         QString nameColumn;
-        QStringList cascade;  // tables whose code column follows a code change
+        // The record others keep by its code (colours): a change follows
+        // into them and a code or name another entry has is refused.
+        std::optional<MasterRecord> kept;
     };
     DictionaryStore(Database& db, Table table) : m_db(db), m_t(std::move(table)) {}
 

@@ -68,6 +68,7 @@ bool TfrmEmployeeAdd::write() {
         }
         store.insertEmployee(values);
     } else {
+        if (refuseRename(MasterRecord::Employee, oldCode())) return false;
         store.updateEmployee(oldCode(), values);
     }
     return true;

@@ -155,24 +155,13 @@ void TfrmGoodsAdd::showPicture() {
 
 bool TfrmGoodsAdd::write() {
     GoodsStore goods(data().conn());
-    const QString code = value("goodsCode");
-    const QString name = value("goodsName");
     const QVariantList values = storedValues(GoodsStore::columns());
     if (isAddMode()) {
         if (refuseDuplicate("tGoods", "goodsCode", "goodsName")) return false;
         goods.insert(values, m_colours->chosenCodes(), m_sizes->chosenCodes());
         return true;
     }
-    const QString oldName = listValue("goodsName").toString();
-    if (code != oldCode()) {
-        if (goods.codeOrNameTaken(code, name, oldCode())) {
-            showTip(QStringLiteral("货品代码或名称重复，请重新输入！"));
-            return false;
-        }
-    } else if (name != oldName && goods.nameTaken(name)) {
-        showTip(QStringLiteral("名称已存在，请重新输入！"));
-        return false;
-    }
+    if (refuseRename(MasterRecord::Goods, oldCode())) return false;
     goods.update(oldCode(), values, m_colours->chosenCodes(), m_sizes->chosenCodes());
     return true;
 }

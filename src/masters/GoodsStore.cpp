@@ -1,9 +1,10 @@
 #include "GoodsStore.h"
 
-#include "engine/BillStore.h"
+#include "RenameStore.h"
 
 #include "app/Database.h"
 #include "app/TableWriter.h"
+#include "app/Transaction.h"
 
 const QStringList& GoodsStore::columns() {
     static const QStringList c = {"goodsCode",  "goodsName",      "typeName",  "buyPrice",   "sellPrice",
@@ -26,17 +27,6 @@ QStringList GoodsStore::sizes(const QString& goodsCode) {
     return m_db.query("SELECT sizeCode FROM tGoodsSize WHERE goodsCode = ? ORDER BY rowid", {goodsCode}).texts();
 }
 
-bool GoodsStore::codeOrNameTaken(const QString& code, const QString& name, const QString& except) {
-    return !m_db
-                .scalar("SELECT 1 FROM tGoods WHERE (goodsCode = ? OR goodsName = ?) AND goodsCode <> ? LIMIT 1",
-                        {code, name, except})
-                .isNull();
-}
-
-bool GoodsStore::nameTaken(const QString& name) {
-    return !m_db.scalar("SELECT 1 FROM tGoods WHERE goodsName = ? LIMIT 1", {name}).isNull();
-}
-
 void GoodsStore::insert(const QVariantList& values, const QStringList& colours, const QStringList& sizes) {
     TableWriter::insert(m_db, "tGoods", columns(), values);
     writeVariants(values.value(0).toString(), colours, sizes);
@@ -45,12 +35,14 @@ void GoodsStore::insert(const QVariantList& values, const QStringList& colours, 
 void GoodsStore::update(const QString& oldCode, const QVariantList& values, const QStringList& colours,
                         const QStringList& sizes) {
     const QString code = values.value(0).toString();
-    TableWriter::update(m_db, "tGoods", columns(), values, "goodsCode", oldCode);
-    m_db.exec("DELETE FROM tGoodsColor WHERE goodsCode = ?", {oldCode});
-    m_db.exec("DELETE FROM tGoodsSize WHERE goodsCode = ?", {oldCode});
-    BillStore::renameLineCodes(m_db, "goodsCode", oldCode, code);
-    m_db.exec("UPDATE tStart SET goodsCode = ? WHERE goodsCode = ?", {code, oldCode});
+    Transaction tx(m_db);
+    RenameStore(m_db).rename(MasterRecord::Goods, oldCode, code, values.value(1).toString(), [&] {
+        TableWriter::update(m_db, "tGoods", columns(), values, "goodsCode", oldCode);
+        m_db.exec("DELETE FROM tGoodsColor WHERE goodsCode = ?", {oldCode});
+        m_db.exec("DELETE FROM tGoodsSize WHERE goodsCode = ?", {oldCode});
+    });
     writeVariants(code, colours, sizes);
+    tx.commit();
 }
 
 void GoodsStore::writeVariants(const QString& code, const QStringList& colours, const QStringList& sizes) {

@@ -10,7 +10,7 @@
 class Database;
 
 // The goods catalogue's writes: a goods item with its colours and sizes,
-// and the cascade of a new code into the bill lines and the opening stock.
+// and a new code following into whatever keeps the old one.
 class GoodsStore {
 public:
     explicit GoodsStore(Database& db) : m_db(db) {}
@@ -21,13 +21,10 @@ public:
 
     QStringList colours(const QString& goodsCode);
     QStringList sizes(const QString& goodsCode);
-    // Another goods item than `except` with this code or this name.
-    bool codeOrNameTaken(const QString& code, const QString& name, const QString& except);
-    bool nameTaken(const QString& name);
-
     void insert(const QVariantList& values, const QStringList& colours, const QStringList& sizes);
-    // Bill lines of both line tables, profit-and-loss lines and opening stock
-    // follow a new code; barcodes keep the code they were made with.
+    // A new code follows everywhere the goods item is kept (RenameStore):
+    // bill lines of every kind, opening stock, barcodes; a code or name
+    // another item has is refused (DbError).
     void update(const QString& oldCode, const QVariantList& values, const QStringList& colours,
                 const QStringList& sizes);
 

@@ -20,6 +20,7 @@
 #include "FieldPickers.h"
 #include "MasterTableStore.h"
 #include "RecordDelete.h"
+#include "RenameStore.h"
 #include "app/Data.h"
 #include "app/MessageService.h"
 #include "app/Transaction.h"
@@ -286,6 +287,15 @@ bool MasterEditorWindow::refuseDuplicate(const QString& table, const QString& co
              .codeOrNameExists(table, codeColumn, nameColumn, value(codeColumn), value(nameColumn)))
         return false;
     showTip(QStringLiteral("代码或名称重复，请重新输入！"));
+    return true;
+}
+
+bool MasterEditorWindow::refuseRename(MasterRecord what, const QVariant& key) {
+    const QString refusal = RenameStore(m_data.conn())
+                                .refusal(what, key, value(m_config.fields.value(0).column),
+                                         value(m_config.fields.value(1).column));
+    if (refusal.isEmpty()) return false;
+    showTip(refusal);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "app/RecordSetModel.h"
+#include "engine/BillParts.h"
 #include "schema/NewDatabaseRows.h"
 
 class DataGrid;
@@ -103,6 +104,10 @@ protected:
     // Whether a kind or dictionary field's list holds that name.
     bool listHolds(const Field& f, const QString& name) const;
     bool refuseDuplicate(const QString& table, const QString& codeColumn, const QString& nameColumn);
+    // Edit mode: refuses with the record's message when another record has
+    // the changed code or name (the first two fields); `key` finds the
+    // record being edited.
+    bool refuseRename(MasterRecord what, const QVariant& key);
     void showTip(const QString& text) const;
 
     void showEvent(QShowEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "app/Database.h"
 #include "app/TableWriter.h"
+#include "RenameStore.h"
 
 const QStringList& PartnerStore::customColumns() {
     static const QStringList c = {
@@ -52,17 +53,17 @@ void PartnerStore::insertCustom(const QVariantList& values) {
 }
 
 void PartnerStore::updateCustom(const QVariant& id, const QVariantList& values) {
-    TableWriter::update(m_db, "tCustom", customColumns(), values, "id", id);
+    RenameStore(m_db).rename(MasterRecord::Customer, id, values.value(0).toString(), values.value(1).toString(),
+                             [&] { TableWriter::update(m_db, "tCustom", customColumns(), values, "id", id); });
 }
 
 void PartnerStore::insertProvider(const QVariantList& values) {
     TableWriter::insert(m_db, "tProvider", providerColumns(), values);
 }
 
-void PartnerStore::updateProvider(const QVariant& id, const QVariantList& values, const QString& oldName,
-                                  const QString& newName) {
-    TableWriter::update(m_db, "tProvider", providerColumns(), values, "id", id);
-    m_db.exec("UPDATE tBill SET custName = ? WHERE custName = ?", {newName, oldName});
+void PartnerStore::updateProvider(const QVariant& id, const QVariantList& values) {
+    RenameStore(m_db).rename(MasterRecord::Supplier, id, values.value(0).toString(), values.value(1).toString(),
+                             [&] { TableWriter::update(m_db, "tProvider", providerColumns(), values, "id", id); });
 }
 
 void PartnerStore::insertEmployee(const QVariantList& values) {
@@ -70,5 +71,6 @@ void PartnerStore::insertEmployee(const QVariantList& values) {
 }
 
 void PartnerStore::updateEmployee(const QString& oldCode, const QVariantList& values) {
-    TableWriter::update(m_db, "tEmployee", employeeColumns(), values, "empCode", oldCode);
+    RenameStore(m_db).rename(MasterRecord::Employee, oldCode, values.value(0).toString(), values.value(1).toString(),
+                             [&] { TableWriter::update(m_db, "tEmployee", employeeColumns(), values, "empCode", oldCode); });
 }

@@ -24,12 +24,13 @@ public:
     QStringList activeNames(const QString& side);
     bool employeeCodeTaken(const QString& code);
 
+    // Updates write the row and let a new name follow into the bills that
+    // keep the old one (RenameStore); a code or name another record of the
+    // table has is refused (DbError).
     void insertCustom(const QVariantList& values);
     void updateCustom(const QVariant& id, const QVariantList& values);
     void insertProvider(const QVariantList& values);
-    // The supplier's bills carry its name: they follow it.
-    void updateProvider(const QVariant& id, const QVariantList& values, const QString& oldName,
-                        const QString& newName);
+    void updateProvider(const QVariant& id, const QVariantList& values);
     void insertEmployee(const QVariantList& values);
     void updateEmployee(const QString& oldCode, const QVariantList& values);
 

@@ -59,6 +59,7 @@ bool TfrmProviderAdd::write() {
         store.insertProvider(values);
         return true;
     }
-    store.updateProvider(listValue("id"), values, listValue("providerName").toString(), value("providerName"));
+    if (refuseRename(MasterRecord::Supplier, listValue("id"))) return false;
+    store.updateProvider(listValue("id"), values);
     return true;
 }

@@ -47,6 +47,7 @@ bool TfrmSizeAdd::write() {
         if (refuseDuplicate("Dict_size", "sizeCode", "sizeName")) return false;
         SizeStore::addSize(db, code, value("sizeName"), integerValue("rowPosition"), column);
     } else {
+        if (refuseRename(MasterRecord::Size, oldCode())) return false;
         SizeStore::updateSize(db, oldCode(), code, value("sizeName"), integerValue("rowPosition"), column);
     }
     DatabaseSetup::rebuildSizeViews(db);  // the stock-by-size view follows the columns

@@ -1,6 +1,6 @@
 #include "SizeStore.h"
 
-#include "engine/BillStore.h"
+#include "RenameStore.h"
 
 #include "app/Database.h"
 #include "app/DatabaseSetup.h"
@@ -25,11 +25,10 @@ void SizeStore::addSize(Database& db, const QString& code, const QString& name, 
 
 void SizeStore::updateSize(Database& db, const QString& oldCode, const QString& code, const QString& name,
                            int rowPosition, int colPosition) {
-    db.exec("UPDATE Dict_size SET sizeCode = ?, sizeName = ?, rowPosition = ?, colPosition = ? WHERE sizeCode = ?",
-            {code, name, rowPosition, colPosition, oldCode});
-    BillStore::renameLineCodes(db, "sizeCode", oldCode, code);
-    for (const char* table : {"tSizes", "tGoodsSize", "tStart"})
-        db.exec(QString("UPDATE %1 SET sizeCode = ? WHERE sizeCode = ?").arg(table), {code, oldCode});
+    RenameStore(db).rename(MasterRecord::Size, oldCode, code, name, [&] {
+        db.exec("UPDATE Dict_size SET sizeCode = ?, sizeName = ?, rowPosition = ?, colPosition = ? WHERE sizeCode = ?",
+                {code, name, rowPosition, colPosition, oldCode});
+    });
 }
 
 QString SizeStore::listStatement(bool goodsFilter) {

@@ -15,9 +15,10 @@ namespace SizeStore {
 // position's size-column slot in the layouts that show sizes across.
 void addSize(Database& db, const QString& code, const QString& name, int rowPosition, int colPosition);
 
-// Changes a size; bill lines of every line table, group members, goods
-// sizes and opening stock follow a new code (barcodes keep theirs), and the
-// stock-by-size view follows the positions.
+// Changes a size; a new code follows everywhere the size is kept
+// (RenameStore: bill lines of every kind, group members, goods sizes,
+// barcodes, opening stock); a code or name another size has is refused
+// (DbError).
 void updateSize(Database& db, const QString& oldCode, const QString& code, const QString& name, int rowPosition,
                 int colPosition);
 

@@ -30,7 +30,9 @@ QStringList names(TfrmDepot& list) {
 class TestDepots : public QObject {
     Q_OBJECT
 private slots:
-    void renamingADepotMovesBillsButNotTransferTargets() {
+    // A transfer's receiving depot and a customer's designated depot follow
+    // too: stock is never split between a depot and a name no list offers.
+    void renamingADepotMovesEverythingThatNamesIt() {
         TestEnv env;
         Database& db = env.db();
         Fixtures::addDepot(db, "01", "总仓");
@@ -49,8 +51,8 @@ private slots:
                  QString("中心仓"));
         QCOMPARE(db.scalar("SELECT depotName FROM tStart").toString(), QString("中心仓"));
         QCOMPARE(db.scalar("SELECT DBdepotName FROM tBill WHERE billCode = 'DC-1'").toString(),
-                 QString("总仓"));
-        QCOMPARE(db.scalar("SELECT depot FROM tCustom").toString(), QString("总仓"));
+                 QString("中心仓"));
+        QCOMPARE(db.scalar("SELECT depot FROM tCustom").toString(), QString("中心仓"));
         QCOMPARE(names(list), QStringList({"中心仓", "门店"}));
     }
 

@@ -152,8 +152,7 @@ private slots:
         QCOMPARE(column(db, "SELECT goodsCode FROM tBillDetail"), QStringList({"A002"}));
         QCOMPARE(column(db, "SELECT goodsCode FROM tStart"), QStringList({"A002"}));
         QCOMPARE(column(db, "SELECT goodsCode FROM tGoodsColor"), QStringList({"A002"}));
-        QCOMPARE(column(db, "SELECT goodsCode FROM tGoodsEntry"),
-                 QStringList({"A001"}));  // barcodes keep the code
+        QCOMPARE(column(db, "SELECT goodsCode FROM tGoodsEntry"), QStringList({"A002"}));
     }
 
     void editDuplicates_data() {

@@ -33,7 +33,7 @@ void addPartners(Database& db) {
 class TestPartners : public QObject {
     Q_OBJECT
 private slots:
-    void supplierRenameMovesItsBillsCustomerRenameDoesNot() {
+    void aPartnerRenameMovesItsBills() {
         TestEnv env;
         Database& db = env.db();
         addPartners(db);
@@ -55,7 +55,7 @@ private slots:
         }
         QCOMPARE(db.scalar("SELECT customName FROM tCustom").toString(), QString("客户乙"));
         QCOMPARE(db.scalar("SELECT custName FROM tBill WHERE billCode = 'PF-1'").toString(),
-                 QString("客户甲"));
+                 QString("客户乙"));
     }
 
     void customerCodesMustBeNewNamesMayRepeat() {

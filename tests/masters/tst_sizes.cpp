@@ -142,11 +142,10 @@ private slots:
         QVERIFY(driver.saved);
         QCOMPARE(driver.caption, QString("尺码信息--编辑"));
         for (const char* table :
-             {"Dict_size", "tBillDetail", "tRetailDetail", "tSizes", "tGoodsSize", "tStart"}) {
+             {"Dict_size", "tBillDetail", "tRetailDetail", "tSizes", "tGoodsSize", "tStart", "tGoodsEntry"}) {
             QVERIFY2(countWith(db, table, "sizeCode", "SS") == 1, table);
             QVERIFY2(countWith(db, table, "sizeCode", "S") == 0, table);
         }
-        QCOMPARE(countWith(db, "tGoodsEntry", "sizeCode", "S"), 1);  // barcodes keep the old code
         QCOMPARE(
             db.scalar("SELECT COALESCE(SUM(number), 0) FROM vDepotDetail WHERE sizeName = 'S'").toDouble(),
             1.0);

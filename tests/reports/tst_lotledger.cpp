@@ -234,7 +234,7 @@ private:
         for (int c = 0; c < row.columnCount(); ++c) values << row.value(0, c);
         values[1] = name;
         Transaction tx(m_db);
-        DepotStore(m_db).updateDepot(values[0].toString(), values, old, name);
+        DepotStore(m_db).updateDepot(values[0].toString(), values);
         tx.commit();
         m_depots[at] = name;
         return "depot " + old + " -> " + name;
