@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "DatabaseSetup.h"
+#include "EngineErrors.h"
 #include "LotLedger.h"
 
 namespace {
@@ -44,6 +45,7 @@ bool TfrmData::openFile() {
     try {
         const QString key = databaseKey(m_config);
         m_conn.open(m_databasePath, key);
+        if (!DatabaseSetup::hasProgramTables(m_conn)) throw DbError(EngineErrors::Refusal::notThisProgram());
         DatabaseSetup::convertPages(m_conn, key);
         DatabaseSetup::upgrade(m_conn);
         // Lines written outside the bill store (by another program) are in
@@ -51,7 +53,7 @@ bool TfrmData::openFile() {
         LotLedger::applyPending(m_conn);
         return true;
     } catch (const DbError& e) {
-        m_lastError = e.message();
+        m_lastError = EngineErrors::openRefusal(e, m_databasePath);
         m_conn.close();
         return false;
     }

@@ -29,7 +29,8 @@ public:
     ~TfrmData() override;
 
     // Opens the connection; false (with lastError) when the file is missing,
-    // the key is wrong or the file is not a database. Never throws.
+    // the key is wrong, the file is not a database of this program, is
+    // damaged or too new, or the engine fails. Never throws.
     bool open();
     void close();
     // Closes the connection and opens the file again as open() does (key
@@ -37,6 +38,8 @@ public:
     // queries, so that open windows stay valid and keep the rows they read.
     bool reconnect();
     bool isConnected() const { return m_conn.isOpen(); }
+    // Why the last open failed, in Chinese with what to do, the engine's own
+    // text (when it said anything) on a second line.
     const QString& lastError() const { return m_lastError; }
 
     Database& conn() { return m_conn; }

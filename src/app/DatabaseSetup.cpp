@@ -153,6 +153,14 @@ void upgrade(Database& db) {
 const char* const kProgramTables[] = {"tSoftMessage", "tBill", "tBillDetail", "tRetail", "tRetailDetail",
                                       "tGoods",       "tDepot", "tFieldShow", "tDictBill", "tUser"};
 
+bool hasProgramTables(Database& db) {
+    for (const char* table : kProgramTables)
+        if (db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {QString(table)})
+                .toInt() == 0)
+            return false;
+    return true;
+}
+
 void verifyFile(const QString& path, const QString& key) {
     Database db;
     try {
@@ -160,10 +168,7 @@ void verifyFile(const QString& path, const QString& key) {
     } catch (const DbError&) {
         throw DbError(QStringLiteral("文件不是本程序的数据库，或密码不符"));
     }
-    for (const char* table : kProgramTables)
-        if (db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {QString(table)})
-                .toInt() == 0)
-            throw DbError(QStringLiteral("文件中没有本程序的数据表"));
+    if (!hasProgramTables(db)) throw DbError(QStringLiteral("文件中没有本程序的数据表"));
     const QString check = db.scalar("PRAGMA integrity_check").toString();
     if (check != "ok") throw DbError(QStringLiteral("文件已损坏"));
     const int version = db.scalar("SELECT DBVersion FROM tSoftMessage LIMIT 1").toInt();

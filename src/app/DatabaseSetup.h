@@ -27,6 +27,9 @@ void addMissingLayouts(Database& db);
 // Throws DbError with a message for the user.
 void verifyFile(const QString& path, const QString& key);
 
+// Whether the open database holds the tables every database of the program has.
+bool hasProgramTables(Database& db);
+
 // A file with pages of the old size is written anew with the current size
 // (the engine's export), checked (verifyFile, the same rows in every table)
 // and only then put in the old one's place; `db` is open on the file again

@@ -24,10 +24,14 @@ bool Startup::connectDatabase() {
     qWarning("database connection failed: %s", qPrintable(m_data->lastError()));
     if (m_splash) m_splash->setStatus(QStringLiteral("连接数据库失败..."));
     // Whatever the answer, the program ends: there is nothing to configure here.
-    MessageService::question(m_splash.get(), QStringLiteral("连接数据库失败,要重新配置数据库吗?"),
-                             QStringLiteral("失败"), QMessageBox::Yes | QMessageBox::No,
-                             MessageService::Icon::Information);
+    MessageService::question(m_splash.get(), failureText(m_data->lastError()), QStringLiteral("失败"),
+                             QMessageBox::Yes | QMessageBox::No, MessageService::Icon::Information);
     return false;
+}
+
+QString Startup::failureText(const QString& reason) {
+    const QString question = QStringLiteral("连接数据库失败,要重新配置数据库吗?");
+    return reason.trimmed().isEmpty() ? question : question + QStringLiteral("\n\n原因：") + reason.trimmed();
 }
 
 int Startup::run() {

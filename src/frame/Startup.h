@@ -22,8 +22,10 @@ public:
     // The steps of run(), in order.
     void showSplash();
     // Creates the data module and opens the connection; on failure shows the
-    // failure box and returns false.
+    // failure box with the reason and returns false.
     bool connectDatabase();
+    // The failure box's text: the question, then the reason.
+    static QString failureText(const QString& reason);
 
     TfrmSplash* splash() const { return m_splash.get(); }
     TfrmData* data() const { return m_data.get(); }

@@ -21,6 +21,7 @@
 #include "MasterTableStore.h"
 #include "RecordDelete.h"
 #include "app/Data.h"
+#include "app/EngineErrors.h"
 #include "app/MessageService.h"
 #include "app/Transaction.h"
 #include "app/Windows.h"
@@ -289,7 +290,7 @@ bool MasterEditorWindow::save() {
         tx.commit();
     } catch (const DbError& e) {
         // Nothing of the save remains; the user learns why.
-        MessageService::error(this, QStringLiteral("保存失败：") + e.message(), kTip);
+        MessageService::error(this, QStringLiteral("保存失败：") + EngineErrors::describe(e), kTip);
         QDialog::reject();
         return false;
     }

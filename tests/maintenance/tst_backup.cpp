@@ -155,14 +155,20 @@ private slots:
         const QByteArray earlier = bytes(path), live = bytes(env.databasePath());
         {
             FileSizeLimit full(64 * 1024);  // the disk fills up during the copy
-            QCOMPARE(backUpInto(env.data(), folder.path(), messages), QStringLiteral("备份失败!"));
+            // why, in Chinese, with the engine's words below
+            const QStringList said = backUpInto(env.data(), folder.path(), messages).split('\n');
+            QCOMPARE(said.size(), 3);
+            QCOMPARE(said[0], QStringLiteral("备份失败!"));
+            QVERIFY2(said[1].startsWith(QStringLiteral("读写磁盘时出错")), qPrintable(said[1]));
+            QCOMPARE(said[2], QStringLiteral("disk I/O error"));
         }
         QCOMPARE(bytes(path), earlier);
         QCOMPARE(bytes(env.databasePath()), live);
         QVERIFY(!QFile::exists(path + ".part"));
         // a folder that cannot be: below a regular file
         write(folder.filePath("plain"), "x");
-        QCOMPARE(backUpInto(env.data(), folder.filePath("plain/below"), messages), QStringLiteral("备份失败!"));
+        const QString below = backUpInto(env.data(), folder.filePath("plain/below"), messages);
+        QVERIFY2(below.startsWith(QStringLiteral("备份失败!\n")), qPrintable(below));
         QCOMPARE(bills(env.db()), 2);
     }
 
