@@ -20,7 +20,11 @@ void Startup::showSplash() {
 
 bool Startup::connectDatabase() {
     m_data = std::make_unique<TfrmData>(m_options);
-    if (m_data->open()) return true;
+    const bool opened = m_data->open();
+    // What was put right before the file was opened, whether it then opened or not.
+    if (!m_data->recoveryNote().isEmpty())
+        MessageService::information(m_splash.get(), m_data->recoveryNote(), QStringLiteral("数据库文件"));
+    if (opened) return true;
     qWarning("database connection failed: %s", qPrintable(m_data->lastError()));
     if (m_splash) m_splash->setStatus(QStringLiteral("连接数据库失败..."));
     // Whatever the answer, the program ends: there is nothing to configure here.

@@ -103,6 +103,28 @@ private slots:
         for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!w->inherits("TfrmLogin"));
     }
 
+    // An older program stopped between its two renames of a restore: only
+    // the kept file and the new one are there. The start puts the kept one
+    // back, says so, and connects.
+    void leftoversOfAnInterruptedRestoreAreRecovered() {
+        TestEnv env;
+        const QString path = env.databasePath();
+        QVERIFY(QFile::rename(path, path + ".old"));
+        QVERIFY(QFile::copy(TestEnv::templateDatabase(), path + ".restore"));
+        MessageRecorder messages;
+        Startup startup(env.options());
+        QVERIFY(startup.connectDatabase());
+        const auto box = messages.take();
+        QCOMPARE(box.title, QStringLiteral("数据库文件"));
+        QCOMPARE(box.icon, MessageService::Icon::Information);
+        QVERIFY2(box.text.contains(QStringLiteral("已把替换前的数据库文件（Tarlo.mdb.old）恢复为 Tarlo.mdb")), qPrintable(box.text));
+        QVERIFY(box.text.contains(QStringLiteral("已删除未完成的临时文件：Tarlo.mdb.restore")));
+        QVERIFY(QFile::exists(path));
+        QVERIFY(!QFile::exists(path + ".old"));
+        QVERIFY(!QFile::exists(path + ".restore"));
+        QVERIFY(startup.data()->isConnected());
+    }
+
     void splashReportsTheFailure() {
         TestEnv env(false);
         MessageRecorder messages;
