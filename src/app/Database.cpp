@@ -355,6 +355,8 @@ void Database::exportTo(const QString& path, const QString& key, int pageSize) {
     {
         QFile empty(path);
         if (!empty.open(QIODevice::WriteOnly)) throw DbError(QString("无法写入：%1").arg(path));
+        // it may take the database's place: readable by its owner only
+        empty.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     exec("ATTACH DATABASE ? AS exported KEY ?", {path, key});
     try {

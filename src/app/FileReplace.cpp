@@ -162,6 +162,15 @@ void replace(const QString& incoming, const QString& live, const std::function<v
     syncFolder(folder);
 }
 
+bool makePrivateFolder(const QString& folder) {
+    const QString path = QDir(folder).absolutePath();
+    if (QFileInfo(path).isDir()) return true;
+    const QString parent = QFileInfo(path).absolutePath();
+    if (parent != path && !makePrivateFolder(parent)) return false;
+    if (::mkdir(native(path).constData(), S_IRWXU) != 0 && errno != EEXIST) return false;
+    return QFileInfo(path).isDir();
+}
+
 QStringList removeMatching(const QString& folder, const QString& pattern) {
     QStringList removed;
     if (folder.isEmpty()) return removed;

@@ -53,6 +53,11 @@ bool syncFolder(const QString& folder);
 // Whether two paths name one file (the same inode).
 bool sameFile(const QString& a, const QString& b);
 
+// Creates `folder` and any missing folder above it, each readable by its
+// owner only (0700); folders that exist keep their mode. False when it
+// cannot be created.
+bool makePrivateFolder(const QString& folder);
+
 // Removes the files of `folder` matching the wildcard `pattern` (such as
 // "Tarlo_bak_*.mdb.part") and returns their names.
 QStringList removeMatching(const QString& folder, const QString& pattern);

@@ -23,6 +23,8 @@ void verify(const QString& path, const QString& key) {
 
 void backup(Database& live, const QString& target, const QString& key, const Progress& progress) {
     const QString folder = QFileInfo(target).absolutePath();
+    if (!FileReplace::makePrivateFolder(folder))
+        throw DbError(QStringLiteral("无法创建备份文件夹：%1").arg(QDir::toNativeSeparators(folder)));
     const QString partial = target + ".part";
     QFile::remove(partial);
     try {

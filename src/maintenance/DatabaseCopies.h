@@ -25,7 +25,8 @@ void verify(const QString& path, const QString& key);
 
 // Backs the open database up to `target`: the engine copies it page by page
 // into a temporary file beside the target ("<target>.part"), which is
-// verified and only then renamed over an earlier backup of that name.
+// verified and only then renamed over an earlier backup of that name. A
+// missing folder is created, readable by its owner only.
 void backup(Database& live, const QString& target, const QString& key, const Progress& progress = {});
 
 // Whether `path` names the database file the program has open.

@@ -2,11 +2,13 @@
 // at each of its steps, or stopped after each (as a kill or a power cut
 // would stop it), leaves the old or the new file whole, and the next start
 // puts things right and says what it did; what an interrupted replace of
-// this or an older program leaves is recovered.
+// this or an older program leaves is recovered; folders the program makes
+// are its owner's alone.
 #include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include "app/Data.h"
 #include "app/Database.h"
@@ -144,6 +146,8 @@ private slots:
         QCOMPARE(data.conn().scalar("SELECT count(*) FROM tGoods").toInt(), 3);
         QCOMPARE(data.conn().scalar("PRAGMA integrity_check").toString(), QString("ok"));
         QCOMPARE(leftovers(path), QStringList());
+        // the converted file is its owner's alone, as the old one was
+        QCOMPARE(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     }
 
     // What a replace cut off leaves, from this program or an older one (which
@@ -225,6 +229,26 @@ private slots:
         QVERIFY(!QFile::exists(folder.filePath("Tarlo_bak_2026-01-03.mdb.part")));
         QCOMPARE(bytes(folder.filePath("Tarlo_bak_2026-01-03.mdb")), QByteArray("backup"));
         QVERIFY(QFile::exists(folder.filePath("other.part")));
+    }
+
+    // Folders the program creates are its owner's alone; one that exists keeps its mode.
+    void privateFolders() {
+        QTemporaryDir root;
+        const QString deep = root.filePath("a/b/c");
+        QVERIFY(FileReplace::makePrivateFolder(deep));
+        for (const QString& folder : {root.filePath("a"), root.filePath("a/b"), deep}) {
+            struct stat info {};
+            QCOMPARE(::stat(QFile::encodeName(folder).constData(), &info), 0);
+            QCOMPARE(info.st_mode & 0777, mode_t(0700));
+        }
+        struct stat rootInfo {};
+        ::stat(QFile::encodeName(root.path()).constData(), &rootInfo);
+        const mode_t rootMode = rootInfo.st_mode & 0777;
+        QVERIFY(FileReplace::makePrivateFolder(root.path()));
+        ::stat(QFile::encodeName(root.path()).constData(), &rootInfo);
+        QCOMPARE(rootInfo.st_mode & 0777, rootMode);
+        write(root.filePath("plain"), "x");
+        QVERIFY(!FileReplace::makePrivateFolder(root.filePath("plain/below")));
     }
 };
 

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "app/Data.h"
 #include "app/Database.h"
@@ -169,9 +170,26 @@ private slots:
         QVERIFY(!QFile::exists(path + ".part"));
         // a folder that cannot be: below a regular file
         write(folder.filePath("plain"), "x");
-        const QString below = backUpInto(env.data(), folder.filePath("plain/below"), messages);
-        QVERIFY2(below.startsWith(QStringLiteral("备份失败!\n")), qPrintable(below));
+        QCOMPARE(backUpInto(env.data(), folder.filePath("plain/below"), messages),
+                 QStringLiteral("备份失败!\n无法创建备份文件夹：") + QDir::toNativeSeparators(folder.filePath("plain/below")));
         QCOMPARE(bills(env.db()), 2);
+    }
+
+    // A backup folder the program creates is its owner's alone, each level of it.
+    void aNewBackupFolderIsPrivate() {
+        TestEnv env;
+        QTemporaryDir root;
+        const QString folder = root.filePath("备份/每日");
+        MessageRecorder messages;
+        const QString path = DatabaseCopies::backupPath(folder, QDate::currentDate());
+        QCOMPARE(backUpInto(env.data(), folder, messages),
+                 QStringLiteral("备份成功,文件备份在:") + QDir::toNativeSeparators(path));
+        for (const QString& level : {root.filePath("备份"), folder}) {
+            struct stat info {};
+            QCOMPARE(::stat(QFile::encodeName(level).constData(), &info), 0);
+            QCOMPARE(info.st_mode & 0777, mode_t(0700));
+        }
+        QCOMPARE(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     }
 
     // Files that must not replace the database: each ends in the failure
