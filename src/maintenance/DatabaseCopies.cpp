@@ -30,7 +30,14 @@ void backup(Database& live, const QString& target, const QString& key, const Pro
     try {
         {
             Database copy;
-            copy.create(partial, key, live.pageSize());
+            try {
+                copy.create(partial, key, live.pageSize());
+            } catch (const DbError& e) {
+                // the folder's fault, not the database's
+                throw DbError(QStringLiteral("无法在备份文件夹中写入文件：%1。请选择可以写入的文件夹后再备份。")
+                                  .arg(QDir::toNativeSeparators(folder)) +
+                              "\n" + e.message());
+            }
             live.backupTo(copy, progress);
         }
         verify(partial, key);

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/Data.h"
 #include "app/Database.h"
@@ -173,6 +174,22 @@ private slots:
         QCOMPARE(backUpInto(env.data(), folder.filePath("plain/below"), messages),
                  QStringLiteral("备份失败!\n无法创建备份文件夹：") + QDir::toNativeSeparators(folder.filePath("plain/below")));
         QCOMPARE(bills(env.db()), 2);
+    }
+
+    // A folder the program may not write in: the backup says so.
+    void aBackupIntoAReadOnlyFolderSaysWhy() {
+        if (geteuid() == 0) QSKIP("the superuser writes in any folder");
+        TestEnv env;
+        QTemporaryDir folder;
+        QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        MessageRecorder messages;
+        const QStringList said = backUpInto(env.data(), folder.path(), messages).split('\n');
+        QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(said.size(), 3);
+        QCOMPARE(said[0], QStringLiteral("备份失败!"));
+        QCOMPARE(said[1], QStringLiteral("无法在备份文件夹中写入文件：%1。请选择可以写入的文件夹后再备份。")
+                              .arg(QDir::toNativeSeparators(QDir(folder.path()).absolutePath())));
+        QCOMPARE(said[2], QStringLiteral("unable to open database file"));
     }
 
     // A backup folder the program creates is its owner's alone, each level of it.
