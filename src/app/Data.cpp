@@ -1,8 +1,11 @@
 #include "Data.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "DatabaseSetup.h"
+#include "EngineErrors.h"
+#include "FileReplace.h"
 #include "LotLedger.h"
 
 namespace {
@@ -29,29 +32,50 @@ QString TfrmData::databaseKey(const IniFile& config) {
 
 bool TfrmData::open() {
     close();
-    return openFile();
+    QStringList said;
+    try {
+        said << DatabaseSetup::recoverReplace(m_databasePath, databaseKey(m_config));
+    } catch (const DbError& e) {
+        said << e.message();
+    }
+    // A backup is written under a temporary name and renamed when whole:
+    // one still under it was cut off.
+    QStringList parts;
+    const QString databaseFolder = QFileInfo(m_databasePath).absolutePath();
+    const QString backupFolder = m_config.readString("config", "DirectoryList");
+    for (const QString& folder : {databaseFolder, backupFolder}) {
+        if (folder.isEmpty() || (folder != databaseFolder && QDir(folder) == QDir(databaseFolder))) continue;
+        parts << FileReplace::removeMatching(folder, "Tarlo_bak_*.mdb.part");
+    }
+    if (!parts.isEmpty())
+        said << QStringLiteral("已删除上次没有完成的备份留下的临时文件：%1。之前的备份不受影响。")
+                    .arg(parts.join(QStringLiteral("、")));
+    said.removeAll(QString());
+    m_recoveryNote = said.join('\n');
+    return openFile(true);
 }
 
 bool TfrmData::reconnect() {
     m_conn.close();
-    if (!openFile()) return false;
+    if (!openFile(false)) return false;
     loadSettings();
     return true;
 }
 
-bool TfrmData::openFile() {
+bool TfrmData::openFile(bool convert) {
     m_lastError.clear();
     try {
         const QString key = databaseKey(m_config);
         m_conn.open(m_databasePath, key);
-        DatabaseSetup::convertPages(m_conn, key);
+        if (!DatabaseSetup::hasProgramTables(m_conn)) throw DbError(EngineErrors::Refusal::notThisProgram());
+        if (convert) DatabaseSetup::convertPages(m_conn, key);
         DatabaseSetup::upgrade(m_conn);
         // Lines written outside the bill store (by another program) are in
         // the ledger's log: applied before anything reads the ledger.
         LotLedger::applyPending(m_conn);
         return true;
     } catch (const DbError& e) {
-        m_lastError = e.message();
+        m_lastError = EngineErrors::openRefusal(e, m_databasePath);
         m_conn.close();
         return false;
     }

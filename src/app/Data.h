@@ -28,16 +28,26 @@ public:
     explicit TfrmData(const DataOptions& options, QObject* parent = nullptr);
     ~TfrmData() override;
 
-    // Opens the connection; false (with lastError) when the file is missing,
-    // the key is wrong or the file is not a database. Never throws.
+    // Puts right what an interrupted replace of the file left
+    // (DatabaseSetup::recoverReplace) and backups cut off before they took
+    // their name (Tarlo_bak_*.mdb.part beside the database or in the backup
+    // folder of Config.ini), then opens the connection; false (with
+    // lastError) when the file is missing, the key is wrong, the file is not
+    // a database of this program, is damaged or too new, or the engine
+    // fails. Never throws.
     bool open();
     void close();
     // Closes the connection and opens the file again as open() does (key
-    // check, upgrade), keeping the connection object and the shared
-    // queries, so that open windows stay valid and keep the rows they read.
+    // check, upgrade; the page conversion waits for the next open), keeping
+    // the connection object and the shared queries, so that open windows
+    // stay valid and keep the rows they read.
     bool reconnect();
     bool isConnected() const { return m_conn.isOpen(); }
+    // Why the last open failed, in Chinese with what to do, the engine's own
+    // text (when it said anything) on a second line.
     const QString& lastError() const { return m_lastError; }
+    // What open() put right before opening, in Chinese; empty when nothing.
+    const QString& recoveryNote() const { return m_recoveryNote; }
 
     Database& conn() { return m_conn; }
     IniFile& config() { return m_config; }
@@ -64,8 +74,9 @@ public:
     static QString databaseKey(const IniFile& config);
 
 private:
-    // Opens the file on the connection and upgrades it; false with lastError.
-    bool openFile();
+    // Opens the file on the connection, converts its pages (`convert`) and
+    // upgrades it; false with lastError.
+    bool openFile(bool convert);
 
     QString m_programDir;
     QString m_databasePath;
@@ -73,5 +84,6 @@ private:
     Database m_conn;
     Session m_session;
     QString m_lastError;
+    QString m_recoveryNote;
     std::map<QString, std::unique_ptr<Query>> m_queries;
 };

@@ -35,7 +35,7 @@ Statement::~Statement() {
 }
 
 void Statement::fail() const {
-    throw DbError(m_db->errorText(), m_sql, sqlite3_errcode(m_db->m_db));
+    throw DbError(m_db->errorText(), m_sql, sqlite3_extended_errcode(m_db->m_db));
 }
 
 Statement& Statement::bindAt(int position, const QVariant& value) {
@@ -311,16 +311,19 @@ void Database::connect(const QString& path, const QString& key, bool create, int
     // One connection, used by one thread: no locking around every call.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK) {
-        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("无法打开数据库");
+    const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    if (opened != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(opened));
+        const int code = db ? sqlite3_extended_errcode(db) : opened;
         sqlite3_close(db);
-        throw DbError(message);
+        throw DbError(message, {}, code);
     }
     m_db = db;
     m_path = path;
     try {
         const QByteArray rawKey = key.toUtf8();
-        if (sqlite3_key(m_db, rawKey.constData(), rawKey.size()) != SQLITE_OK) throw DbError(errorText());
+        if (sqlite3_key(m_db, rawKey.constData(), rawKey.size()) != SQLITE_OK)
+            throw DbError(errorText(), {}, sqlite3_extended_errcode(m_db));
         // A plain SQLite engine ignores the key and would write the file in
         // the clear; SQLCipher answers this pragma with its version.
         if (scalar("PRAGMA cipher_version").toString().isEmpty())
@@ -352,6 +355,8 @@ void Database::exportTo(const QString& path, const QString& key, int pageSize) {
     {
         QFile empty(path);
         if (!empty.open(QIODevice::WriteOnly)) throw DbError(QString("无法写入：%1").arg(path));
+        // it may take the database's place: readable by its owner only
+        empty.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     exec("ATTACH DATABASE ? AS exported KEY ?", {path, key});
     try {
@@ -371,7 +376,7 @@ void Database::exportTo(const QString& path, const QString& key, int pageSize) {
 void Database::backupTo(Database& target, const std::function<void(int, int)>& progress) {
     if (!m_db || !target.m_db) throw DbError(QStringLiteral("数据库未打开"));
     sqlite3_backup* backup = sqlite3_backup_init(target.m_db, "main", m_db, "main");
-    if (!backup) throw DbError(target.errorText());
+    if (!backup) throw DbError(target.errorText(), {}, sqlite3_extended_errcode(target.m_db));
     int rc = SQLITE_OK;
     while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
         rc = sqlite3_backup_step(backup, 512);
@@ -382,7 +387,14 @@ void Database::backupTo(Database& target, const std::function<void(int, int)>& p
         }
     }
     const int finished = sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE || finished != SQLITE_OK) throw DbError(target.errorText());
+    // The step's own code says why (a full disk, a locked source); the
+    // target's text words it.
+    if (rc != SQLITE_DONE || finished != SQLITE_OK) {
+        const int code = rc != SQLITE_DONE ? rc : finished;
+        throw DbError(sqlite3_errcode(target.m_db) != SQLITE_OK ? target.errorText()
+                                                                 : QString::fromUtf8(sqlite3_errstr(code)),
+                      {}, code);
+    }
 }
 
 void Database::open(const QString& path, const QString& key) {
@@ -419,7 +431,7 @@ Statement Database::prepare(const QString& sql) {
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(m_db, utf8.constData(), utf8.size(), &stmt, &tail) != SQLITE_OK)
-        throw DbError(errorText(), sql, sqlite3_errcode(m_db));
+        throw DbError(errorText(), sql, sqlite3_extended_errcode(m_db));
     if (!stmt) throw DbError(QStringLiteral("空语句"), sql);
     if (tail && *tail) {
         // One statement per call: refuse trailing statements instead of ignoring them.

@@ -1,12 +1,12 @@
 #include "DatabaseSetup.h"
 
 #include <QFile>
-#include <QHash>
-#include <cstdio>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include "Database.h"
+#include "FileReplace.h"
 #include "LotLedger.h"
 #include "PasswordHash.h"
 #include "Transaction.h"
@@ -159,6 +159,14 @@ void upgrade(Database& db) {
 const char* const kProgramTables[] = {"tSoftMessage", "tBill", "tBillDetail", "tRetail", "tRetailDetail",
                                       "tGoods",       "tDepot", "tFieldShow", "tDictBill", "tUser"};
 
+bool hasProgramTables(Database& db) {
+    for (const char* table : kProgramTables)
+        if (db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {QString(table)})
+                .toInt() == 0)
+            return false;
+    return true;
+}
+
 void verifyFile(const QString& path, const QString& key) {
     Database db;
     try {
@@ -166,10 +174,7 @@ void verifyFile(const QString& path, const QString& key) {
     } catch (const DbError&) {
         throw DbError(QStringLiteral("文件不是本程序的数据库，或密码不符"));
     }
-    for (const char* table : kProgramTables)
-        if (db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {QString(table)})
-                .toInt() == 0)
-            throw DbError(QStringLiteral("文件中没有本程序的数据表"));
+    if (!hasProgramTables(db)) throw DbError(QStringLiteral("文件中没有本程序的数据表"));
     const QString check = db.scalar("PRAGMA integrity_check").toString();
     if (check != "ok") throw DbError(QStringLiteral("文件已损坏"));
     const int version = db.scalar("SELECT DBVersion FROM tSoftMessage LIMIT 1").toInt();
@@ -188,19 +193,15 @@ QHash<QString, qint64> tableRows(Database& db) {
     }
     return rows;
 }
-
-void replaceFile(const QString& from, const QString& to) {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw DbError(QStringLiteral("无法改名：%1").arg(to));
-}
 }  // namespace
 
 bool convertPages(Database& db, const QString& key) {
     if (db.pageSize() == Database::kPageSize) return false;
     const QString path = db.path();
-    const QString converted = path + ".converting", old = path + ".old";
+    const QString converted = convertingPath(path);
     QFile::remove(converted);
     try {
+        FileReplace::reach(FileReplace::Step::Write);
         db.exportTo(converted, key);
         verifyFile(converted, key);
         const QHash<QString, qint64> before = tableRows(db);
@@ -211,22 +212,101 @@ bool convertPages(Database& db, const QString& key) {
                 throw DbError(QStringLiteral("转换后的数据与原文件不一致"));
         }
         db.close();
-        QFile::remove(old);
-        replaceFile(path, old);
-        try {
-            replaceFile(converted, path);
-        } catch (...) {
-            replaceFile(old, path);
-            throw;
-        }
+        FileReplace::replace(converted, path, [&] { db.open(path, key); });
     } catch (...) {
         QFile::remove(converted);
-        if (!db.isOpen()) db.open(path, key);
+        // Open on the file in place: the old one again, or still, after a failure.
+        db.close();
+        db.open(path, key);
         throw;
     }
-    db.open(path, key);
-    QFile::remove(old);
     return true;
+}
+
+QString restoringPath(const QString& path) {
+    return path + ".restore";
+}
+
+QString convertingPath(const QString& path) {
+    return path + ".converting";
+}
+
+namespace {
+bool verifies(const QString& path, const QString& key) {
+    try {
+        verifyFile(path, key);
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+QString nameOf(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+}  // namespace
+
+QString recoverReplace(const QString& path, const QString& key) {
+    const QString kept = FileReplace::keptPath(path);
+    // New files never put in place, and a copy of the live one cut off
+    // before it took the kept name: none of them is the database.
+    const QStringList unfinished = {restoringPath(path), convertingPath(path), kept + ".part"};
+    const bool live = QFileInfo(path).isFile(), hasKept = QFileInfo(kept).isFile();
+    QStringList leftovers;
+    for (const QString& file : unfinished)
+        if (QFileInfo(file).isFile()) leftovers << file;
+    if (!hasKept && leftovers.isEmpty()) return {};
+
+    const QString folder = QFileInfo(path).absolutePath();
+    QStringList said;
+    const QString cut = QStringLiteral("上次替换数据库文件（数据恢复或转换页面大小）时程序中断。");
+    bool removeLeftovers = true;
+    if (hasKept && (!live || !FileReplace::sameFile(path, kept))) {
+        // The replace had not finished: the file of before comes back,
+        // whatever had taken its name.
+        if (live && !verifies(kept, key)) {
+            said << cut +
+                        QStringLiteral("留下的 %1 无法打开，没有用它替换 %2；两个文件都原样保留，请把它们交给软件维护人员检查。")
+                            .arg(nameOf(kept), nameOf(path));
+            removeLeftovers = false;
+        } else {
+            FileReplace::renameOver(kept, path);
+            said << cut + QStringLiteral("已把替换前的数据库文件（%1）恢复为 %2，数据库和替换前一样；如果当时在做数据恢复，请重新恢复一次。")
+                              .arg(nameOf(kept), nameOf(path));
+        }
+    } else if (hasKept) {
+        QFile::remove(kept);  // a second name of the live file
+        said << cut + QStringLiteral("数据库文件没有被替换，和替换前一样。");
+    } else if (!live) {
+        // No file of before (removed by hand): a new file that checks out
+        // is better than none; with none such, nothing is touched.
+        removeLeftovers = false;
+        for (const QString& file : {restoringPath(path), convertingPath(path)})
+            if (QFileInfo(file).isFile() && verifies(file, key)) {
+                FileReplace::renameOver(file, path);
+                leftovers.removeAll(file);
+                removeLeftovers = true;
+                said << cut + QStringLiteral("找不到替换前的数据库文件，已把完整的新文件（%1）作为 %2 使用。")
+                                  .arg(nameOf(file), nameOf(path));
+                break;
+            }
+        if (!removeLeftovers) {
+            QStringList names;
+            for (const QString& file : leftovers) names << nameOf(file);
+            said << cut + QStringLiteral("找不到数据库文件 %1，留下的 %2 也无法打开，都原样保留。")
+                              .arg(nameOf(path), names.join(QStringLiteral("、")));
+        }
+    } else {
+        said << cut + QStringLiteral("数据库文件没有被替换，和替换前一样。");
+    }
+    if (removeLeftovers && !leftovers.isEmpty()) {
+        QStringList names;
+        for (const QString& file : leftovers)
+            if (QFile::remove(file)) names << nameOf(file);
+        if (!names.isEmpty()) said << QStringLiteral("已删除未完成的临时文件：%1。").arg(names.join(QStringLiteral("、")));
+    }
+    FileReplace::syncFolder(folder);
+    return said.join('\n');
 }
 
 void rebuildSizeViews(Database& db) {

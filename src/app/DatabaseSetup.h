@@ -27,11 +27,30 @@ void addMissingLayouts(Database& db);
 // Throws DbError with a message for the user.
 void verifyFile(const QString& path, const QString& key);
 
+// Whether the open database holds the tables every database of the program has.
+bool hasProgramTables(Database& db);
+
 // A file with pages of the old size is written anew with the current size
-// (the engine's export), checked (verifyFile, the same rows in every table)
-// and only then put in the old one's place; `db` is open on the file again
-// afterwards, also when the conversion fails. False when nothing was to do.
+// (the engine's export, into convertingPath()), checked (verifyFile, the
+// same rows in every table) and only then put in the old one's place by
+// FileReplace::replace; `db` is open on the file in place afterwards, also
+// when the conversion fails. False when nothing was to do.
 bool convertPages(Database& db, const QString& key);
+
+// Where a restore and a page conversion write the new file before it
+// replaces the database at `path`.
+QString restoringPath(const QString& path);
+QString convertingPath(const QString& path);
+
+// Run before the database at `path` is opened: puts things right after a
+// replace (restore, page conversion) that a kill or a power cut stopped.
+// A kept file (`.old`) that differs from the live one, or stands alone,
+// takes the live name again: a replace counts only when finished. New files
+// never put in place (`.restore`, `.converting`, `.old.part`) are removed.
+// A kept file that does not open beside a live one is left, with both, as
+// it is. Returns what was done, in Chinese for the user; empty when there
+// was nothing to do. Throws DbError when a rename fails.
+QString recoverReplace(const QString& path, const QString& key);
 
 // Re-creates the view whose columns follow the size column positions.
 // Call inside the transaction that changed the sizes.

@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "DbError.h"
+#include "EngineErrors.h"
 
 namespace {
 MessageService::Interceptor& interceptor() {
@@ -82,7 +83,7 @@ bool MessageService::guard(QWidget* parent, const std::function<void()>& work) {
         return true;
     } catch (const DbError& e) {
         qWarning("engine error: %s [%s]", qPrintable(e.message()), qPrintable(e.sql()));
-        error(parent, e.message());
+        error(parent, EngineErrors::describe(e));
     } catch (const std::exception& e) {
         error(parent, QString::fromUtf8(e.what()));
     }

@@ -42,7 +42,9 @@ public:
     static bool confirm(QWidget* parent, const QString& text, const QString& title = {});
 
     // Runs work; an engine error (DbError) or other failure it raises is
-    // shown as an error box with the engine's text. Returns false then.
+    // shown as an error box: an engine failure in Chinese with what to do
+    // and the engine's text on a second line (EngineErrors::describe), the
+    // program's own refusal as it is. Returns false then.
     static bool guard(QWidget* parent, const std::function<void()>& work);
 
     // Installs an interceptor and returns the previous one.

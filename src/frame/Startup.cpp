@@ -20,14 +20,22 @@ void Startup::showSplash() {
 
 bool Startup::connectDatabase() {
     m_data = std::make_unique<TfrmData>(m_options);
-    if (m_data->open()) return true;
+    const bool opened = m_data->open();
+    // What was put right before the file was opened, whether it then opened or not.
+    if (!m_data->recoveryNote().isEmpty())
+        MessageService::information(m_splash.get(), m_data->recoveryNote(), QStringLiteral("数据库文件"));
+    if (opened) return true;
     qWarning("database connection failed: %s", qPrintable(m_data->lastError()));
     if (m_splash) m_splash->setStatus(QStringLiteral("连接数据库失败..."));
     // Whatever the answer, the program ends: there is nothing to configure here.
-    MessageService::question(m_splash.get(), QStringLiteral("连接数据库失败,要重新配置数据库吗?"),
-                             QStringLiteral("失败"), QMessageBox::Yes | QMessageBox::No,
-                             MessageService::Icon::Information);
+    MessageService::question(m_splash.get(), failureText(m_data->lastError()), QStringLiteral("失败"),
+                             QMessageBox::Yes | QMessageBox::No, MessageService::Icon::Information);
     return false;
+}
+
+QString Startup::failureText(const QString& reason) {
+    const QString question = QStringLiteral("连接数据库失败,要重新配置数据库吗?");
+    return reason.trimmed().isEmpty() ? question : question + QStringLiteral("\n\n原因：") + reason.trimmed();
 }
 
 int Startup::run() {

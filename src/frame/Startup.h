@@ -21,9 +21,12 @@ public:
 
     // The steps of run(), in order.
     void showSplash();
-    // Creates the data module and opens the connection; on failure shows the
-    // failure box and returns false.
+    // Creates the data module and opens the connection; tells what was put
+    // right before opening (TfrmData::recoveryNote), and on failure shows
+    // the failure box with the reason and returns false.
     bool connectDatabase();
+    // The failure box's text: the question, then the reason.
+    static QString failureText(const QString& reason);
 
     TfrmSplash* splash() const { return m_splash.get(); }
     TfrmData* data() const { return m_data.get(); }

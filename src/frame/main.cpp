@@ -14,6 +14,7 @@
 #include "app/Chinese.h"
 #include "app/Database.h"
 #include "app/DatabaseSetup.h"
+#include "app/FileReplace.h"
 #include "app/IniFile.h"
 #include "maintenance/SyntheticShop.h"
 
@@ -32,7 +33,8 @@ int createDatabase(const QString& path, bool demo) {
     const IniFile config(QDir(programDir).filePath("Config.ini"));
     int lines = 0;
     try {
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        // The database's folder (where backups go unless told otherwise) is its owner's alone.
+        FileReplace::makePrivateFolder(QFileInfo(path).absolutePath());
         DatabaseSetup::createDatabase(path, TfrmData::databaseKey(config));
         if (demo) {
             Database db;

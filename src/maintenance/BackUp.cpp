@@ -15,6 +15,7 @@
 #include "DatabaseCopies.h"
 #include "app/BusyCursor.h"
 #include "app/Data.h"
+#include "app/EngineErrors.h"
 #include "app/MessageService.h"
 
 namespace {
@@ -104,6 +105,7 @@ void TfrmBackUp::readFiles() {
 void TfrmBackUp::backUp() {
     const QString target = DatabaseCopies::backupPath(m_folder, QDate::currentDate());
     bool done = false;
+    QString failure;
     {
         BusyCursor busy;
         QElapsedTimer clock;
@@ -119,6 +121,8 @@ void TfrmBackUp::backUp() {
                                        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                                    });
             done = true;
+        } catch (const DbError& e) {
+            failure = EngineErrors::describe(e);
         } catch (const std::exception&) {
         }
         m_status->clearMessage();
@@ -127,7 +131,9 @@ void TfrmBackUp::backUp() {
         MessageService::information(this, QStringLiteral("备份成功,文件备份在:") + QDir::toNativeSeparators(target),
                                     QStringLiteral("成功"));
     else
-        MessageService::information(this, QStringLiteral("备份失败!"), QStringLiteral("警告"));
+        MessageService::information(
+            this, QStringLiteral("备份失败!") + (failure.trimmed().isEmpty() ? QString() : "\n" + failure.trimmed()),
+            QStringLiteral("警告"));
     readFiles();
 }
 
@@ -152,7 +158,7 @@ void TfrmBackUp::restore() {
         try {
             DatabaseCopies::restore(m_data, chosen);
         } catch (const DbError& e) {
-            failure = e.message();
+            failure = EngineErrors::describe(e);
         } catch (const std::exception&) {
             failure = QStringLiteral(" ");
         }

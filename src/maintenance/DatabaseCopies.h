@@ -24,17 +24,21 @@ QString backupPath(const QString& folder, const QDate& day);
 void verify(const QString& path, const QString& key);
 
 // Backs the open database up to `target`: the engine copies it page by page
-// into a temporary file beside the target, which is verified and only then
-// renamed over an earlier backup of that name.
+// into a temporary file beside the target ("<target>.part"), which is
+// verified and only then renamed over an earlier backup of that name. A
+// missing folder is created, readable by its owner only.
 void backup(Database& live, const QString& target, const QString& key, const Progress& progress = {});
 
 // Whether `path` names the database file the program has open.
 bool isLiveFile(const TfrmData& data, const QString& path);
 
 // Restores `chosen` over the open database: verified first, copied beside
-// the database, the connection closed in place, the current file moved
-// aside and the copy renamed in, then opened as the program opens its
-// database. On any failure the current file goes back and is reopened.
+// the database (DatabaseSetup::restoringPath), the connection closed in
+// place, and the copy put in the database's place by FileReplace::replace,
+// which keeps the current file until the copy has opened as the program
+// opens its database. On any failure the current file is (or goes back) in
+// place and is reopened. A copy with pages of the old size is converted
+// afterwards.
 void restore(TfrmData& data, const QString& chosen);
 
 }  // namespace DatabaseCopies

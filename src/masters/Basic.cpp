@@ -13,6 +13,7 @@
 
 #include "KindStore.h"
 #include "app/Data.h"
+#include "app/EngineErrors.h"
 #include "app/MessageService.h"
 #include "common/WidgetHelpers.h"
 
@@ -181,7 +182,7 @@ void TfrmBasic::startAdd(Adding how) {
         MessageService::information(this, KindStore::LevelFull::message(), kTip);
         return;
     } catch (const DbError& e) {
-        MessageService::error(this, e.message());
+        MessageService::error(this, EngineErrors::describe(e));
         return;
     }
     m_name->clear();

@@ -22,6 +22,7 @@
 #include "RecordDelete.h"
 #include "RenameStore.h"
 #include "app/Data.h"
+#include "app/EngineErrors.h"
 #include "app/MessageService.h"
 #include "app/Transaction.h"
 #include "app/Windows.h"
@@ -308,7 +309,7 @@ bool MasterEditorWindow::save() {
         tx.commit();
     } catch (const DbError& e) {
         // Nothing of the save remains; the user learns why.
-        MessageService::error(this, QStringLiteral("保存失败：") + e.message(), kTip);
+        MessageService::error(this, QStringLiteral("保存失败：") + EngineErrors::describe(e), kTip);
         QDialog::reject();
         return false;
     }

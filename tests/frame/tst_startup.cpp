@@ -1,7 +1,11 @@
+#include <sqlite3.h>
+
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 
 #include "app/Data.h"
+#include "app/Database.h"
 #include "frame/Main.h"
 #include "frame/Splash.h"
 #include "frame/Startup.h"
@@ -11,25 +15,68 @@
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
-    // Each failure path shows the box and ends the program; run() returning
-    // at all proves no login window was shown (it would wait for input).
+    // Each failure path shows the box, with the reason after the question,
+    // and ends the program; run() returning at all proves no login window
+    // was shown (it would wait for input).
     void failedConnectionEndsWithoutLogin_data() {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<int>("answer");
-        QTest::newRow("missing file, Yes") << "missing" << int(QMessageBox::Yes);
-        QTest::newRow("missing file, No") << "missing" << int(QMessageBox::No);
-        QTest::newRow("wrong key") << "key" << int(QMessageBox::Yes);
-        QTest::newRow("not a database") << "garbage" << int(QMessageBox::No);
+        QTest::addColumn<QString>("reason");  // how the reason starts
+        QTest::addColumn<QString>("engine");  // the engine's words on the last line, if any
+        const QString notOurs = QStringLiteral("这个文件不是本程序的数据库。");
+        QTest::newRow("missing file, Yes") << "missing" << int(QMessageBox::Yes)
+                                           << QStringLiteral("找不到数据库文件 ") << QString();
+        QTest::newRow("missing file, No") << "missing" << int(QMessageBox::No) << QStringLiteral("找不到数据库文件 ")
+                                          << QString();
+        QTest::newRow("wrong key") << "key" << int(QMessageBox::Yes) << QStringLiteral("数据库密码不符")
+                                   << "file is encrypted or is not a database";
+        QTest::newRow("not a database") << "garbage" << int(QMessageBox::No) << notOurs
+                                        << "file is encrypted or is not a database";
+        QTest::newRow("an empty file") << "empty" << int(QMessageBox::No) << notOurs << QString();
+        QTest::newRow("a plain SQLite file") << "plain" << int(QMessageBox::No) << notOurs
+                                             << "file is encrypted or is not a database";
+        QTest::newRow("another program's database") << "tables" << int(QMessageBox::No) << notOurs << QString();
+        QTest::newRow("newer version") << "newer" << int(QMessageBox::No)
+                                       << QStringLiteral("数据库版本高于本程序，请使用新版程序打开。") << QString();
+        QTest::newRow("damaged") << "damaged" << int(QMessageBox::No) << QStringLiteral("数据库文件已损坏。")
+                                 << "database disk image is malformed";
     }
     void failedConnectionEndsWithoutLogin() {
         QFETCH(QString, failure);
         QFETCH(int, answer);
+        QFETCH(QString, reason);
+        QFETCH(QString, engine);
         TestEnv env(failure != "missing");
+        const QString path = env.databasePath(), key = TfrmData::kDefaultDatabaseKey;
         if (failure == "key") IniFile(env.configPath()).writeString("DataBase", "Password", "不是这个");
-        if (failure == "garbage") {
-            QFile f(env.databasePath());
+        if (failure == "garbage" || failure == "empty") {
+            QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(QByteArray(4096, 'x'));
+            if (failure == "garbage") f.write(QByteArray(4096, 'x'));
+        }
+        if (failure == "plain" || failure == "tables") {
+            QFile::remove(path);
+            if (failure == "plain") {
+                sqlite3* plain = nullptr;
+                sqlite3_open(QFile::encodeName(path).constData(), &plain);
+                sqlite3_exec(plain, "CREATE TABLE tBill (x); INSERT INTO tBill VALUES (1);", nullptr, nullptr, nullptr);
+                sqlite3_close(plain);
+            } else {
+                Database other;
+                other.create(path, key);
+                other.exec("CREATE TABLE tSomething (x)");
+            }
+        }
+        if (failure == "newer" || failure == "damaged") {
+            Database db;
+            db.open(path, key);
+            if (failure == "newer") {
+                db.exec("UPDATE tSoftMessage SET DBVersion = '99'");
+            } else {
+                // the table of settings points at a page the file does not have
+                db.exec("PRAGMA writable_schema = ON");
+                db.exec("UPDATE sqlite_master SET rootpage = 99999 WHERE name = 'tSoftMessage'");
+            }
         }
         MessageRecorder messages;
         messages.answer(QMessageBox::StandardButton(answer));
@@ -37,12 +84,45 @@ private slots:
         QCOMPARE(startup.run(), 1);
 
         const auto box = messages.take();
-        QCOMPARE(box.text, QString("连接数据库失败,要重新配置数据库吗?"));
+        const QString question = QStringLiteral("连接数据库失败,要重新配置数据库吗?");
+        QVERIFY2(box.text.startsWith(question + QStringLiteral("\n\n原因：") + reason), qPrintable(box.text));
+        QCOMPARE(box.text, Startup::failureText(startup.data()->lastError()));
+        if (failure == "missing") QVERIFY(box.text.contains(QDir::toNativeSeparators(path)));
+        const QStringList lines = box.text.split('\n');
+        if (!engine.isEmpty()) {
+            QCOMPARE(lines.last(), engine);
+            QCOMPARE(lines.size(), 4);  // question, blank, reason, the engine's words
+        } else {
+            QCOMPARE(lines.size(), 3);
+        }
+        QVERIFY(!box.text.contains(key));
         QCOMPARE(box.title, QString("失败"));
         QCOMPARE(box.icon, MessageService::Icon::Information);
         QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(QCoreApplication::applicationName(), QString("澜拓服装进销存软件"));
         for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!w->inherits("TfrmLogin"));
+    }
+
+    // An older program stopped between its two renames of a restore: only
+    // the kept file and the new one are there. The start puts the kept one
+    // back, says so, and connects.
+    void leftoversOfAnInterruptedRestoreAreRecovered() {
+        TestEnv env;
+        const QString path = env.databasePath();
+        QVERIFY(QFile::rename(path, path + ".old"));
+        QVERIFY(QFile::copy(TestEnv::templateDatabase(), path + ".restore"));
+        MessageRecorder messages;
+        Startup startup(env.options());
+        QVERIFY(startup.connectDatabase());
+        const auto box = messages.take();
+        QCOMPARE(box.title, QStringLiteral("数据库文件"));
+        QCOMPARE(box.icon, MessageService::Icon::Information);
+        QVERIFY2(box.text.contains(QStringLiteral("已把替换前的数据库文件（Tarlo.mdb.old）恢复为 Tarlo.mdb")), qPrintable(box.text));
+        QVERIFY(box.text.contains(QStringLiteral("已删除未完成的临时文件：Tarlo.mdb.restore")));
+        QVERIFY(QFile::exists(path));
+        QVERIFY(!QFile::exists(path + ".old"));
+        QVERIFY(!QFile::exists(path + ".restore"));
+        QVERIFY(startup.data()->isConnected());
     }
 
     void splashReportsTheFailure() {

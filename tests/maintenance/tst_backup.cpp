@@ -9,15 +9,19 @@
 #include <csignal>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/Data.h"
 #include "app/Database.h"
+#include "app/FileReplace.h"
 #include "maintenance/BackUp.h"
 #include "maintenance/DatabaseCopies.h"
 #include "schema/BillKinds.h"
 #include "schema/NewDatabaseRows.h"
 #include "statistics/StatisticsKinds.h"
 #include "support/Fixtures.h"
+#include "support/Interrupt.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
@@ -155,15 +159,54 @@ private slots:
         const QByteArray earlier = bytes(path), live = bytes(env.databasePath());
         {
             FileSizeLimit full(64 * 1024);  // the disk fills up during the copy
-            QCOMPARE(backUpInto(env.data(), folder.path(), messages), QStringLiteral("备份失败!"));
+            // why, in Chinese, with the engine's words below
+            const QStringList said = backUpInto(env.data(), folder.path(), messages).split('\n');
+            QCOMPARE(said.size(), 3);
+            QCOMPARE(said[0], QStringLiteral("备份失败!"));
+            QVERIFY2(said[1].startsWith(QStringLiteral("读写磁盘时出错")), qPrintable(said[1]));
+            QCOMPARE(said[2], QStringLiteral("disk I/O error"));
         }
         QCOMPARE(bytes(path), earlier);
         QCOMPARE(bytes(env.databasePath()), live);
         QVERIFY(!QFile::exists(path + ".part"));
         // a folder that cannot be: below a regular file
         write(folder.filePath("plain"), "x");
-        QCOMPARE(backUpInto(env.data(), folder.filePath("plain/below"), messages), QStringLiteral("备份失败!"));
+        QCOMPARE(backUpInto(env.data(), folder.filePath("plain/below"), messages),
+                 QStringLiteral("备份失败!\n无法创建备份文件夹：") + QDir::toNativeSeparators(folder.filePath("plain/below")));
         QCOMPARE(bills(env.db()), 2);
+    }
+
+    // A folder the program may not write in: the backup says so.
+    void aBackupIntoAReadOnlyFolderSaysWhy() {
+        if (geteuid() == 0) QSKIP("the superuser writes in any folder");
+        TestEnv env;
+        QTemporaryDir folder;
+        QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        MessageRecorder messages;
+        const QStringList said = backUpInto(env.data(), folder.path(), messages).split('\n');
+        QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(said.size(), 3);
+        QCOMPARE(said[0], QStringLiteral("备份失败!"));
+        QCOMPARE(said[1], QStringLiteral("无法在备份文件夹中写入文件：%1。请选择可以写入的文件夹后再备份。")
+                              .arg(QDir::toNativeSeparators(QDir(folder.path()).absolutePath())));
+        QCOMPARE(said[2], QStringLiteral("unable to open database file"));
+    }
+
+    // A backup folder the program creates is its owner's alone, each level of it.
+    void aNewBackupFolderIsPrivate() {
+        TestEnv env;
+        QTemporaryDir root;
+        const QString folder = root.filePath("备份/每日");
+        MessageRecorder messages;
+        const QString path = DatabaseCopies::backupPath(folder, QDate::currentDate());
+        QCOMPARE(backUpInto(env.data(), folder, messages),
+                 QStringLiteral("备份成功,文件备份在:") + QDir::toNativeSeparators(path));
+        for (const QString& level : {root.filePath("备份"), folder}) {
+            struct stat info {};
+            QCOMPARE(::stat(QFile::encodeName(level).constData(), &info), 0);
+            QCOMPARE(info.st_mode & 0777, mode_t(0700));
+        }
+        QCOMPARE(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     }
 
     // Files that must not replace the database: each ends in the failure
@@ -230,6 +273,100 @@ private slots:
         QCOMPARE(bills(env.db()), 2);  // and queries still work
         QVERIFY(!QFile::exists(env.databasePath() + ".restore"));
         QVERIFY(!QFile::exists(env.databasePath() + ".old"));
+    }
+
+    // A failure at each step of a restore: "数据恢复失败!" with the reason,
+    // the database as it was (in place, working) and nothing left beside it.
+    // When putting the kept file back fails too, the next start does it.
+    void aFailedRestoreStepKeepsTheDatabase_data() {
+        QTest::addColumn<QList<int>>("steps");
+        for (FileReplace::Step step : Interrupt::kSteps) QTest::newRow(Interrupt::name(step)) << QList<int>{int(step)};
+        QTest::newRow("check, then put back")
+            << QList<int>{int(FileReplace::Step::Check), int(FileReplace::Step::PutBack)};
+    }
+    void aFailedRestoreStepKeepsTheDatabase() {
+        QFETCH(QList<int>, steps);
+        QList<FileReplace::Step> failing;
+        for (int step : steps) failing << FileReplace::Step(step);
+        const bool putBackFails = failing.contains(FileReplace::Step::PutBack);
+        TestEnv env;
+        addBill(env.db(), "B-1");
+        QTemporaryDir folder;
+        MessageRecorder messages;
+        backUpInto(env.data(), folder.path(), messages);
+        const QString backup = DatabaseCopies::backupPath(folder.path(), QDate::currentDate());
+        addBill(env.db(), "B-2");
+        const QString path = env.databasePath();
+        const QByteArray live = bytes(path);
+        QString said;
+        {
+            Interrupt::FailingSteps fail(failing);
+            said = restoreFrom(env.data(), backup, messages);
+        }
+        QVERIFY2(said.startsWith(QStringLiteral("数据恢复失败!\ninjected failure at ")), qPrintable(said));
+        QVERIFY(!QFile::exists(path + ".restore"));
+        if (!putBackFails) {
+            QCOMPARE(bytes(path), live);
+            QCOMPARE(bills(env.db()), 2);
+            QVERIFY(!QFile::exists(path + ".old"));
+        }
+        // the next start
+        TfrmData next(env.options());
+        QVERIFY2(next.open(), qPrintable(next.lastError()));
+        QCOMPARE(next.recoveryNote().isEmpty(), !putBackFails);
+        QCOMPARE(bills(next.conn()), 2);
+        QVERIFY(!QFile::exists(path + ".old"));
+    }
+
+    // A restore stopped after each step, as a kill or a power cut would stop
+    // it: the database file is whole (the old one or the backup), and the
+    // next start takes the old one back, as the restore had not finished,
+    // and says so.
+    void aStoppedRestoreIsRecoveredAtTheNextStart_data() {
+        QTest::addColumn<int>("stop");
+        QTest::addColumn<bool>("checkFails");
+        for (FileReplace::Step step : Interrupt::kSteps)
+            QTest::newRow(qPrintable(QString("before ") + Interrupt::name(step))) << int(step) << false;
+        QTest::newRow("before putting back after a failed check") << int(FileReplace::Step::PutBack) << true;
+    }
+    void aStoppedRestoreIsRecoveredAtTheNextStart() {
+        QFETCH(int, stop);
+        QFETCH(bool, checkFails);
+        QList<FileReplace::Step> failing;
+        if (checkFails) failing << FileReplace::Step::Check;
+        TestEnv env;
+        addBill(env.db(), "B-1");
+        QTemporaryDir folder;
+        {
+            MessageRecorder messages;
+            backUpInto(env.data(), folder.path(), messages);
+        }
+        const QString backup = DatabaseCopies::backupPath(folder.path(), QDate::currentDate());
+        addBill(env.db(), "B-2");
+        env.data().close();
+        const QString path = env.databasePath();
+        QVERIFY(Interrupt::stoppedBefore(
+            FileReplace::Step(stop),
+            [&] {
+                TfrmData data(env.options());
+                if (data.open()) DatabaseCopies::restore(data, backup);
+            },
+            failing));
+        {
+            Database whole;
+            whole.open(path, TfrmData::kDefaultDatabaseKey);
+            QCOMPARE(whole.scalar("PRAGMA integrity_check").toString(), QString("ok"));
+            QVERIFY(bills(whole) == 1 || bills(whole) == 2);
+        }
+        TfrmData next(env.options());
+        QVERIFY2(next.open(), qPrintable(next.lastError()));
+        const QString note = next.recoveryNote();
+        if (FileReplace::Step(stop) == FileReplace::Step::Write)
+            QCOMPARE(note, QString());
+        else
+            QVERIFY2(note.startsWith(QStringLiteral("上次替换数据库文件（数据恢复或转换页面大小）时程序中断。")), qPrintable(note));
+        QCOMPARE(bills(next.conn()), 2);
+        for (const char* suffix : {".old", ".restore", ".old.part"}) QVERIFY(!QFile::exists(path + suffix));
     }
 
     void restoreBringsTheBackUpBack() {
