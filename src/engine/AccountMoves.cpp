@@ -9,6 +9,10 @@
 
 namespace AccountMoves {
 
+QStringList accountNames(Database& db) {
+    return db.query("SELECT bankName FROM Dict_bank ORDER BY id").texts(0);
+}
+
 QString book(Database& db, const QString& moveType, const QString& accountName, Money amount, const QDate& date,
              const QString& aboutBill, const QDate& today) {
     const QVariant bankCode = db.scalar("SELECT bankCode FROM Dict_bank WHERE bankName = ?", {accountName});

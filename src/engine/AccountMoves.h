@@ -12,6 +12,8 @@ class Database;
 // expense, takings at the checkout): account-move bills written through
 // the bill service, named after the bill that causes them.
 namespace AccountMoves {
+// The cash and bank accounts (Dict_bank) by name, in the order entered.
+QStringList accountNames(Database& db);
 // Writes a posted movement of `amount` (rounded to the shop's money
 // decimals) on the account (by name) for the bill `aboutBill`; returns its
 // code, empty when the amount rounds to nothing (no movement of 0.00).

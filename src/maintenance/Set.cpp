@@ -18,7 +18,7 @@
 #include "MaintenanceStore.h"
 #include "app/Transaction.h"
 #include "engine/ShopOptionsStore.h"
-#include "settlement/CashStore.h"
+#include "engine/AccountMoves.h"
 #include "app/Data.h"
 #include "app/Desktop.h"
 #include "app/MessageService.h"
@@ -90,7 +90,7 @@ TfrmSet::TfrmSet(TfrmData& data, QWidget* parent) : QDialog(parent), m_data(data
         const ShopOptions bill = ShopOptionsStore(data.conn()).load();
         m_askNegative->setChecked(bill.asksNegativeStock);
         m_checkoutSettles->setChecked(bill.checkoutSettles);
-        m_checkoutAccount->addItems(CashStore(data.conn()).accountNames());
+        m_checkoutAccount->addItems(AccountMoves::accountNames(data.conn()));
         if (!bill.checkoutAccount.isEmpty()) m_checkoutAccount->setCurrentText(bill.checkoutAccount);
         m_checkoutAccount->setEnabled(bill.checkoutSettles);
     });

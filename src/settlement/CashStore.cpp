@@ -10,7 +10,7 @@
 #include "schema/BillKinds.h"
 
 QStringList CashStore::accountNames() {
-    return m_db.query("SELECT bankName FROM Dict_bank ORDER BY id").texts(0);
+    return AccountMoves::accountNames(m_db);
 }
 
 QStringList CashStore::accountByCode(const QString& code) {

@@ -412,6 +412,7 @@ bool BillEditor::save(bool draft_) {
     // The payable amount follows the lines the answers may have dropped.
     draft.head.totalMoney = h.totalMoney = m_amounts->payable(m_linesPanel->total());
     if (!draft_ && !beforePost(h)) return false;
+    draft.head.extra = h.extra;  // what the step before posting added (the checkout's account)
 
     BusyCursor busy;
     BillOutcome out;

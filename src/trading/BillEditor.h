@@ -102,8 +102,9 @@ protected:
     virtual bool checkBill(const BillHead&) { return true; }
     // The head as the window shows it gains the kind's own values (BillHead::extra).
     virtual void completeHead(BillHead&) {}
-    // Before a bill is posted (a checkout); false stops the post.
-    virtual bool beforePost(const BillHead&) { return true; }
+    // Before a bill is posted (a checkout); false stops the post. It may
+    // add to the head's own values (the account the takings went to).
+    virtual bool beforePost(BillHead&) { return true; }
     // The bill was just written, before the window shows its list again
     // (what must follow the write at once: a receipt).
     virtual void stored(const QString& /*code*/, bool /*draft*/) {}

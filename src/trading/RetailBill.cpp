@@ -7,16 +7,26 @@
 #include "app/MessageService.h"
 #include "app/Windows.h"
 #include "common/ReceiptPrinter.h"
+#include "engine/AccountMoves.h"
+#include "engine/ShopOptionsStore.h"
 
 TfrmRetailBill::TfrmRetailBill(TfrmData& data, QWidget* parent) : BillEditor(data, retailBillKind(), parent) {}
 
-bool TfrmRetailBill::beforePost(const BillHead& head) {
+bool TfrmRetailBill::beforePost(BillHead& head) {
     m_receipt.reset();
     if (mode() == Mode::Browse) return true;  // a draft posted from the list: no checkout
     m_settings = ReceiptSettings::read(data().conn());
-    if (!m_settings.printing) return true;
+    // Paid at the checkout, the sale is settled there when the shop says so
+    // (and has an account for the takings); closed unpaid, it waits for the
+    // retail settlement.
+    const ShopOptions options = ShopOptionsStore(data().conn()).load();
+    const QStringList accounts = options.checkoutSettles ? AccountMoves::accountNames(data().conn()) : QStringList();
+    if (!m_settings.printing && accounts.isEmpty()) return true;
     TfrmRetailBalance checkout(goodsLines()->total(), this);
+    if (!accounts.isEmpty()) checkout.offerAccounts(accounts, options.checkoutAccount);
     if (Windows::runModal(&checkout) != QDialog::Accepted) return true;
+    if (!checkout.account().isEmpty()) head.extra["checkoutAccount"] = checkout.account();
+    if (!m_settings.printing) return true;
 
     ReceiptSale sale;
     sale.shopTitle = m_settings.title;

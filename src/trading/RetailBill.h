@@ -16,7 +16,7 @@ public:
     explicit TfrmRetailBill(TfrmData& data, QWidget* parent = nullptr);
 
 protected:
-    bool beforePost(const BillHead& head) override;
+    bool beforePost(BillHead& head) override;
     void stored(const QString& code, bool draft) override;
 
 private:

@@ -100,6 +100,17 @@ void TfrmRetailBalance::confirm() {
     accept();
 }
 
+void TfrmRetailBalance::offerAccounts(const QStringList& accounts, const QString& chosen) {
+    m_accounts = true;
+    m_way->clear();
+    m_way->addItems(accounts);
+    if (accounts.contains(chosen)) m_way->setCurrentText(chosen);
+}
+
+QString TfrmRetailBalance::account() const {
+    return m_accounts ? m_way->currentText() : QString();
+}
+
 QString TfrmRetailBalance::payableText() const {
     return m_due->text();
 }

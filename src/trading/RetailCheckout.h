@@ -19,6 +19,12 @@ public:
     // tendered than charged; otherwise the dialog is accepted.
     void confirm();
 
+    // The sale is settled at the checkout: "收款方式" lists the shop's
+    // accounts, `chosen` first chosen.
+    void offerAccounts(const QStringList& accounts, const QString& chosen);
+    // The account chosen when accounts were offered; empty otherwise.
+    QString account() const;
+
     // The amounts as the dialog shows them.
     QString payableText() const;
     QString chargedText() const;
@@ -38,4 +44,5 @@ private:
     QLineEdit* m_tendered;
     QLineEdit* m_change;
     QComboBox* m_way;
+    bool m_accounts = false;
 };

@@ -27,6 +27,8 @@
 #include "trading/PrintSet.h"
 #include "trading/RetailBill.h"
 #include "trading/RetailCheckout.h"
+#include "engine/BillService.h"
+#include "engine/ShopOptionsStore.h"
 #include "trading/TradingKinds.h"
 #include "trading/TradingWindows.h"
 
@@ -100,6 +102,63 @@ class TestRetail : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { registerTradingWindows(); }
+
+    // With the shop settling at the checkout, a sale paid there is settled
+    // in its transaction and the chosen account gains its total; closed
+    // unpaid, or with the option off, it waits for the retail settlement.
+    // Deleting the settled sale takes the movement back.
+    void theCheckoutSettlesTheSale_data() {
+        QTest::addColumn<bool>("settles");
+        QTest::addColumn<QString>("tendered");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<double>("bank");
+        QTest::addColumn<int>("settled");
+        QTest::newRow("paid at the checkout") << true << "200" << 1 << 180.0 << 1;
+        QTest::newRow("closed unpaid") << true << "" << 1 << 0.0 << 0;
+        QTest::newRow("the shop settles later") << false << "200" << 0 << 0.0 << 0;
+    }
+    void theCheckoutSettlesTheSale() {
+        QFETCH(bool, settles);
+        QFETCH(QString, tendered);
+        QFETCH(int, shown);
+        QFETCH(double, bank);
+        QFETCH(int, settled);
+        Counter c;
+        Database& db = c.db();
+        db.exec("INSERT INTO Dict_bank (bankCode, bankName) VALUES ('01', '现金'), ('02', '银行')");
+        ShopOptions options;
+        options.asksNegativeStock = false;
+        options.checkoutSettles = settles;
+        options.checkoutAccount = QStringLiteral("银行");
+        ShopOptionsStore(db).save(options);
+        TfrmRetailBill bill(c.env.data());
+        startSale(bill);
+        const QString code = bill.billCode();
+        QString account;
+        int opened = 0;
+        ModalDriver<TfrmRetailBalance> driver([&](TfrmRetailBalance* checkout) {
+            ++opened;
+            account = control<QComboBox>(*checkout, "cxcmbGather")->currentText();
+            if (tendered.isEmpty()) return int(QDialog::Rejected);
+            control(*checkout, "edtShouKuan")->setText(tendered);
+            checkout->confirm();
+            return checkout->result();
+        });
+        bill.post();
+        QCOMPARE(bill.mode(), BillEditor::Mode::Browse);
+        QCOMPARE(opened, shown);
+        if (shown) QCOMPARE(account, QStringLiteral("银行"));
+        auto balance = [&] {
+            return db.scalar("SELECT COALESCE(SUM(d.moveMoney), 0) FROM tCashMoveDetail d JOIN tCashMove m"
+                             " ON m.billcode = d.moveCode WHERE d.moveObjectName = '银行' AND m.isDraft = 0")
+                .toDouble();
+        };
+        QCOMPARE(balance(), bank);
+        QCOMPARE(db.scalar("SELECT isBalance FROM tRetail WHERE billCode = ?", {code}).toInt(), settled);
+        QVERIFY(BillService(db, c.env.data().session()).remove(retailBillKind(), code).stored());
+        QCOMPARE(balance(), 0.0);
+        QCOMPARE(db.scalar("SELECT count(*) FROM tCashMove").toInt(), 0);
+    }
 
     // The rounding-off: mlqje = n × p × d, money = mlqje − ml; the head's
     // total is what the stored lines charge. Receipts off: no checkout.
