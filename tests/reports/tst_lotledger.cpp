@@ -25,6 +25,7 @@
 #include "engine/BillService.h"
 #include "engine/BillStorages.h"
 #include "engine/BillStore.h"
+#include "schema/SchemaSql.h"
 
 namespace {
 
@@ -331,6 +332,40 @@ std::pair<double, double> stockOfA1001(Database& db) {
     return {0, 0};
 }
 
+// Each stored line's cost, "bill|goods|number|cost" in line order.
+QStringList lineCosts(Database& db) {
+    return summaryRows(db.query(
+        "SELECT billCode, goodsCode, number, costPrice FROM tBillDetail WHERE costPrice IS NOT NULL UNION ALL"
+        " SELECT billCode, goodsCode, number, costPrice FROM tRetailDetail WHERE costPrice IS NOT NULL"
+        " ORDER BY 1, 2"));
+}
+
+// The line tables as a file of an earlier version has them: no cost
+// column, no triggers that log it.
+void withoutLineCosts(Database& db) {
+    for (const QString& sql : LedgerSql::dropTriggerStatements()) db.exec(sql);
+    const QStringList views = db.query("SELECT name FROM sqlite_master WHERE type = 'view'").texts(0);
+    for (const QString& view : views) db.exec("DROP VIEW " + view);
+    for (const char* table : {"tBillDetail", "tRetailDetail"}) {
+        QStringList columns, names;
+        for (const QString& c : SchemaSql::table(table)->columns) {
+            if (c.startsWith("costPrice")) continue;
+            columns << c;
+            names << c.section(' ', 0, 0);
+        }
+        db.exec(QString("CREATE TABLE old_%1 (%2)").arg(table, columns.join(", ")));
+        db.exec(QString("INSERT INTO old_%1 SELECT %2 FROM %1").arg(table, names.join(", ")));
+        db.exec(QString("DROP TABLE %1").arg(table));
+        db.exec(QString("ALTER TABLE old_%1 RENAME TO %1").arg(table));
+        for (const QString& index : SchemaSql::indexStatements())
+            if (index.contains(QString(" ON %1(").arg(table))) db.exec(index);
+    }
+    QList<int> positions;
+    const RecordSet sizes = db.query(SchemaSql::sizePositionsQuery());
+    for (int r = 0; r < sizes.rowCount(); ++r) positions << sizes.value(r, 0).toInt();
+    for (const QString& sql : SchemaSql::viewStatements(positions)) db.exec(sql);
+}
+
 }  // namespace
 
 class TestLotLedger : public QObject {
@@ -478,6 +513,58 @@ private slots:
                      + db.scalar("SELECT count(*) FROM tRetailDetail WHERE costPrice IS NOT NULL AND billCode <> 'R1'")
                            .toInt(),
                  0);
+    }
+
+    // A file from before lines kept their cost: its returns are costed as
+    // they would have been when written, and the ledger is built with them.
+    void anOlderFileCostsItsReturns_data() {
+        QTest::addColumn<QString>("version");
+        QTest::newRow("version 7") << "7";
+        QTest::newRow("version 8") << "8";
+    }
+    void anOlderFileCostsItsReturns() {
+        QFETCH(QString, version);
+        TestEnv env(false);
+        writeOlderFile(env.databasePath(), Database::kPageSize, [&version](Database& old) {
+            Fixtures::addColor(old, "09", "酒红");
+            Fixtures::addSize(old, "L", "L", 1, 3);
+            Fixtures::addGoods(old, "A1001", "衬衫", {"09"}, {"L"}, 150, 399);
+            old.exec("UPDATE tGoods SET buyPrice = 6 WHERE goodsCode = 'G3'");
+            auto bill = [&old](int kind, const QString& code, const QString& date, const QList<Fixtures::Line>& lines,
+                               bool draft = false) {
+                Fixtures::addBill(old, {kind, code, date, "总仓", {}, "甲", draft, lines});
+            };
+            bill(BillKindId::Purchase, "P1", "2026-01-01", {{"A1001", "09", "L", 5, 100}, {"G3", "01", "S", 4, 7}});
+            bill(BillKindId::Purchase, "P2", "2026-01-02", {{"A1001", "09", "L", 5, 160}});
+            bill(BillKindId::Wholesale, "S1", "2026-01-03", {{"A1001", "09", "L", 3, 399}});
+            bill(BillKindId::Retail, "S2", "2026-01-04", {{"A1001", "09", "L", 4, 399}});
+            bill(BillKindId::RetailReturn, "R1", "2026-01-06", {{"A1001", "09", "L", 2, 399}});
+            bill(BillKindId::WholesaleReturn, "R2", "2026-01-03", {{"A1001", "09", "L", 1, 399}});
+            bill(BillKindId::Retail, "R3", "2026-01-08", {{"A1001", "09", "L", -1, 399}, {"G2", "01", "S", 1, 9}});
+            bill(BillKindId::RetailReturn, "R4", "2026-01-08", {{"G3", "01", "S", 1, 9}});
+            bill(BillKindId::RetailReturn, "R5", "2026-01-09", {{"A1001", "09", "L", 1, 399}}, true);  // a draft
+            withoutLineCosts(old);
+            old.exec("UPDATE tSoftMessage SET DBVersion = ?", {version});
+        });
+        TfrmData data(env.options());
+        QVERIFY2(data.open(), qPrintable(data.lastError()));
+        Database& db = data.conn();
+        QCOMPARE(db.scalar("SELECT DBVersion FROM tSoftMessage").toInt(), NewDatabaseRows::kSchemaVersion);
+        // the return dated the day of the first sale, at that sale's cost; G3
+        // never left stock: its purchase price; the sale's other line (G2)
+        // and the draft carry none
+        QCOMPARE(lineCosts(db), QStringList({"R1|A1001|2|130", "R2|A1001|1|100", "R3|A1001|-1|130", "R4|G3|1|6"}));
+        // 3 at 160, 1 at 100, 2 + 1 at 130
+        QCOMPARE(stockOfA1001(db), std::make_pair(7.0, 970.0));
+        checkLedger(db, "after the upgrade");
+        // from now on the triggers log the cost: the draft posted comes in at 130
+        data.session().rights[1] = true;  // retail bills
+        BillService service(db, data.session(), QDate(2026, 4, 1));
+        BillDraft draft;
+        draft.head.code = "R5";
+        QVERIFY(service.post(KindRegistry::kind(BillKindId::RetailReturn), draft).stored());
+        QCOMPARE(stockOfA1001(db), std::make_pair(8.0, 1100.0));
+        checkLedger(db, "a draft posted after the upgrade");
     }
 
     // A receipt dated before stock already sold, and an issue given back:
@@ -640,7 +727,8 @@ private slots:
 
     // Version 6 kept a size index over every line and one over the ledger
     // for the sizes-across view: both give way to smaller ones; the ledger
-    // stays as it is, a leftover lot table of the first ledger goes.
+    // keeps what it holds (built again by the step to version 9, its scopes
+    // numbered afresh), a leftover lot table of the first ledger goes.
     void aVersionSixFileSwapsItsSizeIndexes() {
         TestEnv env(false);
         const QString path = env.databasePath();
@@ -656,7 +744,7 @@ private slots:
             old.exec("CREATE TABLE tLot (lotId INTEGER PRIMARY KEY, scopeId INTEGER NOT NULL, goodsCode TEXT)");
             old.exec("CREATE INDEX ixLotScope ON tLot(scopeId)");
             old.exec("UPDATE tSoftMessage SET DBVersion = '6'");
-            before = ledgerRows(old);
+            before = scopesAsKept(old);
         });
         TfrmData data(env.options());
         QVERIFY2(data.open(), qPrintable(data.lastError()));
@@ -667,7 +755,7 @@ private slots:
             " 'ixBillDetailSizeUncounted', 'ixLotScopeSize') ORDER BY name");
         QCOMPARE(indexes.texts(), QStringList({"ixBillDetailSizeUncounted", "ixLotScopeSize"}));
         QCOMPARE(db.scalar("SELECT count(*) FROM sqlite_master WHERE tbl_name = 'tLot'").toInt(), 0);
-        QCOMPARE(ledgerRows(db), before);
+        QCOMPARE(scopesAsKept(db), before);
     }
 
     // The lots column keeps every lot as it was, however it is spelled,
