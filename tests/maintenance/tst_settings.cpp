@@ -11,6 +11,7 @@
 #include "maintenance/Set.h"
 #include "maintenance/Start.h"
 #include "schema/BillKinds.h"
+#include "schema/NewDatabaseRows.h"
 #include "sizeacross/SizeAcrossView.h"
 #include "support/Fixtures.h"
 #include "support/MessageRecorder.h"
@@ -182,7 +183,9 @@ private slots:
         {
             TfrmAboutUs window(env.data());
             QCOMPARE(window.windowTitle(), QStringLiteral("关于..."));
-            QCOMPARE(control<QLabel>(window, "lblVersion")->text(), QStringLiteral("数据库版本号  7"));
+            // the schema version a new file is written with
+            QCOMPARE(control<QLabel>(window, "lblVersion")->text(),
+                     QStringLiteral("数据库版本号  %1").arg(NewDatabaseRows::kSchemaVersion));
             QVERIFY(control<QLabel>(window, "lblProgram")->font().bold());
             QMetaObject::invokeMethod(control<QLabel>(window, "lblMail"), "linkActivated",
                                       Q_ARG(QString, "mailto:support@tarlo.example.com"));
