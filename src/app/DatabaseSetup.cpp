@@ -112,6 +112,12 @@ void upgrade(Database& db) {
         return;
     }
     Transaction tx(db);
+    // The lines' cost of goods back from a customer (version 9), before any
+    // step reads the lines as the ledger moves them.
+    if (version < 9)
+        for (const char* table : {"tBillDetail", "tRetailDetail"})
+            if (!db.query(QString("SELECT * FROM %1 LIMIT 0").arg(table)).hasColumn("costPrice"))
+                db.exec(QString("ALTER TABLE %1 ADD COLUMN costPrice REAL").arg(table));
     // Steps from each older version to the next, in order.
     if (version < 2)  // depots, accounts and employees are listed in the order they were entered
         for (const char* table : {"tDepot", "Dict_bank", "tEmployee"}) rebuildTable(db, table);
@@ -133,11 +139,11 @@ void upgrade(Database& db) {
                 db.exec(QString(index).replace("CREATE INDEX", "CREATE INDEX IF NOT EXISTS"));
     }
     // The lot ledger, and the stock views read from it (version 6: a log
-    // without constraints, scope ids in key order; the ledger is built anew).
+    // without constraints, scope ids in key order; the ledger is built anew
+    // by the step to version 9).
     if (version < 6) {
         for (const QString& sql : LedgerSql::dropStatements() + LedgerSql::statements()) db.exec(sql);
         for (const QString& sql : SchemaSql::ledgerViewStatements(sizePositions(db))) db.exec(sql);
-        LotLedger::rebuild(db);
     } else if (version < 7) {
         db.exec("DROP INDEX IF EXISTS ixLotScopeAcross");
         for (const QString& index : LedgerSql::indexStatements())
@@ -149,6 +155,15 @@ void upgrade(Database& db) {
     if (version < 8) {
         rebuildTable(db, "tSoftMessage");
         db.exec("UPDATE tSoftMessage SET AskNegativeStock = 1, CheckoutSettles = 0");
+    }
+    // Goods back from a customer enter stock at what they cost (version 9):
+    // the lines keep that cost, the triggers log it as the movement's price,
+    // and the ledger is built again with it.
+    if (version < 9) {
+        for (const QString& sql : LedgerSql::dropTriggerStatements()) db.exec(sql);
+        LotLedger::costReturns(db);
+        for (const QString& sql : LedgerSql::triggerStatements()) db.exec(sql);
+        LotLedger::rebuild(db);
     }
     db.exec("UPDATE tSoftMessage SET DBVersion = ?", {QString::number(NewDatabaseRows::kSchemaVersion)});
     addMissingLayouts(db);

@@ -9,6 +9,7 @@
 #include "Database.h"
 #include "StockWorkTable.h"
 #include "Transaction.h"
+#include "schema/LedgerSql.h"
 #include "schema/SchemaSql.h"
 
 namespace {
@@ -90,11 +91,15 @@ void buildFifoStock(Database& db, const StockFilter& filter, FifoSummary* summar
 
     // One read of every receipt and issue that passes the filter: the counted
     // lines with just the columns the filter and the walk need.
+    // The filter compares each line's own quantity and amount; the walk
+    // takes the movement (a line carrying its cost is a receipt at it).
     QString columns =
         "d.goodsCode AS goodsCode, d.colorCode AS colorCode, d.sizeCode AS sizeCode, h.makerDate AS "
         "makerDate,"
-        " d.BillDetailID AS billDetailId, %SOURCE% AS source, d.number AS number, d.price AS price,"
-        " d.money AS money, %SIGN% AS sign, %DEPOT% AS depotName";
+        " d.BillDetailID AS billDetailId, %SOURCE% AS source, d.number AS number, d.money AS money,"
+        " %DEPOT% AS depotName, " +
+        LedgerSql::movementNumber("d") + " AS movedNumber, " + LedgerSql::movementPrice("d") +
+        " AS movedPrice, " + LedgerSql::movementSign("d", "%SIGN%") + " AS movedSign";
     QString joins;
     if (!filter.kindName.isEmpty()) {
         columns += ", g.typeName AS typeName";
@@ -113,8 +118,8 @@ void buildFifoStock(Database& db, const StockFilter& filter, FifoSummary* summar
         const QString separator(QChar(0x1f));
         Statement lines = db.prepare(
             "SELECT goodsCode || ? || colorCode || ? || sizeCode, makerDate, billDetailId,"
-            " number, price, sign, source FROM (" +
-            SchemaSql::countedLinesSql(columns, joins) + ") WHERE (sign = 1 OR sign = -1)" + conditions);
+            " movedNumber, movedPrice, movedSign, source FROM (" +
+            SchemaSql::countedLinesSql(columns, joins) + ") WHERE (movedSign = 1 OR movedSign = -1)" + conditions);
         lines.bind(QVariantList{separator, separator} + params);
         std::string exact, key, date;  // reused: no allocation per line
         while (lines.next()) {

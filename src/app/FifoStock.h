@@ -101,7 +101,8 @@ private:
 // the lines, written in one transaction.
 //
 // Receipts and issues are the counted lines with sign 1 and -1 passing the
-// filter; receipts of one variant are taken in the order of their variant
+// filter, as the ledger moves them (LedgerSql::movementNumber: a line that
+// carries its cost is a receipt at that cost); receipts of one variant are taken in the order of their variant
 // key (goods, colour and size code joined), bill date, line id and line
 // table. With a summary given, every lot written is also added to it.
 // The stock query reads the lot ledger instead (LotLedger::fillStock);

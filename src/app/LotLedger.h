@@ -48,6 +48,21 @@ void fillStock(Database& db, const StockFilter& filter, FifoSummary* summary = n
 // run the one-pass routine.
 void stockSummary(Database& db, const StockFilter& filter, FifoSummary& summary);
 
+// The unit cost at which goods of a variant coming back from a customer on
+// `date` (ISO text) enter stock: what the variant cost when it last left
+// stock on or before that day (its most recent issue other than a transfer,
+// costed first in, first out as the ledger uses up receipts), else the
+// goods' purchase price (0 when it has none). The bill store keeps it in
+// the line's costPrice (LedgerSql::movementPrice).
+double returnCost(Database& db, const QString& goodsCode, const QString& colorCode, const QString& sizeCode,
+                  const QString& date);
+
+// Gives every counted line that brings goods back from a customer and has
+// no cost yet (a file from before lines kept one) the cost it would have had
+// when written: oldest first per variant, without the lines of its own bill.
+// Changes the lines' costPrice; the caller rebuilds the ledger.
+void costReturns(Database& db);
+
 // Stock on hand of a variant in a depot (received less issued), 0 when it
 // has no movement there.
 double stockOf(Database& db, const QString& goodsCode, const QString& colorCode, const QString& sizeCode,

@@ -39,6 +39,7 @@ enum class LineField {
     Price,
     Money,
     Sign,
+    Cost,   // what goods back from a customer cost (the store works it out)
     Extra,  // a kind's own column, taken from BillLine::extra by its name
 };
 

@@ -21,6 +21,10 @@ struct BillStorage {
     QString lineIdColumn;    // the lines' own key ("BillDetailID", "id")
     QString inOrOut;         // stored in the head's inOrOut column where it has one
     int postedSign = 0;      // the lines' sign once posted; drafts write 0
+    // Posted lines that bring goods in (postedSign × number > 0) come back
+    // from a customer: the store gives them their cost (LotLedger::returnCost)
+    // in the line's cost column, and they enter stock at it.
+    bool receiptsAtCost = false;
     QList<HeadColumn> head;  // every head value the table keeps
     QList<LineColumn> lines;
     // The kind of document the link names (an order a bill delivers, the

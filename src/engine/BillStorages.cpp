@@ -33,6 +33,7 @@ BillStorage fromSchema(int kindId) {
     s.numberingTable = k.headTable;
     s.inOrOut = k.inOrOut;
     s.postedSign = k.postedSign;
+    s.receiptsAtCost = k.receiptsAtCost;
     s.lineIdColumn = "BillDetailID";
     return s;
 }
@@ -41,7 +42,8 @@ const QList<LineColumn>& goodsLineColumns() {
     static const QList<LineColumn> columns = {
         {LineField::BillCode, "billCode"}, {LineField::Goods, "goodsCode"}, {LineField::Colour, "colorCode"},
         {LineField::Size, "sizeCode"},     {LineField::Number, "number"},   {LineField::Discount, "discount"},
-        {LineField::Price, "price"},       {LineField::Money, "money"},     {LineField::Sign, "sign"}};
+        {LineField::Price, "price"},       {LineField::Money, "money"},     {LineField::Sign, "sign"},
+        {LineField::Cost, "costPrice"}};
     return columns;
 }
 }  // namespace

@@ -28,6 +28,24 @@ private:
     QHash<QString, QString> m_codes;
 };
 
+// The costs of goods coming back, looked up once per variant of a bill.
+class ReturnCosts {
+public:
+    ReturnCosts(Database& db, const QString& date) : m_db(db), m_date(date) {}
+    double operator()(const QString& goods, const QString& colourCode, const QString& sizeCode) {
+        const QString key = goods + QChar(0x1f) + colourCode + QChar(0x1f) + sizeCode;
+        auto it = m_costs.constFind(key);
+        if (it == m_costs.constEnd())
+            it = m_costs.insert(key, LotLedger::returnCost(m_db, goods, colourCode, sizeCode, m_date));
+        return *it;
+    }
+
+private:
+    Database& m_db;
+    QString m_date;
+    QHash<QString, double> m_costs;
+};
+
 QVariant blankIsNull(const QVariant& v) {
     return v.isNull() || v.toString().trimmed().isEmpty() ? QVariant() : v;
 }
@@ -77,7 +95,7 @@ void BillStore::save(const BillHead& head, const QList<BillLine>& lines, bool dr
         throw CodeTaken();
     }
 
-    insertLines(head.code, lines, draft);
+    insertLines(head.code, lines, draft, head.date.toString(Qt::ISODate));
 
     QStringList headColumns;
     QVariantList headValues;
@@ -131,17 +149,32 @@ void BillStore::save(const BillHead& head, const QList<BillLine>& lines, bool dr
     tx.commit();
 }
 
-void BillStore::insertLines(const QString& code, const QList<BillLine>& lines, bool draft) {
+bool BillStore::bringsGoodsBack(double number) const {
+    return m_storage.receiptsAtCost && !m_storage.lineColumn(LineField::Cost).isEmpty() &&
+           m_storage.postedSign * number > 0;
+}
+
+void BillStore::insertLines(const QString& code, const QList<BillLine>& lines, bool draft, const QString& date) {
     const BillStorage& s = m_storage;
     CodeCache colour(m_db, "Dict_color", "colorCode", "colorName");
     CodeCache size(m_db, "Dict_size", "sizeCode", "sizeName");
     const int sign = draft ? 0 : s.postedSign;
+    // What the lines that come back cost, worked out before any line of the
+    // bill is written: the bill's own sales do not count.
+    QList<QVariant> costs;
+    if (!draft) {
+        ReturnCosts costOf(m_db, date);
+        for (const BillLine& l : lines)
+            costs << (bringsGoodsBack(l.number) ? QVariant(costOf(l.goodsCode, colour(l.colorName), size(l.sizeName)))
+                                                : QVariant());
+    }
     QStringList lineColumns;
     for (const LineColumn& c : s.lines) lineColumns << c.column;
     Statement insert = m_db.prepare(TableWriter::insertStatement(s.lineTable, lineColumns));
     QVariantList values;
     values.reserve(lineColumns.size());
-    for (const BillLine& l : lines) {
+    for (int r = 0; r < lines.size(); ++r) {
+        const BillLine& l = lines[r];
         values.clear();
         for (const LineColumn& c : s.lines) {
             switch (c.field) {
@@ -154,6 +187,7 @@ void BillStore::insertLines(const QString& code, const QList<BillLine>& lines, b
                 case LineField::Price: values << l.price.toVariant(); break;
                 case LineField::Money: values << l.money.toVariant(); break;
                 case LineField::Sign: values << sign; break;
+                case LineField::Cost: values << costs.value(r); break;
                 case LineField::Extra: values << l.extra.value(c.column, 0); break;
             }
         }
@@ -161,11 +195,43 @@ void BillStore::insertLines(const QString& code, const QList<BillLine>& lines, b
     }
 }
 
+QString BillStore::storedDate(const QString& code) {
+    const QString date = column(HeadField::Date);
+    if (date.isEmpty()) return {};
+    return m_db
+        .scalar("SELECT " + date + " FROM " + m_storage.headTable + " WHERE " + column(HeadField::Code) + " = ?",
+                {code})
+        .toString();
+}
+
+void BillStore::costStoredLines(const QString& code) {
+    const BillStorage& s = m_storage;
+    const QString cost = s.lineColumn(LineField::Cost);
+    if (!s.receiptsAtCost || cost.isEmpty() || s.postedSign == 0) return;
+    const QString goods = s.lineColumn(LineField::Goods), colour = s.lineColumn(LineField::Colour),
+                  size = s.lineColumn(LineField::Size), number = s.lineColumn(LineField::Number);
+    const RecordSet lines = m_db.query("SELECT " + s.lineIdColumn + ", " + goods + ", " + colour + ", " + size +
+                                           ", " + number + " FROM " + s.lineTable + " WHERE " +
+                                           s.lineColumn(LineField::BillCode) + " = ?",
+                                       {code});
+    // Every cost first (the lines still count for nothing), then written.
+    QList<std::pair<qint64, QVariant>> costs;
+    ReturnCosts costOf(m_db, storedDate(code));
+    for (int r = 0; r < lines.rowCount(); ++r) {
+        QVariant value;
+        if (bringsGoodsBack(lines.value(r, 4).toDouble()))
+            value = costOf(lines.value(r, 1).toString(), lines.value(r, 2).toString(), lines.value(r, 3).toString());
+        costs.append({lines.value(r, 0).toLongLong(), value});
+    }
+    for (const auto& [id, value] : costs)
+        m_db.exec("UPDATE " + s.lineTable + " SET " + cost + " = ? WHERE " + s.lineIdColumn + " = ?", {value, id});
+}
+
 void BillStore::replaceLines(const QString& code, const QList<BillLine>& lines, bool draft) {
     Transaction tx(m_db);
     m_db.exec("DELETE FROM " + m_storage.lineTable + " WHERE " + m_storage.lineColumn(LineField::BillCode) + " = ?",
               {code});
-    insertLines(code, lines, draft);
+    insertLines(code, lines, draft, storedDate(code));
     LotLedger::applyPending(m_db);
     tx.commit();
 }
@@ -272,6 +338,9 @@ void BillStore::post(const QString& code, const QList<qint64>& droppedLines) {
     m_db.exec("UPDATE " + s.headTable + " SET " + column(HeadField::Draft) + " = 0 WHERE " +
                   column(HeadField::Code) + " = ?",
               {code});
+    // Costed while its lines still count for nothing: they enter the ledger
+    // at their cost when their sign is set.
+    costStoredLines(code);
     const QString sign = s.lineColumn(LineField::Sign);
     if (s.postedSign != 0 && !sign.isEmpty())
         m_db.exec("UPDATE " + s.lineTable + " SET " + sign + " = ? WHERE " + lineCode + " = ?",

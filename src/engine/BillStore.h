@@ -49,12 +49,16 @@ public:
     // (its rows are replaced); otherwise the code must be new. A draft's lines
     // take sign 0, a posted bill's the kind's sign and `today` as saveDate.
     // A kind that delivers orders marks the linked order received once
-    // nothing of it is outstanding.
+    // nothing of it is outstanding. Posted lines that bring goods back from
+    // a customer (storage receiptsAtCost) carry their cost, worked out from
+    // the lines stored before (LotLedger::returnCost).
     void save(const BillHead& head, const QList<BillLine>& lines, bool draft, bool replacing,
               const QDate& today = QDate::currentDate());
     // Posts a stored draft: the head loses its draft mark, the lines take the
     // kind's sign. saveDate is not written. `droppedLines` (the lines' own
-    // keys) are deleted first: lines the user removed before posting.
+    // keys) are deleted first: lines the user removed before posting. Lines
+    // that bring goods back from a customer are costed as the post finds
+    // the stock.
     void post(const QString& code, const QList<qint64>& droppedLines = {});
     // The bill's lines become `lines` (a kind's write rule that rewrites the
     // lines just written: the adjustment against the book), inside the
@@ -112,7 +116,16 @@ public:
 
 private:
     QString column(HeadField field) const { return m_storage.headColumn(field); }
-    void insertLines(const QString& code, const QList<BillLine>& lines, bool draft);
+    // `date`: the bill's date, which the cost of goods coming back is
+    // worked out for (posted lines of a kind whose receipts enter at cost).
+    void insertLines(const QString& code, const QList<BillLine>& lines, bool draft, const QString& date);
+    // A line of this quantity, posted, brings goods back from a customer.
+    bool bringsGoodsBack(double number) const;
+    // Gives the stored lines of a bill about to be posted their cost (the
+    // others none).
+    void costStoredLines(const QString& code);
+    // A stored bill's date as the head keeps it (empty when none).
+    QString storedDate(const QString& code);
     // The link stored on a bill (empty when none or the kind keeps none).
     QString storedLink(const QString& code);
 

@@ -5,15 +5,15 @@
 const QVector<BillKind>& billKinds() {
     static const QVector<BillKind> kinds = {
         {1, "进货单", "tBill", "tBillDetail", "入库", 1, "进货单", "JH"},
-        {2, "零售单", "tRetail", "tRetailDetail", "出库", -1, "零售单", "LS"},
+        {2, "零售单", "tRetail", "tRetailDetail", "出库", -1, "零售单", "LS", true},
         {3, "库存调整单", "tBill", "tBillDetail", "出库", 1, "库存调整单", "TZ"},
         {4, "调拨单", "tBill", "tBillDetail", "出库", -1, "调拨单", "DC"},
         {5, "进货订单", "tBill", "tBillDetail", "订单", 0, "进货订单", "JD"},
         {6, "进货退货单", "tBill", "tBillDetail", "出库", -1, "进货退货单", "JT"},
-        {7, "零售退货单", "tRetail", "tRetailDetail", "入库", 1, "零售退货单", "LT"},
+        {7, "零售退货单", "tRetail", "tRetailDetail", "入库", 1, "零售退货单", "LT", true},
         {8, "批发单", "tBill", "tBillDetail", "出库", -1, "批发单", "PF"},
         {9, "批发订单", "tBill", "tBillDetail", "订单", 0, "批发订单", "PD"},
-        {10, "批发退货单", "tBill", "tBillDetail", "入库", 1, "批发退货单", "PT"},
+        {10, "批发退货单", "tBill", "tBillDetail", "入库", 1, "批发退货单", "PT", true},
         {11, "进货结算单", "tBalance", "tBalanceDetail", "", 0, "进货结算单", "JJ"},
         {12, "销货结算单", "tBalance", "tBalanceDetail", "", 0, "销货结算单", "XJ"},
         {13, "现金银行调账单", "tCashMove", "tCashMoveDetail", "", 0, "现金银行调账单", "XT"},
@@ -34,4 +34,11 @@ const BillKind* billKindByText(const QString& kindText) {
     for (const auto& kind : billKinds())
         if (kind.kindText == kindText) return &kind;
     return nullptr;
+}
+
+QStringList receiptsAtCostKindTexts() {
+    QStringList texts;
+    for (const auto& kind : billKinds())
+        if (kind.receiptsAtCost) texts << kind.kindText;
+    return texts;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // The sixteen bill kinds. The kind text is what the bills store in their
@@ -15,6 +16,11 @@ struct BillKind {
     int postedSign;   // sign of the lines once posted (0: never counted)
     QString caption;  // default tDictBill.caption
     QString prefix;   // default tDictBill.billType
+    // Goods come back from a customer: the posted lines that bring goods in
+    // (a return's lines, a sale's lines of a negative quantity) enter stock
+    // at what the goods cost, kept in the line's costPrice, not at the price
+    // charged.
+    bool receiptsAtCost = false;
 };
 
 namespace BillKindId {
@@ -43,3 +49,5 @@ const QVector<BillKind>& billKinds();
 const BillKind& billKind(int id);
 // The kind whose stored text is kindText, or nullptr.
 const BillKind* billKindByText(const QString& kindText);
+// The kind texts of the kinds whose receipts enter stock at cost.
+QStringList receiptsAtCostKindTexts();

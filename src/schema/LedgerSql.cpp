@@ -11,10 +11,11 @@ const Source kSources[] = {{1, "tBillDetail", "tBill", true}, {2, "tRetailDetail
 QString movementColumns(const Source& s, const QString& d, const QString& h) {
     const QString transfer =
         s.transfers ? QString("COALESCE(%1.billType = '%2', 0), %1.DBdepotName").arg(h, kTransfer) : "0, NULL";
-    return QString("%1, %2.BillDetailID, %2.goodsCode, %2.colorCode, %2.sizeCode, %2.number, %2.price, %2.sign,"
-                   " %3.makerDate, %3.depotName, %4")
+    return QString("%1, %2.BillDetailID, %2.goodsCode, %2.colorCode, %2.sizeCode, %3, %4, %5,"
+                   " %6.makerDate, %6.depotName, %7")
         .arg(s.id)
-        .arg(d, h, transfer);
+        .arg(d, LedgerSql::movementNumber(d), LedgerSql::movementPrice(d), LedgerSql::movementSign(d, d + ".sign"),
+             h, transfer);
 }
 
 const char* const kLogColumns =
@@ -49,7 +50,7 @@ QStringList triggers(const Source& s) {
         prefix + "Insert AFTER INSERT ON " + s.lines + " BEGIN " + lineLog(s, 1, "NEW") + " END",
         prefix + "Delete AFTER DELETE ON " + s.lines + " BEGIN " + lineLog(s, -1, "OLD") + " END",
         prefix + "Update AFTER UPDATE OF BillDetailID, billCode, goodsCode, colorCode, sizeCode, number, price,"
-                 " sign ON " +
+                 " sign, costPrice ON " +
             s.lines + " BEGIN " + lineLog(s, -1, "OLD") + " " + lineLog(s, 1, "NEW") + " END",
         headPrefix + "Insert AFTER INSERT ON " + s.head + " BEGIN " + headLog(s, 1, "NEW") + " END",
         headPrefix + "Delete AFTER DELETE ON " + s.head + " BEGIN " + headLog(s, -1, "OLD") + " END",
@@ -121,12 +122,41 @@ QStringList dropStatements() {
     return out;
 }
 
-QString movementsSql(const QString& variantCondition) {
+QString movementNumber(const QString& d) {
+    return QString("CASE WHEN %1.costPrice IS NOT NULL AND %1.sign = -1 THEN -%1.number ELSE %1.number END").arg(d);
+}
+
+QString movementPrice(const QString& d) {
+    return QString("COALESCE(%1.costPrice, %1.price)").arg(d);
+}
+
+QString movementSign(const QString& d, const QString& sign) {
+    return QString("CASE WHEN %1.costPrice IS NOT NULL AND %1.sign = -1 THEN 1 ELSE %2 END").arg(d, sign);
+}
+
+QString movementsSql(const QString& variantCondition, const QString& extraColumns) {
     QStringList arms;
     for (const Source& s : kSources)
-        arms << "SELECT " + movementColumns(s, "d", "h") + " FROM " + s.lines + " d JOIN " + s.head +
-                    " h ON h.billCode = d.billCode WHERE d.sign <> 0" + variantCondition;
+        arms << "SELECT " + movementColumns(s, "d", "h") + extraColumns + " FROM " + s.lines + " d JOIN " +
+                    s.head + " h ON h.billCode = d.billCode WHERE d.sign <> 0" + variantCondition;
     return arms.join(" UNION ALL ");
+}
+
+QString uncostedReturnsSql(int kindCount) {
+    QStringList marks;
+    for (int i = 0; i < kindCount; ++i) marks << "?";
+    QStringList arms;
+    for (const Source& s : kSources)
+        arms << QString("SELECT %1, d.BillDetailID, d.billCode, h.makerDate, d.goodsCode, d.colorCode, d.sizeCode"
+                        " FROM %2 d JOIN %3 h ON h.billCode = d.billCode WHERE h.billType IN (%4)"
+                        " AND d.sign * d.number > 0 AND d.costPrice IS NULL")
+                    .arg(s.id)
+                    .arg(s.lines, s.head, marks.join(", "));
+    return arms.join(" UNION ALL ");
+}
+
+QString setCostSql(const Source& s) {
+    return QString("UPDATE %1 SET costPrice = ? WHERE BillDetailID = ?").arg(s.lines);
 }
 
 QList<Source> sources() {
@@ -139,9 +169,9 @@ QString headsSql(const Source& s) {
 }
 
 QString linesSql(const Source& s) {
-    return QString("SELECT BillDetailID, billCode, goodsCode, colorCode, sizeCode, number, price, sign FROM %1"
-                   " WHERE sign <> 0")
-        .arg(s.lines);
+    return QString("SELECT d.BillDetailID, d.billCode, d.goodsCode, d.colorCode, d.sizeCode, %1, %2, %3 FROM %4 d"
+                   " WHERE d.sign <> 0")
+        .arg(movementNumber("d"), movementPrice("d"), movementSign("d", "d.sign"), s.lines);
 }
 
 QString changesSql() {

@@ -34,8 +34,27 @@ QList<Source> sources();
 // toDepot (as the movement columns have them).
 QString headsSql(const Source& source);
 // Every counted line of a source in table order: BillDetailID, billCode,
-// goodsCode, colorCode, sizeCode, number, price, sign.
+// goodsCode, colorCode, sizeCode, and the movement's number, price and sign.
 QString linesSql(const Source& source);
+
+// A line that carries its cost (costPrice: goods back from a customer) is a
+// receipt at that cost: a return's line as it stands, a sale's line of a
+// negative quantity turned round (number × sign received, sign 1), so stock
+// on hand stays number × sign. Any other line moves at its own price. The
+// expressions over line alias `d` (and, for the sign, the movement's sign
+// `sign`: a transfer's entering side has the opposite one) that the
+// movement columns, the rebuild and the one-pass routine read.
+QString movementNumber(const QString& d);
+QString movementPrice(const QString& d);
+QString movementSign(const QString& d, const QString& sign);
+
+// The counted lines of the heads whose kind text is one of `kindCount`
+// bound values (bound once per arm) that bring goods in and carry no cost
+// yet: source, BillDetailID, billCode, makerDate, goodsCode, colorCode,
+// sizeCode (a file from before lines kept their cost).
+QString uncostedReturnsSql(int kindCount);
+// Sets one line's cost: costPrice, then BillDetailID bound.
+QString setCostSql(const Source& source);
 
 // Tables, indexes and triggers of a new database (or of the upgrade that
 // adds the ledger).
@@ -58,8 +77,9 @@ QStringList dropStatements();
 // line also enters toDepot with the opposite sign), toDepot.
 // Every counted line with its head; `variantCondition` (may be empty) is
 // added to both arms as " AND d.goodsCode = ? AND ..." — its values are
-// bound once per arm.
-QString movementsSql(const QString& variantCondition = {});
+// bound once per arm. `extraColumns` (", d.billCode") follow the movement
+// columns.
+QString movementsSql(const QString& variantCondition = {}, const QString& extraColumns = {});
 // The logged changes: dir, then the movement columns, in log order.
 QString changesSql();
 

@@ -14,7 +14,7 @@ namespace NewDatabaseRows {
 
 // Version of the database layout written into tSoftMessage.DBVersion.
 // Raise it together with an upgrade step whenever the schema changes.
-inline constexpr int kSchemaVersion = 8;
+inline constexpr int kSchemaVersion = 9;
 
 // The rows every new database holds: settings rows, the Admin operator
 // (with the given password hash) and its rights, the bill kinds, the

@@ -2,8 +2,9 @@
 
 namespace {
 
-// Column types. Text compares without regard to case, numbers are doubles,
-// yes/no columns are 0/1 and never null, dates are ISO text.
+// Column types. Text compares without regard to case, numbers are doubles
+// (R: null until set), yes/no columns are 0/1 and never null, dates are ISO
+// text.
 QString col(const QString& decl) {
     const int colon = decl.indexOf(':');
     const QString name = decl.left(colon);
@@ -11,6 +12,7 @@ QString col(const QString& decl) {
     if (type == "A") return name + " INTEGER PRIMARY KEY";
     if (type == "T") return name + " TEXT COLLATE NOCASE";
     if (type == "N") return name + " REAL DEFAULT 0";
+    if (type == "R") return name + " REAL";
     if (type == "I") return name + " INTEGER DEFAULT 0";
     if (type == "B") return name + " INTEGER NOT NULL DEFAULT 0";
     if (type == "D") return name + " TEXT";
@@ -80,14 +82,18 @@ QList<TableDef> buildTables() {
                          "isBalance:B", "payMoney:N", "totalMoney:N", "isReceive:B", "receiveDate:D",
                          "isCancel:B", "cancelDate:D", "DBdepotName:T", "rebateMoney:N", "isDraft:B",
                          "remark:T"}),
+        // costPrice: the unit cost at which a posted line bringing goods
+        // back from a customer entered stock (the lot ledger's price for it);
+        // null on every other line.
         table("tBillDetail", {"BillDetailID:A", "billCode:T", "goodsCode:T", "colorCode:T", "sizeCode:T",
                                "number:N", "discount:N", "price:N", "money:N", "sign:I", "number1:N",
-                               "number2:N"}),
+                               "number2:N", "costPrice:R"}),
         table("tRetail", {"id:A", "billCode:T", "custName:T", "oldBill:T", "billType:T", "isDraft:B",
                           "inOrOut:T", "f_user:T", "maker:T", "depotName:T", "makerDate:D", "saveDate:D",
                           "remark:T", "totalMoney:N", "isBalance:B"}),
         table("tRetailDetail", {"BillDetailID:A", "billCode:T", "goodsCode:T", "colorCode:T", "sizeCode:T",
-                                 "number:N", "discount:N", "price:N", "money:N", "sign:I", "mlqje:N", "ml:N"}),
+                                 "number:N", "discount:N", "price:N", "money:N", "sign:I", "mlqje:N", "ml:N",
+                                 "costPrice:R"}),
         table("tBalance", {"id:A", "billCode:T", "billType:T", "connectUnit:T", "OldBillCode:T",
                            "balanceMoney:N", "leaveMoney:N", "payLeaveMoney:N", "balanceType:T",
                            "balanceKind:T", "useLeave:B", "maker:T", "makeDate:D", "saveDate:D", "remark:T",

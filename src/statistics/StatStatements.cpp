@@ -143,6 +143,14 @@ QString variantOrder(const StatFilter& f) {
 }
 
 const char* const kNetColumns = "-d.number * d.sign AS qty, -d.money * d.sign AS mon";
+// The part of a line's net quantity that came back from a customer at a cost
+// of its own (the line's costPrice, as the lot ledger takes it in), and what
+// it cost; 0 for every other line.
+const char* const kReturnColumns =
+    ", CASE WHEN d.costPrice IS NULL THEN 0 ELSE -d.number * d.sign END AS retQty,"
+    " CASE WHEN d.costPrice IS NULL THEN 0 ELSE -d.number * d.sign * d.costPrice END AS retCost";
+const char* const kReturnSums = ", SUM(retQty) AS returnNumber, SUM(retCost) AS returnCost";
+const char* const kReturnOut = ", x.returnNumber AS returnNumber, x.returnCost AS returnCost";
 
 }  // namespace
 
@@ -206,11 +214,13 @@ StatStatement goodsFlow(const StatFilter& f) {
 
 StatStatement wholesaleByDayAndGoods(const StatFilter& f) {
     StatStatement st;
-    st.sql = "SELECT x.makerDate AS makerDate, x.goodsCode AS goodsCode, g.buyPrice AS buyPrice,"
-             " x.sellNumber AS sellNumber, x.sellMoney AS sellMoney"
-             " FROM (SELECT makerDate, goodsCode, SUM(qty) AS sellNumber, SUM(mon) AS sellMoney FROM (" +
+    st.sql = QString("SELECT x.makerDate AS makerDate, x.goodsCode AS goodsCode, g.buyPrice AS buyPrice,"
+                     " x.sellNumber AS sellNumber, x.sellMoney AS sellMoney") +
+             kReturnOut + " FROM (SELECT makerDate, goodsCode, SUM(qty) AS sellNumber, SUM(mon) AS sellMoney" +
+             kReturnSums + " FROM (" +
              lines(linesOf(f, wholesaleKinds()),
-                   QString("substr(h.makerDate, 1, 10) AS makerDate, d.goodsCode AS goodsCode, ") + kNetColumns,
+                   QString("substr(h.makerDate, 1, 10) AS makerDate, d.goodsCode AS goodsCode, ") + kNetColumns +
+                       kReturnColumns,
                    st.params) +
              ") GROUP BY makerDate, goodsCode) x" + kGoodsName + " ORDER BY x.makerDate, x.goodsCode";
     return st;
@@ -220,14 +230,16 @@ StatStatement wholesaleByCustomer(const StatFilter& f) {
     StatStatement st;
     LineQuery q = linesOf(f, wholesaleKinds());
     q.partner = f.partner;
-    st.sql = "SELECT x.makerDate AS makerDate, x.custName AS custName, x.goodsCode AS goodsCode, g.goodsName AS goodsName,"
-             " x.sellNumber AS sellNumber, x.price AS price, x.sellMoney AS sellMoney, g.buyPrice AS buyPrice"
-             " FROM (SELECT makerDate, custName, goodsCode, price, SUM(qty) AS sellNumber, SUM(mon) AS sellMoney"
-             " FROM (" +
+    st.sql = QString("SELECT x.makerDate AS makerDate, x.custName AS custName, x.goodsCode AS goodsCode,"
+                     " g.goodsName AS goodsName, x.sellNumber AS sellNumber, x.price AS price,"
+                     " x.sellMoney AS sellMoney, g.buyPrice AS buyPrice") +
+             kReturnOut +
+             " FROM (SELECT makerDate, custName, goodsCode, price, SUM(qty) AS sellNumber, SUM(mon) AS sellMoney" +
+             kReturnSums + " FROM (" +
              lines(q,
                    QString("substr(h.makerDate, 1, 10) AS makerDate, h.custName AS custName,"
                            " d.goodsCode AS goodsCode, d.price AS price, ") +
-                       kNetColumns,
+                       kNetColumns + kReturnColumns,
                    st.params) +
              ") GROUP BY makerDate, custName, goodsCode, price) x" + kGoodsName +
              " ORDER BY x.makerDate, x.custName, x.goodsCode, x.price";
@@ -239,10 +251,12 @@ StatStatement salesByDepotAndGoods(const StatFilter& f) {
     LineQuery q = linesOf(f, salesKinds());
     q.partner = f.partner;
     q.depot = f.depot;
-    st.sql = "SELECT x.depotName AS depotName, x.goodsCode AS goodsCode, g.goodsName AS goodsName,"
-             " x.sellNumber AS sellNumber, x.sellMoney AS sellMoney, g.buyPrice AS buyPrice"
-             " FROM (SELECT depotName, goodsCode, SUM(qty) AS sellNumber, SUM(mon) AS sellMoney FROM (" +
-             lines(q, QString("%DEPOT% AS depotName, d.goodsCode AS goodsCode, ") + kNetColumns, st.params) +
+    st.sql = QString("SELECT x.depotName AS depotName, x.goodsCode AS goodsCode, g.goodsName AS goodsName,"
+                     " x.sellNumber AS sellNumber, x.sellMoney AS sellMoney, g.buyPrice AS buyPrice") +
+             kReturnOut + " FROM (SELECT depotName, goodsCode, SUM(qty) AS sellNumber, SUM(mon) AS sellMoney" +
+             kReturnSums + " FROM (" +
+             lines(q, QString("%DEPOT% AS depotName, d.goodsCode AS goodsCode, ") + kNetColumns + kReturnColumns,
+                   st.params) +
              ") GROUP BY depotName, goodsCode) x" + kGoodsName + " ORDER BY x.depotName, x.goodsCode";
     return st;
 }
@@ -251,13 +265,14 @@ StatStatement retailRanking(const StatFilter& f) {
     StatStatement st;
     LineQuery q = linesOf(f, retailKinds());
     q.depot = f.depot;
-    st.sql = "SELECT x.goodsCode AS goodsCode, g.goodsName AS goodsName, c.colorName AS colorName,"
-             " s.sizeName AS sizeName, x.salenum AS salenum, x.salemon AS salemon, g.buyPrice AS buyPrice,"
-             " NULL AS gain"
-             " FROM (SELECT goodsCode, colorCode, sizeCode, SUM(qty) AS salenum, SUM(mon) AS salemon FROM (" +
+    st.sql = QString("SELECT x.goodsCode AS goodsCode, g.goodsName AS goodsName, c.colorName AS colorName,"
+                     " s.sizeName AS sizeName, x.salenum AS salenum, x.salemon AS salemon, g.buyPrice AS buyPrice,"
+                     " NULL AS gain") +
+             kReturnOut + " FROM (SELECT goodsCode, colorCode, sizeCode, SUM(qty) AS salenum, SUM(mon) AS salemon" +
+             kReturnSums + " FROM (" +
              lines(q,
                    QString("d.goodsCode AS goodsCode, d.colorCode AS colorCode, d.sizeCode AS sizeCode, ") +
-                       kNetColumns,
+                       kNetColumns + kReturnColumns,
                    st.params) +
              ") GROUP BY goodsCode, colorCode, sizeCode) x" + kGoodsName + kColourName + kSizeName +
              " ORDER BY x.salenum DESC, x.goodsCode, c.position, x.colorCode, s.rowPosition, s.colPosition, x.sizeCode";

@@ -16,7 +16,12 @@ struct StatStatement {
 // statement. Lines are reached through their heads' kind-and-date indexes
 // and summed by codes before names are joined to the sums; partners and
 // depots are summed by name (the store adds the name's code). Net quantity
-// and money of a sale are -number × sign and -money × sign.
+// and money of a sale are -number × sign and -money × sign. The statements
+// of the profit statistics add returnNumber and returnCost: the part of the
+// net quantity that came back from customers at a cost of its own (the
+// line's costPrice, the cost the lot ledger takes it in at) and that cost,
+// both net (a return counts negative); the rest is costed at the price the
+// user chooses.
 namespace StatStatements {
 
 // 批发单, 批发退货单, 零售单, 零售退货单 / the first two / the last two.

@@ -43,6 +43,30 @@ Money costOf(double price, double number) {
     return Money(price * number);
 }
 
+// What the rows of a profit statement cost: the part of a row's net
+// quantity that came back from customers at a cost of its own
+// (returnNumber, returnCost), the rest at the chosen price.
+class RowCost {
+public:
+    explicit RowCost(const RecordSet& rows)
+        : m_rows(rows), m_number(rows.columnIndex("returnNumber")), m_cost(rows.columnIndex("returnCost")) {}
+    Money operator()(int r, double price, double number) const {
+        return costOf(price, number - m_rows.value(r, m_number).toDouble()) + moneyOf(m_rows.value(r, m_cost));
+    }
+    // The unit cost a row shows: the chosen price, or what its quantity
+    // cost on average where returns at their own cost take part.
+    double unit(int r, double price, double number, Money cost) const {
+        if (m_rows.value(r, m_number).toDouble() == 0 || number == 0) return price;
+        return cost.toDouble() / number;
+    }
+    // What came back at its own cost, alone.
+    Money returned(int r) const { return moneyOf(m_rows.value(r, m_cost)); }
+
+private:
+    const RecordSet& m_rows;
+    int m_number, m_cost;
+};
+
 // Fewer goods items than this are looked up one by one through the line
 // index; more are read in one pass over every purchase.
 constexpr int kFewGoods = 40;
@@ -175,6 +199,7 @@ StatAnswer StatisticsStore::goodsFlow(const StatFilter& f) {
 StatAnswer StatisticsStore::gainByDay(const StatFilter& f) {
     const RecordSet lines = run(m_db, StatStatements::wholesaleByDayAndGoods(f));
     const QHash<QString, double> cost = costPrices(lines, f.averageCost);
+    const RowCost rowCost(lines);
     const int day = lines.columnIndex("makerDate"), goods = lines.columnIndex("goodsCode"),
               sold = lines.columnIndex("sellNumber"), paid = lines.columnIndex("sellMoney");
     RecordSet days({"makerDate", "sellNumber", "sellMoney", "costMoney", "profit", "profitPercent", "gain",
@@ -195,7 +220,7 @@ StatAnswer StatisticsStore::gainByDay(const StatFilter& f) {
         const double n = lines.value(r, sold).toDouble();
         number += n;
         money += moneyOf(lines.value(r, paid));
-        costMoney += costOf(cost.value(lines.value(r, goods).toString()), n);
+        costMoney += rowCost(r, cost.value(lines.value(r, goods).toString()), n);
     }
     if (lines.rowCount() > 0) close(lines.value(lines.rowCount() - 1, day));
     return {days, {}, {}};
@@ -205,6 +230,7 @@ StatAnswer StatisticsStore::customerGain(const StatFilter& f) {
     const RecordSet sold = run(m_db, StatStatements::wholesaleByCustomer(f));
     const QHash<QString, QString> codes = codesByName(m_db, StatStatements::customers());
     const QHash<QString, double> cost = costPrices(sold, f.averageCost);
+    const RowCost rowCost(sold);
     const int day = sold.columnIndex("makerDate"), customer = sold.columnIndex("custName"),
               goods = sold.columnIndex("goodsCode"), goodsName = sold.columnIndex("goodsName"),
               count = sold.columnIndex("sellNumber"), price = sold.columnIndex("price"),
@@ -215,8 +241,9 @@ StatAnswer StatisticsStore::customerGain(const StatFilter& f) {
     for (int r = 0; r < sold.rowCount(); ++r) {
         const double number = sold.value(r, count).toDouble();
         const Money money = moneyOf(sold.value(r, paid));
-        const double costPrice = cost.value(sold.value(r, goods).toString());
-        const Money stockMoney = costOf(costPrice, number);
+        const double chosen = cost.value(sold.value(r, goods).toString());
+        const Money stockMoney = rowCost(r, chosen, number);
+        const double costPrice = rowCost.unit(r, chosen, number, stockMoney);
         const Money gain = flooredProfit(money, stockMoney);
         const auto code = codes.constFind(sold.value(r, customer).toString());
         rows.appendRow({sold.value(r, day), code == codes.cend() ? QVariant() : QVariant(*code),
@@ -231,6 +258,7 @@ StatAnswer StatisticsStore::sellProfit(const StatFilter& f) {
     const RecordSet sold = run(m_db, StatStatements::salesByDepotAndGoods(f));
     const QHash<QString, QString> codes = codesByName(m_db, StatStatements::depots());
     const QHash<QString, double> cost = costPrices(sold, f.averageCost);
+    const RowCost rowCost(sold);
     const int depot = sold.columnIndex("depotName"), goods = sold.columnIndex("goodsCode"),
               goodsName = sold.columnIndex("goodsName"), count = sold.columnIndex("sellNumber"),
               paid = sold.columnIndex("sellMoney");
@@ -240,8 +268,9 @@ StatAnswer StatisticsStore::sellProfit(const StatFilter& f) {
     for (int r = 0; r < sold.rowCount(); ++r) {
         const double number = sold.value(r, count).toDouble();
         const Money money = moneyOf(sold.value(r, paid));
-        const double costPrice = cost.value(sold.value(r, goods).toString());
-        const Money costMoney = costOf(costPrice, number);
+        const double chosen = cost.value(sold.value(r, goods).toString());
+        const Money costMoney = rowCost(r, chosen, number);
+        const double costPrice = rowCost.unit(r, chosen, number, costMoney);
         const Money profit = flooredProfit(money, costMoney);
         const auto code = codes.constFind(sold.value(r, depot).toString());
         rows.appendRow({code == codes.cend() ? QVariant() : QVariant(*code), sold.value(r, depot),
@@ -254,6 +283,7 @@ StatAnswer StatisticsStore::sellProfit(const StatFilter& f) {
 
 StatAnswer StatisticsStore::ranking(const StatFilter& f) {
     RecordSet rows = run(m_db, StatStatements::retailRanking(f));
+    const RowCost rowCost(rows);
     // The gain over the catalogue's purchase price (none: all of it).
     const int money = rows.columnIndex("salemon"), number = rows.columnIndex("salenum"),
               buy = rows.columnIndex("buyPrice"), gain = rows.columnIndex("gain");
@@ -261,8 +291,9 @@ StatAnswer StatisticsStore::ranking(const StatFilter& f) {
         const QVariant& sold = rows.value(r, money);
         if (sold.isNull()) continue;
         const QVariant& price = rows.value(r, buy);
-        const Money cost =
-            price.isNull() ? Money() : costOf(price.toDouble(), rows.value(r, number).toDouble());
+        const double n = rows.value(r, number).toDouble();
+        // no purchase price: only what came back at its own cost is a cost
+        const Money cost = price.isNull() ? rowCost.returned(r) : rowCost(r, price.toDouble(), n);
         rows.setValue(r, gain, (moneyOf(sold) - cost).toDouble());
     }
     return {rows, {}, {}};

@@ -10,7 +10,10 @@ class Database;
 
 // The statistics' answers: runs their statements and adds what is figured
 // per result row (cost, profit, stock on hand, days since the last sale) or
-// made from the data (the cross-tabs' columns and their layout rows).
+// made from the data (the cross-tabs' columns and their layout rows). The
+// profit statistics cost goods that came back from customers at the cost
+// they came back at (the lines' costPrice, as the lot ledger has them), the
+// rest of the quantity at the cost price the user chooses.
 class StatisticsStore {
 public:
     explicit StatisticsStore(Database& db) : m_db(db) {}

@@ -207,7 +207,9 @@ private slots:
         {
             TfrmAboutUs window(env.data());
             QCOMPARE(window.windowTitle(), QStringLiteral("关于..."));
-            QCOMPARE(control<QLabel>(window, "lblVersion")->text(), QStringLiteral("数据库版本号  ") + QString::number(NewDatabaseRows::kSchemaVersion));
+            // the schema version a new file is written with
+            QCOMPARE(control<QLabel>(window, "lblVersion")->text(),
+                     QStringLiteral("数据库版本号  %1").arg(NewDatabaseRows::kSchemaVersion));
             QVERIFY(control<QLabel>(window, "lblProgram")->font().bold());
             QMetaObject::invokeMethod(control<QLabel>(window, "lblMail"), "linkActivated",
                                       Q_ARG(QString, "mailto:support@tarlo.example.com"));

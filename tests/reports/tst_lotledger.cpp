@@ -22,8 +22,10 @@
 #include "support/Fixtures.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
+#include "engine/BillService.h"
 #include "engine/BillStorages.h"
 #include "engine/BillStore.h"
+#include "schema/SchemaSql.h"
 
 namespace {
 
@@ -141,7 +143,7 @@ private:
         bool draft;
     };
 
-    QList<BillLine> lines() {
+    QList<BillLine> lines(int kind) {
         QList<BillLine> out;
         const QStringList colours = {"红", "蓝"}, sizes = {"S", "M"};
         for (int n = int(m_rng.bounded(1, 5)); n > 0; --n) {
@@ -150,6 +152,11 @@ private:
             const double number = double(m_rng.bounded(1, 9)), price = double(m_rng.bounded(3, 9));
             out << BillLine{goods, colours[int(m_rng.bounded(2))], sizes[int(m_rng.bounded(2))], number, 1, price,
                             number * price};
+        }
+        // now and then a sale takes goods back: a line of a negative quantity
+        if (kind == BillKindId::Retail && m_next % 3 == 0) {
+            out.last().number = -out.last().number;
+            out.last().money = out.last().money.times(-1);
         }
         return out;
     }
@@ -178,7 +185,7 @@ private:
         // dates fall anywhere in the quarter: most bills are dated before others
         head.date = QDate(2026, 1, 1).addDays(int(m_rng.bounded(90)));
         head.maker = "Admin";
-        BillStore(m_db, storageOf(bill.kind)).save(head, lines(), bill.draft, replacing, QDate(2026, 4, 1));
+        BillStore(m_db, storageOf(bill.kind)).save(head, lines(bill.kind), bill.draft, replacing, QDate(2026, 4, 1));
         if (!replacing) m_bills << bill;
         return QString("%1 %2 kind %3%4").arg(replacing ? "re-save" : "save", bill.code).arg(bill.kind).arg(bill.draft ? " draft" : "");
     }
@@ -289,6 +296,77 @@ void compareWithRoutine(Database& db, const StockFilter& filter, const QString& 
     }
 }
 
+// Every scope as kept, without its id (a rebuild numbers them afresh).
+QStringList scopesAsKept(Database& db) {
+    return summaryRows(db.query(
+        "SELECT variantKey, depotKey, received, issued, lines, lotCount, stockQty, stockValue, firstGoods,"
+        " hex(lots) FROM tLotScope ORDER BY variantKey, depotKey"));
+}
+
+// The ledger agrees with the one-pass routine, and a rebuild gives the same.
+void checkLedger(Database& db, const QString& context) {
+    compareWithRoutine(db, {}, context);
+    const QStringList kept = scopesAsKept(db);
+    LotLedger::rebuild(db);
+    QCOMPARE(scopesAsKept(db), kept);
+}
+
+// A1001 酒红 L (purchase price 150, retail 399) beside the catalogue, and
+// 甲 as a customer too.
+void addReturnsCatalogue(Database& db) {
+    addCatalogue(db);
+    Fixtures::addColor(db, "09", "酒红");
+    Fixtures::addSize(db, "L", "L", 1, 3);
+    Fixtures::addGoods(db, "A1001", "衬衫", {"09"}, {"L"}, 150, 399);
+    Fixtures::addPartner(db, "custom", "C1", "甲");
+}
+
+// What A1001 酒红 L has in stock and what it is worth, as the stock query
+// sums it from the ledger.
+std::pair<double, double> stockOfA1001(Database& db) {
+    FifoSummary summary(false, false);
+    LotLedger::stockSummary(db, {}, summary);
+    const RecordSet rows = summary.rows(db);
+    for (int r = 0; r < rows.rowCount(); ++r)
+        if (rows.value(r, "goodsCode").toString() == "A1001")
+            return {rows.value(r, "goodsNumber").toDouble(), rows.value(r, "totalmoney").toDouble()};
+    return {0, 0};
+}
+
+// Each stored line's cost, "bill|goods|number|cost" in line order.
+QStringList lineCosts(Database& db) {
+    return summaryRows(db.query(
+        "SELECT billCode, goodsCode, number, costPrice FROM tBillDetail WHERE costPrice IS NOT NULL UNION ALL"
+        " SELECT billCode, goodsCode, number, costPrice FROM tRetailDetail WHERE costPrice IS NOT NULL"
+        " ORDER BY 1, 2"));
+}
+
+// The line tables as a file of an earlier version has them: no cost
+// column, no triggers that log it.
+void withoutLineCosts(Database& db) {
+    for (const QString& sql : LedgerSql::dropTriggerStatements()) db.exec(sql);
+    const QStringList views = db.query("SELECT name FROM sqlite_master WHERE type = 'view'").texts(0);
+    for (const QString& view : views) db.exec("DROP VIEW " + view);
+    for (const char* table : {"tBillDetail", "tRetailDetail"}) {
+        QStringList columns, names;
+        for (const QString& c : SchemaSql::table(table)->columns) {
+            if (c.startsWith("costPrice")) continue;
+            columns << c;
+            names << c.section(' ', 0, 0);
+        }
+        db.exec(QString("CREATE TABLE old_%1 (%2)").arg(table, columns.join(", ")));
+        db.exec(QString("INSERT INTO old_%1 SELECT %2 FROM %1").arg(table, names.join(", ")));
+        db.exec(QString("DROP TABLE %1").arg(table));
+        db.exec(QString("ALTER TABLE old_%1 RENAME TO %1").arg(table));
+        for (const QString& index : SchemaSql::indexStatements())
+            if (index.contains(QString(" ON %1(").arg(table))) db.exec(index);
+    }
+    QList<int> positions;
+    const RecordSet sizes = db.query(SchemaSql::sizePositionsQuery());
+    for (int r = 0; r < sizes.rowCount(); ++r) positions << sizes.value(r, 0).toInt();
+    for (const QString& sql : SchemaSql::viewStatements(positions)) db.exec(sql);
+}
+
 }  // namespace
 
 class TestLotLedger : public QObject {
@@ -340,13 +418,156 @@ private slots:
         QVERIFY(sharedNames > 0);
         QVERIFY(partlyUsed > 10);
         QVERIFY(overIssued > 10);
+        // goods came back from customers, some within a sale
+        QVERIFY(db.scalar("SELECT count(*) FROM tRetailDetail WHERE costPrice IS NOT NULL AND number < 0").toInt() > 0);
+        QVERIFY(db.scalar("SELECT count(*) FROM tBillDetail WHERE costPrice IS NOT NULL").toInt() > 0);
         // and a rebuild of the whole ledger gives what the steps left
-        const QString everyScope =
-            "SELECT variantKey, depotKey, received, issued, lines, lotCount, stockQty, stockValue, firstGoods,"
-            " hex(lots) FROM tLotScope ORDER BY variantKey, depotKey";
-        const QStringList kept = summaryRows(db.query(everyScope));
+        const QStringList kept = scopesAsKept(db);
         LotLedger::rebuild(db);
-        QCOMPARE(summaryRows(db.query(everyScope)), kept);
+        QCOMPARE(scopesAsKept(db), kept);
+    }
+
+    // Goods back from a customer enter stock at what the variant cost when
+    // it last left stock on or before the day they come back (else at the
+    // goods' purchase price), never at the price charged. Bought 5 at 100 on
+    // the 1st and 5 at 160 on the 2nd; sold 3 on the 3rd (at 100 each) and 4
+    // on the 4th (2 at 100, 2 at 160: 130 each), at 399; 2 come back.
+    void goodsBackFromACustomerEnterAtCost_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("number");  // as the bill's line holds it
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<bool>("sold");        // the two sales were made
+        QTest::addColumn<bool>("draftFirst");  // saved as a draft, posted later
+        QTest::addColumn<double>("cost");
+        QTest::addColumn<double>("value");  // what the stock query gives the stock
+        const int retailReturn = BillKindId::RetailReturn, wholesaleReturn = BillKindId::WholesaleReturn,
+                  sale = BillKindId::Retail;
+        // 3 at 160 left, and the 2 back at their cost
+        QTest::newRow("retail return") << retailReturn << 2.0 << "2026-01-06" << true << false << 130.0 << 740.0;
+        QTest::newRow("wholesale return") << wholesaleReturn << 2.0 << "2026-01-06" << true << false << 130.0 << 740.0;
+        QTest::newRow("negative retail line") << sale << -2.0 << "2026-01-06" << true << false << 130.0 << 740.0;
+        QTest::newRow("retail return posted from a draft")
+            << retailReturn << 2.0 << "2026-01-06" << true << true << 130.0 << 740.0;
+        QTest::newRow("dated between the sales") << wholesaleReturn << 2.0 << "2026-01-03" << true << false << 100.0
+                                                 << 680.0;
+        QTest::newRow("dated the day of the last sale")
+            << retailReturn << 2.0 << "2026-01-04" << true << false << 130.0 << 740.0;
+        // never left stock: the purchase price, beside 500 + 800 bought
+        QTest::newRow("retail return, never sold") << retailReturn << 2.0 << "2026-01-06" << false << false << 150.0
+                                                   << 1600.0;
+        QTest::newRow("negative retail line, never sold")
+            << sale << -2.0 << "2026-01-06" << false << false << 150.0 << 1600.0;
+        QTest::newRow("dated before the first sale")
+            << wholesaleReturn << 2.0 << "2026-01-02" << true << false << 150.0 << 780.0;
+    }
+    void goodsBackFromACustomerEnterAtCost() {
+        QFETCH(int, kind);
+        QFETCH(double, number);
+        QFETCH(QString, date);
+        QFETCH(bool, sold);
+        QFETCH(bool, draftFirst);
+        QFETCH(double, cost);
+        QFETCH(double, value);
+        TestEnv env;
+        Database& db = env.db();
+        addReturnsCatalogue(db);
+        Fixtures::addBill(db, {BillKindId::Purchase, "P1", "2026-01-01", "总仓", {}, "甲", false,
+                               {{"A1001", "09", "L", 5, 100}}});
+        Fixtures::addBill(db, {BillKindId::Purchase, "P2", "2026-01-02", "门店", {}, "甲", false,
+                               {{"A1001", "09", "L", 5, 160}}});
+        if (sold) {
+            Fixtures::addBill(db, {BillKindId::Wholesale, "S1", "2026-01-03", "总仓", {}, "甲", false,
+                                   {{"A1001", "09", "L", 3, 399}}});
+            Fixtures::addBill(db, {BillKindId::Retail, "S2", "2026-01-04", "门店", {}, "甲", false,
+                                   {{"A1001", "09", "L", 4, 399}}});
+        }
+        BillDraft bill;
+        bill.head.code = "R1";
+        bill.head.partner = "甲";
+        bill.head.depot = "门店";
+        bill.head.date = QDate::fromString(date, Qt::ISODate);
+        bill.head.maker = "Admin";
+        bill.lines = {BillLine{"A1001", "酒红", "L", number, 1, 399, Money(399).times(number), {}}};
+        const BillKindDef& def = KindRegistry::kind(kind);
+        if (number < 0) {
+            // the bill service takes no negative quantity: as an older file has it
+            BillStore(db, def.storage).save(bill.head, bill.lines, false, false, QDate(2026, 4, 1));
+        } else {
+            BillService service(db, env.data().session(), QDate(2026, 4, 1));
+            const BillOutcome saved = service.save(def, bill, draftFirst, false);
+            QVERIFY2(saved.stored(), qPrintable(saved.refusal ? saved.refusal->message : QString()));
+            QVERIFY(db.query(QString("SELECT costPrice FROM %1 WHERE billCode = 'R1'").arg(def.storage.lineTable))
+                        .value(0, 0)
+                        .isNull() == draftFirst);
+            if (draftFirst) QVERIFY(service.post(def, bill).stored());
+        }
+        QCOMPARE(db.scalar(QString("SELECT costPrice FROM %1 WHERE billCode = 'R1'").arg(def.storage.lineTable))
+                     .toDouble(),
+                 cost);
+        const double left = sold ? 5 : 12;
+        QCOMPARE(stockOfA1001(db), std::make_pair(left, value));
+        LotLedger::fillStock(db, {});
+        QVERIFY2(workTable(db).contains(QString("A1001|酒红|L|2|%1|%2").arg(left).arg(cost)),
+                 qPrintable(workTable(db).join('\n')));
+        QCOMPARE(LotLedger::stockOf(db, "A1001", "09", "L", "门店"), sold ? 3.0 : 7.0);
+        checkLedger(db, "a return at cost");
+        // the sale's other lines are not goods coming back
+        QCOMPARE(db.scalar("SELECT count(*) FROM tBillDetail WHERE costPrice IS NOT NULL AND billCode <> 'R1'").toInt()
+                     + db.scalar("SELECT count(*) FROM tRetailDetail WHERE costPrice IS NOT NULL AND billCode <> 'R1'")
+                           .toInt(),
+                 0);
+    }
+
+    // A file from before lines kept their cost: its returns are costed as
+    // they would have been when written, and the ledger is built with them.
+    void anOlderFileCostsItsReturns_data() {
+        QTest::addColumn<QString>("version");
+        QTest::newRow("version 7") << "7";
+        QTest::newRow("version 8") << "8";
+    }
+    void anOlderFileCostsItsReturns() {
+        QFETCH(QString, version);
+        TestEnv env(false);
+        writeOlderFile(env.databasePath(), Database::kPageSize, [&version](Database& old) {
+            Fixtures::addColor(old, "09", "酒红");
+            Fixtures::addSize(old, "L", "L", 1, 3);
+            Fixtures::addGoods(old, "A1001", "衬衫", {"09"}, {"L"}, 150, 399);
+            old.exec("UPDATE tGoods SET buyPrice = 6 WHERE goodsCode = 'G3'");
+            auto bill = [&old](int kind, const QString& code, const QString& date, const QList<Fixtures::Line>& lines,
+                               bool draft = false) {
+                Fixtures::addBill(old, {kind, code, date, "总仓", {}, "甲", draft, lines});
+            };
+            bill(BillKindId::Purchase, "P1", "2026-01-01", {{"A1001", "09", "L", 5, 100}, {"G3", "01", "S", 4, 7}});
+            bill(BillKindId::Purchase, "P2", "2026-01-02", {{"A1001", "09", "L", 5, 160}});
+            bill(BillKindId::Wholesale, "S1", "2026-01-03", {{"A1001", "09", "L", 3, 399}});
+            bill(BillKindId::Retail, "S2", "2026-01-04", {{"A1001", "09", "L", 4, 399}});
+            bill(BillKindId::RetailReturn, "R1", "2026-01-06", {{"A1001", "09", "L", 2, 399}});
+            bill(BillKindId::WholesaleReturn, "R2", "2026-01-03", {{"A1001", "09", "L", 1, 399}});
+            bill(BillKindId::Retail, "R3", "2026-01-08", {{"A1001", "09", "L", -1, 399}, {"G2", "01", "S", 1, 9}});
+            bill(BillKindId::RetailReturn, "R4", "2026-01-08", {{"G3", "01", "S", 1, 9}});
+            bill(BillKindId::RetailReturn, "R5", "2026-01-09", {{"A1001", "09", "L", 1, 399}}, true);  // a draft
+            withoutLineCosts(old);
+            old.exec("UPDATE tSoftMessage SET DBVersion = ?", {version});
+        });
+        TfrmData data(env.options());
+        QVERIFY2(data.open(), qPrintable(data.lastError()));
+        Database& db = data.conn();
+        QCOMPARE(db.scalar("SELECT DBVersion FROM tSoftMessage").toInt(), NewDatabaseRows::kSchemaVersion);
+        // the return dated the day of the first sale, at that sale's cost; G3
+        // never left stock: its purchase price; the sale's other line (G2)
+        // and the draft carry none
+        QCOMPARE(lineCosts(db), QStringList({"R1|A1001|2|130", "R2|A1001|1|100", "R3|A1001|-1|130", "R4|G3|1|6"}));
+        // 3 at 160, 1 at 100, 2 + 1 at 130
+        QCOMPARE(stockOfA1001(db), std::make_pair(7.0, 970.0));
+        checkLedger(db, "after the upgrade");
+        // from now on the triggers log the cost: the draft posted comes in at 130
+        data.session().rights[1] = true;  // retail bills
+        BillService service(db, data.session(), QDate(2026, 4, 1));
+        BillDraft draft;
+        draft.head.code = "R5";
+        QVERIFY(service.post(KindRegistry::kind(BillKindId::RetailReturn), draft).stored());
+        QCOMPARE(stockOfA1001(db), std::make_pair(8.0, 1100.0));
+        checkLedger(db, "a draft posted after the upgrade");
     }
 
     // A receipt dated before stock already sold, and an issue given back:
@@ -509,7 +730,8 @@ private slots:
 
     // Version 6 kept a size index over every line and one over the ledger
     // for the sizes-across view: both give way to smaller ones; the ledger
-    // stays as it is, a leftover lot table of the first ledger goes.
+    // keeps what it holds (built again by the step to version 9, its scopes
+    // numbered afresh), a leftover lot table of the first ledger goes.
     void aVersionSixFileSwapsItsSizeIndexes() {
         TestEnv env(false);
         const QString path = env.databasePath();
@@ -525,7 +747,7 @@ private slots:
             old.exec("CREATE TABLE tLot (lotId INTEGER PRIMARY KEY, scopeId INTEGER NOT NULL, goodsCode TEXT)");
             old.exec("CREATE INDEX ixLotScope ON tLot(scopeId)");
             old.exec("UPDATE tSoftMessage SET DBVersion = '6'");
-            before = ledgerRows(old);
+            before = scopesAsKept(old);
         });
         TfrmData data(env.options());
         QVERIFY2(data.open(), qPrintable(data.lastError()));
@@ -536,7 +758,7 @@ private slots:
             " 'ixBillDetailSizeUncounted', 'ixLotScopeSize') ORDER BY name");
         QCOMPARE(indexes.texts(), QStringList({"ixBillDetailSizeUncounted", "ixLotScopeSize"}));
         QCOMPARE(db.scalar("SELECT count(*) FROM sqlite_master WHERE tbl_name = 'tLot'").toInt(), 0);
-        QCOMPARE(ledgerRows(db), before);
+        QCOMPARE(scopesAsKept(db), before);
     }
 
     // The lots column keeps every lot as it was, however it is spelled,

@@ -15,6 +15,8 @@
 #include "common/DataGrid.h"
 #include "common/ExcelExport.h"
 #include "common/LayoutStore.h"
+#include "engine/BillKindDef.h"
+#include "engine/BillStore.h"
 #include "engine/Money.h"
 #include "masters/SearchList.h"
 #include "masters/SelectGoods.h"
@@ -246,6 +248,68 @@ private slots:
         QCOMPARE(depots.footer("profit"), QString("270.00"));
         depots.choose("cmbDepot", kShop).run();
         QCOMPARE(depots.rows({"depotCode", "goodsCode", "sellNumber"}), QStringList({"02|G1|1", "02|G2|3"}));
+    }
+
+    // Goods back from a customer cost what they came back at (the cost the
+    // lot ledger takes them in at); the rest of the quantity costs the price
+    // the user chose. G9 (catalogue 100): 5 bought at 150 and 5 at 170
+    // (average 160); 4 sold wholesale at 300 (150 each), 1 back; 2 sold at
+    // the counter at 400 (150 and 170: 160 each), 1 back.
+    void returnsCostWhatTheyCameBackAt_data() {
+        QTest::addColumn<QString>("statistic");
+        QTest::addColumn<bool>("average");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<double>("total");
+        // wholesale: 4 × 100 − 150; 4 × 160 − 150
+        QTest::newRow("gain by day") << "gainByDay" << false << "costMoney" << 250.0;
+        QTest::newRow("gain by day, average") << "gainByDay" << true << "costMoney" << 490.0;
+        QTest::newRow("customer gain") << "customerGain" << false << "stockMoney" << 250.0;
+        QTest::newRow("customer gain, average") << "customerGain" << true << "stockMoney" << 490.0;
+        // every sale: 6 × 100 − 150 − 160; 6 × 160 − 310
+        QTest::newRow("sales profit") << "sellProfit" << false << "costMoney" << 290.0;
+        QTest::newRow("sales profit, average") << "sellProfit" << true << "costMoney" << 650.0;
+        // retail: 400 − (2 × 100 − 160)
+        QTest::newRow("retail ranking") << "ranking" << false << "gain" << 360.0;
+    }
+    void returnsCostWhatTheyCameBackAt() {
+        QFETCH(QString, statistic);
+        QFETCH(bool, average);
+        QFETCH(QString, column);
+        QFETCH(double, total);
+        TestEnv env;
+        Database& db = env.db();
+        addShop(db);
+        Fixtures::addGoods(db, "G9", QStringLiteral("风衣"), {"01"}, {"M"}, 100, 400);
+        auto write = [&db](int kind, const QString& code, const QString& date, double number, double price) {
+            BillHead head;
+            head.code = code;
+            head.partner = kJia;
+            head.depot = kMain;
+            head.date = QDate::fromString(date, Qt::ISODate);
+            BillStore(db, KindRegistry::kind(kind).storage)
+                .save(head, {BillLine{"G9", QStringLiteral("红"), "M", number, 1, price, Money(price).times(number), {}}},
+                      false, false, head.date);
+        };
+        write(BillKindId::Purchase, "G9-1", "2024-02-01", 5, 150);
+        write(BillKindId::Purchase, "G9-2", "2024-02-02", 5, 170);
+        write(BillKindId::Wholesale, "G9-3", "2024-03-10", 4, 300);
+        write(BillKindId::WholesaleReturn, "G9-4", "2024-03-12", 1, 300);
+        write(BillKindId::Retail, "G9-5", "2024-03-14", 2, 400);
+        write(BillKindId::RetailReturn, "G9-6", "2024-03-15", 1, 400);
+
+        StatFilter f;
+        f.from = QDate(2024, 3, 1);
+        f.to = QDate(2024, 3, 31);
+        f.goodsCode = "G9";
+        f.averageCost = average;
+        StatisticsStore store(db);
+        const StatAnswer answer = statistic == "gainByDay"      ? store.gainByDay(f)
+                                  : statistic == "customerGain" ? store.customerGain(f)
+                                  : statistic == "sellProfit"   ? store.sellProfit(f)
+                                                                : store.ranking(f);
+        double sum = 0;
+        for (int r = 0; r < answer.rows.rowCount(); ++r) sum += answer.rows.value(r, column).toDouble();
+        QCOMPARE(sum, total);
     }
 
     void salesAnalyses() {
