@@ -108,7 +108,14 @@ int main(int argc, char** argv) {
     bool stored = true;
     auto save = [&](const BillKindDef& kind, BillHead h, const QList<BillLine>& billLines, bool draft) {
         if (kind.partnerKind == "custom") h.partner = customer;
-        const BillOutcome out = service.save(kind, BillDraft{h, billLines, {}}, draft, false);
+        // A sale beyond stock is asked about; the bench says yes, as a
+        // cashier would, and the time counts the question's reads twice.
+        Answers answers;
+        BillOutcome out = service.save(kind, BillDraft{h, billLines, {}}, draft, false, answers);
+        if (out.question && out.question->kind != Question::Kind::ZeroQuantity) {
+            answers.accept(out.question->kind);
+            out = service.save(kind, BillDraft{h, billLines, {}}, draft, false, answers);
+        }
         if (!out.stored()) {
             std::printf("FAILED: not stored (%s)\n", out.refusal ? qPrintable(out.refusal->message) : "a question");
             stored = false;
