@@ -10,7 +10,8 @@ RecordSet RetailSettlementStore::openBills(const QDate& from, const QDate& to, c
         " CASE WHEN r.billType = ? THEN -COALESCE(r.totalMoney, 0) ELSE COALESCE(r.totalMoney, 0) END AS payMoney,"
         " CASE WHEN r.billType = ? THEN -COALESCE(r.totalMoney, 0) ELSE COALESCE(r.totalMoney, 0) END"
         " AS receiveMoney,"
-        " 0 AS leftMoney, c.rebatePercent AS rebatePercent"
+        // A customer without a rate pays in full: the row says 1, as the window does.
+        " 0 AS leftMoney, CASE WHEN COALESCE(c.rebatePercent, 0) > 0 THEN c.rebatePercent ELSE 1 END AS rebatePercent"
         " FROM tRetail r LEFT JOIN tCustom c ON c.customName = r.custName";
     const QString returns = billKind(BillKindId::RetailReturn).kindText;
     QVariantList params{returns, returns};
