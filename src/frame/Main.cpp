@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -43,6 +44,23 @@ TfrmMain::TfrmMain(TfrmData& data, QWidget* parent) : QMainWindow(parent), m_dat
     setCentralWidget(centre);
 
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        if (index < 0 || index >= m_openNames.size()) return;
+        if (QMdiSubWindow* sub = documentOf(m_openNames[index])) {
+            if (!sub->isVisible()) sub->show();
+            m_area->setActiveSubWindow(sub);
+        }
+    });
+    // The tab row names the active window, however it became active
+    // (Ctrl+Tab, a click on the window, a window closed); clicking the
+    // selected tab brings its window forward again.
+    connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (!sub || !sub->widget()) return;
+        const int at = m_openNames.indexOf(WindowRegistry::classOf(sub->widget()));
+        if (at < 0 || at == m_tabs->currentIndex()) return;
+        const QSignalBlocker quiet(m_tabs);
+        m_tabs->setCurrentIndex(at);
+    });
+    connect(m_tabs, &QTabBar::tabBarClicked, this, [this](int index) {
         if (index < 0 || index >= m_openNames.size()) return;
         if (QMdiSubWindow* sub = documentOf(m_openNames[index])) {
             if (!sub->isVisible()) sub->show();
@@ -212,12 +230,33 @@ QWidget* TfrmMain::openOrFocus(const QString& className) {
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(window->windowTitle());
     connect(sub, &QObject::destroyed, this, [this, className] { documentClosed(className); });
+    window->installEventFilter(this);
     m_openNames << className;
     const int tab = m_tabs->addTab(window->windowTitle());
     m_tabs->setTabToolTip(tab, className);
     sub->showMaximized();
     m_tabs->setCurrentIndex(tab);
     return window;
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close) {
+        // Whether the close was accepted is known once it has run: a window
+        // hidden by it while its frame still shows closed itself.
+        QPointer<QWidget> window = qobject_cast<QWidget*>(watched);
+        QPointer<QMdiSubWindow> sub = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+        if (sub)
+            QMetaObject::invokeMethod(
+                this,
+                [window, sub] {
+                    if (window && sub && window->isHidden() && sub->isVisible()) {
+                        sub->hide();
+                        sub->deleteLater();
+                    }
+                },
+                Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfrmMain::documentClosed(const QString& className) {

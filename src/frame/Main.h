@@ -51,6 +51,8 @@ public:
     void closeSelectedTab();
 
 protected:
+    // A document that closes itself (its own 关闭) takes its frame and tab with it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -199,6 +199,42 @@ private slots:
         QCOMPARE(main.openWindowNames().size(), 3);
     }
 
+    // A window that closes itself (a query window's 关闭) takes its frame
+    // and tab with it, and choosing it again opens a working window; the
+    // selected tab always names the active window (Ctrl+Tab, Ctrl+Shift+Tab).
+    void theTabRowFollowsTheWindows() {
+        TestEnv env;
+        MainFixture f(env);
+        TfrmMain& main = *f.main;
+        auto selected = [&] { return main.openWindowNames().value(main.tabRow()->currentIndex()); };
+        auto active = [&] { return WindowRegistry::classOf(main.documentArea()->activeSubWindow()->widget()); };
+        QWidget* a = main.openOrFocus("TfrmDocA");
+        main.openOrFocus("TfrmDocB");
+        for (int i = 0; i < 4; ++i) {
+            if (i % 2) main.documentArea()->activateNextSubWindow();
+            else main.documentArea()->activatePreviousSubWindow();
+            QCOMPARE(selected(), active());
+        }
+        // clicking the selected tab brings its window forward
+        main.documentArea()->setActiveSubWindow(main.documentOf("TfrmDocB"));
+        const int tabA = main.openWindowNames().indexOf("TfrmDocA");
+        emit main.tabRow()->tabBarClicked(tabA);
+        QCOMPARE(active(), QString("TfrmDocA"));
+
+        a->close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(main.openWindowNames(), QStringList({"TfrmWeb", "TfrmDocB"}));
+        QCOMPARE(main.documentArea()->subWindowList().size(), 2);
+        QCOMPARE(main.tabRow()->count(), 2);
+        QCOMPARE(selected(), active());
+        QWidget* again = main.openOrFocus("TfrmDocA");
+        QVERIFY(again);
+        QVERIFY(again->isVisible());
+        QCOMPARE(main.tabRow()->count(), 3);
+        QCOMPARE(selected(), QString("TfrmDocA"));
+    }
+
     void reloginClosesDocumentsEvenWhenCancelled() {
         TestEnv env;
         MainFixture f(env);
