@@ -33,6 +33,8 @@ BarcodePanel::BarcodePanel(QWidget* parent) : QWidget(parent) {
 }
 
 void BarcodePanel::reset() {
+    // A new bill's first scan must not be appended to the last bill's code.
+    m_barcode->clear();
     m_quantity->setText("1");
     m_barcode->setFocus();
 }

@@ -131,8 +131,8 @@ void GoodsLinesPanel::setEditing(bool editing) {
 }
 
 void GoodsLinesPanel::resetEntry() {
-    if (m_colorSizePanel->isVisible()) m_colorSizePanel->reset();
-    if (m_barcodePanel->isVisible()) m_barcodePanel->reset();
+    if (m_colorSizePanel->isVisibleTo(this)) m_colorSizePanel->reset();
+    if (m_barcodePanel->isVisibleTo(this)) m_barcodePanel->reset();
 }
 
 QVariant GoodsLinesPanel::storedKey(int row) const {

@@ -76,6 +76,12 @@ void TfrmOrder::cancelOrder() {
         MessageService::information(this, QStringLiteral("此单据已作废，请勿重复操作！"), kTip);
         return;
     }
+    // Cancelling is final: asked first.
+    if (MessageService::question(this, QStringLiteral("作废后不能恢复，您确定要作废编号为【") + code +
+                                           QStringLiteral("】的订单吗？"),
+                                 kTip, QMessageBox::Ok | QMessageBox::Cancel,
+                                 MessageService::Icon::Information) != QMessageBox::Ok)
+        return;
     if (!MessageService::guard(this, [&] { links.cancel(code); })) return;
     const int row = currentListRow();
     if (row >= 0) listModel().setValue(row, "isCancel", 1);

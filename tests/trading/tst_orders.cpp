@@ -196,12 +196,19 @@ private slots:
 
         shop.add(BillKindId::PurchaseOrder, "JD-1", {{"A2", "01", "S", 5, 50}});
         shop.add(BillKindId::PurchaseOrder, "JD-2", {{"A2", "01", "S", 5, 50}}, kSupplier, true);
-        // 作废: no question, the list row marked, then final.
+        // 作废: asked first (Cancel changes nothing), the list row marked, then final.
         orders.showList();
         const int row = orders.listModel().value(0, "billCode").toString() == "JD-1" ? 0 : 1;
         orders.listGrid()->setCurrentSourceRow(row);
         orders.showRow(row);
+        const QString asked = QStringLiteral("作废后不能恢复，您确定要作废编号为【JD-1】的订单吗？");
+        messages.answer(QMessageBox::Cancel);
         orders.button("btnInvalid")->click();
+        QCOMPARE(messages.take().text, asked);
+        QCOMPARE(shop.flag("JD-1", "isCancel"), 0);
+        messages.answer(QMessageBox::Ok);
+        orders.button("btnInvalid")->click();
+        QCOMPARE(messages.take().text, asked);
         QCOMPARE(messages.take().text, QStringLiteral("单据作废操作成功！"));
         QCOMPARE(shop.flag("JD-1", "isCancel"), 1);
         QCOMPARE(shop.db().scalar("SELECT cancelDate FROM tBill WHERE billCode = 'JD-1'").toString(), kToday);

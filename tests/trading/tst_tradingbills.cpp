@@ -222,6 +222,27 @@ private slots:
         QCOMPARE(LotLedger::stockOf(db, "A2", "01", "S", "总仓"), -6.0);
     }
 
+    // A new bill empties the barcode field: the next sale's first scan is
+    // not appended to the last bill's code.
+    void aNewBillStartsWithAnEmptyBarcode() {
+        Shop shop;
+        std::unique_ptr<BillEditor> bill = open(shop.env.data(), "TfrmBatchBill");
+        bill->newBill();
+        bill->goodsLines()->button("btnBarcode")->setChecked(true);
+        BarcodePanel* panel = bill->findChild<BarcodePanel*>();
+        panel->barcode()->setText("6902");
+        panel->confirm();
+        QCOMPARE(bill->goodsLines()->workingLines().model().rowCount(), 1);
+        QCOMPARE(panel->barcode()->text(), QString("6902"));  // selected for the next scan
+        MessageRecorder messages;
+        messages.answer(QMessageBox::Yes);
+        bill->cancelEdit();
+        messages.take();
+        bill->newBill();
+        QCOMPARE(panel->barcode()->text(), QString());
+        QCOMPARE(panel->quantity()->text(), QString("1"));
+    }
+
     // The price each entry path gives a line, per kind: purchase kinds the
     // purchase price; wholesale kinds the wholesale price but the retail
     // price in the colour × size panel; the wholesale order the purchase
