@@ -7,6 +7,7 @@
 #include <QChartView>
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QStackedBarSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -48,6 +49,20 @@ ChartData ChartData::from(const RecordSet& rows, const ChartDefinition& definiti
             if (fields[s] >= 0) out.values[s][*found] += rows.value(r, fields[s]).toDouble();
     }
     return out;
+}
+
+QStringList ChartData::axisLabels() const {
+    QStringList labels;
+    QSet<int> years;
+    for (const QString& c : categories) {
+        const QDate day = QDate::fromString(c.left(10), Qt::ISODate);
+        if (!day.isValid()) return categories;
+        years << day.year();
+        labels << day.toString(Qt::ISODate);
+    }
+    if (years.size() == 1)
+        for (QString& label : labels) label = label.mid(5);
+    return labels;
 }
 
 StatChart::StatChart(const ChartDefinition& definition, QWidget* parent) : QWidget(parent), m_definition(definition) {
@@ -92,11 +107,8 @@ void StatChart::showRows(const RecordSet& rows, const QStringList& columns) {
     }
     chart->addSeries(series);
     auto* categories = new QBarCategoryAxis;
-    // Many days: month and day only, turned so that they do not overlap.
-    QStringList labels = m_data.categories;
-    const bool days = !labels.isEmpty() && QDate::fromString(labels.first(), Qt::ISODate).isValid();
-    if (days && labels.size() > 12)
-        for (QString& label : labels) label = label.mid(5);
+    // Many labels are turned so that they do not overlap.
+    const QStringList labels = m_data.axisLabels();
     if (labels.size() > 16) {
         categories->setLabelsAngle(-90);
         categories->setTruncateLabels(false);  // turned labels have the room they need

@@ -36,6 +36,9 @@ struct ChartData {
     // Reads a record set as the definition says; `columns` are the cross-tab's
     // category columns.
     static ChartData from(const RecordSet& rows, const ChartDefinition& definition, const QStringList& columns = {});
+    // The category axis's labels: days (a date, with or without a time) of
+    // one year as month and day ("12-01"), of several years as the date.
+    QStringList axisLabels() const;
 };
 
 // A bar chart over a statistic's rows.

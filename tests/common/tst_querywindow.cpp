@@ -9,6 +9,7 @@
 #include "app/Data.h"
 #include "common/DataGrid.h"
 #include "common/QueryDialog.h"
+#include "common/StatChart.h"
 #include "common/QueryFilterBar.h"
 #include "common/QueryWindow.h"
 #include "support/MessageRecorder.h"
@@ -61,6 +62,27 @@ protected:
 class TestQueryWindow : public QObject {
     Q_OBJECT
 private slots:
+    // A chart's day labels are readable: month and day within one year
+    // (whether the rows carry a time or not), the date across years, and
+    // other categories as they are.
+    void chartDayLabels_data() {
+        QTest::addColumn<QStringList>("categories");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("days of one year") << QStringList{"2026-12-01", "2026-12-02"} << QStringList{"12-01", "12-02"};
+        QTest::newRow("days with a time") << QStringList{"2026-12-01 09:30:00", "2026-12-02T10:00:00"}
+                                          << QStringList{"12-01", "12-02"};
+        QTest::newRow("across two years") << QStringList{"2025-12-31", "2026-01-01"}
+                                          << QStringList{"2025-12-31", "2026-01-01"};
+        QTest::newRow("not days") << QStringList{"A1001", "2026-12-01"} << QStringList{"A1001", "2026-12-01"};
+    }
+    void chartDayLabels() {
+        QFETCH(QStringList, categories);
+        QFETCH(QStringList, labels);
+        ChartData data;
+        data.categories = categories;
+        QCOMPARE(data.axisLabels(), labels);
+    }
+
     void theBarGivesValues() {
         TestEnv env;
         TestQuery window(env.data());
