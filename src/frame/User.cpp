@@ -79,6 +79,9 @@ TfrmUser::TfrmUser(TfrmData& data, QWidget* parent) : QDialog(parent), m_data(da
         m_boxes[n]->setObjectName(QString("cb%1").arg(n));
         rightsGrid->addWidget(m_boxes[n], (n - 1) / 3, (n - 1) % 3);
     }
+    // The seventeenth box repeats 【基础信息】 (right 12) and is never stored:
+    // it follows the presets unseen, so the list names each right once.
+    m_boxes[kBoxes]->setVisible(false);
     // Rights beyond the first block: the cash drawer and the purchase figures.
     const std::pair<int, QString> further[] = {{23, QStringLiteral("【打开钱箱】")},
                                                {41, QStringLiteral("【查看进价和金额】")}};

@@ -64,6 +64,12 @@ private slots:
         QCOMPARE(e.edit("edtUser")->text(), QString("Admin"));
         QCOMPARE(e.edit("edtPassword")->text(), QString());  // the stored hash is never shown
         QCOMPARE(e.ticked().size(), 18);  // 1-16, 23 and 41; cb17 is never stored
+        // each right is listed once: the unstored repeat of 【基础信息】 is not shown
+        QStringList shown;
+        for (QCheckBox* box : e.window.findChildren<QCheckBox*>())
+            if (!box->isHidden()) shown << box->text();
+        QCOMPARE(shown.count(QStringLiteral("【基础信息】")), 1);
+        QCOMPARE(shown.size(), 18);
         QCOMPARE(e.window.grid()->layoutModel()->rowCount(), 1);
     }
 
