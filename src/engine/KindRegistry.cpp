@@ -41,7 +41,7 @@ BillKindDef retail(bool sale) {
     k.storage = BillStorages::retailBill(sale ? BillKindId::Retail : BillKindId::RetailReturn);
     k.partnerKind = "custom";
     k.right = Right::Retail;
-    k.checks = tradingChecks(sale ? QStringLiteral("请选择客户后再保存！") : QStringLiteral("请选择供货商后再保存！"),
+    k.checks = tradingChecks(QStringLiteral("请选择客户后再保存！"),
                              QStringLiteral("请选择仓库后再保存！"), QStringLiteral("请在单据中添加货品后保存！"));
     k.postsDraftUnchecked = !sale;
     return k;
@@ -81,9 +81,9 @@ QHash<int, BillKindDef> buildAll() {
                             QStringLiteral("请先选择仓库！"), QStringLiteral("请先在单据中添加货品！"));
     all[PurchaseReturn] = trading(PurchaseReturn, provider, Right::Purchase, QStringLiteral("请选择供货商后再出库！"),
                                   QStringLiteral("请选择仓库后再出库！"), QStringLiteral("请在单据中添加货品后出库！"));
-    all[Wholesale] = trading(Wholesale, custom, Right::Wholesale, QStringLiteral("请选择供货商后再出库！"),
+    all[Wholesale] = trading(Wholesale, custom, Right::Wholesale, QStringLiteral("请选择客户后再出库！"),
                              QStringLiteral("请选择仓库后再出库！"), QStringLiteral("请在单据中添加货品后出库！"));
-    all[WholesaleReturn] = trading(WholesaleReturn, custom, Right::Wholesale, QStringLiteral("请选择供货商后再入库！"),
+    all[WholesaleReturn] = trading(WholesaleReturn, custom, Right::Wholesale, QStringLiteral("请选择客户后再入库！"),
                                    QStringLiteral("请选择仓库后再入库！"), QStringLiteral("请在单据中添加货品后入库！"));
     for (int id : {int(PurchaseReturn), int(WholesaleReturn)})
         all[id].checks << BillCheck{BillCheck::What::ReturnWithinSource, {}};
@@ -98,8 +98,9 @@ QHash<int, BillKindDef> buildAll() {
     for (int id : {int(PurchaseOrder), int(WholesaleOrder)})
         all[id] = trading(id, id == WholesaleOrder ? custom : provider,
                           id == WholesaleOrder ? Right::Wholesale : Right::Purchase,
-                          QStringLiteral("请选择供货商后再保存！"), QStringLiteral("请选择仓库后再保存！"),
-                          QStringLiteral("请在单据中添加货品后保存！"));
+                          id == WholesaleOrder ? QStringLiteral("请选择客户后再保存！")
+                                               : QStringLiteral("请选择供货商后再保存！"),
+                          QStringLiteral("请选择仓库后再保存！"), QStringLiteral("请在单据中添加货品后保存！"));
     all[Retail] = retail(true);
     all[RetailReturn] = retail(false);
     all[Transfer] = stock(Transfer, {{BillCheck::What::Depot, QStringLiteral("请选择调出仓后再保存！")},

@@ -229,6 +229,13 @@ void BillEditor::showList(const QList<BillCondition>& extra) {
     RecordSetModel& model = m_list->model();
     model.setRecordSet(m_store.list(m_kind.listFields, m_kind.listJoin, filter));
     applyLayout(*m_list->grid(), m_data, m_kind.listLayout, m_kind.listFields);
+    if (!m_kind.listPartnerCaption.isEmpty()) {
+        QList<GridColumn> columns = m_list->grid()->layoutModel()->columns();
+        for (GridColumn& c : columns)
+            if (c.field == "providerName" || c.field == "customName" || c.field == "custName")
+                c.caption = m_kind.listPartnerCaption;
+        m_list->grid()->setColumns(columns);
+    }
     if (model.rowCount() > 0) {
         m_list->grid()->setCurrentSourceRow(0);
         showRow(0);

@@ -116,6 +116,10 @@ struct BillKindDescription : BillKindDef {
     QString listLayout;      // "billCount"
     QStringList listFields;  // the fields the list shows
     PartnerJoin listJoin = PartnerJoin::None;
+    // The list's partner column as this kind names it, where the shared
+    // layout's caption does not fit (a retail bill's customer stands in the
+    // layout's 供货商 column); empty: the layout's.
+    QString listPartnerCaption;
 
     // Printing.
     QList<PrintField> printFields;

@@ -277,6 +277,7 @@ BillKindDescription retailKind(bool sale) {
     k.listLayout = "billCount";
     // No partner join: the customer stands where the layout asks for providerName.
     k.listFields = {"isDraft", "billCode", "providerName", "depotName", "maker"};
+    k.listPartnerCaption = QStringLiteral("客户");
     if (sale) k.listFields.insert(1, "isBalance");
     k.printFields = {{"Memo_BillTitle", HeadField::Title}, {"Memo29", HeadField::Date},
                      {"Memo30", HeadField::Code},          {"Memo1", HeadField::Partner},

@@ -152,13 +152,13 @@ private slots:
         QTest::newRow("purchase return: no lines") << int(PurchaseReturn) << lines({})
                                                    << "请在单据中添加货品后出库！" << -1;
         QTest::newRow("wholesale: a supplier as customer") << int(Wholesale) << partner("甲")
-                                                           << "请选择供货商后再出库！" << -1;
+                                                           << "请选择客户后再出库！" << -1;
         QTest::newRow("wholesale: price -10") << int(Wholesale) << first([](BillLine& l) { l.price = -10; })
                                               << "单价不能为负数，请重新输入！" << 0;
         QTest::newRow("wholesale: discount 5") << int(Wholesale) << first([](BillLine& l) { l.discount = 5; })
                                                << "折扣必须在0到1之间，请重新输入！" << 0;
         QTest::newRow("wholesale return: no customer") << int(WholesaleReturn) << partner("")
-                                                       << "请选择供货商后再入库！" << -1;
+                                                       << "请选择客户后再入库！" << -1;
         QTest::newRow("wholesale return: no lines") << int(WholesaleReturn) << lines({})
                                                     << "请在单据中添加货品后入库！" << -1;
         QTest::newRow("purchase order: no supplier") << int(PurchaseOrder) << partner("") << "请选择供货商后再保存！"
@@ -167,7 +167,7 @@ private slots:
         QTest::newRow("retail: no customer") << int(Retail) << partner("") << "请选择客户后再保存！" << -1;
         QTest::newRow("retail: 0.5 pieces") << int(Retail) << first([](BillLine& l) { l.number = 0.5; })
                                             << "数量必须是整数，请重新输入！" << 0;
-        QTest::newRow("retail return: no customer") << int(RetailReturn) << partner("") << "请选择供货商后再保存！"
+        QTest::newRow("retail return: no customer") << int(RetailReturn) << partner("") << "请选择客户后再保存！"
                                                     << -1;
         QTest::newRow("transfer: no depot out") << int(Transfer) << depot("") << "请选择调出仓后再保存！" << -1;
         QTest::newRow("transfer: no depot in") << int(Transfer)

@@ -336,17 +336,17 @@ void contractRows() {
          tradingWalk("请选择供货商后再出库！", "请选择仓库后再出库！", "请在单据中添加货品后出库！"), 1},
         {"零售退货单", 7, [](TfrmData& d) -> BillEditor* { return new BillEditor(d, retailReturnKind()); },
          "零售退货单", "付款", kSaveHint, 1, "tRetail", "tRetailDetail", "custom", 1,
-         tradingWalk("请选择供货商后再保存！", "请选择仓库后再保存！", "请在单据中添加货品后保存！"), 1},
+         tradingWalk("请选择客户后再保存！", "请选择仓库后再保存！", "请在单据中添加货品后保存！"), 1},
         {"批发单", 8, [](TfrmData& d) -> BillEditor* { return new BillEditor(d, wholesaleBillKind()); },
          "批发单", "出库", kFullHint, -1, "tBill", "tBillDetail", "custom", 13,
-         tradingWalk("请选择供货商后再出库！", "请选择仓库后再出库！", "请在单据中添加货品后出库！"), 1},
+         tradingWalk("请选择客户后再出库！", "请选择仓库后再出库！", "请在单据中添加货品后出库！"), 1},
         {"批发订单", 9, [](TfrmData& d) -> BillEditor* { return new TfrmOrder(d, wholesaleOrderKind()); },
          "批发订单", "批准", kApproveHint, 0, "tBill", "tBillDetail", "custom", 13,
-         tradingWalk("请选择供货商后再保存！", "请选择仓库后再保存！", "请在单据中添加货品后保存！"), 1},
+         tradingWalk("请选择客户后再保存！", "请选择仓库后再保存！", "请在单据中添加货品后保存！"), 1},
         {"批发退货单", 10,
          [](TfrmData& d) -> BillEditor* { return new BillEditor(d, wholesaleReturnKind()); }, "批发退货单",
          "入库", kSaveHint, 1, "tBill", "tBillDetail", "custom", 13,
-         tradingWalk("请选择供货商后再入库！", "请选择仓库后再入库！", "请在单据中添加货品后入库！"), 1},
+         tradingWalk("请选择客户后再入库！", "请选择仓库后再入库！", "请在单据中添加货品后入库！"), 1},
         {"进货结算单", 11, [](TfrmData& d) -> BillEditor* { return new TfrmBalance(d, true); }, "进货结算单",
          "结算", settleHint, 0, "tBalance", "tBalanceDetail", "provider", 14,
          Walk{{nothing, "请选择供货商后再结算！"},
@@ -406,12 +406,12 @@ void kindRows() {
                                << WindowFn([](TfrmData& d) -> BillEditor* {
                                       return new BillEditor(d, wholesaleBillKind());
                                   })
-                               << 10.0 << QStringLiteral("请选择供货商后再出库！");
+                               << 10.0 << QStringLiteral("请选择客户后再出库！");
     QTest::newRow("wholesale return") << KindFn(&wholesaleReturnKind)
                                       << WindowFn([](TfrmData& d) -> BillEditor* {
                                              return new BillEditor(d, wholesaleReturnKind());
                                          })
-                                      << 10.0 << QStringLiteral("请选择供货商后再入库！");
+                                      << 10.0 << QStringLiteral("请选择客户后再入库！");
     QTest::newRow("purchase order") << KindFn(&purchaseOrderKind)
                                     << WindowFn([](TfrmData& d) -> BillEditor* {
                                            return new TfrmOrder(d, purchaseOrderKind());
@@ -421,7 +421,7 @@ void kindRows() {
                                      << WindowFn([](TfrmData& d) -> BillEditor* {
                                             return new TfrmOrder(d, wholesaleOrderKind());
                                         })
-                                     << 10.0 << QStringLiteral("请选择供货商后再保存！");
+                                     << 10.0 << QStringLiteral("请选择客户后再保存！");
     QTest::newRow("retail sale") << KindFn(&retailBillKind)
                                  << WindowFn([](TfrmData& d) -> BillEditor* { return new TfrmRetailBill(d); })
                                  << 10.0 << QStringLiteral("请选择客户后再保存！");
@@ -429,7 +429,7 @@ void kindRows() {
                                    << WindowFn([](TfrmData& d) -> BillEditor* {
                                           return new BillEditor(d, retailReturnKind());
                                       })
-                                   << 10.0 << QStringLiteral("请选择供货商后再保存！");
+                                   << 10.0 << QStringLiteral("请选择客户后再保存！");
     // The stock documents: no discount, so 2 × 10 is 20.
     QTest::newRow("transfer") << KindFn(&transferKind)
                               << WindowFn([](TfrmData& d) -> BillEditor* { return new BillEditor(d, transferKind()); })

@@ -29,6 +29,9 @@
 #include "trading/RetailCheckout.h"
 #include "engine/BillService.h"
 #include "engine/ShopOptionsStore.h"
+#include "trading/BillListPanel.h"
+#include "common/DataGrid.h"
+#include "common/LayoutModel.h"
 #include "trading/TradingKinds.h"
 #include "trading/TradingWindows.h"
 
@@ -102,6 +105,20 @@ class TestRetail : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { registerTradingWindows(); }
+
+    // The list names the retail bills' partner 客户, in both windows.
+    void theListNamesTheCustomer() {
+        Counter c;
+        for (const BillKindDescription* kind : {&retailBillKind(), &retailReturnKind()}) {
+            BillEditor bill(c.env.data(), *kind);
+            bill.showList();
+            QStringList captions;
+            for (const GridColumn& col : bill.findChild<BillListPanel*>()->grid()->layoutModel()->columns())
+                captions << col.caption;
+            QVERIFY2(captions.contains(QStringLiteral("客户")), qPrintable(captions.join(',')));
+            QVERIFY(!captions.contains(QStringLiteral("供货商")));
+        }
+    }
 
     // With the shop settling at the checkout, a sale paid there is settled
     // in its transaction and the chosen account gains its total; closed
@@ -231,7 +248,7 @@ private slots:
         QTest::newRow("sale") << true
                               << QStringList{"请选择客户后再保存！", "请选择仓库后再保存！", "请在单据中添加货品后保存！"};
         QTest::newRow("return") << false
-                                << QStringList{"请选择供货商后再保存！", "请选择仓库后再保存！", "请在单据中添加货品后保存！"};
+                                << QStringList{"请选择客户后再保存！", "请选择仓库后再保存！", "请在单据中添加货品后保存！"};
     }
     void theChecksComeFirst() {
         QFETCH(bool, sale);

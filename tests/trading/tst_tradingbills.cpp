@@ -103,11 +103,13 @@ private slots:
         QTest::newRow("purchase return") << "TfrmStockBack" << "" << "进货退货单" << "出库" << -1 << "供 货 商："
                                          << "出库" << noSettle << period << out;
         QTest::newRow("wholesale") << "TfrmBatchBill" << "" << "批发单" << "出库" << -1 << "客    户："
-                                   << "出库" << full << (period + QStringList{"全部", "未结算", "已结算"}) << out;
+                                   << "出库" << full << (period + QStringList{"全部", "未结算", "已结算"})
+                                   << QStringList{"请选择客户后再出库！", "请选择仓库后再出库！",
+                                                  "请在单据中添加货品后出库！"};
         QTest::newRow("wholesale return")
             << "TfrmBatchBack" << "" << "批发退货单" << "入库" << 1 << "客户："
             << "入库" << noSettle << period
-            << QStringList{"请选择供货商后再入库！", "请选择仓库后再入库！", "请在单据中添加货品后入库！"};
+            << QStringList{"请选择客户后再入库！", "请选择仓库后再入库！", "请在单据中添加货品后入库！"};
         QTest::newRow("purchase order") << "TfrmOrder" << "进货订单" << "进货订单" << "订单" << 0 << "供 货 商："
                                         << "批准" << order
                                         << QStringList{"全部", "已作废", "未作废", "全部", "本月", "全部", "已到货",
@@ -117,7 +119,8 @@ private slots:
                                          << "批准" << order
                                          << QStringList{"全部", "已作废", "未作废", "全部", "本月", "全部",
                                                         "已发货", "未发货"}
-                                         << saved;
+                                         << QStringList{"请选择客户后再保存！", "请选择仓库后再保存！",
+                                                        "请在单据中添加货品后保存！"};
     }
     // Captions and refusals as the kind words them; a bill of 3 posted from
     // new writes the kind's type, direction and sign and moves stock by it.
