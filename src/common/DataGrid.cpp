@@ -1,6 +1,7 @@
 #include "DataGrid.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
@@ -31,6 +32,10 @@ DataGrid::DataGrid(QWidget* parent) : QFrame(parent) {
     layout->addWidget(m_view);
     layout->addWidget(m_footer);
     setFocusProxy(m_view);
+    m_view->installEventFilter(this);
+    connect(m_view, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_choosesOnEnter) emit rowChosen();
+    });
 
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
@@ -219,4 +224,16 @@ QMenu* DataGrid::popupMenu() {
         if (m_data) applyLayout(*this, *m_data, m_layoutKey, m_layoutFields);
     });
     return m_menu;
+}
+
+bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
+    // While a cell is edited its editor has the keys, not the view.
+    if (watched == m_view && m_choosesOnEnter && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && currentSourceRow() >= 0) {
+            emit rowChosen();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }

@@ -78,8 +78,16 @@ public:
     TfrmData* dataModule() const { return m_data; }
     QMenu* popupMenu();
 
+    // A picker's grid: Enter on a row (not while a cell is edited) chooses
+    // it, as a double click does, and emits rowChosen.
+    void setChoosesOnEnter(bool on) { m_choosesOnEnter = on; }
+
 signals:
     void ellipsisClicked(int sourceRow, const QString& field);
+    void rowChosen();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void computeFooters() const;
@@ -93,6 +101,7 @@ private:
     ButtonHandler m_buttonHandler;
     EditHandler m_editHandler;
     QMenu* m_menu = nullptr;
+    bool m_choosesOnEnter = false;
     TfrmData* m_data = nullptr;
     QString m_layoutKey;
     QStringList m_layoutFields;

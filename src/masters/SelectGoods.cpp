@@ -142,7 +142,8 @@ TfrmSelectGoods::TfrmSelectGoods(TfrmData& data, const GoodsPickerMode& mode, QW
             [this](const QModelIndex& current) {
                 if (current.isValid()) showRow(m_search->grid()->layoutModel()->sourceRow(current.row()));
             });
-    connect(m_search->grid()->view(), &QAbstractItemView::doubleClicked, this, &TfrmSelectGoods::confirm);
+    m_search->grid()->setChoosesOnEnter(true);
+    connect(m_search->grid(), &DataGrid::rowChosen, this, &TfrmSelectGoods::confirm);
     showRow(m_search->grid()->currentSourceRow());  // the first goods item, selected by the search
 }
 

@@ -77,8 +77,8 @@ TfrmSelectProvider::TfrmSelectProvider(TfrmData& data, int mode, const QString& 
                 reject();
         });
     }
-    connect(m_search->grid()->view(), &QAbstractItemView::doubleClicked, this,
-            &TfrmSelectProvider::pickCurrent);
+    m_search->grid()->setChoosesOnEnter(true);
+    connect(m_search->grid(), &DataGrid::rowChosen, this, &TfrmSelectProvider::pickCurrent);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_search);
     resize(820, 520);

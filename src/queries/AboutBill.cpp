@@ -31,7 +31,8 @@ TfrmAboutBill::TfrmAboutBill(TfrmData& data, const QString& key, QLineEdit* targ
     : QueryWindow(data, aboutBillDefinition(), parent), m_key(key), m_target(target) {
     static const char* const radios[] = {"rbProvider", "rbCustom", "rbOther"};
     if (auto* preset = filterBar()->findChild<QRadioButton*>(radios[qBound(0, side, 2)])) preset->setChecked(true);
-    connect(grid(0)->view(), &QAbstractItemView::doubleClicked, this, [this] { choose(); });
+    grid(0)->setChoosesOnEnter(true);
+    connect(grid(0), &DataGrid::rowChosen, this, [this] { choose(); });
     query();
 }
 

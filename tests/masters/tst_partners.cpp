@@ -1,3 +1,4 @@
+#include <QTableView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -250,6 +251,36 @@ private slots:
         picker.pickCurrent();
         QCOMPARE(picker.chosenName(), picked);
         QCOMPARE(picker.result(), int(QDialog::Accepted));
+    }
+
+    // The keyboard picks as the mouse does: Enter on a row chooses it, a
+    // double click too, Esc closes without choosing.
+    void pickerByKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(QDialog::Accepted) << "广州服装厂";
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(QDialog::Accepted) << "广州服装厂";
+        QTest::newRow("double click") << 0 << int(QDialog::Accepted) << "广州服装厂";
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(QDialog::Rejected) << "";
+    }
+    void pickerByKeyboard() {
+        QFETCH(int, key);
+        QFETCH(int, result);
+        QFETCH(QString, chosen);
+        TestEnv env;
+        addPartners(env.db());
+        TfrmSelectProvider picker(env.data(), 1, {});
+        picker.show();
+        QTableView* view = picker.search()->grid()->view();
+        picker.search()->grid()->setCurrentSourceRow(0);
+        view->setFocus();
+        if (key == 0)
+            emit view->doubleClicked(view->currentIndex());
+        else
+            QTest::keyClick(view, Qt::Key(key));
+        QCOMPARE(picker.result(), result);
+        QCOMPARE(picker.chosenName(), chosen);
     }
 
     void pickerAddsAPartner() {
