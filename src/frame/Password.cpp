@@ -19,6 +19,7 @@ TfrmPassword::TfrmPassword(TfrmData& data, QWidget* parent) : QDialog(parent), m
     auto* user = new QLineEdit(data.session().operatorName, this);
     user->setObjectName("edtUser");
     user->setReadOnly(true);
+    user->setFocusPolicy(Qt::NoFocus);  // shown, not typed into: the keys go to 当前密码
     auto field = [this](const char* name) {
         auto* e = new QLineEdit(this);
         e->setObjectName(name);
@@ -50,6 +51,7 @@ TfrmPassword::TfrmPassword(TfrmData& data, QWidget* parent) : QDialog(parent), m
     layout->addLayout(form);
     layout->addLayout(buttons);
     setFixedSize(320, 200);
+    m_current->setFocus();
 }
 
 void TfrmPassword::confirm() {

@@ -138,6 +138,9 @@ void TfrmBalance::openForBills(const SettlementRequest& request) {
     if (!request.received.isNull()) m_amount->setText(moneyText(MoneySums::of(request.received)));
     stateApplied();
     recompute();
+    // What is paid is what the user types next.
+    m_amount->setFocus();
+    m_amount->selectAll();
 }
 
 void TfrmBalance::appendRequestLines() {

@@ -242,6 +242,7 @@ private slots:
         auto* current = window.findChild<QLineEdit*>("edtOldPassword");
         auto* fresh = window.findChild<QLineEdit*>("edtNewPassword");
         auto* repeat = window.findChild<QLineEdit*>("edtNewPassword1");
+        QCOMPARE(window.focusWidget(), static_cast<QWidget*>(current));  // the keys go to 当前密码
         MessageRecorder messages;
 
         current->setText("wrong");

@@ -850,7 +850,9 @@ private slots:
         QVERIFY(bill.showCode("JH-1"));
         QStringList after;
         int lines = 0;
+        bool amountFocused = false;
         ModalDriver<TfrmBalance> settle([&](TfrmBalance* w) {
+            amountFocused = w->focusWidget() == control(*w, "Edit1");
             QComboBox* type = control<QComboBox>(*w, "cmbJSLX");
             control<QCheckBox>(*w, "cb1")->setChecked(true);
             control(*w, "Edit1")->setText("0");
@@ -866,6 +868,7 @@ private slots:
         messages.answer(QMessageBox::Yes);
         bill.button("btnSettle")->click();
         QCOMPARE(messages.take().text, QStringLiteral("单据尚未保存，确定要放弃吗？"));
+        QVERIFY(amountFocused);  // 付款总额 takes the keys
         QCOMPARE(after, QStringList({"1975.00", "1975.00"}));
         QCOMPARE(lines, 1);
         Q_UNUSED(db);
