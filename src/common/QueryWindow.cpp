@@ -86,10 +86,17 @@ QueryWindow::QueryWindow(TfrmData& data, const QueryWindowDefinition& def, QWidg
         m_grids << grid;
         m_models << model;
     }
-    if (!m_grids.isEmpty())
-        connect(m_grids.first()->view(), &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+    if (!m_grids.isEmpty()) {
+        QTableView* first = m_grids.first()->view();
+        connect(first, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
             rowClicked(m_grids.first()->layoutModel()->sourceRow(index.row()));
         });
+        // The arrow keys move the details with the row, as a click does.
+        connect(first->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this](const QModelIndex& current) {
+                    if (current.isValid()) rowClicked(m_grids.first()->layoutModel()->sourceRow(current.row()));
+                });
+    }
     split->setStretchFactor(split->count() - 1, 1);
     if (m_tree) split->setSizes({170, 900});
     layout->addWidget(split, 1);

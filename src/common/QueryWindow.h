@@ -82,7 +82,7 @@ public:
 protected:
     // Fills the grids for this filter; engine errors reach the user.
     virtual void runQuery(const QueryFilter& filter) = 0;
-    // A click on a row of the first grid.
+    // A row of the first grid clicked, or made current by the keys.
     virtual void rowClicked(int /*sourceRow*/) {}
     // A button of the window's own (role Own), by object name.
     virtual void runButton(const QString& /*objectName*/) {}

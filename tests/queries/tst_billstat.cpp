@@ -1,3 +1,4 @@
+#include <QTableView>
 // The bill list: heads and lines, and deleting any bill with what it wrote
 // undone and what it names kept.
 #include <QComboBox>
@@ -87,6 +88,14 @@ private slots:
         QCOMPARE(list.model(0).value(0, "billCode").toString(), purchase);  // the same day: by code, descending
         QCOMPARE(list.model(0).value(1, "billCode").toString(), transfer);
         QCOMPARE(list.model(1).value(0, "goodsName").toString(), QStringLiteral("衬衫"));
+        QCOMPARE(list.model(1).value(0, "number").toDouble(), 3.0);
+        // the arrow keys move the lines with the bill, as a click does
+        list.grid(0)->view()->setFocus();
+        QTest::keyClick(list.grid(0)->view(), Qt::Key_Down);
+        QCOMPARE(list.grid(0)->currentSourceRow(), 1);
+        QCOMPARE(list.model(1).value(0, "number").toDouble(), 1.0);
+        QTest::keyClick(list.grid(0)->view(), Qt::Key_Up);
+        QCOMPARE(list.model(1).value(0, "number").toDouble(), 3.0);
         QCOMPARE(control<QComboBox>(list, "cmbBillType")->count(), 3);  // empty, 调拨单, 进货单
         control<QDateEdit>(list, "dtpBegin")->setDate(shop.today.addYears(-1));
         control<QComboBox>(list, "cmbBillType")->setCurrentText(QStringLiteral("进货单"));
