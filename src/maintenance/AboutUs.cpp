@@ -20,11 +20,13 @@ TfrmAboutUs::TfrmAboutUs(TfrmData& data, QWidget* parent) : QDialog(parent) {
     resize(368, 266);
     auto* layout = new QVBoxLayout(this);
 
-    // The picture; a missing or unreadable file leaves the place empty.
+    // The picture; without a readable file the box is laid out without it
+    // (no empty band above the texts).
     auto* picture = new QLabel(this);
     picture->setObjectName("Image1");
     const QPixmap image(QDir(data.programDir()).filePath("Img/About.bmp"));
     if (!image.isNull()) picture->setPixmap(image.scaledToWidth(340, Qt::SmoothTransformation));
+    picture->setVisible(!image.isNull());
     layout->addWidget(picture, 0, Qt::AlignHCenter);
 
     auto bold = [this](const QString& text, const char* name) {
@@ -62,4 +64,5 @@ TfrmAboutUs::TfrmAboutUs(TfrmData& data, QWidget* parent) : QDialog(parent) {
     buttons->addWidget(ok);
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    if (image.isNull()) resize(width(), sizeHint().height());
 }

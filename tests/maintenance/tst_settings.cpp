@@ -211,6 +211,7 @@ private slots:
             QCOMPARE(control<QLabel>(window, "lblVersion")->text(),
                      QStringLiteral("数据库版本号  %1").arg(NewDatabaseRows::kSchemaVersion));
             QVERIFY(control<QLabel>(window, "lblProgram")->font().bold());
+            QVERIFY(control<QLabel>(window, "Image1")->isHidden());  // no picture beside the program: no empty band
             QMetaObject::invokeMethod(control<QLabel>(window, "lblMail"), "linkActivated",
                                       Q_ARG(QString, "mailto:support@tarlo.example.com"));
             QCOMPARE(opened, QUrl("mailto:support@tarlo.example.com"));
