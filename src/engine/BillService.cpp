@@ -167,7 +167,7 @@ BillOutcome BillService::check(const BillKindDef& kind, BillDraft& draft, const 
                     return refused(headRefusal(c.message, "balanceKind"));
                 break;
             case BillCheck::What::ReturnWithinSource:
-                if (std::optional<Refusal> r = returnRefusal(kind, draft)) return refused(*r);
+                if (std::optional<Refusal> r = returnRefusal(kind, draft, lookups)) return refused(*r);
                 break;
             case BillCheck::What::SettledBills:
                 // A line pays a posted bill of this partner, on the side the
@@ -295,10 +295,10 @@ std::optional<Refusal> BillService::amountsRefusal(const BillKindDef& kind, Bill
     return std::nullopt;
 }
 
-std::optional<Refusal> BillService::returnRefusal(const BillKindDef& kind, const BillDraft& draft) {
+std::optional<Refusal> BillService::returnRefusal(const BillKindDef& kind, const BillDraft& draft,
+                                                 CatalogueLookups& lookups) {
     const QString source = draft.head.orderCode.trimmed();
     if (source.isEmpty()) return std::nullopt;
-    CatalogueLookups lookups(m_db);
     // A link of the wrong kind is refused on its own.
     if (lookups.storedKindText(source) != kind.storage.linkedKind) return std::nullopt;
     QHash<QString, double> left = LinkStore(m_db).returnable(source, kind.storage.linkedKind,

@@ -11,6 +11,7 @@
 #include "app/Session.h"
 #include "ValueRules.h"
 
+class CatalogueLookups;
 class Database;
 
 // A bill as a window (or an import, or another bill's write) hands it over.
@@ -117,7 +118,7 @@ private:
     std::optional<Question> negativeStockQuestion(const BillKindDef& kind, const BillDraft& draft);
     // A return against its source bill takes back no more of a variant
     // than the source has left to return.
-    std::optional<Refusal> returnRefusal(const BillKindDef& kind, const BillDraft& draft);
+    std::optional<Refusal> returnRefusal(const BillKindDef& kind, const BillDraft& draft, CatalogueLookups& lookups);
     // Money and quantities rounded as the shop keeps them.
     void normalise(const BillKindDef& kind, BillDraft& draft) const;
 

@@ -96,9 +96,11 @@ const QStringList& CatalogueLookups::sizes(const QString& goodsCode) {
 }
 
 QString CatalogueLookups::storedKindText(const QString& code) {
+    auto known = m_kindTexts.constFind(code);
+    if (known != m_kindTexts.constEnd()) return *known;
     QVariant kind = m_db.scalar("SELECT billType FROM tBill WHERE billCode = ?", {code});
     if (kind.isNull()) kind = m_db.scalar("SELECT billType FROM tRetail WHERE billCode = ?", {code});
-    return kind.toString();
+    return *m_kindTexts.insert(code, kind.toString());
 }
 
 bool CatalogueLookups::accountExists(const QString& name) {

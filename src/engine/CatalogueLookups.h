@@ -53,4 +53,5 @@ private:
     Database& m_db;
     QHash<QString, bool> m_goods;
     QHash<QString, QStringList> m_colours, m_sizes;
+    QHash<QString, QString> m_kindTexts;
 };
