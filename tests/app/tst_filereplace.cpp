@@ -14,6 +14,7 @@
 #include "app/Database.h"
 #include "app/DatabaseSetup.h"
 #include "app/FileReplace.h"
+#include "support/FileBytes.h"
 #include "support/Interrupt.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
@@ -21,18 +22,6 @@
 namespace {
 
 const QString kKey = TfrmData::kDefaultDatabaseKey;
-
-QByteArray bytes(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-void write(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(data);
-}
 
 // A new database with pages of the old size, made once.
 QString oldPageTemplate() {
@@ -95,7 +84,7 @@ private slots:
         TestEnv env(false);
         const QString path = env.databasePath();
         writeDatabase(path, 3, Database::kOldPageSize);
-        const QByteArray before = bytes(path);
+        const QByteArray before = fileBytes(path);
         {
             Interrupt::FailingSteps fail(failing);
             TfrmData data(env.options());
@@ -103,15 +92,15 @@ private slots:
             QVERIFY2(data.lastError().contains("injected failure"), qPrintable(data.lastError()));
         }
         if (!failing.contains(FileReplace::Step::PutBack)) {
-            QCOMPARE(bytes(path), before);
+            QCOMPARE(fileBytes(path), before);
             QCOMPARE(leftovers(path), QStringList());
         } else {
-            QCOMPARE(bytes(path + ".old"), before);
+            QCOMPARE(fileBytes(path + ".old"), before);
         }
         // what the next start does before it opens (and converts) the file
         const QString note = DatabaseSetup::recoverReplace(path, kKey);
         QCOMPARE(note.isEmpty(), !failing.contains(FileReplace::Step::PutBack));
-        QCOMPARE(bytes(path), before);
+        QCOMPARE(fileBytes(path), before);
         QCOMPARE(leftovers(path), QStringList());
     }
 
@@ -181,12 +170,12 @@ private slots:
         for (const QString& file : files) {
             const QString name = file.section('=', 0, 0), what = file.section('=', 1);
             if (what == "garbage")
-                write(named(name), QByteArray(3000, 'x'));
+                writeFileBytes(named(name), QByteArray(3000, 'x'));
             else if (what == "link")
                 QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(named(name)).constData()) == 0);
             else
                 writeDatabase(named(name), what.toInt());
-            before.insert(name, bytes(named(name)));
+            before.insert(name, fileBytes(named(name)));
         }
         const QString note = DatabaseSetup::recoverReplace(path, kKey);
         if (files == QStringList{"live=1"}) {
@@ -197,7 +186,7 @@ private slots:
         }
         if (result == "kept") {
             // nothing touched
-            for (auto it = before.begin(); it != before.end(); ++it) QCOMPARE(bytes(named(it.key())), it.value());
+            for (auto it = before.begin(); it != before.end(); ++it) QCOMPARE(fileBytes(named(it.key())), it.value());
             QVERIFY2(note.contains(QStringLiteral("原样保留")), qPrintable(note));
             return;
         }
@@ -217,17 +206,17 @@ private slots:
         QTemporaryDir folder;
         IniFile(env.configPath()).writeString("config", "DirectoryList", folder.path());
         const QString dbFolder = QFileInfo(env.databasePath()).absolutePath();
-        write(dbFolder + "/Tarlo_bak_2026-01-02.mdb.part", "x");
-        write(folder.filePath("Tarlo_bak_2026-01-03.mdb.part"), "x");
-        write(folder.filePath("Tarlo_bak_2026-01-03.mdb"), "backup");
-        write(folder.filePath("other.part"), "not ours");
+        writeFileBytes(dbFolder + "/Tarlo_bak_2026-01-02.mdb.part", "x");
+        writeFileBytes(folder.filePath("Tarlo_bak_2026-01-03.mdb.part"), "x");
+        writeFileBytes(folder.filePath("Tarlo_bak_2026-01-03.mdb"), "backup");
+        writeFileBytes(folder.filePath("other.part"), "not ours");
         TfrmData data(env.options());
         QVERIFY(data.open());
         QVERIFY2(data.recoveryNote().contains("Tarlo_bak_2026-01-02.mdb.part"), qPrintable(data.recoveryNote()));
         QVERIFY(data.recoveryNote().contains("Tarlo_bak_2026-01-03.mdb.part"));
         QVERIFY(!QFile::exists(dbFolder + "/Tarlo_bak_2026-01-02.mdb.part"));
         QVERIFY(!QFile::exists(folder.filePath("Tarlo_bak_2026-01-03.mdb.part")));
-        QCOMPARE(bytes(folder.filePath("Tarlo_bak_2026-01-03.mdb")), QByteArray("backup"));
+        QCOMPARE(fileBytes(folder.filePath("Tarlo_bak_2026-01-03.mdb")), QByteArray("backup"));
         QVERIFY(QFile::exists(folder.filePath("other.part")));
     }
 
@@ -247,7 +236,7 @@ private slots:
         QVERIFY(FileReplace::makePrivateFolder(root.path()));
         ::stat(QFile::encodeName(root.path()).constData(), &rootInfo);
         QCOMPARE(rootInfo.st_mode & 0777, rootMode);
-        write(root.filePath("plain"), "x");
+        writeFileBytes(root.filePath("plain"), "x");
         QVERIFY(!FileReplace::makePrivateFolder(root.filePath("plain/below")));
     }
 };

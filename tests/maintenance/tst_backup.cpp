@@ -20,6 +20,7 @@
 #include "schema/BillKinds.h"
 #include "schema/NewDatabaseRows.h"
 #include "statistics/StatisticsKinds.h"
+#include "support/FileBytes.h"
 #include "support/Fixtures.h"
 #include "support/Interrupt.h"
 #include "support/MessageRecorder.h"
@@ -28,18 +29,6 @@
 #include "support/WindowDriver.h"
 
 namespace {
-
-QByteArray bytes(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-void write(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(data);
-}
 
 int bills(Database& db) {
     return db.scalar("SELECT count(*) FROM tBill").toInt();
@@ -96,7 +85,7 @@ private slots:
     void preselectedFolder() {
         TestEnv env;
         QTemporaryDir folder;
-        for (const char* name : {"X.MDB", "y.mdb", "z.txt"}) write(folder.filePath(name), "x");
+        for (const char* name : {"X.MDB", "y.mdb", "z.txt"}) writeFileBytes(folder.filePath(name), "x");
         {
             TfrmBackUp window(env.data(), 2);
             QCOMPARE(window.folder(), QFileInfo(env.databasePath()).absolutePath());  // neither set
@@ -156,7 +145,7 @@ private slots:
         backUpInto(env.data(), folder.path(), messages);
         const QString path = DatabaseCopies::backupPath(folder.path(), QDate::currentDate());
         addBill(env.db(), "B-2");
-        const QByteArray earlier = bytes(path), live = bytes(env.databasePath());
+        const QByteArray earlier = fileBytes(path), live = fileBytes(env.databasePath());
         {
             FileSizeLimit full(64 * 1024);  // the disk fills up during the copy
             // why, in Chinese, with the engine's words below
@@ -166,11 +155,11 @@ private slots:
             QVERIFY2(said[1].startsWith(QStringLiteral("读写磁盘时出错")), qPrintable(said[1]));
             QCOMPARE(said[2], QStringLiteral("disk I/O error"));
         }
-        QCOMPARE(bytes(path), earlier);
-        QCOMPARE(bytes(env.databasePath()), live);
+        QCOMPARE(fileBytes(path), earlier);
+        QCOMPARE(fileBytes(env.databasePath()), live);
         QVERIFY(!QFile::exists(path + ".part"));
         // a folder that cannot be: below a regular file
-        write(folder.filePath("plain"), "x");
+        writeFileBytes(folder.filePath("plain"), "x");
         QCOMPARE(backUpInto(env.data(), folder.filePath("plain/below"), messages),
                  QStringLiteral("备份失败!\n无法创建备份文件夹：") + QDir::toNativeSeparators(folder.filePath("plain/below")));
         QCOMPARE(bills(env.db()), 2);
@@ -230,10 +219,10 @@ private slots:
         if (what == "random bytes") {
             QByteArray noise(200000, '\0');
             for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);
-            write(chosen, noise);
+            writeFileBytes(chosen, noise);
         } else if (what == "cut in half") {
-            const QByteArray whole = bytes(backup);
-            write(chosen, whole.left(whole.size() / 2));
+            const QByteArray whole = fileBytes(backup);
+            writeFileBytes(chosen, whole.left(whole.size() / 2));
         } else if (what == "another key") {
             Database other;
             other.create(chosen, "another");
@@ -258,7 +247,7 @@ private slots:
             QFile::copy(backup, chosen);
         }
         addBill(env.db(), "B-2");
-        const QByteArray live = bytes(env.databasePath());
+        const QByteArray live = fileBytes(env.databasePath());
         QString said;
         {
             std::unique_ptr<FileSizeLimit> full;
@@ -269,7 +258,7 @@ private slots:
             QCOMPARE(said, QStringLiteral("所选文件就是当前数据库,不能恢复!"));
         else
             QVERIFY2(said.startsWith(QStringLiteral("数据恢复失败!")), qPrintable(said));
-        QCOMPARE(bytes(env.databasePath()), live);
+        QCOMPARE(fileBytes(env.databasePath()), live);
         QCOMPARE(bills(env.db()), 2);  // and queries still work
         QVERIFY(!QFile::exists(env.databasePath() + ".restore"));
         QVERIFY(!QFile::exists(env.databasePath() + ".old"));
@@ -297,7 +286,7 @@ private slots:
         const QString backup = DatabaseCopies::backupPath(folder.path(), QDate::currentDate());
         addBill(env.db(), "B-2");
         const QString path = env.databasePath();
-        const QByteArray live = bytes(path);
+        const QByteArray live = fileBytes(path);
         QString said;
         {
             Interrupt::FailingSteps fail(failing);
@@ -306,7 +295,7 @@ private slots:
         QVERIFY2(said.startsWith(QStringLiteral("数据恢复失败!\ninjected failure at ")), qPrintable(said));
         QVERIFY(!QFile::exists(path + ".restore"));
         if (!putBackFails) {
-            QCOMPARE(bytes(path), live);
+            QCOMPARE(fileBytes(path), live);
             QCOMPARE(bills(env.db()), 2);
             QVERIFY(!QFile::exists(path + ".old"));
         }
