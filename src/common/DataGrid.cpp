@@ -1,5 +1,7 @@
 #include "DataGrid.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QContextMenuEvent>
@@ -226,11 +228,35 @@ QMenu* DataGrid::popupMenu() {
     return m_menu;
 }
 
+bool DataGrid::isEditing() const {
+    // An open editor is a shown child of the viewport (a closed one is
+    // hidden before it goes).
+    const auto children = m_view->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    return std::any_of(children.begin(), children.end(), [](QWidget* w) { return w->isVisible(); });
+}
+
+bool DataGrid::currentCellHasList() const {
+    const QModelIndex index = m_view->currentIndex();
+    return index.isValid() && !isEditing() && !m_model->columns()[index.column()].pickList.isEmpty() &&
+           (index.flags() & Qt::ItemIsEditable);
+}
+
+bool DataGrid::openCellList() {
+    if (!currentCellHasList()) return false;
+    const QModelIndex index = m_view->currentIndex();
+    m_listRequested = true;
+    m_view->edit(index);
+    if (!isEditing()) m_listRequested = false;
+    return true;
+}
+
 bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
     // While a cell is edited its editor has the keys, not the view.
-    if (watched == m_view && m_choosesOnEnter && event->type() == QEvent::KeyPress) {
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && currentSourceRow() >= 0) {
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if ((enter || key == Qt::Key_F2) && openCellList()) return true;
+        if (m_choosesOnEnter && enter && currentSourceRow() >= 0) {
             emit rowChosen();
             return true;
         }

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QTableView>
 #include <functional>
+#include <utility>
 
 #include "GridColumn.h"
 #include "LayoutModel.h"
@@ -82,6 +83,15 @@ public:
     // it, as a double click does, and emits rowChosen.
     void setChoosesOnEnter(bool on) { m_choosesOnEnter = on; }
 
+    // Opens the current cell's pick list (as F2 or Enter on it do) and
+    // returns true, or false when the cell has no list to open.
+    bool openCellList();
+    // Whether a cell's editor is open.
+    bool isEditing() const;
+    bool currentCellHasList() const;
+    // Whether the next list editor opens with its list dropped down.
+    bool takeListRequest() { return std::exchange(m_listRequested, false); }
+
 signals:
     void ellipsisClicked(int sourceRow, const QString& field);
     void rowChosen();
@@ -102,6 +112,7 @@ private:
     EditHandler m_editHandler;
     QMenu* m_menu = nullptr;
     bool m_choosesOnEnter = false;
+    bool m_listRequested = false;
     TfrmData* m_data = nullptr;
     QString m_layoutKey;
     QStringList m_layoutFields;

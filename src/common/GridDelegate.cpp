@@ -2,13 +2,18 @@
 
 #include "engine/ValueRules.h"
 
+#include <cmath>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QTableView>
+#include <QTimer>
 
 #include "DataGrid.h"
 
@@ -59,6 +64,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     auto* combo = new QComboBox(parent);
     combo->setEditable(true);
     combo->addItems(column.pickList);
+    if (m_grid->takeListRequest()) QTimer::singleShot(0, combo, &QComboBox::showPopup);
     return combo;
 }
 
@@ -115,4 +121,32 @@ bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const Q
         }
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+    auto* edit = qobject_cast<QLineEdit*>(object);
+    if (edit && event->type() == QEvent::KeyPress && edit->property("numericCell").toBool()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && key->modifiers() == Qt::NoModifier) {
+            QTableView* view = m_grid->view();
+            const QModelIndex index = view->currentIndex();
+            emit commitData(edit);
+            const std::optional<double> typed = ValueRules::parseNumber(edit->text().trimmed());
+            const QVariant stored = index.data(Qt::EditRole);
+            const bool taken = edit->text().trimmed().isEmpty()
+                                   ? stored.isNull() || stored.toString().isEmpty()
+                                   : typed && !stored.isNull() && std::abs(stored.toDouble() - *typed) < 1e-9;
+            if (!taken) {
+                edit->selectAll();
+                return true;
+            }
+            emit closeEditor(edit, QAbstractItemDelegate::NoHint);
+            // The view moves the row (and a bill's grid may open a new line
+            // below the last) as it does for the key outside the cell.
+            QKeyEvent move(QEvent::KeyPress, key->key(), Qt::NoModifier);
+            QApplication::sendEvent(view, &move);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }

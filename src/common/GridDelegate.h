@@ -23,6 +23,11 @@ public:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
 
+protected:
+    // Up/Down in a number cell store the value and move a row, as they do
+    // outside the cell; a value refused stays in the cell to be corrected.
+    bool eventFilter(QObject* object, QEvent* event) override;
+
 private:
     DataGrid* m_grid;
 };

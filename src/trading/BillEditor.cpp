@@ -205,8 +205,12 @@ bool BillEditor::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         auto* key = static_cast<QKeyEvent*>(event);
-        // The window sees its function keys before any of its controls.
-        if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F12 && key->modifiers() == Qt::NoModifier &&
+        // The window sees its function keys before any of its controls,
+        // but F2 on a colour or size cell of the lines opens its list.
+        GoodsLinesPanel* lines = goodsLines();
+        const bool listCell = key->key() == Qt::Key_F2 && lines && widget == lines->grid()->view() &&
+                              lines->grid()->currentCellHasList();
+        if (!listCell && key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F12 && key->modifiers() == Qt::NoModifier &&
             (widget == this || isAncestorOf(widget)) && widget->window() == this && runKey(key->key()))
             return true;
     }

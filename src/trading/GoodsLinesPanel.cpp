@@ -364,6 +364,9 @@ bool GoodsLinesPanel::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         QTableView* view = m_grid->view();
         const int row = m_grid->currentSourceRow();
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_F2) &&
+            m_grid->openCellList())
+            return true;
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && row >= 0) {
             const QModelIndex index = view->currentIndex();
             if (m_grid->columns()[index.column()].field.compare("goodsCode", Qt::CaseInsensitive) == 0 &&

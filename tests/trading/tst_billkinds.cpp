@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QAbstractItemView>
 #include <QVBoxLayout>
 
 #include "app/Data.h"
@@ -554,6 +555,40 @@ private slots:
         }
         type(1, quantity, "4", Qt::Key_Return);
         QCOMPARE(lines.model().value(1, quantity).toDouble(), 4.0);
+
+        // Up and Down in a number cell store the value and move a row; a
+        // refused value stays in the cell to be corrected.
+        type(0, quantity, "7", Qt::Key_Down);
+        QCOMPARE(lines.model().value(0, quantity).toDouble(), 7.0);
+        QCOMPARE(panel->grid()->currentSourceRow(), 1);
+        QVERIFY(!panel->grid()->isEditing());
+        {
+            MessageRecorder messages;
+            type(1, quantity, "2.5", Qt::Key_Up);
+            QCOMPARE(messages.take().text, QStringLiteral("数量必须是整数，请重新输入！"));
+            QVERIFY(panel->grid()->isEditing());
+            QCOMPARE(panel->grid()->currentSourceRow(), 1);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        type(1, quantity, "5", Qt::Key_Up);
+        QCOMPARE(lines.model().value(1, quantity).toDouble(), 5.0);
+        QCOMPARE(panel->grid()->currentSourceRow(), 0);
+
+        // Enter and F2 on a colour or size cell drop its list down.
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_F2}) {
+            for (const char* field : {"colorName", "sizeName"}) {
+                view->setFocus();
+                view->setCurrentIndex(view->model()->index(0, panel->grid()->columnOf(field)));
+                QTest::keyClick(view, key);
+                QCoreApplication::processEvents();
+                QComboBox* list = nullptr;
+                for (QComboBox* open : view->viewport()->findChildren<QComboBox*>())
+                    if (open->isVisible()) list = open;
+                QVERIFY2(list && list->view()->isVisible(), field);
+                list->hidePopup();
+                QTest::keyClick(list, Qt::Key_Escape);
+            }
+        }
 
         // A colour the goods does not come in is refused at the save; nothing is written.
         for (const HeaderFieldDef& f : k.header) {
