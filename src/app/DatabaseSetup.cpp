@@ -165,6 +165,9 @@ void upgrade(Database& db) {
         for (const QString& sql : LedgerSql::triggerStatements()) db.exec(sql);
         LotLedger::rebuild(db);
     }
+    // The customer a new counter sale is made out to (version 10): a file
+    // kept so far names none until the shop chooses one.
+    if (version < 10) rebuildTable(db, "tSoftMessage");
     db.exec("UPDATE tSoftMessage SET DBVersion = ?", {QString::number(NewDatabaseRows::kSchemaVersion)});
     addMissingLayouts(db);
     tx.commit();

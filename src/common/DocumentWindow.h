@@ -17,6 +17,9 @@ public:
     void setSavesLayoutsOnClose(bool on) { m_savesLayouts = on; }
     // Stores the layouts of its grids (unless it keeps them as they are).
     void saveLayouts();
+    // The menu chose the window again while it was open (it is brought
+    // forward as it stands; a window with a start of its own goes back to it).
+    virtual void chosenAgain() {}
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -241,13 +241,8 @@ BillOutcome BillService::check(const BillKindDef& kind, BillDraft& draft, const 
             }
         }
     }
-    // A link names a document of the kind this one follows.
-    const QString link = head.orderCode.trimmed();
-    if (!link.isEmpty() && !kind.storage.linkedKind.isEmpty() && !kind.storage.linkKept &&
-        lookups.storedKindText(link) != kind.storage.linkedKind)
-        return refused(headRefusal(QStringLiteral("单据“") + link + QStringLiteral("”不是") + kind.storage.linkedKind +
-                                       QStringLiteral("，请重新选择！"),
-                                   "link"));
+    // A link names a document of the kind this one follows, not cancelled.
+    if (std::optional<QString> why = linkRefusal(kind, head.orderCode)) return refused(headRefusal(*why, "link"));
     // Paying beyond what the account holds is asked about.
     if (kind.asksAccountBalance && !answers.lowBalanceAccepted) {
         const QString account = extra.value("balanceKind").toString().trimmed();
@@ -292,6 +287,17 @@ std::optional<Refusal> BillService::amountsRefusal(const BillKindDef& kind, Bill
     if (paid && *paid > total && *paid > Money())
         return Refusal{QStringLiteral("“%1”不能大于“%2”，请重新输入！").arg(kind.paidCaption, kind.payableCaption), -1,
                        "paid"};
+    return std::nullopt;
+}
+
+std::optional<QString> BillService::linkRefusal(const BillKindDef& kind, const QString& link) {
+    const QString code = link.trimmed();
+    const QString followed = kind.storage.linkedKind;
+    if (code.isEmpty() || followed.isEmpty() || kind.storage.linkKept) return std::nullopt;
+    const LinkStore::OrderState state = LinkStore(m_db).orderState(code);
+    if (!state.exists || state.kind != followed)
+        return QStringLiteral("单据“%1”不是%2，请重新选择！").arg(code, followed);
+    if (state.cancelled) return QStringLiteral("%1“%2”已作废，请重新选择！").arg(followed, code);
     return std::nullopt;
 }
 

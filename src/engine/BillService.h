@@ -102,6 +102,11 @@ public:
     // takes out of a depot is asked about.
     BillOutcome check(const BillKindDef& kind, BillDraft& draft, const Answers& answers, bool posting = false);
 
+    // Why the document a bill names in its link may not be followed: no
+    // document of that code of the kind followed, or a cancelled one
+    // (nothing when the link is empty or the kind follows none).
+    std::optional<QString> linkRefusal(const BillKindDef& kind, const QString& link);
+
     // The rule of each value of a line, as the kind applies it.
     std::optional<Refusal> lineValueRefusal(const BillKindDef& kind, const BillLine& line, int row) const;
 

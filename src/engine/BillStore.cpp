@@ -373,6 +373,20 @@ QString BillStore::newCode(const QDate& today) {
     return newBillCode(m_db, prefix, m_storage.numberingTable, today);
 }
 
+QString BillStore::lastDepot() {
+    const QString depot = column(HeadField::Depot);
+    if (depot.isEmpty()) return {};
+    // Codes run by day and number within a kind's prefix: the greatest is the latest.
+    QString sql = "SELECT " + depot + " FROM " + m_storage.headTable;
+    QVariantList params;
+    if (!column(HeadField::KindText).isEmpty()) {
+        sql += " WHERE " + column(HeadField::KindText) + " = ?";
+        params << m_storage.kindText;
+    }
+    sql += " ORDER BY " + column(HeadField::Code) + " DESC LIMIT 1";
+    return m_db.scalar(sql, params).toString();
+}
+
 const QStringList& BillStore::headColumns() {
     if (m_headColumns.isEmpty()) {
         const RecordSet info = m_db.query("PRAGMA table_info(" + m_storage.headTable + ")");

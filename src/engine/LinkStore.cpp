@@ -127,7 +127,7 @@ RecordSet LinkStore::candidates(const QString& linkedKind, const QDate& from, co
 LinkStore::OrderState LinkStore::orderState(const QString& code) {
     OrderState state;
     const RecordSet row = m_db.query(
-        "SELECT COALESCE(isDraft, 0), COALESCE(isReceive, 0), COALESCE(isCancel, 0), custName, depotName"
+        "SELECT COALESCE(isDraft, 0), COALESCE(isReceive, 0), COALESCE(isCancel, 0), custName, depotName, billType"
         " FROM tBill WHERE billCode = ?",
         {code});
     if (row.isEmpty()) return state;
@@ -137,6 +137,7 @@ LinkStore::OrderState LinkStore::orderState(const QString& code) {
     state.cancelled = row.value(0, 2).toInt() != 0;
     state.partner = row.value(0, 3).toString();
     state.depot = row.value(0, 4).toString();
+    state.kind = row.value(0, 5).toString();
     return state;
 }
 

@@ -56,6 +56,7 @@ public:
         bool draft = false;
         bool received = false;
         bool cancelled = false;
+        QString kind;  // its kind's text
         QString partner;
         QString depot;
     };

@@ -14,6 +14,8 @@ struct ShopOptions {
     // booked to `checkoutAccount` (a cash or bank account's name).
     bool checkoutSettles = false;
     QString checkoutAccount;
+    // The customer a new retail bill is made out to (a name; empty: none).
+    QString walkInCustomer;
 };
 
 class ShopOptionsStore {

@@ -21,6 +21,7 @@
 #include "app/Data.h"
 #include "app/Desktop.h"
 #include "app/MessageService.h"
+#include "common/DocumentWindow.h"
 
 TfrmMain::TfrmMain(TfrmData& data, QWidget* parent) : QMainWindow(parent), m_data(data) {
     setObjectName("frmMain");
@@ -220,6 +221,7 @@ QWidget* TfrmMain::openOrFocus(const QString& className) {
             sub->show();
         m_area->setActiveSubWindow(sub);
         sub->raise();
+        if (auto* document = qobject_cast<DocumentWindow*>(sub->widget())) document->chosenAgain();
         sub->widget()->setFocus();
         m_tabs->setCurrentIndex(m_openNames.indexOf(className));
         return sub->widget();

@@ -1,11 +1,15 @@
 #include "Web.h"
 
 #include <QDir>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "app/Data.h"
 #include "app/Desktop.h"
+#include "app/MenuTable.h"
 #include "app/Windows.h"
 
 namespace {
@@ -88,7 +92,42 @@ TfrmWeb::TfrmWeb(TfrmData& data, QWidget* parent) : DocumentWindow(data, parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);
     connect(m_browser, &QTextBrowser::anchorClicked, this, &TfrmWeb::navigate);
-    m_browser->setSource(QUrl::fromLocalFile(QDir(data.programDir()).filePath("nav/index.html")));
+    connect(m_browser, &QTextBrowser::sourceChanged, this, &TfrmWeb::greyRefusedLinks);
+    m_browser->setSource(startPage());
+}
+
+QUrl TfrmWeb::startPage() const {
+    return QUrl::fromLocalFile(QDir(data().programDir()).filePath("nav/index.html"));
+}
+
+void TfrmWeb::chosenAgain() {
+    if (m_browser->source() != startPage()) m_browser->setSource(startPage());
+}
+
+bool TfrmWeb::allowed(const QString& address) const {
+    const QStringList entries = entriesFor(address);
+    for (const QString& caption : entries)
+        for (const MenuEntry& e : MenuTable::entries())
+            if (e.caption == caption && MenuTable::allows(data().session(), e)) return true;
+    return entries.isEmpty();
+}
+
+void TfrmWeb::greyRefusedLinks() {
+    QTextDocument* doc = m_browser->document();
+    QTextCharFormat grey;
+    grey.setForeground(QColor(0xa0, 0xa0, 0xa0));
+    grey.setFontUnderline(false);
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (!format.isAnchor() || allowed(QUrl(format.anchorHref()).toString(QUrl::FullyDecoded))) continue;
+            QTextCursor cursor(doc);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(grey);
+        }
+    }
 }
 
 QStringList TfrmWeb::entriesFor(const QString& address) {

@@ -19,7 +19,16 @@ public:
     // What a click on a link does.
     void navigate(const QUrl& url);
     QTextBrowser* browser() const { return m_browser; }
+    // The start page again.
+    void chosenAgain() override;
+    // Whether the operator may use what a link runs (any of its entries).
+    bool allowed(const QString& address) const;
 
 private:
+    // Links to what the operator may not use are shown grey (a click on
+    // one is still refused with the message).
+    void greyRefusedLinks();
+    QUrl startPage() const;
+
     QTextBrowser* m_browser;
 };

@@ -19,6 +19,7 @@
 #include "app/Transaction.h"
 #include "engine/ShopOptionsStore.h"
 #include "engine/AccountMoves.h"
+#include "masters/PartnerStore.h"
 #include "app/Data.h"
 #include "app/Desktop.h"
 #include "app/MessageService.h"
@@ -65,6 +66,9 @@ TfrmSet::TfrmSet(TfrmData& data, QWidget* parent) : QDialog(parent), m_data(data
     m_checkoutAccount->setObjectName("cmbCheckoutAccount");
     billRows->addRow(QStringLiteral("收银入账账户"), m_checkoutAccount);
     connect(m_checkoutSettles, &QCheckBox::toggled, m_checkoutAccount, &QWidget::setEnabled);
+    m_walkIn = new QComboBox(bills);
+    m_walkIn->setObjectName("cmbWalkInCustomer");
+    billRows->addRow(QStringLiteral("零售默认客户"), m_walkIn);
     form->addWidget(bills);
     form->addWidget(new QLabel(QStringLiteral("本系统使用FIFO（先进先出）算法。"), page));
     form->addStretch();
@@ -93,6 +97,9 @@ TfrmSet::TfrmSet(TfrmData& data, QWidget* parent) : QDialog(parent), m_data(data
         m_checkoutAccount->addItems(AccountMoves::accountNames(data.conn()));
         if (!bill.checkoutAccount.isEmpty()) m_checkoutAccount->setCurrentText(bill.checkoutAccount);
         m_checkoutAccount->setEnabled(bill.checkoutSettles);
+        m_walkIn->addItem(QStringLiteral("（无）"));
+        m_walkIn->addItems(PartnerStore(data.conn()).activeNames("custom"));
+        if (!bill.walkInCustomer.isEmpty()) m_walkIn->setCurrentText(bill.walkInCustomer);
     });
 }
 
@@ -106,6 +113,7 @@ void TfrmSet::save() {
     bill.asksNegativeStock = m_askNegative->isChecked();
     bill.checkoutSettles = m_checkoutSettles->isChecked();
     bill.checkoutAccount = m_checkoutAccount->currentText();
+    bill.walkInCustomer = m_walkIn->currentIndex() > 0 ? m_walkIn->currentText() : QString();
     if (!MessageService::guard(this, [&] {
             Transaction tx(m_data.conn());
             MaintenanceStore(m_data.conn()).saveOptions(o);

@@ -28,4 +28,5 @@ private:
     QCheckBox* m_askNegative;
     QCheckBox* m_checkoutSettles;
     QComboBox* m_checkoutAccount;
+    QComboBox* m_walkIn = nullptr;
 };

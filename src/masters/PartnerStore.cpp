@@ -38,6 +38,22 @@ bool PartnerStore::exists(const QString& side, const QString& name) {
     return !m_db.scalar(sql, {name}).isNull();
 }
 
+PartnerStore::BillDefaults PartnerStore::billDefaults(const QString& side, const QString& name) {
+    BillDefaults out;
+    const RecordSet row =
+        side == "custom"
+            ? m_db.query("SELECT customDiscount AS discount, depot FROM tCustom WHERE customName = ? LIMIT 1", {name})
+            : m_db.query("SELECT providerDiscount AS discount, '' AS depot FROM tProvider WHERE providerName = ? LIMIT 1",
+                         {name});
+    if (row.isEmpty()) return out;
+    // An editor saves an empty discount as 0: that is no discount, as is
+    // anything a discount cannot be.
+    const double discount = row.value(0, "discount").toDouble();
+    if (discount > 0 && discount <= 1) out.discount = discount;
+    out.depot = row.value(0, "depot").toString().trimmed();
+    return out;
+}
+
 QStringList PartnerStore::activeNames(const QString& side) {
     const QString sql = side == "custom" ? "SELECT customName FROM tCustom WHERE COALESCE(isStop, 0) = 0 ORDER BY id"
                                          : "SELECT providerName FROM tProvider WHERE COALESCE(stop, 0) = 0 ORDER BY id";

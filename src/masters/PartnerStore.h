@@ -23,6 +23,13 @@ public:
     // The names of the suppliers ("provider") or customers ("custom") not stopped, in entry order.
     QStringList activeNames(const QString& side);
     bool employeeCodeTaken(const QString& code);
+    // What a bill made out to a partner starts from: its discount (1 when
+    // it has none) and, for a customer, its designated depot.
+    struct BillDefaults {
+        double discount = 1;
+        QString depot;
+    };
+    BillDefaults billDefaults(const QString& side, const QString& name);
 
     // Updates write the row and let a new name follow into the bills that
     // keep the old one (RenameStore); a code or name another record of the

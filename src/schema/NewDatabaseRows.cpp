@@ -41,9 +41,13 @@ namespace NewDatabaseRows {
 QList<BoundStatement> statements(const QString& adminPasswordHash) {
     QList<BoundStatement> out;
     out << BoundStatement{
-        "INSERT INTO tSoftMessage (SoftName, DotPrice, DotNum, DotMon, DBVersion, AskNegativeStock, CheckoutSettles)"
-        " VALUES (?, ?, ?, ?, ?, 1, 1)",
-        {QStringLiteral("澜拓服装进销存管理软件(单机版)"), 2, 0, 2, QString::number(kSchemaVersion)}};
+        "INSERT INTO tSoftMessage (SoftName, DotPrice, DotNum, DotMon, DBVersion, AskNegativeStock, CheckoutSettles,"
+        " WalkInCustomer) VALUES (?, ?, ?, ?, ?, 1, 1, ?)",
+        {QStringLiteral("澜拓服装进销存管理软件(单机版)"), 2, 0, 2, QString::number(kSchemaVersion),
+         QString(kWalkInCustomerCode)}};
+    // The customer a counter sale without a named customer is made out to.
+    out << BoundStatement{"INSERT INTO tCustom (customCode, customName, customDiscount, isStop) VALUES (?, ?, 1, 0)",
+                          {QString(kWalkInCustomerCode), QStringLiteral("散客")}};
     out << BoundStatement{
         "INSERT INTO tCompany (Company, Contact, Address, Zip, Tel, Fax, Email) VALUES (?, ?, ?, ?, ?, ?, ?)",
         {QStringLiteral("我的服装店"), "", "", "", "", "", ""}};

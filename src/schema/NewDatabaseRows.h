@@ -14,7 +14,9 @@ namespace NewDatabaseRows {
 
 // Version of the database layout written into tSoftMessage.DBVersion.
 // Raise it together with an upgrade step whenever the schema changes.
-inline constexpr int kSchemaVersion = 9;
+inline constexpr int kSchemaVersion = 10;
+// The code of the walk-in customer a new database starts with.
+inline constexpr const char* kWalkInCustomerCode = "000";
 
 // The rows every new database holds: settings rows, the Admin operator
 // (with the given password hash) and its rights, the bill kinds, the

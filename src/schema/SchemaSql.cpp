@@ -66,7 +66,8 @@ QList<TableDef> buildTables() {
         table("tUserAuthority", {"id:A", "UserCode:T", "Authority:I", "ifOK:B"}),
         // Settings and program data
         table("tSoftMessage", {"SoftName:T", "DotPrice:I", "DotNum:I", "DotMon:I", "DBVersion:T",
-                                "AskNegativeStock:I", "CheckoutSettles:I", "CheckoutAccount:T"}),
+                                "AskNegativeStock:I", "CheckoutSettles:I", "CheckoutAccount:T",
+                                "WalkInCustomer:T"}),
         table("tCompany", {"Company:T", "Contact:T", "Address:T", "Zip:T", "Tel:T", "Fax:T", "Email:T"}),
         table("tPrint", {"Title:T", "Address:T", "Phone:T", "memoText:T", "ifBold:B", "ifPrint:B", "ifCash:B",
                          "Type:I", "paperWidth:I", "paperHeight:I"}),

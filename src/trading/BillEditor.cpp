@@ -1,6 +1,7 @@
 #include "BillEditor.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHash>
 #include <QDir>
 #include <QFrame>
@@ -21,6 +22,7 @@
 #include "SettlementRequest.h"
 #include "app/BusyCursor.h"
 #include "engine/BillService.h"
+#include "engine/ShopOptionsStore.h"
 #include "app/Data.h"
 #include "app/MessageService.h"
 #include "app/WindowRegistry.h"
@@ -73,6 +75,7 @@ BillEditor::BillEditor(TfrmData& data, const BillKindDescription& kind, QWidget*
     layout->addWidget(splitter, 1);
     connect(m_linesPanel, &BillLinesPanel::changed, this, &BillEditor::updateTotals);
     connect(m_header, &BillHeader::linkEntered, this, &BillEditor::pickUpLinked);
+    connect(m_header, &BillHeader::partnerChosen, this, &BillEditor::takePartnerDefaults);
     connect(m_list, &BillListPanel::filterChanged, this, [this] { showList(); });
     connect(m_list, &BillListPanel::rowClicked, this, [this](int row) {
         if (m_session.editing()) return;
@@ -305,11 +308,55 @@ void BillEditor::newBill() {
     m_header->setCode(m_store.newCode());
     clearWindow();
     m_linesPanel->startNew();
+    presetNewBill();
+    // The cursor goes where typing starts: the first header field while it
+    // is empty, else the open entry panel, else the lines.
     if (m_kind.focusHeaderOnNew && !m_kind.header.isEmpty()) {
         const HeaderFieldDef& def = m_kind.header.first();
         QWidget* first = def.field == HeadField::Extra ? m_header->extraField(def.column) : m_header->field(def.field);
-        if (first) first->setFocus();
+        if (first && (def.field == HeadField::Extra || m_header->text(def.field).trimmed().isEmpty())) {
+            first->setFocus();
+            return;
+        }
     }
+    if (GoodsLinesPanel* goods = goodsLines(); goods && !goods->focusEntry()) goods->grid()->setFocus();
+}
+
+void BillEditor::presetNewBill() {
+    GoodsLinesPanel* goods = goodsLines();
+    if (goods) goods->setDefaultDiscount(1);
+    MessageService::guard(this, [&] {
+        // The depot of the kind's last bill (or the shop's only depot).
+        if (auto* depots = qobject_cast<QComboBox*>(m_header->field(HeadField::Depot))) {
+            const QString last = m_store.lastDepot();
+            if (depots->findText(last) >= 0)
+                m_header->setText(HeadField::Depot, last);
+            else if (depots->count() == 1)
+                m_header->setText(HeadField::Depot, depots->itemText(0));
+        }
+        if (m_kind.presetsWalkInCustomer) {
+            const QString walkIn = ShopOptionsStore(m_data.conn()).load().walkInCustomer;
+            if (!walkIn.isEmpty()) {
+                m_header->setText(HeadField::Partner, walkIn);
+                takePartnerDefaults(walkIn);
+            }
+        }
+    });
+}
+
+void BillEditor::takePartnerDefaults(const QString& partner) {
+    GoodsLinesPanel* goods = goodsLines();
+    if (!goods || !m_session.editing() || m_kind.partnerKind.isEmpty()) return;
+    PartnerStore::BillDefaults defaults;
+    if (!partner.trimmed().isEmpty() &&
+        !MessageService::guard(this, [&] {
+            defaults = PartnerStore(m_data.conn()).billDefaults(m_kind.partnerKind, partner.trimmed());
+        }))
+        return;
+    goods->setDefaultDiscount(defaults.discount);
+    auto* depots = qobject_cast<QComboBox*>(m_header->field(HeadField::Depot));
+    if (depots && !defaults.depot.isEmpty() && depots->findText(defaults.depot) >= 0)
+        m_header->setText(HeadField::Depot, defaults.depot);
 }
 
 void BillEditor::editBill() {
@@ -319,7 +366,17 @@ void BillEditor::editBill() {
     }
     if (!allowEdit(billCode())) return;
     enterEdit(Mode::Edit);
-    if (GoodsLinesPanel* goods = goodsLines()) goods->fillChoices();
+    if (GoodsLinesPanel* goods = goodsLines()) {
+        goods->fillChoices();
+        // Lines added to the draft start from its partner's discount.
+        goods->setDefaultDiscount(1);
+        if (!m_kind.partnerKind.isEmpty())
+            MessageService::guard(this, [&] {
+                goods->setDefaultDiscount(PartnerStore(m_data.conn())
+                                              .billDefaults(m_kind.partnerKind, m_header->text(HeadField::Partner).trimmed())
+                                              .discount);
+            });
+    }
 }
 
 void BillEditor::cancelEdit() {
@@ -362,9 +419,15 @@ bool BillEditor::showRefusal(const BillOutcome& outcome) {
                                                          {"depot", HeadField::Depot},
                                                          {"toDepot", HeadField::ToDepot},
                                                          {"link", HeadField::Link}};
-        const auto it = fields.constFind(r.column);
-        if (it != fields.constEnd())
-            if (QWidget* field = headerWidget(*it)) field->setFocus();
+        QWidget* field = nullptr;
+        if (const auto it = fields.constFind(r.column); it != fields.constEnd()) field = headerWidget(*it);
+        if (!field) field = m_header->extraField(r.column);
+        if (r.column == "rebate") field = m_amounts->field(AmountDef::Role::Rebate);
+        if (r.column == "paid") field = m_amounts->field(AmountDef::Role::Paid);
+        if (field) {
+            field->setFocus();
+            if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+        }
     }
     return true;
 }
@@ -602,9 +665,27 @@ void BillEditor::pickUpLinked(const QString& code) {
     GoodsLinesPanel* goods = goodsLines();
     const BillStorage& s = m_kind.storage;
     if (!goods || m_session.mode() != Mode::New || code.trimmed().isEmpty() || s.linkedKind.isEmpty()) return;
-    BusyCursor busy;
-    LinkStore links(m_data.conn());
-    // A code of another kind, or a cancelled order, brings nothing.
-    if (!links.followable(code, s.linkedKind)) return;
-    goods->takeLines(links.outstanding(code, s.linkedKind, s.kindText));
+    // A code of another kind, or a cancelled order, brings nothing: the
+    // field takes the cursor back to be corrected.
+    auto refuse = [this](const QString& message) {
+        MessageService::information(this, message, kTip);
+        if (auto* field = qobject_cast<QLineEdit*>(headerWidget(HeadField::Link))) {
+            field->setFocus();
+            field->selectAll();
+        }
+    };
+    std::optional<QString> refusal;
+    if (!MessageService::guard(this, [&] { refusal = BillService(m_data.conn(), m_data.session()).linkRefusal(m_kind, code); }))
+        return;
+    if (refusal) return refuse(*refusal);
+    RecordSet open;
+    bool received = false;
+    {
+        BusyCursor busy;
+        LinkStore links(m_data.conn());
+        open = links.outstanding(code, s.linkedKind, s.kindText);
+        received = open.isEmpty() && links.orderState(code.trimmed()).received;
+    }
+    if (received) return refuse(QStringLiteral("%1“%2”已全部到货，请重新选择！").arg(s.linkedKind, code.trimmed()));
+    goods->takeLines(open);
 }

@@ -95,6 +95,9 @@ public:
     // While a new bill is entered: the lines become the outstanding lines of
     // the document `code` names, when it is one this kind follows.
     void pickUpLinked(const QString& code);
+    // The partner chosen: lines entered from now on start from its
+    // discount, and the bill's depot becomes its designated one.
+    void takePartnerDefaults(const QString& partner);
 
 protected:
     // The override points of a kind. Further checks after the kind's own
@@ -129,6 +132,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A new bill's depot (the kind's last bill's) and, for a counter sale,
+    // the walk-in customer.
+    void presetNewBill();
     void buildToolBar();
     void applyState();
     bool runKey(int key);

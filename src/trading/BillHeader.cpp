@@ -119,11 +119,27 @@ QWidget* BillHeader::makeField(const HeaderFieldDef& def) {
         m_pickButtons << pick;
         connect(pick, &QAction::triggered, this, [this, edit] {
             const QString name = pickPartner(m_data, m_kind.partnerPickerMode, m_kind.partnerKind, window());
-            if (!name.isEmpty()) edit->setText(name);
+            if (name.isEmpty()) return;
+            edit->setText(name);
+            m_confirmedPartner = name;
+            emit partnerChosen(name);
+        });
+        // A name typed there counts when the field is left (each name once).
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+            const QString name = edit->text().trimmed();
+            if (name == m_confirmedPartner) return;
+            m_confirmedPartner = name;
+            emit partnerChosen(name);
         });
     }
     if (def.field == HeadField::Link)
-        connect(edit, &QLineEdit::returnPressed, this, [this, edit] { emit linkEntered(edit->text()); });
+        // Enter or leaving the field confirms a code typed there, once.
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+            const QString code = edit->text().trimmed();
+            if (code == m_confirmedLink) return;
+            m_confirmedLink = code;
+            emit linkEntered(code);
+        });
     if (def.field == HeadField::Link && !m_kind.linkChooser.isEmpty()) {
         QAction* pick = addPickButton(edit);
         pick->setProperty("window", m_kind.linkChooser);
@@ -147,6 +163,9 @@ QString BillHeader::text(HeadField field) const {
 }
 
 void BillHeader::setText(HeadField field, const QString& text) {
+    // A value put there by the window is no choice of the user's.
+    if (field == HeadField::Partner) m_confirmedPartner = text.trimmed();
+    if (field == HeadField::Link) m_confirmedLink = text.trimmed();
     QWidget* w = m_fields.value(field);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(text);
     if (auto* list = qobject_cast<QComboBox*>(w)) list->setEditText(text);
@@ -200,6 +219,7 @@ void BillHeader::showStored(const RecordSet& head, const QString& code) {
 
 void BillHeader::clear(const QString& maker, bool keepCode) {
     if (!keepCode) m_code->clear();
+
     m_date->setDate(QDate::currentDate());
     for (HeadField field : m_fields.keys()) setText(field, {});
     for (QWidget* w : std::as_const(m_extraFields)) {

@@ -41,8 +41,11 @@ public:
     void setEditing(bool editing);
 
 signals:
-    // Enter in the link field: the typed code is confirmed.
+    // Enter in the link field, or leaving it, confirms a code typed there
+    // (each code once).
     void linkEntered(const QString& code);
+    // The partner was picked, or a name typed and the field left.
+    void partnerChosen(const QString& name);
 
 private:
     QWidget* makeField(const HeaderFieldDef& def);
@@ -54,4 +57,6 @@ private:
     QMap<HeadField, QWidget*> m_fields;
     QMap<QString, QWidget*> m_extraFields;  // a kind's own fields by head column
     QList<QAction*> m_pickButtons;
+    QString m_confirmedLink;
+    QString m_confirmedPartner;
 };

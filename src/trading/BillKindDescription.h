@@ -109,6 +109,8 @@ struct BillKindDescription : BillKindDef {
     QString linkChooserKey;
     QString keyHint;
     bool focusHeaderOnNew = false;  // "新增" puts the cursor in the first header field, not the lines
+    // A new bill is made out to the shop's walk-in customer (选项设置).
+    bool presetsWalkInCustomer = false;
 
     // Tool bar and list.
     QList<ToolAction> actions;

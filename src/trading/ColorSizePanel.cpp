@@ -93,9 +93,9 @@ bool ColorSizePanel::takeGoods(const QString& code) {
     if (m_code->text() != code.trimmed()) m_code->setText(code.trimmed());
     m_quantities.clear();
     m_quantity->setText("0");
-    m_discount->setText(formatNumber(1, numberFormat(3, s.moneyDecimals)));
+    m_discount->setText(formatNumber(m_defaultDiscount, numberFormat(3, s.moneyDecimals)));
     m_price->setText(formatNumber(price, numberFormat(1, s.priceDecimals)));
-    m_actual->setText(formatNumber(price, numberFormat(1, s.priceDecimals)));
+    m_actual->setText(formatNumber(price * m_defaultDiscount, numberFormat(1, s.priceDecimals)));
     m_money->setText(formatNumber(0, numberFormat(3, s.moneyDecimals)));
     m_filling = false;
     return true;

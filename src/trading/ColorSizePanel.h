@@ -23,6 +23,8 @@ public:
     QLineEdit* field(const char* objectName) const;
     // Empties the code and shows zeros, focus on the code.
     void reset();
+    // The discount a goods taken into the panel starts from (the bill's partner's).
+    void setDefaultDiscount(double discount) { m_defaultDiscount = discount; }
     // The code typed (Enter) or picked: zero quantity, discount 1, the kind's price.
     bool takeGoods(const QString& code);
     // The button of "数量": the colour × size window for the typed code.
@@ -47,4 +49,5 @@ private:
     QLineEdit *m_code, *m_quantity, *m_price, *m_actual, *m_discount, *m_money;
     QList<SizeQuantity> m_quantities;
     bool m_filling = false;
+    double m_defaultDiscount = 1;
 };

@@ -14,6 +14,7 @@
 #include "ColorSizePanel.h"
 #include "GoodsEntry.h"
 #include "app/Data.h"
+#include "app/IniFile.h"
 #include "app/MessageService.h"
 #include "app/WindowRegistry.h"
 #include "app/Windows.h"
@@ -86,6 +87,9 @@ GoodsLinesPanel::GoodsLinesPanel(TfrmData& data, const BillKindDescription& kind
     }
     button("btnColorSize")->setCheckable(true);
     button("btnBarcode")->setCheckable(true);
+    const QString entry = m_data.config().readString("Entry", m_kind.windowClass);
+    if (entry == "colorSize") button("btnColorSize")->setChecked(true);
+    if (entry == "barcode") button("btnBarcode")->setChecked(true);
     row->addStretch();
     connect(button("btnClearLines"), &QPushButton::clicked, this, &GoodsLinesPanel::clearLines);
     connect(button("btnDeleteLine"), &QPushButton::clicked, this, &GoodsLinesPanel::deleteLine);
@@ -128,6 +132,35 @@ void GoodsLinesPanel::setEditing(bool editing) {
     m_lineToolBar->setVisible(editing);
     m_colorSizePanel->setVisible(editing && button("btnColorSize")->isChecked());
     m_barcodePanel->setVisible(editing && button("btnBarcode")->isChecked());
+}
+
+bool GoodsLinesPanel::focusEntry() {
+    if (m_barcodePanel->isVisibleTo(this)) {
+        m_barcodePanel->reset();
+        return true;
+    }
+    if (m_colorSizePanel->isVisibleTo(this)) {
+        m_colorSizePanel->reset();
+        return true;
+    }
+    return false;
+}
+
+void GoodsLinesPanel::setDefaultDiscount(double discount) {
+    m_lines.setDefaultDiscount(discount);
+    m_colorSizePanel->setDefaultDiscount(discount);
+}
+
+void GoodsLinesPanel::rememberEntryPanel() {
+    const QString entry = button("btnBarcode")->isChecked()     ? QStringLiteral("barcode")
+                          : button("btnColorSize")->isChecked() ? QStringLiteral("colorSize")
+                                                                : QString();
+    if (m_data.config().readString("Entry", m_kind.windowClass) == entry) return;
+    try {
+        m_data.config().writeString("Entry", m_kind.windowClass, entry);
+    } catch (const std::exception&) {
+        // A settings file that cannot be written only forgets the choice.
+    }
 }
 
 void GoodsLinesPanel::resetEntry() {
@@ -311,12 +344,14 @@ void GoodsLinesPanel::showColorSizePanel(bool on) {
     if (on && button("btnBarcode")->isChecked()) button("btnBarcode")->setChecked(false);
     m_colorSizePanel->setVisible(on && m_editing);
     if (on) m_colorSizePanel->reset();
+    rememberEntryPanel();
 }
 
 void GoodsLinesPanel::showBarcodePanel(bool on) {
     if (on && button("btnColorSize")->isChecked()) button("btnColorSize")->setChecked(false);
     m_barcodePanel->setVisible(on && m_editing);
     if (on) m_barcodePanel->reset();
+    rememberEntryPanel();
 }
 
 void GoodsLinesPanel::scan(const QString& barcode, const QString& typedQuantity) {

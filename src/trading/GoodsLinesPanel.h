@@ -45,6 +45,10 @@ public:
     void takeLines(const RecordSet& outstanding);
     // On entering new or edit: the open entry panel starts afresh.
     void resetEntry();
+    // The cursor goes to the open entry panel; false when none is open.
+    bool focusEntry();
+    // Lines entered from now on start from the partner's discount.
+    void setDefaultDiscount(double discount);
 
     // The line tool bar's work.
     void clearLines();
@@ -69,6 +73,9 @@ protected:
 
 private:
     void showLayout();
+    // Which entry panel is open is kept per kind in the program's settings,
+    // so a new bill (and the next day's) starts as the owner left it.
+    void rememberEntryPanel();
     // A goods code typed over a line's: the whole line follows the new goods,
     // or the unknown / stopped message and the line stays. Always handled.
     bool retypeGoods(int row, const QString& typed);

@@ -261,6 +261,7 @@ namespace {
 BillKindDescription retailKind(bool sale) {
     BillKindDescription k;
     k.windowClass = sale ? "TfrmRetailBill" : "TfrmRetailBack";
+    k.presetsWalkInCustomer = true;
     k.takeKind(sale ? BillKindId::Retail : BillKindId::RetailReturn);
     k.header = {{HeadField::Partner, QStringLiteral("客户："), "RzBEProvider"},
                 {HeadField::Depot, QStringLiteral("仓    库："), "cmbDepot"},

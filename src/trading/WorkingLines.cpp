@@ -72,7 +72,7 @@ int WorkingLines::append(const BillLine& line, const QString& goodsName) {
         if (c.field == LineField::Extra) set(c.column.toUtf8().constData(), 0);
     set(quantityColumn().toUtf8().constData(), line.number);
     set("price", line.price.toVariant());
-    set("discount", line.discount);
+    set("discount", line.discount == 1 && !line.goodsCode.isEmpty() ? m_defaultDiscount : line.discount);
     for (auto it = line.extra.begin(); it != line.extra.end(); ++it) set(it.key().toUtf8().constData(), it.value());
     // The empty line a new bill opens with (or Down opened) takes the first goods entered.
     const int last = count() - 1;
@@ -106,7 +106,7 @@ void WorkingLines::replaceGoods(int row, const BillLine& line, const QString& go
     m_model.setValue(row, "goodsCode", line.goodsCode);
     m_model.setValue(row, "goodsName", goodsName);
     m_model.setValue(row, "price", line.price.toVariant());
-    m_model.setValue(row, "discount", line.discount);
+    m_model.setValue(row, "discount", line.discount == 1 ? m_defaultDiscount : line.discount);
     m_model.setValue(row, quantityColumn(), line.number);
     m_updating = false;
     keepAmount(row);

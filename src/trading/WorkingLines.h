@@ -42,6 +42,10 @@ public:
     // The line gets these goods, quantity, price and discount (its colour
     // and size stay) and the amount that follows from them.
     void replaceGoods(int row, const BillLine& line, const QString& goodsName);
+    // The discount goods lines entered from now on start from (the bill's
+    // partner's) where the entry path offers none of its own (1).
+    void setDefaultDiscount(double discount) { m_defaultDiscount = discount; }
+    double defaultDiscount() const { return m_defaultDiscount; }
     QList<BillLine> lines() const;
     // Sum of the lines' money.
     double goodsTotal() const;
@@ -68,4 +72,5 @@ private:
     RecordSetModel m_model;
     bool m_updating = false;
     int m_moneyDecimals = 2;
+    double m_defaultDiscount = 1;
 };

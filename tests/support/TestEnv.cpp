@@ -13,10 +13,12 @@ QString TestEnv::templateDatabase() {
         const QString p = dir.filePath("template.mdb");
         DatabaseSetup::createDatabase(p, TfrmData::kDefaultDatabaseKey);
         // Tests sell from an empty shop: the negative-stock question a new
-        // shop asks is left to the tests of that question.
+        // shop asks, and the walk-in customer it starts with, are left to
+        // the tests of those.
         Database db;
         db.open(p, TfrmData::kDefaultDatabaseKey);
-        db.exec("UPDATE tSoftMessage SET AskNegativeStock = 0");
+        db.exec("UPDATE tSoftMessage SET AskNegativeStock = 0, WalkInCustomer = ''");
+        db.exec("DELETE FROM tCustom");
         db.close();
         return p;
     }();

@@ -226,8 +226,12 @@ private slots:
         QCOMPARE(messages.take().text, QStringLiteral("此单据已作废，操作无效！"));
         QCOMPARE(orders.mode(), BillEditor::Mode::Browse);
 
-        // 逐条录入 needs a depot.
+        // 逐条录入 needs a depot (a new order starts with the last one's: cleared here).
         orders.newBill();
+        auto* depot = qobject_cast<QComboBox*>(orders.headerWidget(HeadField::Depot));
+        QCOMPARE(depot->currentText(),
+                 shop.db().scalar("SELECT depotName FROM tBill WHERE billCode = 'JD-2'").toString());
+        depot->setEditText({});
         orders.goodsLines()->button("btnPickGoods")->click();
         QCOMPARE(messages.take().text, QStringLiteral("请先选择仓库！"));
     }
@@ -274,37 +278,53 @@ private slots:
     }
 
     // Only a code of the kind the bill follows counts, and never a
-    // cancelled order: nothing is loaded and nothing marked. A code of
-    // another kind is refused when the bill is saved.
+    // cancelled order: typed and confirmed (Enter or Tab) it is refused at
+    // once, the cursor back in the field, nothing loaded; the save refuses
+    // it again and nothing is stored or marked.
     void aLinkCountsOnlyForItsKind_data() {
         QTest::addColumn<int>("linkedKind");
         QTest::addColumn<bool>("cancelled");
-        QTest::newRow("a wholesale order") << int(BillKindId::WholesaleOrder) << false;
-        QTest::newRow("a purchase bill") << int(BillKindId::Purchase) << false;
-        QTest::newRow("a cancelled purchase order") << int(BillKindId::PurchaseOrder) << true;
+        QTest::addColumn<int>("key");
+        const QString notAnOrder = QStringLiteral("单据“DOC-1”不是进货订单，请重新选择！");
+        QTest::newRow("a wholesale order") << int(BillKindId::WholesaleOrder) << false << int(Qt::Key_Return);
+        QTest::newRow("a purchase bill, by Tab") << int(BillKindId::Purchase) << false << int(Qt::Key_Tab);
+        QTest::newRow("a cancelled purchase order") << int(BillKindId::PurchaseOrder) << true << int(Qt::Key_Tab);
     }
     void aLinkCountsOnlyForItsKind() {
         QFETCH(int, linkedKind);
         QFETCH(bool, cancelled);
+        QFETCH(int, key);
         Shop shop;
         shop.add(linkedKind, "DOC-1", {{"A2", "01", "S", 2, 50}});
         if (cancelled) shop.db().exec("UPDATE tBill SET isCancel = 1 WHERE billCode = 'DOC-1'");
         BillEditor bill(shop.env.data(), purchaseBillKind());
+        bill.show();
+        bill.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&bill));
         bill.newBill();
         header(bill, kSupplier);
         bill.goodsLines()->workingLines().append(BillLine{"A2", "红", "S", 2, 1, 50, 0}, "风衣");
+        const QString refusal = cancelled ? QStringLiteral("进货订单“DOC-1”已作废，请重新选择！")
+                                          : QStringLiteral("单据“DOC-1”不是进货订单，请重新选择！");
         QLineEdit* link = control(bill, "cmbOrderBill");
+        link->setFocus();
         link->setText("DOC-1");
-        QTest::keyClick(link, Qt::Key_Return);
+        {
+            MessageRecorder messages;
+            QTest::keyClick(link, Qt::Key(key));
+            QCOMPARE(messages.take().text, refusal);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(link));
+            QCOMPARE(link->selectedText(), QString("DOC-1"));
+        }
         QCOMPARE(numbers(bill), QList<double>{2});  // still the typed line
         QCOMPARE(bill.goodsLines()->workingLines().model().value(0, "colorName").toString(), QString("红"));
         {
             MessageRecorder messages;
             bill.post();
-            if (!cancelled) QCOMPARE(messages.take().text, QStringLiteral("单据“DOC-1”不是进货订单，请重新选择！"));
+            QCOMPARE(messages.take().text, refusal);
         }
         QCOMPARE(shop.flag("DOC-1", "isReceive"), 0);
-        QCOMPARE(shop.db().scalar("SELECT count(*) FROM tBill WHERE billType = '进货单' AND billCode <> 'DOC-1'").toInt(), cancelled ? 1 : 0);
+        QCOMPARE(shop.db().scalar("SELECT count(*) FROM tBill WHERE billType = '进货单' AND billCode <> 'DOC-1'").toInt(), 0);
     }
 
     // Two lines of one variant (10 + 10) with 10 delivered: the second is
@@ -360,6 +380,8 @@ private slots:
         shop.add(BillKindId::PurchaseOrder, "JD-2", {{"A2", "02", "M", 3, 50}});
         BillEditor bill(shop.env.data(), purchaseBillKind());
         bill.show();
+        bill.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&bill));
         bill.newBill();
         header(bill, kSupplier);
         bill.goodsLines()->workingLines().append(BillLine{"A2", "红", "S", 2, 1, 50, 0}, "风衣");
