@@ -53,7 +53,8 @@ TfrmEmployeeAdd::TfrmEmployeeAdd(TfrmData& data, bool addMode, const RecordSet* 
                            Field{"remark", "memoRemark", QStringLiteral("备注："), false, {}, Kind::Memo}},
                           "empCode",
                           QStringLiteral("自动编号"),
-                          "cb1"},
+                          "cb1",
+                          "tEmployee"},
                          addMode, list, row, parent) {
     setObjectName("frmEmployeeAdd");
 }

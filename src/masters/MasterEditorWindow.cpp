@@ -98,10 +98,8 @@ MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMo
         m_recall = new QCheckBox(m_config.recallCaption, this);
         m_recall->setObjectName(m_config.recallName);
         m_recall->setVisible(m_add);
-        connect(m_recall, &QCheckBox::toggled, this, [this](bool on) {
-            setValue(m_config.fields.first().column,
-                     on ? m_data.config().readString("OtherInfo", m_config.recallKey) : QString());
-        });
+        connect(m_recall, &QCheckBox::toggled, this,
+                [this](bool on) { setValue(m_config.fields.first().column, on ? proposedCode() : QString()); });
         form->addRow(QString(), m_recall);
     }
 
@@ -146,6 +144,17 @@ MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMo
 
     if (!m_add) fillFromRow(m_row);
     arrangeTabOrder(this, true);
+}
+
+QString MasterEditorWindow::proposedCode() const {
+    const QString last = m_data.config().readString("OtherInfo", m_config.recallKey);
+    if (m_config.recallTable.isEmpty()) return last;
+    QString code = last;
+    MessageService::guard(const_cast<MasterEditorWindow*>(this), [&] {
+        code = MasterTableStore(m_data.conn())
+                   .nextFreeCode(m_config.recallTable, m_config.fields.first().column, last);
+    });
+    return code;
 }
 
 QWidget* MasterEditorWindow::widget(const QString& column) const {

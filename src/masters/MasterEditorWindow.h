@@ -54,6 +54,9 @@ public:
         QString recallKey;  // Config.ini OtherInfo key, empty for none
         QString recallCaption;
         QString recallName = "cbAuto";  // objectName of the recall box
+        // The table whose codes the recall steps past: it proposes the next
+        // code no record has (the first field is the code column).
+        QString recallTable;
     };
 
     // In edit mode the editor works on `row` of the list's records and its
@@ -81,6 +84,8 @@ public:
     QVariant listValue(const QString& column) const;
     int currentRow() const { return m_row; }
     QCheckBox* recallBox() const { return m_recall; }
+    // The code the recall box proposes.
+    QString proposedCode() const;
 
     // The save button's work; true when the record was written.
     bool save();
