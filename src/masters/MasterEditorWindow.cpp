@@ -130,6 +130,11 @@ MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMo
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_navigator);
     buttons->addStretch();
+    if (m_config.saveAndNew && m_add) {
+        QPushButton* again = makeButton(this, QStringLiteral("保存并新增&N"), "btnSaveAndNew");
+        connect(again, &QPushButton::clicked, this, &MasterEditorWindow::saveAndNew);
+        buttons->addWidget(again);
+    }
     buttons->addWidget(saveButton);
     buttons->addWidget(quit);
 
@@ -309,7 +314,7 @@ bool MasterEditorWindow::refuseRename(MasterRecord what, const QVariant& key) {
     return true;
 }
 
-bool MasterEditorWindow::save() {
+bool MasterEditorWindow::persist(bool closing) {
     if (!validate()) return false;
     const QString code = value(m_config.fields.first().column);
     try {
@@ -319,9 +324,10 @@ bool MasterEditorWindow::save() {
     } catch (const DbError& e) {
         // Nothing of the save remains; the user learns why.
         MessageService::error(this, QStringLiteral("保存失败：") + EngineErrors::describe(e), kTip);
-        QDialog::reject();
+        if (closing) QDialog::reject();
         return false;
     }
+    ++m_saved;
     if (!m_config.recallKey.isEmpty()) {
         try {
             m_data.config().writeString("OtherInfo", m_config.recallKey, code);
@@ -329,8 +335,38 @@ bool MasterEditorWindow::save() {
         }
     }
     afterSave();
+    return true;
+}
+
+bool MasterEditorWindow::save() {
+    if (!persist(true)) return false;
     accept();
     return true;
+}
+
+bool MasterEditorWindow::saveAndNew() {
+    if (!m_add || !persist(false)) return false;
+    clearForNext();
+    return true;
+}
+
+void MasterEditorWindow::clearForNext() {
+    const bool watching = m_watching;
+    m_watching = false;
+    for (int i = 0; i < m_config.fields.size(); ++i) {
+        const Field& f = m_config.fields[i];
+        if (f.kind == FieldKind::Check)
+            setValue(f.column, 0);
+        else if (auto* box = qobject_cast<QComboBox*>(m_edits[i]))
+            box->setCurrentIndex(0);
+        else if (f.kind != FieldKind::Date)
+            setValue(f.column, f.addDefault);
+    }
+    if (m_recall && m_recall->isChecked()) setValue(m_config.fields.first().column, proposedCode());
+    m_watching = watching;
+    m_changed = false;
+    m_edits.first()->setFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(m_edits.first())) e->selectAll();
 }
 
 void MasterEditorWindow::watchChanges(QWidget* input) {

@@ -57,6 +57,9 @@ public:
         // The table whose codes the recall steps past: it proposes the next
         // code no record has (the first field is the code column).
         QString recallTable;
+        // Add mode offers "保存并新增&N": saved, the form is emptied for the
+        // next record and the window stays open.
+        bool saveAndNew = false;
     };
 
     // In edit mode the editor works on `row` of the list's records and its
@@ -89,6 +92,11 @@ public:
 
     // The save button's work; true when the record was written.
     bool save();
+    // "保存并新增&N": saves, then empties the form for the next record, the
+    // focus in its first field; true when the record was written.
+    bool saveAndNew();
+    // How many records the window has saved while open.
+    int savedCount() const { return m_saved; }
     // The navigator's move: the fields show that row of the list.
     virtual void moveTo(int row);
 
@@ -119,6 +127,9 @@ protected:
 
 private:
     bool validate();
+    // Validates and writes the record, remembers its code; true when written.
+    bool persist(bool closing);
+    void clearForNext();
     void watchChanges(QWidget* input);
 
     TfrmData& m_data;
@@ -134,4 +145,5 @@ private:
     QVBoxLayout* m_body;
     QWidget* m_navigator;
     QCheckBox* m_recall = nullptr;
+    int m_saved = 0;
 };
