@@ -34,6 +34,15 @@
 
 namespace {
 const QString kTip = QStringLiteral("提示");
+
+// A typed day: 2024-05-12, 2024/5/12, 2024.5.12 or 20240512; invalid when none.
+QDate typedDay(const QString& text) {
+    for (const char* format : {"yyyy-M-d", "yyyy/M/d", "yyyy.M.d", "yyyyMMdd"}) {
+        const QDate day = QDate::fromString(text, QString::fromLatin1(format));
+        if (day.isValid()) return day;
+    }
+    return {};
+}
 }  // namespace
 
 MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMode, const RecordSet* list,
@@ -77,6 +86,14 @@ MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMo
             if (f.kind == FieldKind::Kind || f.kind == FieldKind::Dictionary) {
                 QAction* pick = addPickButton(edit);
                 connect(pick, &QAction::triggered, this, [this, column = f.column] { pickKind(column); });
+            }
+            if (f.kind == FieldKind::OptionalDate) {
+                edit->setPlaceholderText(QStringLiteral("年-月-日"));
+                QAction* pick = addPickButton(edit);
+                connect(pick, &QAction::triggered, this, [this, edit] {
+                    const QDate day = pickDate(typedDay(edit->text().trimmed()), this);
+                    if (day.isValid()) edit->setText(day.toString(Qt::ISODate));
+                });
             }
             input = edit;
         }
@@ -188,9 +205,20 @@ QVariantList MasterEditorWindow::storedValues(const QStringList& columns) const 
     return values;
 }
 
+const MasterEditorWindow::Field* MasterEditorWindow::fieldOf(const QString& column) const {
+    for (const Field& f : m_config.fields)
+        if (f.column == column) return &f;
+    return nullptr;
+}
+
 QVariant MasterEditorWindow::storedValue(const QString& column) const {
     for (const Field& f : m_config.fields)
         if (f.column == column) {
+            if (f.kind == FieldKind::OptionalDate) {
+                // Never entered: nothing stored, not a made-up day.
+                const QDate day = typedDay(value(column));
+                return day.isValid() ? QVariant(day.toString(Qt::ISODate)) : QVariant();
+            }
             if (f.kind == FieldKind::Integer) return value(column).toInt();
             if (f.kind == FieldKind::Check) return value(column) == "1" ? 1 : 0;
             if (f.kind == FieldKind::Decimal || f.kind == FieldKind::Factor) return value(column).toDouble();
@@ -201,7 +229,8 @@ QVariant MasterEditorWindow::storedValue(const QString& column) const {
 
 void MasterEditorWindow::setValue(const QString& column, const QVariant& v) {
     QWidget* w = widget(column);
-    const QString text = v.isNull() ? QString() : v.toString();
+    QString text = v.isNull() ? QString() : v.toString();
+    if (const Field* f = fieldOf(column); f && f->kind == FieldKind::OptionalDate) text = text.trimmed().left(10);
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
     if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(text);
     if (auto* b = qobject_cast<QCheckBox*>(w)) b->setChecked(v.toInt() != 0);
@@ -262,6 +291,11 @@ bool MasterEditorWindow::validate() {
         double number = 0;
         if (decimal && !text.isEmpty()) number = text.toDouble(&ok);
         const QString caption = QString(f.label).remove(QStringLiteral("："));
+        if (f.kind == FieldKind::OptionalDate && !text.isEmpty() && !typedDay(text).isValid()) {
+            showTip(QString(caption).remove(' ') + QStringLiteral("不是有效的日期，请按“年-月-日”输入，如 1990-05-12！"));
+            m_edits[i]->setFocus();
+            return false;
+        }
         if (!ok) {
             showTip(caption + (decimal ? QStringLiteral("必须是数字！") : QStringLiteral("必须是整数！")));
             m_edits[i]->setFocus();

@@ -33,7 +33,22 @@ public:
     // ("TfrmBrand"...). Digits is text of digits with a leading sign; Decimal a number (empty
     // stores 0); Choice a drop-down of `choices`; Date a date.
     // Factor: a decimal from 0 to 1 (a discount, a rate).
-    enum class FieldKind { Text, Integer, Kind, Check, Memo, Digits, Decimal, Factor, Choice, Date, Dictionary };
+    // OptionalDate: a date that may stay empty (stored as NULL), typed as
+    // 年-月-日 or picked from a calendar.
+    enum class FieldKind {
+        Text,
+        Integer,
+        Kind,
+        Check,
+        Memo,
+        Digits,
+        Decimal,
+        Factor,
+        Choice,
+        Date,
+        Dictionary,
+        OptionalDate
+    };
     struct Field {
         QString column;
         QString objectName;
@@ -126,6 +141,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    const Field* fieldOf(const QString& column) const;
     bool validate();
     // Validates and writes the record, remembers its code; true when written.
     bool persist(bool closing);

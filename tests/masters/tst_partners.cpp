@@ -185,15 +185,35 @@ private slots:
         Database& db = env.db();
         TfrmEmployeeAdd editor(env.data(), true, nullptr, -1);
         QCOMPARE(editor.value("empSex"), QString("男"));
-        QCOMPARE(editor.value("birthday"), QDate::currentDate().toString(Qt::ISODate));
+        QCOMPARE(editor.value("birthday"), QString());  // no day made up
         editor.setValue("empCode", "E9");
         editor.setValue("empName", "王芳");
         editor.setValue("empSex", "女");
-        editor.setValue("birthday", "1990-05-06");
+        editor.setValue("birthday", "1990-5-32");
+        MessageRecorder messages;
+        QVERIFY(!editor.save());
+        QCOMPARE(messages.take().text, QString("生日不是有效的日期，请按“年-月-日”输入，如 1990-05-12！"));
+        editor.setValue("birthday", "1990-5-6");
         QVERIFY(editor.save());
         const RecordSet row = db.query("SELECT * FROM tEmployee WHERE empCode = 'E9'");
         QCOMPARE(row.value(0, "empSex").toString(), QString("女"));
         QCOMPARE(row.value(0, "birthday").toString(), QString("1990-05-06"));
+
+        // A birthday never entered is stored as nothing and shown empty.
+        TfrmEmployeeAdd second(env.data(), true, nullptr, -1);
+        second.setValue("empCode", "E8");
+        second.setValue("empName", "赵六");
+        QVERIFY(second.save());
+        QVERIFY(db.scalar("SELECT birthday FROM tEmployee WHERE empCode = 'E8'").isNull());
+        {
+            TfrmEmployee shown(env.data());
+            TfrmEmployeeAdd edit(env.data(), false, &shown.model().recordSet(), 1);
+            QCOMPARE(edit.value("empCode"), QString("E8"));
+            QCOMPARE(edit.value("birthday"), QString());
+            edit.setValue("phone", "123");
+            QVERIFY(edit.save());
+        }
+        QVERIFY(db.scalar("SELECT birthday FROM tEmployee WHERE empCode = 'E8'").isNull());
 
         TfrmEmployee list(env.data());
         QCOMPARE(list.fieldList()->currentText(), QString("姓名"));
