@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -42,6 +43,12 @@ QDate typedDay(const QString& text) {
         if (day.isValid()) return day;
     }
     return {};
+}
+
+// Digits with at most one leading sign.
+bool isDigitCode(const QString& text) {
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+    return digits.match(text).hasMatch();
 }
 }  // namespace
 
@@ -78,7 +85,9 @@ MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMo
             input = memo;
         } else {
             auto* edit = new QLineEdit(this);
-            if (f.kind == FieldKind::Integer || f.kind == FieldKind::Digits)
+            // A code of digits takes every key and is checked on saving: a
+            // letter dropped from "C001" as it is typed would save 001.
+            if (f.kind == FieldKind::Integer)
                 edit->setValidator(new NumericValidator(NumericField::Whole, 0, edit));
             if (f.kind == FieldKind::Decimal || f.kind == FieldKind::Factor)
                 edit->setValidator(new NumericValidator(NumericField::Decimal, 6, edit));
@@ -284,13 +293,20 @@ bool MasterEditorWindow::validate() {
             m_edits[i]->setFocus();
             return false;
         }
+        const QString caption = QString(f.label).remove(QStringLiteral("："));
+        // A code stored before this rule held stays as it is.
+        if (f.kind == FieldKind::Digits && !text.isEmpty() && !isDigitCode(text) &&
+            (m_add || text != listValue(f.column).toString().trimmed())) {
+            showTip(QString(caption).remove(' ') + QStringLiteral("只能由数字组成，请重新输入！"));
+            m_edits[i]->setFocus();
+            if (auto* e = qobject_cast<QLineEdit*>(m_edits[i])) e->selectAll();
+            return false;
+        }
         bool ok = true;
-        if ((f.kind == FieldKind::Integer || f.kind == FieldKind::Digits) && !text.isEmpty())
-            text.toLongLong(&ok);
+        if (f.kind == FieldKind::Integer && !text.isEmpty()) text.toLongLong(&ok);
         const bool decimal = f.kind == FieldKind::Decimal || f.kind == FieldKind::Factor;
         double number = 0;
         if (decimal && !text.isEmpty()) number = text.toDouble(&ok);
-        const QString caption = QString(f.label).remove(QStringLiteral("："));
         if (f.kind == FieldKind::OptionalDate && !text.isEmpty() && !typedDay(text).isValid()) {
             showTip(QString(caption).remove(' ') + QStringLiteral("不是有效的日期，请按“年-月-日”输入，如 1990-05-12！"));
             m_edits[i]->setFocus();

@@ -82,6 +82,31 @@ private slots:
         QCOMPARE(env.data().config().readString("OtherInfo", "customCode"), QString("102"));
     }
 
+    // A customer code is digits: letters typed are kept and refused on
+    // saving, never dropped ("C001" saved as 001); a code stored before the
+    // rule stays editable as it is.
+    void customerCodeLettersAreRefusedNotDropped() {
+        TestEnv env;
+        Database& db = env.db();
+        db.exec("INSERT INTO tCustom (customCode, customName, customDiscount) VALUES ('C001', '老客户', 1)");
+        TfrmCustomAdd editor(env.data(), true, nullptr, -1);
+        QTest::keyClicks(editor.field("customCode"), "C002");
+        QCOMPARE(editor.value("customCode"), QString("C002"));
+        editor.setValue("customName", "新客户");
+        MessageRecorder messages;
+        QVERIFY(!editor.save());
+        QCOMPARE(messages.take().text, QString("客户编号只能由数字组成，请重新输入！"));
+        QCOMPARE(db.scalar("SELECT count(*) FROM tCustom").toInt(), 1);
+
+        TfrmCustom list(env.data());
+        TfrmCustomAdd edit(env.data(), false, &list.model().recordSet(), 0);
+        QCOMPARE(edit.value("customCode"), QString("C001"));
+        edit.setValue("customName", "老客户甲");
+        QVERIFY(edit.save());
+        QCOMPARE(db.scalar("SELECT customName FROM tCustom WHERE customCode = 'C001'").toString(),
+                 QString("老客户甲"));
+    }
+
     void editorChecks_data() {
         QTest::addColumn<int>("which");
         QTest::addColumn<QString>("code");
@@ -95,7 +120,7 @@ private slots:
                                                << "客户名不能为空！";
         QTest::newRow("customer code not digits") << 0 << "A9"
                                                   << "甲"
-                                                  << "客户编号必须是整数！";
+                                                  << "客户编号只能由数字组成，请重新输入！";
         QTest::newRow("supplier without name") << 1 << "9"
                                                << ""
                                                << "供货商名称不能为空！";
