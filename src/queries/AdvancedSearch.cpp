@@ -109,8 +109,8 @@ TfrmAdvancedSearch::TfrmAdvancedSearch(TfrmData& data, QWidget* parent) : QDialo
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     // The list's own fields stay in force: say so where the choice is made.
-    auto* also = new QLabel(QStringLiteral("“单据明细查询”上方已填的起止日期、货品类别、货品代码和单据类型同时生效。"),
-                            this);
+    auto* also =
+        new QLabel(QStringLiteral("“单据明细查询”上方的日期、类别、货品代码和单据类型同时生效。"), this);
     also->setObjectName("lblAlso");
     also->setWordWrap(true);
 
