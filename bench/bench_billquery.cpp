@@ -57,19 +57,19 @@ int main(int argc, char** argv) {
     LineFilter all;
     all.dated = false;
     const double readOnly = onceMs([&] { BillQueryStore(db).detailLines(all); });
-    const double everyLine = onceMs([&] { detail.showLines(all); });
+    const double everyLine = onceMs([&] { detail.showLines({all}); });
     const int shown = detail.model(0).rowCount();
     const long after = peakMb();
     LineFilter one;
     one.dated = false;
     one.goodsCode = db.scalar("SELECT goodsCode FROM tGoods ORDER BY goodsCode LIMIT 1 OFFSET 7").toString();
-    const double oneGoods = medianMs([&] { detail.showLines(one); });
+    const double oneGoods = medianMs([&] { detail.showLines({one}); });
     const int oneShown = detail.model(0).rowCount();
     LineFilter advanced;
     advanced.dated = false;
     advanced.colour = db.scalar("SELECT colorName FROM Dict_color ORDER BY colorCode LIMIT 1").toString();
     advanced.season = db.scalar("SELECT seasonName FROM tGoods WHERE seasonName <> '' LIMIT 1").toString();
-    const double byColourSeason = medianMs([&] { detail.showLines(advanced); }, 3);
+    const double byColourSeason = medianMs([&] { detail.showLines({advanced}); }, 3);
     const int advancedShown = detail.model(0).rowCount();
 
     std::printf("bill lines: %d, bills listed: %d\n",

@@ -82,15 +82,19 @@ void createDatabase(const QString& path, const QString& key) {
 }
 
 void addMissingLayouts(Database& db) {
-    QSet<QString> present;
-    // A layout that holds only size-column slots (the size grid adds them to
+    // A layout, or a column of a layout, shipped since the file was made. A
+    // layout that holds only size-column slots (the size grid adds them to
     // layouts that may not be shipped yet) still lacks its own columns.
-    const RecordSet keys =
-        db.query("SELECT DISTINCT TableName FROM tFieldShow WHERE showId IS NULL OR showId < 38 OR showId >= 39");
-    for (int i = 0; i < keys.rowCount(); ++i) present << keys.value(i, 0).toString().toLower();
+    QSet<QString> present;
+    const RecordSet columns = db.query(
+        "SELECT DISTINCT TableName, field FROM tFieldShow WHERE showId IS NULL OR showId < 38 OR showId >= 39");
+    for (int i = 0; i < columns.rowCount(); ++i)
+        present << (columns.value(i, 0).toString() + '\x1f' + columns.value(i, 1).toString()).toLower();
     QList<const LayoutRow*> missing;
     for (const LayoutRow& row : LayoutRows::shipped())
-        if (!present.contains(row.tableName.toLower())) missing << &row;
+        if (!(row.showId >= 38 && row.showId < 39) &&
+            !present.contains((row.tableName + '\x1f' + row.field).toLower()))
+            missing << &row;
     if (missing.isEmpty()) return;
     Transaction tx(db);
     for (const LayoutRow* row : missing)

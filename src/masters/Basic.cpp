@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QTabBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -214,9 +215,26 @@ void TfrmBasic::save() {
             store.rename(family(), code, name);
     });
     if (!written) return;  // the editor stays as it is
+    const bool added = m_adding != Adding::None;
+    // The tree is read again as it was opened; a new kind's parent stays
+    // selected, so that the next "新增&A" adds beside the new kind.
+    QSet<QString> open;
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        if ((*it)->isExpanded()) open << (*it)->data(0, Qt::UserRole).toString();
     setEditingState(false);
     refresh();
-    if (QTreeWidgetItem* node = nodeWithCode(code)) m_tree->setCurrentItem(node);
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        if (open.contains((*it)->data(0, Qt::UserRole).toString())) (*it)->setExpanded(true);
+    QTreeWidgetItem* node = nodeWithCode(code);
+    if (node && added) {
+        for (QTreeWidgetItem* above = node->parent(); above; above = above->parent()) above->setExpanded(true);
+        m_tree->scrollToItem(node);
+        node = node->parent();
+    }
+    if (node) {
+        m_tree->setCurrentItem(node);
+        m_tree->setFocus();
+    }
 }
 
 void TfrmBasic::cancel() {

@@ -25,6 +25,7 @@ MasterEditorWindow::Config editorConfig() {
                 Field{"remark", "edtCSRemark", QStringLiteral("备注：")}};
     c.recallKey = "csCode";
     c.recallCaption = QStringLiteral("自动编写");
+    c.recallTable = "tColorSizes";
     return c;
 }
 }  // namespace

@@ -65,7 +65,7 @@ TfrmCustomAdd::TfrmCustomAdd(TfrmData& data, bool addMode, const RecordSet* list
                      {},
                      "0"}} +
                contactFields("netAddress"),
-           "customCode", QStringLiteral("自动编号"), "cb1"},
+           "customCode", QStringLiteral("自动编号"), "cb1", "tCustom"},
           addMode, list, row, parent) {
     setObjectName("frmCustomAdd");
     showDiscount(*this, "customDiscount", data);

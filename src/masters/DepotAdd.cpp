@@ -44,7 +44,8 @@ TfrmDepotAdd::TfrmDepotAdd(TfrmData& data, bool addMode, const RecordSet* list, 
                            Field{"remark", "memoRemark", QStringLiteral("备注："), false, {}, Kind::Memo}},
                           "depotCode",
                           QStringLiteral("自动编写"),
-                          "cb1"},
+                          "cb1",
+                          "tDepot"},
                          addMode, list, row, parent) {
     setObjectName("frmDepotAdd");
 }

@@ -52,6 +52,7 @@ DictionaryDef make(const Texts& t, std::optional<MasterRecord> kept = {}) {
     };
     d.editor.recallKey = d.codeColumn;
     d.editor.recallCaption = QString::fromUtf8(t.recallCaption);
+    d.editor.recallTable = d.table;
     d.kept = kept;
     return d;
 }

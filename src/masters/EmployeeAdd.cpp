@@ -47,13 +47,14 @@ TfrmEmployeeAdd::TfrmEmployeeAdd(TfrmData& data, bool addMode, const RecordSet* 
                            Field{"depart", "edtDepart", QStringLiteral("部门：")},
                            Field{"job", "edtJob", QStringLiteral("职位：")},
                            Field{"technicalPost", "edtTechnicalPost", QStringLiteral("职称：")},
-                           Field{"birthday", "dtpBirthday", QStringLiteral("生日："), false, {}, Kind::Date},
+                           Field{"birthday", "dtpBirthday", QStringLiteral("生日："), false, {}, Kind::OptionalDate},
                            Field{"bank", "edtBank", QStringLiteral("银行：")},
                            Field{"bankRate", "edtBankRate", QStringLiteral("银行卡号：")},
                            Field{"remark", "memoRemark", QStringLiteral("备注："), false, {}, Kind::Memo}},
                           "empCode",
                           QStringLiteral("自动编号"),
-                          "cb1"},
+                          "cb1",
+                          "tEmployee"},
                          addMode, list, row, parent) {
     setObjectName("frmEmployeeAdd");
 }

@@ -46,7 +46,8 @@ TfrmEntryCreate::TfrmEntryCreate(TfrmData& data, QWidget* parent) : QDialog(pare
     form->addRow(QStringLiteral("条码规则："), m_rule);
 
     auto* buttons = new QHBoxLayout;
-    const std::pair<const char*, const char*> captions[] = {{"生成条码&S", "btnCreate"},
+    // Each button its own Alt key: "保存&S" as in every window, G generates.
+    const std::pair<const char*, const char*> captions[] = {{"生成条码&G", "btnCreate"},
                                                             {"清空明细&C", "btnClear"},
                                                             {"保存&S", "btnSave"},
                                                             {"退出&Q", "btnQuit"}};
@@ -110,6 +111,7 @@ void TfrmEntryCreate::clearRows() {
 void TfrmEntryCreate::save() {
     Database& db = m_data.conn();
     QStringList refused;
+    int saved = 0;
     for (int r = 0; r < m_rows.rowCount(); ++r) {
         const QString code = m_rows.value(r, "entryCode").toString().trimmed();
         const QString goods = m_rows.value(r, "goodsCode").toString(),
@@ -127,13 +129,15 @@ void TfrmEntryCreate::save() {
             else  // the variant's barcode is replaced
                 EntryStore(db).rename(current, code);
             tx.commit();
+            ++saved;
         } catch (const DbError&) {
             // this row is left out; the others are saved
         }
     }
-    if (!refused.isEmpty()) {
-        MessageService::information(
-            this, QStringLiteral("下列条码已存在，导致部分条码未生成成功：") + refused.join(' '), kTip);
-        m_goodsName->setFocus();
-    }
+    // The owner learns what was saved; codes already in use are listed after.
+    QString message = QStringLiteral("已保存%1个条码。").arg(saved);
+    if (!refused.isEmpty())
+        message += "\n" + QStringLiteral("下列条码已存在，导致部分条码未生成成功：") + refused.join(' ');
+    MessageService::information(this, message, kTip);
+    if (!refused.isEmpty()) m_goodsName->setFocus();
 }

@@ -4,6 +4,9 @@
 #include "Dictionary.h"
 #include "DictionaryAdd.h"
 #include "app/Windows.h"
+#include "common/DatePicker.h"
+
+#include <QCalendarWidget>
 
 QString pickKindName(TfrmData& data, const QString& family, const QString& familyCaption, QWidget* parent) {
     TfrmBasic picker(data, familyCaption, family, parent);
@@ -18,4 +21,10 @@ QString pickDictionaryName(TfrmData& data, const QString& listClass, QWidget* pa
             return Windows::runModal(&picker) == QDialog::Accepted ? picker.pickedText() : QString();
         }
     return {};
+}
+
+QDate pickDate(const QDate& shown, QWidget* parent) {
+    TfrmTime picker(QStringLiteral("date"), nullptr, parent);
+    picker.calendar()->setSelectedDate(shown.isValid() ? shown : QDate::currentDate());
+    return Windows::runModal(&picker) == QDialog::Accepted ? picker.calendar()->selectedDate() : QDate();
 }

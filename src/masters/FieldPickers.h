@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 class QWidget;
@@ -11,3 +12,6 @@ class TfrmData;
 // base so that the base does not know the windows derived from it.
 QString pickKindName(TfrmData& data, const QString& family, const QString& familyCaption, QWidget* parent);
 QString pickDictionaryName(TfrmData& data, const QString& listClass, QWidget* parent);
+// A day from the calendar "时间", starting at `shown` (today when invalid);
+// invalid when none was chosen.
+QDate pickDate(const QDate& shown, QWidget* parent);

@@ -80,7 +80,8 @@ TfrmGoodsAdd::TfrmGoodsAdd(TfrmData& data, bool addMode, const RecordSet* list, 
             Field{"goodsImg", "rzGoodsImg", QStringLiteral("图片路径：")}},
            "goodsCode",
            QStringLiteral("自动编写"),
-           "cb1"},
+           "cb1",
+           "tGoods"},
           addMode, list, row, parent) {
     setObjectName("frmGoodsAdd");
 

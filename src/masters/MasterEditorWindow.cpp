@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -34,6 +35,21 @@
 
 namespace {
 const QString kTip = QStringLiteral("提示");
+
+// A typed day: 2024-05-12, 2024/5/12, 2024.5.12 or 20240512; invalid when none.
+QDate typedDay(const QString& text) {
+    for (const char* format : {"yyyy-M-d", "yyyy/M/d", "yyyy.M.d", "yyyyMMdd"}) {
+        const QDate day = QDate::fromString(text, QString::fromLatin1(format));
+        if (day.isValid()) return day;
+    }
+    return {};
+}
+
+// Digits with at most one leading sign.
+bool isDigitCode(const QString& text) {
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+    return digits.match(text).hasMatch();
+}
 }  // namespace
 
 MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMode, const RecordSet* list,
@@ -69,7 +85,9 @@ MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMo
             input = memo;
         } else {
             auto* edit = new QLineEdit(this);
-            if (f.kind == FieldKind::Integer || f.kind == FieldKind::Digits)
+            // A code of digits takes every key and is checked on saving: a
+            // letter dropped from "C001" as it is typed would save 001.
+            if (f.kind == FieldKind::Integer)
                 edit->setValidator(new NumericValidator(NumericField::Whole, 0, edit));
             if (f.kind == FieldKind::Decimal || f.kind == FieldKind::Factor)
                 edit->setValidator(new NumericValidator(NumericField::Decimal, 6, edit));
@@ -77,6 +95,14 @@ MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMo
             if (f.kind == FieldKind::Kind || f.kind == FieldKind::Dictionary) {
                 QAction* pick = addPickButton(edit);
                 connect(pick, &QAction::triggered, this, [this, column = f.column] { pickKind(column); });
+            }
+            if (f.kind == FieldKind::OptionalDate) {
+                edit->setPlaceholderText(QStringLiteral("年-月-日"));
+                QAction* pick = addPickButton(edit);
+                connect(pick, &QAction::triggered, this, [this, edit] {
+                    const QDate day = pickDate(typedDay(edit->text().trimmed()), this);
+                    if (day.isValid()) edit->setText(day.toString(Qt::ISODate));
+                });
             }
             input = edit;
         }
@@ -98,10 +124,8 @@ MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMo
         m_recall = new QCheckBox(m_config.recallCaption, this);
         m_recall->setObjectName(m_config.recallName);
         m_recall->setVisible(m_add);
-        connect(m_recall, &QCheckBox::toggled, this, [this](bool on) {
-            setValue(m_config.fields.first().column,
-                     on ? m_data.config().readString("OtherInfo", m_config.recallKey) : QString());
-        });
+        connect(m_recall, &QCheckBox::toggled, this,
+                [this](bool on) { setValue(m_config.fields.first().column, on ? proposedCode() : QString()); });
         form->addRow(QString(), m_recall);
     }
 
@@ -132,6 +156,11 @@ MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMo
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_navigator);
     buttons->addStretch();
+    if (m_config.saveAndNew && m_add) {
+        QPushButton* again = makeButton(this, QStringLiteral("保存并新增&N"), "btnSaveAndNew");
+        connect(again, &QPushButton::clicked, this, &MasterEditorWindow::saveAndNew);
+        buttons->addWidget(again);
+    }
     buttons->addWidget(saveButton);
     buttons->addWidget(quit);
 
@@ -146,6 +175,17 @@ MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMo
 
     if (!m_add) fillFromRow(m_row);
     arrangeTabOrder(this, true);
+}
+
+QString MasterEditorWindow::proposedCode() const {
+    const QString last = m_data.config().readString("OtherInfo", m_config.recallKey);
+    if (m_config.recallTable.isEmpty()) return last;
+    QString code = last;
+    MessageService::guard(const_cast<MasterEditorWindow*>(this), [&] {
+        code = MasterTableStore(m_data.conn())
+                   .nextFreeCode(m_config.recallTable, m_config.fields.first().column, last);
+    });
+    return code;
 }
 
 QWidget* MasterEditorWindow::widget(const QString& column) const {
@@ -174,9 +214,20 @@ QVariantList MasterEditorWindow::storedValues(const QStringList& columns) const 
     return values;
 }
 
+const MasterEditorWindow::Field* MasterEditorWindow::fieldOf(const QString& column) const {
+    for (const Field& f : m_config.fields)
+        if (f.column == column) return &f;
+    return nullptr;
+}
+
 QVariant MasterEditorWindow::storedValue(const QString& column) const {
     for (const Field& f : m_config.fields)
         if (f.column == column) {
+            if (f.kind == FieldKind::OptionalDate) {
+                // Never entered: nothing stored, not a made-up day.
+                const QDate day = typedDay(value(column));
+                return day.isValid() ? QVariant(day.toString(Qt::ISODate)) : QVariant();
+            }
             if (f.kind == FieldKind::Integer) return value(column).toInt();
             if (f.kind == FieldKind::Check) return value(column) == "1" ? 1 : 0;
             if (f.kind == FieldKind::Decimal || f.kind == FieldKind::Factor) return value(column).toDouble();
@@ -187,7 +238,8 @@ QVariant MasterEditorWindow::storedValue(const QString& column) const {
 
 void MasterEditorWindow::setValue(const QString& column, const QVariant& v) {
     QWidget* w = widget(column);
-    const QString text = v.isNull() ? QString() : v.toString();
+    QString text = v.isNull() ? QString() : v.toString();
+    if (const Field* f = fieldOf(column); f && f->kind == FieldKind::OptionalDate) text = text.trimmed().left(10);
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
     if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(text);
     if (auto* b = qobject_cast<QCheckBox*>(w)) b->setChecked(v.toInt() != 0);
@@ -241,13 +293,25 @@ bool MasterEditorWindow::validate() {
             m_edits[i]->setFocus();
             return false;
         }
+        const QString caption = QString(f.label).remove(QStringLiteral("："));
+        // A code stored before this rule held stays as it is.
+        if (f.kind == FieldKind::Digits && !text.isEmpty() && !isDigitCode(text) &&
+            (m_add || text != listValue(f.column).toString().trimmed())) {
+            showTip(QString(caption).remove(' ') + QStringLiteral("只能由数字组成，请重新输入！"));
+            m_edits[i]->setFocus();
+            if (auto* e = qobject_cast<QLineEdit*>(m_edits[i])) e->selectAll();
+            return false;
+        }
         bool ok = true;
-        if ((f.kind == FieldKind::Integer || f.kind == FieldKind::Digits) && !text.isEmpty())
-            text.toLongLong(&ok);
+        if (f.kind == FieldKind::Integer && !text.isEmpty()) text.toLongLong(&ok);
         const bool decimal = f.kind == FieldKind::Decimal || f.kind == FieldKind::Factor;
         double number = 0;
         if (decimal && !text.isEmpty()) number = text.toDouble(&ok);
-        const QString caption = QString(f.label).remove(QStringLiteral("："));
+        if (f.kind == FieldKind::OptionalDate && !text.isEmpty() && !typedDay(text).isValid()) {
+            showTip(QString(caption).remove(' ') + QStringLiteral("不是有效的日期，请按“年-月-日”输入，如 1990-05-12！"));
+            m_edits[i]->setFocus();
+            return false;
+        }
         if (!ok) {
             showTip(caption + (decimal ? QStringLiteral("必须是数字！") : QStringLiteral("必须是整数！")));
             m_edits[i]->setFocus();
@@ -300,7 +364,7 @@ bool MasterEditorWindow::refuseRename(MasterRecord what, const QVariant& key) {
     return true;
 }
 
-bool MasterEditorWindow::save() {
+bool MasterEditorWindow::persist(bool closing) {
     if (!validate()) return false;
     const QString code = value(m_config.fields.first().column);
     try {
@@ -310,9 +374,10 @@ bool MasterEditorWindow::save() {
     } catch (const DbError& e) {
         // Nothing of the save remains; the user learns why.
         MessageService::error(this, QStringLiteral("保存失败：") + EngineErrors::describe(e), kTip);
-        QDialog::reject();
+        if (closing) QDialog::reject();
         return false;
     }
+    ++m_saved;
     if (!m_config.recallKey.isEmpty()) {
         try {
             m_data.config().writeString("OtherInfo", m_config.recallKey, code);
@@ -320,8 +385,38 @@ bool MasterEditorWindow::save() {
         }
     }
     afterSave();
+    return true;
+}
+
+bool MasterEditorWindow::save() {
+    if (!persist(true)) return false;
     accept();
     return true;
+}
+
+bool MasterEditorWindow::saveAndNew() {
+    if (!m_add || !persist(false)) return false;
+    clearForNext();
+    return true;
+}
+
+void MasterEditorWindow::clearForNext() {
+    const bool watching = m_watching;
+    m_watching = false;
+    for (int i = 0; i < m_config.fields.size(); ++i) {
+        const Field& f = m_config.fields[i];
+        if (f.kind == FieldKind::Check)
+            setValue(f.column, 0);
+        else if (auto* box = qobject_cast<QComboBox*>(m_edits[i]))
+            box->setCurrentIndex(0);
+        else if (f.kind != FieldKind::Date)
+            setValue(f.column, f.addDefault);
+    }
+    if (m_recall && m_recall->isChecked()) setValue(m_config.fields.first().column, proposedCode());
+    m_watching = watching;
+    m_changed = false;
+    m_edits.first()->setFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(m_edits.first())) e->selectAll();
 }
 
 void MasterEditorWindow::watchChanges(QWidget* input) {

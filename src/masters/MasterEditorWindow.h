@@ -33,7 +33,22 @@ public:
     // ("TfrmBrand"...). Digits is text of digits with a leading sign; Decimal a number (empty
     // stores 0); Choice a drop-down of `choices`; Date a date.
     // Factor: a decimal from 0 to 1 (a discount, a rate).
-    enum class FieldKind { Text, Integer, Kind, Check, Memo, Digits, Decimal, Factor, Choice, Date, Dictionary };
+    // OptionalDate: a date that may stay empty (stored as NULL), typed as
+    // 年-月-日 or picked from a calendar.
+    enum class FieldKind {
+        Text,
+        Integer,
+        Kind,
+        Check,
+        Memo,
+        Digits,
+        Decimal,
+        Factor,
+        Choice,
+        Date,
+        Dictionary,
+        OptionalDate
+    };
     struct Field {
         QString column;
         QString objectName;
@@ -54,6 +69,12 @@ public:
         QString recallKey;  // Config.ini OtherInfo key, empty for none
         QString recallCaption;
         QString recallName = "cbAuto";  // objectName of the recall box
+        // The table whose codes the recall steps past: it proposes the next
+        // code no record has (the first field is the code column).
+        QString recallTable;
+        // Add mode offers "保存并新增&N": saved, the form is emptied for the
+        // next record and the window stays open.
+        bool saveAndNew = false;
     };
 
     // In edit mode the editor works on `row` of the list's records and its
@@ -81,9 +102,16 @@ public:
     QVariant listValue(const QString& column) const;
     int currentRow() const { return m_row; }
     QCheckBox* recallBox() const { return m_recall; }
+    // The code the recall box proposes.
+    QString proposedCode() const;
 
     // The save button's work; true when the record was written.
     bool save();
+    // "保存并新增&N": saves, then empties the form for the next record, the
+    // focus in its first field; true when the record was written.
+    bool saveAndNew();
+    // How many records the window has saved while open.
+    int savedCount() const { return m_saved; }
     // The navigator's move: the fields show that row of the list.
     virtual void moveTo(int row);
 
@@ -113,7 +141,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    const Field* fieldOf(const QString& column) const;
     bool validate();
+    // Validates and writes the record, remembers its code; true when written.
+    bool persist(bool closing);
+    void clearForNext();
     void watchChanges(QWidget* input);
 
     TfrmData& m_data;
@@ -129,4 +161,5 @@ private:
     QVBoxLayout* m_body;
     QWidget* m_navigator;
     QCheckBox* m_recall = nullptr;
+    int m_saved = 0;
 };

@@ -14,6 +14,41 @@ bool MasterTableStore::codeOrNameExists(const QString& table, const QString& cod
                 .isNull();
 }
 
+bool MasterTableStore::codeExists(const QString& table, const QString& codeColumn, const QString& code) {
+    return !m_db.scalar("SELECT 1 FROM " + table + " WHERE " + codeColumn + " = ? LIMIT 1", {code}).isNull();
+}
+
+QString MasterTableStore::nextFreeCode(const QString& table, const QString& codeColumn, const QString& last) {
+    QString code = last.trimmed();
+    if (code.isEmpty()) {
+        // The longest code is the highest of codes counted with leading zeros.
+        code = m_db.scalar("SELECT " + codeColumn + " FROM " + table + " WHERE trim(" + codeColumn +
+                           ") <> '' ORDER BY length(trim(" + codeColumn + ")) DESC, trim(" + codeColumn +
+                           ") DESC LIMIT 1")
+                   .toString()
+                   .trimmed();
+        if (code.isEmpty()) return QStringLiteral("01");
+    }
+    // Bounded: a table cannot hold more codes than it has rows.
+    const int rows = m_db.scalar("SELECT count(*) FROM " + table).toInt();
+    for (int i = 0; i <= rows && codeExists(table, codeColumn, code); ++i) code = nextCode(code);
+    return code;
+}
+
+QString MasterTableStore::nextCode(const QString& code) {
+    int digitsFrom = int(code.size());
+    while (digitsFrom > 0 && code[digitsFrom - 1].isDigit() && code[digitsFrom - 1].unicode() < 128) --digitsFrom;
+    if (digitsFrom == code.size()) return code + '1';
+    QString next = code;
+    int i = int(next.size()) - 1;
+    while (i >= digitsFrom && next[i] == '9') next[i--] = '0';
+    if (i < digitsFrom)
+        next.insert(digitsFrom, '1');
+    else
+        next[i] = QChar(next[i].unicode() + 1);
+    return next;
+}
+
 QList<BoundStatement> MasterTableStore::deleteByCode(const QString& table, const QString& codeColumn,
                                                      const QString& code) {
     return {{"DELETE FROM " + table + " WHERE " + codeColumn + " = ?", {code}}};

@@ -20,6 +20,17 @@ public:
     // Whether a row has this code or this name.
     bool codeOrNameExists(const QString& table, const QString& codeColumn, const QString& nameColumn,
                           const QString& code, const QString& name);
+    // Whether a row has this code.
+    bool codeExists(const QString& table, const QString& codeColumn, const QString& code);
+    // The code the last-code recall proposes: `last` (the code saved last)
+    // when no row has it, else the first code after it that no row has; with
+    // no code saved yet, the first free one after the highest the table
+    // holds ("01" for an empty table).
+    QString nextFreeCode(const QString& table, const QString& codeColumn, const QString& last);
+    // The code after `code`: its trailing digits counted up one, keeping
+    // their width ("09" -> "10", "C099" -> "C100", "99" -> "100"); a code
+    // that ends in no digit gets "1" appended.
+    static QString nextCode(const QString& code);
     static QList<BoundStatement> deleteByCode(const QString& table, const QString& codeColumn, const QString& code);
 
     // The table column behind a layout caption, checked against the table's

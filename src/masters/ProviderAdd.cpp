@@ -42,7 +42,7 @@ TfrmProviderAdd::TfrmProviderAdd(TfrmData& data, bool addMode, const RecordSet* 
                               {},
                               "1.000"}} +
                contactFields("netaddress"),
-           "providerCode", QStringLiteral("自动编写"), "cb1"},
+           "providerCode", QStringLiteral("自动编写"), "cb1", "tProvider"},
           addMode, list, row, parent) {
     setObjectName("frmProviderAdd");
     showDiscount(*this, "providerDiscount", data);

@@ -29,6 +29,7 @@ MasterEditorWindow::Config editorConfig() {
                       QStringLiteral("尺码名称不能为空！")},
                 Field{"rowPosition", "edtRowPosition", QStringLiteral("层位置："), false, {}, Kind::Integer},
                 Field{"colPosition", "edtColPosition", QStringLiteral("列位置："), false, {}, Kind::Integer}};
+    c.saveAndNew = true;  // a size grid is entered size after size
     return c;
 }
 

@@ -108,9 +108,16 @@ TfrmAdvancedSearch::TfrmAdvancedSearch(TfrmData& data, QWidget* parent) : QDialo
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
+    // The list's own fields stay in force: say so where the choice is made.
+    auto* also =
+        new QLabel(QStringLiteral("“单据明细查询”上方的日期、类别、货品代码和单据类型同时生效。"), this);
+    also->setObjectName("lblAlso");
+    also->setWordWrap(true);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(dates);
+    layout->addWidget(also);
     layout->addLayout(buttons);
     followGoods();
     arrangeTabOrder(this, false);

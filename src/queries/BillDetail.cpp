@@ -5,6 +5,7 @@
 #include "app/Data.h"
 #include "app/MessageService.h"
 #include "app/Windows.h"
+#include "common/QueryFilterBar.h"
 #include "masters/FieldPickers.h"
 #include "masters/SelectGoods.h"
 
@@ -43,24 +44,32 @@ TfrmBillDetail::TfrmBillDetail(TfrmData& data, QWidget* parent)
     query();  // this month's lines
 }
 
-void TfrmBillDetail::runQuery(const QueryFilter& f) {
+LineFilter TfrmBillDetail::lineFilter(const QueryFilter& f) {
     LineFilter filter;
     filter.from = f.from;
     filter.to = f.to;
     filter.kindName = f.text("RzBEGoodsType");
     filter.goodsCode = f.text("RzBEGoodsCode");
     filter.billType = f.text("cmbBillType");
-    showRows(0, BillQueryStore(data().conn()).detailLines(filter), "billDetail");
+    return filter;
 }
 
-void TfrmBillDetail::showLines(const LineFilter& filter) {
+void TfrmBillDetail::runQuery(const QueryFilter& f) {
+    showRows(0, BillQueryStore(data().conn()).detailLines(lineFilter(f)), "billDetail");
+}
+
+void TfrmBillDetail::showLines(const QList<LineFilter>& filters) {
     BusyCursor busy;
-    MessageService::guard(this, [&] { showRows(0, BillQueryStore(data().conn()).detailLines(filter), "billDetail"); });
+    MessageService::guard(this, [&] { showRows(0, BillQueryStore(data().conn()).detailLines(filters), "billDetail"); });
 }
 
 void TfrmBillDetail::advancedSearch() {
+    // The fields above the list stay on screen, so they hold for the
+    // advanced search too: a line must match both.
+    QueryFilter above;
+    if (!filterBar()->read(above)) return;
     TfrmAdvancedSearch search(data(), this);
-    if (Windows::runModal(&search) == QDialog::Accepted) showLines(search.filter());
+    if (Windows::runModal(&search) == QDialog::Accepted) showLines({lineFilter(above), search.filter()});
 }
 
 void TfrmBillDetail::runButton(const QString& objectName) {

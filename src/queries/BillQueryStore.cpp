@@ -39,37 +39,44 @@ RecordSet BillQueryStore::lines(const QString& billCode) {
     return m_db.query("SELECT * FROM vBillDetail WHERE billCode = ? ORDER BY BillDetailID", {billCode});
 }
 
-QString BillQueryStore::linesStatement(const LineFilter& f, QVariantList& params) {
+QString BillQueryStore::linesStatement(const LineFilter& filter, QVariantList& params) {
+    return linesStatement(QList<LineFilter>{filter}, params);
+}
+
+QString BillQueryStore::linesStatement(const QList<LineFilter>& filters, QVariantList& params) {
     // Both line tables with their heads, only the columns the list shows (a
     // million lines must fit in memory). Heads are read newest first through
     // their date index, so the lines come in order without a sort.
     QStringList where;
     QVariantList values;
-    if (f.dated) {
-        where << "h.makerDate >= ? AND h.makerDate < ?";
-        values << iso(f.from) << iso(f.to.addDays(1));
-    }
-    // Goods, colour and size conditions are put on the line's own codes, so
-    // that a line is dropped before its head is looked up.
-    const std::pair<const char*, const QString*> equal[] = {
-        {"d.goodsCode IN (SELECT goodsCode FROM tGoods WHERE typeName = ?)", &f.kindName},
-        {"d.goodsCode = ?", &f.goodsCode},
-        {"h.billType = ?", &f.billType},
-        {"h.billCode = ?", &f.billCode},
-        {"h.custName = ?", &f.partner},
-        {"d.goodsCode IN (SELECT goodsCode FROM tGoods WHERE seasonName = ?)", &f.season},
-        {"d.goodsCode IN (SELECT goodsCode FROM tGoods WHERE brandName = ?)", &f.brand},
-        {"d.colorCode IN (SELECT colorCode FROM Dict_color WHERE colorName = ?)", &f.colour},
-        {"d.sizeCode IN (SELECT sizeCode FROM Dict_size WHERE sizeName = ?)", &f.size}};
-    for (const auto& [column, value] : equal)
-        if (!value->isEmpty()) {
-            where << QString(column);
-            values << *value;
+    bool byGoods = false;
+    for (const LineFilter& f : filters) {
+        if (f.dated) {
+            where << "h.makerDate >= ? AND h.makerDate < ?";
+            values << iso(f.from) << iso(f.to.addDays(1));
         }
-    // A filter on the lines' goods keeps few of them: those are read first
-    // (one pass over the lines, or the goods' index) and sorted afterwards.
-    const bool byGoods = !f.goodsCode.isEmpty() || !f.kindName.isEmpty() || !f.season.isEmpty() ||
-                         !f.brand.isEmpty() || !f.colour.isEmpty() || !f.size.isEmpty();
+        // Goods, colour and size conditions are put on the line's own codes, so
+        // that a line is dropped before its head is looked up.
+        const std::pair<const char*, const QString*> equal[] = {
+            {"d.goodsCode IN (SELECT goodsCode FROM tGoods WHERE typeName = ?)", &f.kindName},
+            {"d.goodsCode = ?", &f.goodsCode},
+            {"h.billType = ?", &f.billType},
+            {"h.billCode = ?", &f.billCode},
+            {"h.custName = ?", &f.partner},
+            {"d.goodsCode IN (SELECT goodsCode FROM tGoods WHERE seasonName = ?)", &f.season},
+            {"d.goodsCode IN (SELECT goodsCode FROM tGoods WHERE brandName = ?)", &f.brand},
+            {"d.colorCode IN (SELECT colorCode FROM Dict_color WHERE colorName = ?)", &f.colour},
+            {"d.sizeCode IN (SELECT sizeCode FROM Dict_size WHERE sizeName = ?)", &f.size}};
+        for (const auto& [column, value] : equal)
+            if (!value->isEmpty()) {
+                where << QString(column);
+                values << *value;
+            }
+        // A filter on the lines' goods keeps few of them: those are read first
+        // (one pass over the lines, or the goods' index) and sorted afterwards.
+        byGoods = byGoods || !f.goodsCode.isEmpty() || !f.kindName.isEmpty() || !f.season.isEmpty() ||
+                  !f.brand.isEmpty() || !f.colour.isEmpty() || !f.size.isEmpty();
+    }
     const QString order = byGoods ? "%2 d CROSS JOIN %1 h ON h.billCode = d.billCode"
                                   : "%1 h CROSS JOIN %2 d ON d.billCode = h.billCode";
     auto part = [&](const char* head, const char* lines, const char* remark) {
@@ -93,8 +100,12 @@ QString BillQueryStore::linesStatement(const LineFilter& f, QVariantList& params
 }
 
 RecordSet BillQueryStore::detailLines(const LineFilter& filter) {
+    return detailLines(QList<LineFilter>{filter});
+}
+
+RecordSet BillQueryStore::detailLines(const QList<LineFilter>& filters) {
     QVariantList params;
-    const QString sql = linesStatement(filter, params);
+    const QString sql = linesStatement(filters, params);
     return m_db.query(sql, params);
 }
 

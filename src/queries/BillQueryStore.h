@@ -34,10 +34,13 @@ public:
     // A bill's lines with their goods (vBillDetail), in their order.
     RecordSet lines(const QString& billCode);
 
-    // The line list's statement and its values (for plans and benchmarks).
+    // The line list's statement and its values (for plans and benchmarks);
+    // a line must match every filter given.
     static QString linesStatement(const LineFilter& filter, QVariantList& params);
+    static QString linesStatement(const QList<LineFilter>& filters, QVariantList& params);
     // The lines of every bill (vBillDetail) that match, newest first.
     RecordSet detailLines(const LineFilter& filter);
+    RecordSet detailLines(const QList<LineFilter>& filters);
     // A partner's lines of the kinds given, dated from..to, summed per bill,
     // goods, price and discount, with the partner's code, name and discount
     // from the supplier (`supplier`) or customer table.

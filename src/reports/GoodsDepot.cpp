@@ -10,6 +10,8 @@
 #include "masters/SelectGoods.h"
 
 namespace {
+const QString kAllDepots = QStringLiteral("全部仓库");
+
 QueryWindowDefinition goodsDepotDefinition(TfrmData& data) {
     using Kind = FilterPart::Kind;
     using Role = QueryWindowDefinition::Button::Role;
@@ -43,12 +45,21 @@ QueryWindowDefinition goodsDepotDefinition(TfrmData& data) {
 
 TfrmGoodsDepot::TfrmGoodsDepot(TfrmData& data, QWidget* parent)
     : QueryWindow(data, goodsDepotDefinition(data), parent) {
+    // No depot chosen is every depot, and the field says so.
+    auto* depots = findChild<QComboBox*>("cmbDepot");
+    depots->setPlaceholderText(kAllDepots);
+    if (depots->count() > 0 && depots->itemText(0).isEmpty()) depots->setItemText(0, kAllDepots);
     // Stock below zero (issued beyond what came in) shows in red.
     stockGrid()->setRowLooks([this](int row) {
         GridRowLook look;
         if (isShort(row)) look.text = QColor(Qt::red);
         return look;
     });
+}
+
+QString TfrmGoodsDepot::chosenDepot() const {
+    const auto* depots = findChild<QComboBox*>("cmbDepot");
+    return depots->currentIndex() <= 0 ? QString() : depots->currentText().trimmed();
 }
 
 bool TfrmGoodsDepot::isShort(int stockRow) const {
@@ -80,14 +91,16 @@ void TfrmGoodsDepot::markShortRows() {
 void TfrmGoodsDepot::runQuery(const QueryFilter& f) {
     Database& db = data().conn();
     if (f.checked("cbSizeHeng")) {
+        // The depot and goods code on screen narrow this view as they do the other.
         StockReport::showUsedSizeColumns(db);
-        showRows(0, StockReport::sizeAcross(db, f.kindName), "goodsDepotDetail");
+        showRows(0, StockReport::sizeAcross(db, f.kindName, chosenDepot(), f.text("RzBEGoodsCode")),
+                 "goodsDepotDetail");
         m_acrossShown = true;
         markShortRows();
         return;
     }
     StockFilter filter;
-    filter.depot = f.text("cmbDepot");
+    filter.depot = chosenDepot();
     filter.goodsCode = f.text("RzBEGoodsCode");
     filter.kindName = f.kindName;
     filter.numberOp = f.comparison("cmbNumber").op;
@@ -115,7 +128,7 @@ void TfrmGoodsDepot::showMovements(int stockRow) {
         filter.colour = stock.value(stockRow, "colorName").toString();
         filter.depot = stock.value(stockRow, "depotName").toString();
     } else {
-        filter.depot = findChild<QComboBox*>("cmbDepot")->currentText().trimmed();
+        filter.depot = chosenDepot();
         if (m_sizeShown) filter.size = stock.value(stockRow, "sizeName").toString();
         if (m_colourShown) filter.colour = stock.value(stockRow, "colorName").toString();
     }

@@ -29,6 +29,9 @@ protected:
 
 private:
     void markShortRows();
+    // The depot chosen; empty for every depot (the list's first entry,
+    // which reads "全部仓库", or none chosen).
+    QString chosenDepot() const;
 
     std::vector<bool> m_short;   // per stock row
     bool m_acrossShown = false;  // what the stock grid shows now

@@ -82,7 +82,8 @@ private:
 };
 }  // namespace
 
-RecordSet StockReport::sizeAcross(Database& db, const QString& kindName) {
+RecordSet StockReport::sizeAcross(Database& db, const QString& kindName, const QString& depot,
+                                  const QString& goodsCode) {
     LotLedger::applyPending(db);
     // vSizeDepotDetail's rows, pivoted here from the ledger's depot scopes:
     // one pass over the table in its own order, the (depot, goods, colour)
@@ -122,6 +123,14 @@ RecordSet StockReport::sizeAcross(Database& db, const QString& kindName) {
         "SELECT depotName, goodsCode, colorCode, sizeCode, received - issued FROM tLotScope NOT INDEXED"
         " WHERE allDepots = 0";
     QVariantList params;
+    if (!depot.isEmpty()) {
+        sql += " AND depotName = ?";
+        params << depot;
+    }
+    if (!goodsCode.isEmpty()) {
+        sql += " AND goodsCode = ?";
+        params << goodsCode;
+    }
     if (!kindName.isEmpty()) {
         StockFilter kind;
         kind.kindName = kindName;

@@ -21,9 +21,10 @@ RecordSet fifoStock(Database& db, const StockFilter& filter, bool byColour, bool
 // Shows exactly the size-column slots (in every layout) whose position some
 // bill line's size has.
 void showUsedSizeColumns(Database& db);
-// Stock per depot, goods and colour with one column per size position; only
-// the kind of the filter applies.
-RecordSet sizeAcross(Database& db, const QString& kindName);
+// Stock per depot, goods and colour with one column per size position, of
+// the kind, the depot and the goods code when given (all when empty).
+RecordSet sizeAcross(Database& db, const QString& kindName, const QString& depot = {},
+                     const QString& goodsCode = {});
 
 // The counted lines of one goods item with tNum = number × sign and tMon =
 // money × sign; each given condition narrows them.

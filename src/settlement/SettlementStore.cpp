@@ -170,7 +170,7 @@ QString SettlementStore::statPartners(bool purchase) {
 RecordSet SettlementStore::statDetail(bool purchase, const QDate& from, const QDate& to, const QString& partner) {
     QVariantList params;
     const QString settlements = statSettlements(purchase, from, to, partner, params);
-    return m_db.query("SELECT d.balanceDetailCode AS balanceDetailCode, p.code AS providerCode,"
+    return m_db.query("SELECT s.billCode AS balanceCode, d.balanceDetailCode AS balanceDetailCode, p.code AS providerCode,"
                       " COALESCE(p.name, s.connectUnit) AS providerName, d.totalMoney AS totalMoney,"
                       " d.costMoney AS costMoney, d.payMoney AS payMoney, d.oweMoney AS oweMoney FROM (" +
                           settlements + ") s LEFT JOIN tBalanceDetail d ON d.balanceCode = s.billCode LEFT JOIN (" +

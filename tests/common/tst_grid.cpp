@@ -356,7 +356,7 @@ private slots:
             {"feiYong", "SELECT * FROM tFeiYong"},
             {"balanceCount", "SELECT '' AS providerCode, '' AS providerName, 0 AS totalCost, 0 AS totalOwe,"
                              " 0 AS leaveMoney"},
-            {"balanceDetail", "SELECT balanceDetailCode, '' AS providerCode, '' AS providerName, totalMoney,"
+            {"balanceDetail", "SELECT balanceCode, balanceDetailCode, '' AS providerCode, '' AS providerName, totalMoney,"
                               " costMoney, payMoney, oweMoney FROM tBalanceDetail"},
             {"feiYongDetail", "SELECT * FROM tFeiYongDetail"},
             {"cashMoveDetail", "SELECT * FROM tCashMoveDetail"},

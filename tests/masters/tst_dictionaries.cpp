@@ -105,6 +105,33 @@ private slots:
         QVERIFY(!edit.recallBox()->isVisibleTo(&edit));
     }
 
+    // "自动编号" proposes a code no colour has, and the save takes it.
+    void recallProposesTheNextFreeCode_data() {
+        QTest::addColumn<QString>("stored");  // the code saved last
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("last saved is taken") << "01" << QStringList{"01", "02"} << "03";
+        QTest::newRow("none saved yet") << "" << QStringList{"01", "02", "10"} << "11";
+        QTest::newRow("last saved was deleted") << "07" << QStringList{"01"} << "07";
+        QTest::newRow("letters kept, width grows") << "C99" << QStringList{"C99"} << "C100";
+        QTest::newRow("empty table") << "" << QStringList{} << "01";
+    }
+    void recallProposesTheNextFreeCode() {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, existing);
+        QFETCH(QString, proposed);
+        TestEnv env;
+        for (const QString& code : existing) Fixtures::addColor(env.db(), code, "色" + code);
+        env.data().config().writeString("OtherInfo", "colorCode", stored);
+        TfrmDictionaryAdd editor(env.data(), DictionaryDef::colour(), true, nullptr, -1);
+        editor.recallBox()->setChecked(true);
+        QCOMPARE(editor.field("colorCode")->text(), proposed);
+        editor.field("colorName")->setText("新色");
+        QVERIFY(editor.save());
+        QCOMPARE(env.db().scalar("SELECT colorName FROM Dict_color WHERE colorCode = ?", {proposed}).toString(),
+                 QString("新色"));
+    }
+
     void navigatorMovesThroughTheList() {
         TestEnv env;
         for (int i = 1; i <= 3; ++i)

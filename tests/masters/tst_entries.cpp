@@ -8,6 +8,7 @@
 #include "masters/EntryCreate.h"
 #include "masters/FindEntry.h"
 #include "support/Fixtures.h"
+#include "support/Mnemonics.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
 
@@ -41,6 +42,7 @@ private slots:
         db.exec("INSERT INTO tGoodsEntry VALUES ('OLD', 'A01', '01', 'S')");     // replaced
         db.exec("INSERT INTO tGoodsEntry VALUES ('A01S02', 'B01', '01', 'S')");  // another variant's code
         TfrmEntryCreate generator(env.data());
+        QVERIFY2(altKeysDistinct(generator), qPrintable(altKeys(generator).join(',')));
         QCOMPARE(generator.rule()->currentText(), QString("货品代码+尺码代码+颜色代码"));
         MessageRecorder messages;
         generator.generate();
@@ -53,7 +55,7 @@ private slots:
         codes.sort();
         QCOMPARE(codes, QStringList({"A01M01", "A01M02", "A01S01", "A01S02"}));
         generator.save();
-        QCOMPARE(messages.take().text, QString("下列条码已存在，导致部分条码未生成成功：A01S02"));
+        QCOMPARE(messages.take().text, QString("已保存3个条码。\n下列条码已存在，导致部分条码未生成成功：A01S02"));
         QCOMPARE(barcodes(db),
                  QStringList({"A01M01:A0101M", "A01M02:A0102M", "A01S01:A0101S", "A01S02:B0101S"}));
 
@@ -63,6 +65,10 @@ private slots:
         QCOMPARE(generator.rows().rowCount(), 4);
         QCOMPARE(generator.rows().value(0, "entryCode").toString().left(5),
                  QString("A0101"));  // colour first
+        generator.save();
+        QCOMPARE(messages.take().text, QString("已保存4个条码。"));  // said, not silent
+        QCOMPARE(barcodes(db), QStringList({"A0101M:A0101M", "A0101S:A0101S", "A0102M:A0102M", "A0102S:A0102S",
+                                            "A01S02:B0101S"}));
     }
 
     void editorRules_data() {

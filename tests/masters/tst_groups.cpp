@@ -125,19 +125,21 @@ private slots:
         QTest::addColumn<QString>("selected");
         QTest::addColumn<int>("how");
         QTest::addColumn<QString>("proposed");
+        QTest::addColumn<QString>("next");  // the next "新增&A" after the save
         const int child = int(TfrmBasic::Adding::Child), sibling = int(TfrmBasic::Adding::Sibling);
-        QTest::newRow("first kind") << QStringList{} << "" << child << "01";
-        QTest::newRow("first child") << QStringList{"01"} << "01" << child << "0101";
-        QTest::newRow("after 0101 and 0103") << QStringList{"01", "0101", "0103"} << "01" << child << "0104";
-        QTest::newRow("sibling of 0101") << QStringList{"01", "0101", "0102"} << "0101" << sibling << "0103";
-        QTest::newRow("09 then 10") << QStringList{"01", "09"} << "09" << sibling << "10";
-        QTest::newRow("other families ignored") << QStringList{} << "" << sibling << "01";
+        QTest::newRow("first kind") << QStringList{} << "" << child << "01" << "02";
+        QTest::newRow("first child") << QStringList{"01"} << "01" << child << "0101" << "0102";
+        QTest::newRow("after 0101 and 0103") << QStringList{"01", "0101", "0103"} << "01" << child << "0104" << "0105";
+        QTest::newRow("sibling of 0101") << QStringList{"01", "0101", "0102"} << "0101" << sibling << "0103" << "0104";
+        QTest::newRow("09 then 10") << QStringList{"01", "09"} << "09" << sibling << "10" << "11";
+        QTest::newRow("other families ignored") << QStringList{} << "" << sibling << "01" << "02";
     }
     void kindCodes() {
         QFETCH(QStringList, existing);
         QFETCH(QString, selected);
         QFETCH(int, how);
         QFETCH(QString, proposed);
+        QFETCH(QString, next);
         TestEnv env;
         addKinds(env.db(), existing);
         addKinds(env.db(), {"01", "02"}, "custKind");
@@ -153,6 +155,14 @@ private slots:
                  .scalar("SELECT 1 FROM tKind WHERE TableName = 'goodsKind' AND code = ? AND name = '新类'",
                          {proposed})
                  .isNull());
+        // The kind it was added under stays selected, opened on the new
+        // kind: the next add is the new kind's sibling.
+        const QString parent = proposed.left(proposed.size() - 2);
+        QCOMPARE(window.code(), parent);
+        QCOMPARE(window.tree()->currentItem(), window.nodeWithCode(parent));
+        QVERIFY(window.nodeWithCode(parent)->isExpanded());
+        window.startAdd(TfrmBasic::Adding::Child);
+        QCOMPARE(window.code(), next);
     }
 
     void hundredthKindIsRefused() {

@@ -82,6 +82,31 @@ private slots:
         QCOMPARE(env.data().config().readString("OtherInfo", "customCode"), QString("102"));
     }
 
+    // A customer code is digits: letters typed are kept and refused on
+    // saving, never dropped ("C001" saved as 001); a code stored before the
+    // rule stays editable as it is.
+    void customerCodeLettersAreRefusedNotDropped() {
+        TestEnv env;
+        Database& db = env.db();
+        db.exec("INSERT INTO tCustom (customCode, customName, customDiscount) VALUES ('C001', '老客户', 1)");
+        TfrmCustomAdd editor(env.data(), true, nullptr, -1);
+        QTest::keyClicks(editor.field("customCode"), "C002");
+        QCOMPARE(editor.value("customCode"), QString("C002"));
+        editor.setValue("customName", "新客户");
+        MessageRecorder messages;
+        QVERIFY(!editor.save());
+        QCOMPARE(messages.take().text, QString("客户编号只能由数字组成，请重新输入！"));
+        QCOMPARE(db.scalar("SELECT count(*) FROM tCustom").toInt(), 1);
+
+        TfrmCustom list(env.data());
+        TfrmCustomAdd edit(env.data(), false, &list.model().recordSet(), 0);
+        QCOMPARE(edit.value("customCode"), QString("C001"));
+        edit.setValue("customName", "老客户甲");
+        QVERIFY(edit.save());
+        QCOMPARE(db.scalar("SELECT customName FROM tCustom WHERE customCode = 'C001'").toString(),
+                 QString("老客户甲"));
+    }
+
     void editorChecks_data() {
         QTest::addColumn<int>("which");
         QTest::addColumn<QString>("code");
@@ -95,7 +120,7 @@ private slots:
                                                << "客户名不能为空！";
         QTest::newRow("customer code not digits") << 0 << "A9"
                                                   << "甲"
-                                                  << "客户编号必须是整数！";
+                                                  << "客户编号只能由数字组成，请重新输入！";
         QTest::newRow("supplier without name") << 1 << "9"
                                                << ""
                                                << "供货商名称不能为空！";
@@ -185,15 +210,35 @@ private slots:
         Database& db = env.db();
         TfrmEmployeeAdd editor(env.data(), true, nullptr, -1);
         QCOMPARE(editor.value("empSex"), QString("男"));
-        QCOMPARE(editor.value("birthday"), QDate::currentDate().toString(Qt::ISODate));
+        QCOMPARE(editor.value("birthday"), QString());  // no day made up
         editor.setValue("empCode", "E9");
         editor.setValue("empName", "王芳");
         editor.setValue("empSex", "女");
-        editor.setValue("birthday", "1990-05-06");
+        editor.setValue("birthday", "1990-5-32");
+        MessageRecorder messages;
+        QVERIFY(!editor.save());
+        QCOMPARE(messages.take().text, QString("生日不是有效的日期，请按“年-月-日”输入，如 1990-05-12！"));
+        editor.setValue("birthday", "1990-5-6");
         QVERIFY(editor.save());
         const RecordSet row = db.query("SELECT * FROM tEmployee WHERE empCode = 'E9'");
         QCOMPARE(row.value(0, "empSex").toString(), QString("女"));
         QCOMPARE(row.value(0, "birthday").toString(), QString("1990-05-06"));
+
+        // A birthday never entered is stored as nothing and shown empty.
+        TfrmEmployeeAdd second(env.data(), true, nullptr, -1);
+        second.setValue("empCode", "E8");
+        second.setValue("empName", "赵六");
+        QVERIFY(second.save());
+        QVERIFY(db.scalar("SELECT birthday FROM tEmployee WHERE empCode = 'E8'").isNull());
+        {
+            TfrmEmployee shown(env.data());
+            TfrmEmployeeAdd edit(env.data(), false, &shown.model().recordSet(), 1);
+            QCOMPARE(edit.value("empCode"), QString("E8"));
+            QCOMPARE(edit.value("birthday"), QString());
+            edit.setValue("phone", "123");
+            QVERIFY(edit.save());
+        }
+        QVERIFY(db.scalar("SELECT birthday FROM tEmployee WHERE empCode = 'E8'").isNull());
 
         TfrmEmployee list(env.data());
         QCOMPARE(list.fieldList()->currentText(), QString("姓名"));

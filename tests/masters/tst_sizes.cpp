@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 
 #include "app/Data.h"
@@ -13,6 +14,7 @@
 #include "masters/Sizes.h"
 #include "support/EditorDriver.h"
 #include "support/Fixtures.h"
+#include "support/Mnemonics.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
 
@@ -130,6 +132,36 @@ private slots:
         QCOMPARE(rs.value(0, 0).toInt(), 0);
         QCOMPARE(rs.value(0, 1).toInt(), 0);
         QVERIFY(!rs.value(0, 0).isNull());
+    }
+
+    // "保存并新增&N" saves and empties the form for the next size, the keys in
+    // its first field; the window stays open until 退出.
+    void saveAndNewKeepsTheEditorOpen() {
+        TestEnv env;
+        TfrmSizeAdd editor(env.data(), true, nullptr, -1);
+        editor.show();
+        auto* again = editor.findChild<QPushButton*>("btnSaveAndNew");
+        QVERIFY(again);
+        QCOMPARE(again->text(), QString("保存并新增&N"));
+        QVERIFY2(altKeysDistinct(editor), qPrintable(altKeys(editor).join(',')));
+        for (const auto& [code, name] : {std::pair{"S", "小码"}, std::pair{"M", "中码"}}) {
+            editor.setValue("sizeCode", code);
+            editor.setValue("sizeName", name);
+            editor.setValue("rowPosition", "1");
+            again->click();
+            QVERIFY(editor.isVisible());  // not closed
+            QCOMPARE(editor.value("sizeCode"), QString());
+            QCOMPARE(editor.value("sizeName"), QString());
+            QCOMPARE(editor.value("rowPosition"), QString());
+            QCOMPARE(editor.focusWidget(), static_cast<QWidget*>(editor.field("sizeCode")));
+        }
+        QCOMPARE(editor.savedCount(), 2);
+        QCOMPARE(env.db().scalar("SELECT group_concat(sizeName, ',') FROM (SELECT sizeName FROM Dict_size ORDER BY rowid)").toString(),
+                 QString("小码,中码"));
+
+        TfrmSizes list(env.data());
+        TfrmSizeAdd edit(env.data(), false, &list.model().recordSet(), 0);
+        QVERIFY(!edit.findChild<QPushButton*>("btnSaveAndNew"));  // an edit saves and closes
     }
 
     void renamingASizeCodeFollowsEverywhere() {

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "app/Data.h"
@@ -98,6 +99,7 @@ private slots:
         QFETCH(QList<int>, expected);
         Shop shop;
         TfrmBillDetail w(shop.env.data());
+        control<QDateEdit>(w, "dtpBegin")->setDate(shop.today.addYears(-1));  // every line above
         ModalDriver<TfrmAdvancedSearch> driver([&](TfrmAdvancedSearch* s) {
             control<QDateEdit>(*s, "dtpBegin")->setDate(shop.today.addDays(-1));  // counts only when ticked
             if (field == "cbDate") control<QCheckBox>(*s, "cbDate")->setChecked(true);
@@ -107,6 +109,23 @@ private slots:
         });
         w.advancedSearch();
         QCOMPARE(numbers(w), expected);
+    }
+
+    // The fields above the list stay on screen and hold for the advanced
+    // search too: goods A1 of this month above, 红 in the search.
+    void fieldsAboveHoldForTheAdvancedSearch() {
+        Shop shop;
+        TfrmBillDetail w(shop.env.data());
+        control(w, "RzBEGoodsCode")->setText("A1");
+        QString said;
+        ModalDriver<TfrmAdvancedSearch> driver([&](TfrmAdvancedSearch* s) {
+            said = control<QLabel>(*s, "lblAlso")->text();
+            control<QComboBox>(*s, "cmbColor")->setCurrentText("红");
+            return int(QDialog::Accepted);
+        });
+        w.advancedSearch();
+        QCOMPARE(numbers(w), (QList<int>{1, 4}));  // not B2's 3, not last months' 5
+        QVERIFY(said.contains("货品代码"));  // the search says so
     }
 
     void coloursFollowTheGoods() {

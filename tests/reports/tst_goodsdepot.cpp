@@ -270,8 +270,8 @@ private slots:
         QCOMPARE(grid->footerText(quantity), QString::number(ledger));
     }
 
-    // Across: depot and goods code are ignored; only the used size columns show;
-    // a row's movements are that colour's in that depot.
+    // Across: the depot and goods code chosen narrow the rows; only the used
+    // size columns show; a row's movements are that colour's in that depot.
     void sizesAcross() {
         TestEnv env;
         Database& db = env.db();
@@ -281,19 +281,29 @@ private slots:
         Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-01-01", "门店",
                                   {{"G1", "01", "S", 7, 5}, {"G1", "02", "S", 1, 5}});
         TfrmGoodsDepot window(env.data());
-        control<QComboBox>(window, "cmbDepot")->setCurrentText("门店");
-        control(window, "RzBEGoodsCode")->setText("G2");
+        auto* depots = control<QComboBox>(window, "cmbDepot");
+        QCOMPARE(depots->placeholderText(), QString("全部仓库"));  // none chosen: every depot, said so
+        depots->setCurrentText("门店");
         control<QCheckBox>(window, "cbSizeHeng")->setChecked(true);
         QVERIFY(window.query());
         QCOMPARE(rows(window.stockModel(), {"depotName", "colorName", "1", "3", "number"}),
-                 QStringList({"总仓|红|4|2|6", "门店|红|7|0|7", "门店|蓝|1|0|1"}));
+                 QStringList({"门店|红|7|0|7", "门店|蓝|1|0|1"}));
         const QStringList fields = window.stockGrid()->visibleFields();
         QVERIFY2(
             fields.contains("1") && fields.contains("3") && !fields.contains("2") && !fields.contains("4"),
             qPrintable(fields.join(',')));
-        window.showMovements(1);
+        window.showMovements(0);
         QCOMPARE(rows(window.movementModel(), {"depotName", "colorName", "tNum"}),
                  QStringList({"门店|红|7"}));
+        control(window, "RzBEGoodsCode")->setText("G2");  // the goods code narrows it too
+        QVERIFY(window.query());
+        QCOMPARE(window.stockModel().rowCount(), 0);
+        control(window, "RzBEGoodsCode")->setText("G1");
+        depots->setCurrentIndex(0);
+        QCOMPARE(depots->currentText(), QString("全部仓库"));
+        QVERIFY(window.query());
+        QCOMPARE(rows(window.stockModel(), {"depotName", "colorName", "1", "3", "number"}),
+                 QStringList({"总仓|红|4|2|6", "门店|红|7|0|7", "门店|蓝|1|0|1"}));
 
         // A size first used after the last query gets its column, whether
         // its line is counted (M, spelled in lower case) or not (XL, a

@@ -233,11 +233,15 @@ private slots:
         TestEnv env;
         Database& db = env.db();
         db.exec("DELETE FROM tFieldShow WHERE TableName = 'goods'");
+        db.exec("DELETE FROM tFieldShow WHERE TableName = 'balanceDetail' AND field = 'balanceCode'");  // a new column
         db.exec("UPDATE tFieldShow SET width = 333 WHERE TableName = 'user' AND field = 'Code'");
         TfrmData reopened(env.options());
         QVERIFY(reopened.open());
         Database& again = reopened.conn();
         QVERIFY(again.scalar("SELECT count(*) FROM tFieldShow WHERE TableName = 'goods'").toInt() > 0);
+        QCOMPARE(again.scalar("SELECT name FROM tFieldShow WHERE TableName = 'balanceDetail' AND field = 'balanceCode'")
+                     .toString(),
+                 QStringLiteral("结算单号"));
         QCOMPARE(
             again.scalar("SELECT width FROM tFieldShow WHERE TableName = 'user' AND field = 'Code'").toInt(),
             333);

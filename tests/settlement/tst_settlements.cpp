@@ -11,6 +11,7 @@
 
 #include "app/Data.h"
 #include "app/WindowRegistry.h"
+#include "common/DataGrid.h"
 #include "common/DatePicker.h"
 #include "engine/BillService.h"
 #include "engine/Money.h"
@@ -474,6 +475,16 @@ private slots:
         QCOMPARE(summary.model(0).value(0, "leaveMoney").toDouble(), 15.0);
         TfrmBalanceStat detail(shop.env.data(), QStringLiteral("进货结算"), true);
         QCOMPARE(detail.model(0).rowCount(), 3);
+        // Each line says which settlement it belongs to: JH-1, paid twice,
+        // is told apart by its settlement code, shown first.
+        QStringList settled;
+        for (int r = 0; r < detail.model(0).rowCount(); ++r)
+            settled << detail.model(0).value(r, "balanceCode").toString() + ":" +
+                           detail.model(0).value(r, "balanceDetailCode").toString();
+        QCOMPARE(settled, QStringList({"JJ-1:JH-1", "JJ-2:JH-1", "JJ-2:JH-2"}));
+        const GridColumn first = detail.grid(0)->columns().value(detail.grid(0)->columnOf("balanceCode"));
+        QCOMPARE(first.caption, QStringLiteral("结算单号"));
+        QCOMPARE(detail.grid(0)->visibleFields().value(0), QString("balanceCode"));
         TfrmBalanceStat sales(shop.env.data(), QStringLiteral("销货结算"), false);
         QCOMPARE(sales.model(0).rowCount(), 1);
         QCOMPARE(sales.model(0).value(0, "providerCode").toString(), QString("C1"));
