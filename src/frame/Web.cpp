@@ -101,7 +101,12 @@ QUrl TfrmWeb::startPage() const {
 }
 
 void TfrmWeb::chosenAgain() {
-    if (m_browser->source() != startPage()) m_browser->setSource(startPage());
+    // Loaded afresh: the operator (and so the grey links) may have changed.
+    if (m_browser->source() != startPage())
+        m_browser->setSource(startPage());
+    else
+        m_browser->reload();
+    greyRefusedLinks();
 }
 
 bool TfrmWeb::allowed(const QString& address) const {

@@ -5,7 +5,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTabBar>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 
 #include "app/Data.h"
 #include "app/Desktop.h"
@@ -46,6 +48,18 @@ void registerDocument(const char* name, const char* caption) {
 }
 
 // Records the modal windows opened instead of showing them.
+// The colour the navigator shows its 进货单 link in.
+QColor linkColour(TfrmWeb& web) {
+    const QTextDocument* doc = web.browser()->document();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().text() == QStringLiteral("进货单")) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                return format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : QColor();
+            }
+    return QColor(Qt::magenta);  // no such link
+}
+
 struct ModalRecorder {
     ModalRecorder() {
         previous = Windows::setModalRunner([this](QWidget* w) {
@@ -435,10 +449,16 @@ private slots:
         QCOMPARE(web->browser()->source(), page);
         web->navigate(QUrl("help.html"));  // no token: followed
         QVERIFY(web->browser()->source().toString().endsWith("nav/help.html"));
+        // the menu entry shows the start page again
+        QVERIFY(linkColour(*web) != QColor(0xa0, 0xa0, 0xa0));
+        f.main->openOrFocus("TfrmWeb");
+        QCOMPARE(web->browser()->source(), page);
 
-        // without the right the link is refused
+        // without the right the link is shown grey, and refused
         f.data.session().rights[2] = false;
         f.main->applyRights();
+        f.main->openOrFocus("TfrmWeb");
+        QCOMPARE(linkColour(*web), QColor(0xa0, 0xa0, 0xa0));
         MessageRecorder messages;
         web->navigate(QUrl("run:$jhd$"));
         QCOMPARE(messages.take().text, QString("您没有使用此功能的权限！"));

@@ -1,5 +1,6 @@
 // The counter: retail sales and returns, the checkout, receipts (into a
 // file standing for the printer port) and their settings.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -23,6 +24,7 @@
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
 #include "support/WindowDriver.h"
+#include "trading/BarcodePanel.h"
 #include "trading/GoodsLinesPanel.h"
 #include "trading/PrintSet.h"
 #include "trading/RetailBill.h"
@@ -207,6 +209,72 @@ private slots:
         QCOMPARE(c.db().scalar("SELECT billType || inOrOut FROM tRetail").toString(), QString("零售单出库"));
         QCOMPARE(c.db().scalar("SELECT count(*) FROM tBill").toInt(), 0);
         QVERIFY(c.printed().isEmpty());
+    }
+
+    // A walk-in sale rung up by keys alone: 新增 (F2) starts a bill made out
+    // to the walk-in customer, in the last bill's depot, with the barcode
+    // panel as it was left and the cursor in its empty field; scans, F6, the
+    // amount tendered (too little first: refused, the amount selected to be
+    // typed over), Enter.
+    void aWalkInSaleByKeysAlone() {
+        Counter c;
+        Database& db = c.db();
+        Fixtures::addDepot(db, "D2", "总仓");
+        db.exec("INSERT INTO tGoodsEntry VALUES ('6901', 'AB', '01', 'S')");
+        db.exec("INSERT INTO Dict_bank (bankCode, bankName) VALUES ('01', '现金')");
+        ShopOptions options;
+        options.asksNegativeStock = false;
+        options.checkoutSettles = true;
+        options.checkoutAccount = QStringLiteral("现金");
+        options.walkInCustomer = kCustomer;
+        ShopOptionsStore(db).save(options);
+        c.env.data().config().writeString("Entry", "TfrmRetailBill", "barcode");
+        TfrmRetailBill bill(c.env.data());
+        bill.show();
+        bill.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&bill));
+        QLineEdit* barcode = bill.goodsLines()->barcodePanel()->barcode();
+        int checkouts = 0;
+        ModalDriver<TfrmRetailBalance> driver([&](TfrmRetailBalance* checkout) {
+            ++checkouts;
+            QLineEdit* tender = control(*checkout, "edtShouKuan");
+            MessageRecorder messages;
+            tender->setText("50");
+            QTest::keyClick(tender, Qt::Key_Return);
+            if (messages.take().text != QStringLiteral("付款金额不足，请重新输入！") ||
+                checkout->focusWidget() != tender || tender->selectedText() != "50")
+                return int(QDialog::Rejected);
+            QTest::keyClicks(tender, "500");
+            QTest::keyClick(tender, Qt::Key_Return);
+            return checkout->result();
+        });
+        for (int sale = 0; sale < 2; ++sale) {
+            QTest::keyClick(&bill, Qt::Key_F2);
+            QCOMPARE(control(bill, "RzBEProvider")->text(), kCustomer);
+            // the first bill has no last one to take the depot from (two depots: none chosen)
+            auto* depot = control<QComboBox>(bill, "cmbDepot");
+            QCOMPARE(depot->currentText(), sale == 0 ? QString() : QStringLiteral("门店"));
+            if (sale == 0) depot->setEditText(QStringLiteral("门店"));
+            QVERIFY(bill.goodsLines()->button("btnBarcode")->isChecked());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(barcode));
+            QCOMPARE(barcode->text(), QString());
+            for (int scan = 0; scan <= sale; ++scan) {
+                QTest::keyClicks(barcode, "6901");
+                QTest::keyClick(barcode, Qt::Key_Return);
+            }
+            QTest::keyClick(barcode, Qt::Key_F6);
+            QCOMPARE(checkouts, sale + 1);
+            QCOMPARE(bill.mode(), BillEditor::Mode::Browse);
+        }
+        const RecordSet sales = db.query(
+            "SELECT h.custName, h.depotName, d.number FROM tRetail h JOIN tRetailDetail d ON d.billCode = h.billCode"
+            " WHERE h.isDraft = 0 ORDER BY h.billCode");
+        QCOMPARE(sales.rowCount(), 2);
+        for (int r = 0; r < 2; ++r) {
+            QCOMPARE(sales.value(r, "custName").toString(), kCustomer);
+            QCOMPARE(sales.value(r, "depotName").toString(), QStringLiteral("门店"));
+            QCOMPARE(sales.value(r, "number").toDouble(), double(r + 1));
+        }
     }
 
     void theCheckoutReckonsInHundredths_data() {

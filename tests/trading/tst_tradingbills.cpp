@@ -246,7 +246,8 @@ private slots:
         QCOMPARE(panel->quantity()->text(), QString("1"));
     }
 
-    // The price each entry path gives a line, per kind: purchase kinds the
+    // The price and discount each entry path gives a line, per kind
+    // (the discount: the partner's): purchase kinds the
     // purchase price; wholesale kinds the wholesale price but the retail
     // price in the colour × size panel; the wholesale order the purchase
     // price but the retail price in the panel.
@@ -277,9 +278,20 @@ private slots:
         QFETCH(QString, path);
         QFETCH(double, price);
         Shop shop;
+        // The partner's discount is where every path starts; a customer's
+        // designated depot becomes the bill's.
+        Fixtures::addDepot(shop.db(), "D2", "分店");
+        shop.db().exec("UPDATE tCustom SET customDiscount = 0.85, depot = '分店'");
+        shop.db().exec("UPDATE tProvider SET providerDiscount = 0.9");
         std::unique_ptr<BillEditor> bill = open(shop.env.data(), window, mode);
         bill->newBill();
         control<QComboBox>(*bill, "cmbDepot")->setEditText("总仓");
+        QLineEdit* partner = control(*bill, "RzBEProvider");
+        partner->setText(partnerOf(*bill));
+        QTest::keyClick(partner, Qt::Key_Return);
+        const bool customer = bill->kind().partnerKind == "custom";
+        QCOMPARE(control<QComboBox>(*bill, "cmbDepot")->currentText(),
+                 customer ? QStringLiteral("分店") : QStringLiteral("总仓"));
         GoodsLinesPanel* panel = bill->goodsLines();
         WorkingLines& lines = panel->workingLines();
         if (path == "typed") {
@@ -303,6 +315,7 @@ private slots:
         QCOMPARE(lines.count(), 1);
         QCOMPARE(lines.model().value(0, "goodsCode").toString(), QString("A2"));
         QCOMPARE(lines.model().value(0, "price").toDouble(), price);
+        QCOMPARE(lines.model().value(0, "discount").toDouble(), customer ? 0.85 : 0.9);
     }
 
     // A quantity is refused or taken alike whichever way it is entered:
