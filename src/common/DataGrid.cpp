@@ -1,6 +1,7 @@
 #include "DataGrid.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -60,12 +61,19 @@ DataGrid::DataGrid(QWidget* parent) : QFrame(parent) {
         clickTitle(logical, QApplication::keyboardModifiers() & Qt::ControlModifier);
     });
     connect(m_header, &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
+    // A width the user drags to is the column's own from then on.
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (m_fitsWidth && !m_fitting && logical < m_model->columns().size()) m_model->column(logical).width = size;
+    });
     connect(m_header, &QHeaderView::sectionMoved, m_footer, qOverload<>(&QWidget::update));
     connect(m_header, &QHeaderView::geometriesChanged, this,
             [this] { m_header->setFixedHeight(m_header->sizeHint().height()); });
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer,
             qOverload<>(&QWidget::update));
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { updateFooter(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        updateFooter();
+        fitColumns();
+    });
 }
 
 void DataGrid::setSourceModel(RecordSetModel* model) {
@@ -74,12 +82,67 @@ void DataGrid::setSourceModel(RecordSetModel* model) {
                                                               : QAbstractItemView::SelectRows);
 }
 
+int DataGrid::columnWidth(int column) const {
+    if (m_fitsWidth && column >= 0 && column < m_model->columns().size()) return m_model->columns()[column].width;
+    return m_view->columnWidth(column);
+}
+
+void DataGrid::setColumnWidth(int column, int width) {
+    if (column >= 0 && column < m_model->columns().size()) m_model->column(column).width = width;
+    m_view->setColumnWidth(column, width);
+    fitColumns();
+}
+
+void DataGrid::setFitsWidth(bool on) {
+    if (m_fitsWidth == on) return;
+    m_fitsWidth = on;
+    if (on) m_view->viewport()->installEventFilter(this);
+    fitColumns();
+}
+
+void DataGrid::fitColumns() {
+    if (!m_fitsWidth || m_fitting) return;
+    const int available = m_view->viewport()->width();
+    const QList<GridColumn>& columns = m_model->columns();
+    if (available <= 0 || columns.isEmpty()) return;
+    m_fitting = true;
+    int total = 0, giving = 0;
+    QList<int> least(columns.size(), 0);
+    for (int i = 0; i < columns.size(); ++i) {
+        if (m_view->isColumnHidden(i)) continue;
+        // Never narrower than the caption, 60% of the width, or the first
+        // rows' text (a bill code stays whole).
+        const int natural = columns[i].width;
+        const QString caption = columns[i].caption.section('|', -1);
+        int text = m_header->fontMetrics().horizontalAdvance(caption) + 14;
+        for (int r = 0; r < std::min(20, m_model->rowCount()); ++r)
+            text = std::max(text, m_view->fontMetrics().horizontalAdvance(
+                                      m_model->index(r, i).data(Qt::DisplayRole).toString()) + 10);
+        least[i] = std::min(natural, std::max(text, natural * 6 / 10));
+        total += natural;
+        giving += natural - least[i];
+    }
+    const int deficit = total - available;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (m_view->isColumnHidden(i)) continue;
+        int width = columns[i].width;
+        if (deficit > 0 && giving > 0)
+            width -= int(std::ceil(double(width - least[i]) * std::min(1.0, double(deficit) / giving)));
+        m_view->setColumnWidth(i, width);
+    }
+    m_fitting = false;
+}
+
 void DataGrid::setColumns(const QList<GridColumn>& columns) {
     m_model->setColumns(columns);
+    const bool fits = m_fitsWidth;
+    m_fitsWidth = false;
     for (int i = 0; i < m_model->columns().size(); ++i) {
         m_header->moveSection(m_header->visualIndex(i), i);
         m_view->setColumnWidth(i, m_model->columns()[i].width);
     }
+    m_fitsWidth = fits;
+    fitColumns();
     m_header->setFixedHeight(m_header->sizeHint().height());
     updateMarkers();
     updateFooter();
@@ -251,6 +314,7 @@ bool DataGrid::openCellList() {
 }
 
 bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize) fitColumns();
     // While a cell is edited its editor has the keys, not the view.
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -38,8 +38,16 @@ public:
     LayoutModel* layoutModel() const { return m_model; }
     GroupHeaderView* groupHeader() const { return m_header; }
     QTableView* view() const { return m_view; }
-    int columnWidth(int column) const { return m_view->columnWidth(column); }
-    void setColumnWidth(int column, int width) { m_view->setColumnWidth(column, width); }
+    // A column's width as the layout (or the user's dragging) set it; a
+    // grid that fits its width may show it narrower.
+    int columnWidth(int column) const;
+    void setColumnWidth(int column, int width);
+
+    // The columns shown are narrowed, each in proportion to what it can give
+    // (never below its caption or 60% of its width), until they fit the
+    // grid's width, so a small screen reads every column without
+    // scrolling sideways; widths come back as the grid widens.
+    void setFitsWidth(bool on);
 
     void setColumns(const QList<GridColumn>& columns);
     const QList<GridColumn>& columns() const { return m_model->columns(); }
@@ -101,6 +109,7 @@ protected:
 
 private:
     void computeFooters() const;
+    void fitColumns();
     void updateFooter();
     void updateMarkers();
 
@@ -113,6 +122,8 @@ private:
     QMenu* m_menu = nullptr;
     bool m_choosesOnEnter = false;
     bool m_listRequested = false;
+    bool m_fitsWidth = false;
+    bool m_fitting = false;
     TfrmData* m_data = nullptr;
     QString m_layoutKey;
     QStringList m_layoutFields;

@@ -1,5 +1,7 @@
 #include "DocumentWindow.h"
 
+#include <QKeyEvent>
+
 #include <QCloseEvent>
 
 #include "DataGrid.h"
@@ -16,4 +18,12 @@ void DocumentWindow::saveLayouts() {
 void DocumentWindow::closeEvent(QCloseEvent* event) {
     saveLayouts();
     event->accept();
+}
+
+void DocumentWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -23,6 +23,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Esc closes the window, as 关闭 does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TfrmData& m_data;

@@ -16,6 +16,7 @@
 #include "engine/BillStorages.h"
 #include "engine/BillStore.h"
 #include "engine/LinkStore.h"
+#include "engine/ShopOptionsStore.h"
 
 namespace {
 // Counter sales are paid on the spot: the bill is settled as it is written.
@@ -247,6 +248,8 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
     BillStorage counter = BillStorages::retailBill(BillKindId::Retail);
     counter.hooks << std::make_shared<PaidAtTheCounter>();
     BillStore retail(db, counter);
+    // Sales over the counter are made out to the walk-in customer (none in a file without one).
+    const QString walkIn = ShopOptionsStore(db).load().walkInCustomer;
 
     auto line = [&](const Variant& v, double number, double price) {
         const Goods& g = goods[v.goods];
@@ -417,6 +420,7 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
                 h.code = codes.next("LS", date);
                 h.maker = QStringLiteral("Admin");
                 h.handler = staff[pick(staff.size())];
+                h.partner = walkIn;
                 if (pick(8) == 0) h.partner = customers[pick(customers.size())];  // on account
                 h.depot = depots[depot];
                 h.date = date;

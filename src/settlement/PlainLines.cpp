@@ -18,6 +18,7 @@ PlainLines::PlainLines(TfrmData& data, const BillKindDescription& kind, const QS
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_grid = new DataGrid(this);
+    m_grid->setFitsWidth(true);  // a bill reads without scrolling sideways
     m_grid->setObjectName("gridLines");
     m_grid->setSourceModel(&m_model);
     m_grid->view()->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |

@@ -14,17 +14,24 @@ QWidget* opened(BillEditor* window, const WindowRequest& request) {
     const QString code = request.values.value("billCode").toString();
     if (!code.isEmpty()) window->showCode(code);
     if (request.values.contains("left")) {
-        // Stepped to the right of its caller, and narrowed to stay on a small screen.
-        const QRect screen = window->screen()->availableGeometry();
-        int left = request.values.value("left").toInt();
-        const int width = qMax(window->minimumSizeHint().width(), qMin(window->width(), screen.width() - left));
-        window->resize(width, window->height());
-        left = qMax(0, qMin(left, screen.width() - width));
-        window->move(screen.left() + left, window->y());
+        // Stepped to the right of its caller where the screen has room; on a
+        // small screen moved left to stay whole (never narrowed, so every
+        // column shows and no part of the caller shows beside it).
+        const QRect place = stackedGeometry(window->screen()->availableGeometry(), window->size(),
+                                            window->minimumSizeHint().width(), request.values.value("left").toInt());
+        window->resize(place.size());
+        window->move(place.topLeft());
     }
     return window;
 }
 }  // namespace
+
+QRect stackedGeometry(const QRect& screen, const QSize& size, int least, int left) {
+    const int width = qMax(least, qMin(size.width(), screen.width()));
+    const int height = qMin(size.height(), screen.height());
+    left = qMax(0, qMin(left, screen.width() - width));
+    return QRect(screen.left() + left, screen.top(), width, height);
+}
 
 void registerStockWindows() {
     using Kind = WindowRegistry::Kind;

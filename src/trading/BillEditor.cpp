@@ -71,7 +71,7 @@ BillEditor::BillEditor(TfrmData& data, const BillKindDescription& kind, QWidget*
     splitter->addWidget(m_list);
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({360, 664});
+    splitter->setSizes({380, 644});
     layout->addWidget(splitter, 1);
     connect(m_linesPanel, &BillLinesPanel::changed, this, &BillEditor::updateTotals);
     connect(m_header, &BillHeader::linkEntered, this, &BillEditor::pickUpLinked);

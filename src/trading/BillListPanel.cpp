@@ -32,6 +32,7 @@ BillListPanel::BillListPanel(const BillKindDescription& kind, QWidget* parent) :
     }
 
     m_grid = new DataGrid(this);
+    m_grid->setFitsWidth(true);  // a bill reads without scrolling sideways
     m_grid->setObjectName("gridList");
     m_grid->setSourceModel(&m_model);
     m_grid->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -51,6 +51,7 @@ GoodsLinesPanel::GoodsLinesPanel(TfrmData& data, const BillKindDescription& kind
     connect(m_barcodePanel, &BarcodePanel::scanned, this, &GoodsLinesPanel::scan);
 
     m_grid = new DataGrid(this);
+    m_grid->setFitsWidth(true);  // a bill reads without scrolling sideways
     m_grid->setObjectName("gridLines");
     m_grid->setSourceModel(&m_lines.model());
     m_grid->view()->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
