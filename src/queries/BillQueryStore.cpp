@@ -25,7 +25,7 @@ QStringList BillQueryStore::billTypes() {
 RecordSet BillQueryStore::heads(const QDate& from, const QDate& to, const QString& billType) {
     // The columns the list's layout shows: 100,000 heads must list in a blink.
     QString sql =
-        "SELECT b.isDraft, b.isBalance, b.billCode, b.billType, b.makerDate, b.custName, b.custName AS providerName,"
+        "SELECT b.isDraft, b.isBalance, b.billCode, b.billType, b.makerDate, b.custName, b.totalMoney,"
         " b.depotName, b.maker, b.isReceive, b.isCancel FROM tBill b WHERE b.makerDate >= ? AND b.makerDate < ?";
     QVariantList params{iso(from), iso(to.addDays(1))};
     if (!billType.isEmpty()) {

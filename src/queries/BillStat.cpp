@@ -56,7 +56,7 @@ TfrmBillStat::TfrmBillStat(TfrmData& data, QWidget* parent) : QueryWindow(data, 
 }
 
 void TfrmBillStat::runQuery(const QueryFilter& filter) {
-    showRows(0, BillQueryStore(data().conn()).heads(filter.from, filter.to, filter.text("cmbBillType")), "billCount");
+    showRows(0, BillQueryStore(data().conn()).heads(filter.from, filter.to, filter.text("cmbBillType")), "billQuery");
     if (model(0).rowCount() > 0) {
         grid(0)->setCurrentSourceRow(0);
         showLines(0);

@@ -332,6 +332,7 @@ private slots:
             {"goods", "SELECT * FROM tGoods"},
             {"selectGoods", "SELECT * FROM tGoods"},
             {"billCount", "SELECT b.*, '' AS providerName FROM tBill b"},
+            {"billQuery", "SELECT b.* FROM tBill b"},
             {"stock", "SELECT * FROM vOtherDetail"},
             {"stockBack", "SELECT * FROM vOtherDetail"},
             {"batch", "SELECT * FROM vOtherDetail"},

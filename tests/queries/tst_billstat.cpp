@@ -47,6 +47,7 @@ struct Shop {
         h.toDepot = toDepot;
         h.date = today;
         h.orderCode = link;
+        h.totalMoney = number * 10;
         store.save(h, {BillLine{"A1", "红", "S", number, 1, 10, number * 10}}, draft, false);
         return h.code;
     }
@@ -75,8 +76,9 @@ bool exists(Database& db, const QString& table, const QString& code) {
 class TestBillStat : public QObject {
     Q_OBJECT
 private slots:
-    // This month's heads newest first, the first bill's lines below; a
-    // clicked head shows its lines; the kind narrows.
+    // This month's heads newest first, with their kind, partner and
+    // amount; the first bill's lines below; a clicked head shows its
+    // lines; the kind narrows.
     void headsAndLines() {
         Shop shop;
         const QString purchase = shop.write(purchaseBillKind(), 3);
@@ -89,6 +91,13 @@ private slots:
         QCOMPARE(list.model(0).value(1, "billCode").toString(), transfer);
         QCOMPARE(list.model(1).value(0, "goodsName").toString(), QStringLiteral("衬衫"));
         QCOMPARE(list.model(1).value(0, "number").toDouble(), 3.0);
+        // bills of every kind: the kind, the partner and the amount show
+        const QStringList shown = list.grid(0)->visibleFields();
+        for (const char* field : {"billCode", "billType", "custName", "totalMoney"})
+            QVERIFY2(shown.contains(field), field);
+        QVERIFY(!shown.contains("providerName"));
+        QCOMPARE(list.model(0).value(0, "custName").toString(), QStringLiteral("供货商甲"));
+        QCOMPARE(list.model(0).value(0, "totalMoney").toDouble(), 30.0);
         // the arrow keys move the lines with the bill, as a click does
         list.grid(0)->view()->setFocus();
         QTest::keyClick(list.grid(0)->view(), Qt::Key_Down);

@@ -719,6 +719,9 @@ private slots:
             QCOMPARE(messages.take().text, firstRefusal);
         }
         QCOMPARE(bill->mode(), BillEditor::Mode::New);
+        // the field the refusal names takes the cursor
+        QWidget* named = bill->headerWidget(k.header.first().field);
+        QVERIFY(bill->focusWidget() == named || named->isAncestorOf(bill->focusWidget()));
         // Names typed that are not in the lists are refused the same way.
         for (const HeaderFieldDef& f : k.header) {
             QWidget* w = bill->headerWidget(f.field);
