@@ -341,6 +341,9 @@ void Database::connect(const QString& path, const QString& key, bool create, int
 }
 
 void Database::configure() {
+    // Another program on the same file: wait a while for its write to end
+    // before saying the file is busy.
+    sqlite3_busy_timeout(m_db, kBusyWaitMs);
     exec("PRAGMA journal_mode=DELETE");
     exec("PRAGMA synchronous=FULL");
     exec("PRAGMA foreign_keys=OFF");

@@ -101,6 +101,8 @@ public:
     // size and are read with it.
     static constexpr int kPageSize = 4096;
     static constexpr int kOldPageSize = 1024;
+    // How long a statement waits for another program's write to the file.
+    static constexpr int kBusyWaitMs = 5000;
     int pageSize() const { return m_pageSize; }
     // Writes every table, index, view and trigger into a new file at `path`,
     // keyed with `key`, with pages of `pageSize`. Throws DbError (the partial

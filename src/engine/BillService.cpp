@@ -389,12 +389,21 @@ BillOutcome BillService::save(const BillKindDef& kind, BillDraft draft, bool asD
     BillOutcome out = check(kind, draft, answers, !asDraft);
     if (out.refusal || out.question || out.nothingLeft()) return out;
     normalise(kind, draft);
-    try {
-        BillStore(m_db, kind.storage).save(draft.head, draft.lines, asDraft, replacing, m_today);
-    } catch (const BillStore::CodeTaken&) {
-        return refused(headRefusal(BillStore::CodeTaken::message(), "code"));
+    BillStore store(m_db, kind.storage);
+    // A new bill whose code another program on the file took meanwhile
+    // takes the next free one, its lines kept.
+    const QString asked = draft.head.code;
+    for (int attempt = 0;; ++attempt) {
+        try {
+            store.save(draft.head, draft.lines, asDraft, replacing, m_today);
+            break;
+        } catch (const BillStore::CodeTaken&) {
+            if (replacing || attempt == 4) return refused(headRefusal(BillStore::CodeTaken::message(), "code"));
+            draft.head.code = store.newCode(m_today);
+        }
     }
     out.code = draft.head.code;
+    if (out.code != asked) out.codeTaken = asked;
     return out;
 }
 

@@ -59,6 +59,9 @@ struct BillOutcome {
     std::optional<Refusal> refusal;   // the first refusal
     std::optional<Question> question; // ask, record the answer, send again
     QList<int> droppedLines;          // lines the answers dropped, descending
+    // The new code the bill asked for, which another program on the same
+    // file took meanwhile: the bill was stored under `code` instead.
+    QString codeTaken;
     bool stored() const { return !code.isEmpty(); }
     // Nothing to write, nothing to tell: the answers dropped every line.
     bool everyLineDropped = false;

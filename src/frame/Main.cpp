@@ -80,7 +80,7 @@ TfrmMain::TfrmMain(TfrmData& data, QWidget* parent) : QMainWindow(parent), m_dat
     QStatusBar* bar = statusBar();
     bar->setObjectName("StatusBar1");
     bar->setSizeGripEnabled(false);
-    for (int width : {200, 550, 50}) {
+    for (int width : {200, 550, 80}) {
         auto* panel = new QLabel(bar);
         panel->setObjectName(QString("StatusPanel%1").arg(m_panels.size()));
         panel->setFixedWidth(width);
@@ -339,6 +339,7 @@ QLabel* TfrmMain::statusPanel(int index) const {
 void TfrmMain::showStatus() {
     m_panels[0]->setText(QStringLiteral("当前操作员:") + m_data.session().operatorName);
     m_panels[1]->setText(QStringLiteral("数据库路径: ") + m_data.databasePath());
+    m_panels[2]->setText(QStringLiteral("版本 ") + QStringLiteral(TARLO_VERSION));
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {

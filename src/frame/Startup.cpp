@@ -38,6 +38,22 @@ QString Startup::failureText(const QString& reason) {
     return reason.trimmed().isEmpty() ? question : question + QStringLiteral("\n\n原因：") + reason.trimmed();
 }
 
+bool Startup::claimFile(QLockFile& lock, QWidget* parent) {
+    lock.setStaleLockTime(0);  // a mark left by a program that ended is taken over
+    if (lock.tryLock(0)) return true;
+    qint64 pid = 0;
+    QString host, program;
+    lock.getLockInfo(&pid, &host, &program);
+    const QString text =
+        QStringLiteral("这个数据库文件已被另一个程序打开（%1，进程号 %2）。\n"
+                       "两个程序同时使用一个文件时，请不要同时修改同一张单据；几个收银台共用数据请使用服务器数据库。\n\n"
+                       "是否仍要打开？")
+            .arg(host.isEmpty() ? QStringLiteral("本机") : host)
+            .arg(pid);
+    return MessageService::question(parent, text, QStringLiteral("数据库文件"), QMessageBox::Yes | QMessageBox::No,
+                                    MessageService::Icon::Warning) == QMessageBox::Yes;
+}
+
 int Startup::run() {
     showSplash();
     // The application title (message boxes without a title of their own show it).
@@ -45,6 +61,8 @@ int Startup::run() {
     const bool connected = connectDatabase();
     m_splash.reset();
     if (!connected) return 1;
+    m_lock = std::make_unique<QLockFile>(m_data->databasePath() + ".lock");
+    if (!claimFile(*m_lock, nullptr)) return 0;
 
     {
         TfrmLogin login(*m_data);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QLockFile>
+
 #include <memory>
 
 #include "app/Data.h"
@@ -19,6 +21,11 @@ public:
     // Runs the whole program and returns its exit code.
     int run();
 
+    // Marks the database file as open in this program (a lock file beside
+    // it). When another program holds the mark, asks whether to go on
+    // anyway; false: the user chose not to.
+    static bool claimFile(QLockFile& lock, QWidget* parent);
+
     // The steps of run(), in order.
     void showSplash();
     // Creates the data module and opens the connection; tells what was put
@@ -35,4 +42,5 @@ private:
     DataOptions m_options;
     std::unique_ptr<TfrmSplash> m_splash;
     std::unique_ptr<TfrmData> m_data;
+    std::unique_ptr<QLockFile> m_lock;
 };

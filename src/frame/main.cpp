@@ -6,7 +6,7 @@
 #include <QFont>
 #include <QIcon>
 #include <cstdio>
-#include <cstring>
+#include <optional>
 
 #include "FrameWindows.h"
 #include "ProgramIcon.h"
@@ -19,12 +19,6 @@
 #include "maintenance/SyntheticShop.h"
 
 namespace {
-
-bool hasOption(int argc, char** argv, const char* name) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return true;
-    return false;
-}
 
 // tarlo --create-database PATH [--demo]: writes a new database keyed from
 // Config.ini; with --demo it holds a small made-up shop.
@@ -52,21 +46,69 @@ int createDatabase(const QString& path, bool demo) {
 }
 
 void addOptions(QCommandLineParser& parser) {
-    parser.addHelpOption();
-    parser.addOption({"database", "Open the database file PATH instead of DataBase/Tarlo.mdb.", "PATH"});
-    parser.addOption({"create-database", "Write a new database file at PATH and exit.", "PATH"});
-    parser.addOption(
-        {"demo", "With --create-database: fill the new database with a small demonstration shop."});
+    parser.addOption({{"h", "help"}, {}});
+    parser.addOption({{"v", "version"}, {}});
+    parser.addOption({"database", {}, "PATH"});
+    parser.addOption({"create-database", {}, "PATH"});
+    parser.addOption({"demo", {}});
+}
+
+const char* const kUsage =
+    "用法：tarlo [选项]\n"
+    "\n"
+    "  --database 路径          打开这个数据库文件（默认：程序旁的 DataBase/Tarlo.mdb）\n"
+    "  --create-database 路径   新建一个数据库文件后退出\n"
+    "  --demo                   与 --create-database 同用：新文件中放入一个演示店铺\n"
+    "  -v, --version            显示版本号后退出\n"
+    "  -h, --help               显示本说明后退出\n";
+
+// What the command line asks before any window exists: a message and an
+// exit code for help, the version and mistakes; nothing when the program
+// is to go on.
+std::optional<int> answerCommandLine(const QCommandLineParser& parser, bool parsed) {
+    if (!parsed) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty())
+            std::fprintf(stderr, "tarlo: 未知的选项：%s\n", qPrintable(unknown.join(QStringLiteral("、"))));
+        else
+            std::fprintf(stderr, "tarlo: 选项缺少它的值（--database 和 --create-database 需要一个文件路径）。\n");
+        std::fprintf(stderr, "用 tarlo --help 查看可用的选项。\n");
+        return 2;
+    }
+    if (parser.isSet("help")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (parser.isSet("version")) {
+        std::printf("tarlo %s\n", TARLO_VERSION);
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "tarlo: 不认识的参数：%s\n用 tarlo --help 查看可用的选项。\n",
+                     qPrintable(parser.positionalArguments().join(' ')));
+        return 2;
+    }
+    if (parser.isSet("demo") && !parser.isSet("create-database")) {
+        std::fprintf(stderr, "tarlo: --demo 只能与 --create-database 同用。\n");
+        return 2;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (hasOption(argc, argv, "--create-database")) {
+    // The command line is read before any window system is asked for, so
+    // help, the version and mistakes answer without a display.
+    QStringList args;
+    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    addOptions(parser);
+    const bool parsed = parser.parse(args);
+    if (const std::optional<int> exitCode = answerCommandLine(parser, parsed)) return *exitCode;
+
+    if (parser.isSet("create-database")) {
         QCoreApplication app(argc, argv);
-        QCommandLineParser parser;
-        addOptions(parser);
-        parser.process(app);
         return createDatabase(parser.value("create-database"), parser.isSet("demo"));
     }
 
@@ -74,9 +116,6 @@ int main(int argc, char** argv) {
     // China, whatever the machine's language.
     qputenv("LC_ALL", "zh_CN.UTF-8");
     QApplication app(argc, argv);
-    QCommandLineParser parser;
-    addOptions(parser);
-    parser.process(app);
 
     installChinese(app);
     QApplication::setWindowIcon(programIcon());

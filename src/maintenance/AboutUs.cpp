@@ -37,7 +37,7 @@ TfrmAboutUs::TfrmAboutUs(TfrmData& data, QWidget* parent) : QDialog(parent) {
         label->setFont(f);
         return label;
     };
-    layout->addWidget(bold(QStringLiteral("澜拓服装进销存管理软件单机版 1.65 Build(20110113)"), "lblProgram"));
+    layout->addWidget(bold(QStringLiteral("澜拓服装进销存管理软件单机版 ") + QStringLiteral(TARLO_VERSION), "lblProgram"));
     QString version;
     MessageService::guard(this, [&] { version = MaintenanceStore(data.conn()).databaseVersion(); });
     layout->addWidget(bold(QStringLiteral("数据库版本号  ") + version, "lblVersion"));

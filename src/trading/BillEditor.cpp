@@ -500,11 +500,18 @@ bool BillEditor::save(bool draft_) {
         afterSave(h.code, false);
         return true;
     }
-    stored(h.code, draft_);
+    if (!out.codeTaken.isEmpty()) {
+        m_header->setCode(out.code);
+        MessageService::information(this,
+                                    QStringLiteral("单据编号【%1】已被另一个程序使用，本单已保存为【%2】。")
+                                        .arg(out.codeTaken, out.code),
+                                    kTip);
+    }
+    stored(out.code, draft_);
     m_linesPanel->saveLayout();
     m_session.saved();
     leaveEdit();
-    afterSave(h.code, draft_);
+    afterSave(out.code, draft_);
     return true;
 }
 

@@ -3,18 +3,41 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLockFile>
 
 #include "app/Data.h"
 #include "app/Database.h"
 #include "frame/Main.h"
 #include "frame/Splash.h"
 #include "frame/Startup.h"
+#include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
 
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
+    // A file another program has open is said so, and opened only when
+    // the user says to go on; a free file (or one whose mark a program
+    // that ended left behind) asks nothing.
+    void aFileOpenElsewhereIsAskedAbout() {
+        TestEnv env;
+        const QString mark = env.databasePath() + ".lock";
+        {
+            QLockFile free(mark);
+            QVERIFY(Startup::claimFile(free, nullptr));  // no question
+        }
+        QLockFile elsewhere(mark);
+        QVERIFY(elsewhere.tryLock(0));
+        for (auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+            QLockFile mine(mark);
+            MessageRecorder messages;
+            messages.answer(answer);
+            QCOMPARE(Startup::claimFile(mine, nullptr), answer == QMessageBox::Yes);
+            QVERIFY(messages.take().text.startsWith(QStringLiteral("这个数据库文件已被另一个程序打开")));
+        }
+    }
+
     // Each failure path shows the box, with the reason after the question,
     // and ends the program; run() returning at all proves no login window
     // was shown (it would wait for input).
@@ -168,7 +191,7 @@ private slots:
         QCOMPARE(main.statusPanel(0)->width(), 200);
         QCOMPARE(main.statusPanel(1)->text(), QString("数据库路径: ") + env.databasePath());
         QCOMPARE(main.statusPanel(1)->width(), 550);
-        QCOMPARE(main.statusPanel(2)->text(), QString());
+        QCOMPARE(main.statusPanel(2)->text(), QStringLiteral("版本 ") + TARLO_VERSION);  // the program's version
 
         // settings are read once: a later change waits for the next start
         data.conn().exec("UPDATE tSoftMessage SET DotPrice = 0");
