@@ -1,5 +1,6 @@
 #include "DocumentWindow.h"
 
+#include <QDialog>
 #include <QKeyEvent>
 
 #include <QCloseEvent>
@@ -22,7 +23,11 @@ void DocumentWindow::closeEvent(QCloseEvent* event) {
 
 void DocumentWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
+        // Shown in a dialog of its own (opened modally), the dialog goes.
+        if (auto* host = qobject_cast<QDialog*>(window()); host && window() != this)
+            host->reject();
+        else
+            close();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -65,6 +65,11 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     combo->setEditable(true);
     combo->addItems(column.pickList);
     if (m_grid->takeListRequest()) QTimer::singleShot(0, combo, &QComboBox::showPopup);
+    // A choice made in the list is the cell's value at once.
+    connect(combo, qOverload<int>(&QComboBox::activated), this, [this, combo] {
+        emit const_cast<GridDelegate*>(this)->commitData(combo);
+        emit const_cast<GridDelegate*>(this)->closeEditor(combo, QAbstractItemDelegate::NoHint);
+    });
     return combo;
 }
 

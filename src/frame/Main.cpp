@@ -56,6 +56,8 @@ TfrmMain::TfrmMain(TfrmData& data, QWidget* parent) : QMainWindow(parent), m_dat
     // selected tab brings its window forward again.
     connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         if (!sub || !sub->widget()) return;
+        // Documents fill the area: one closed leaves the next as it was shown.
+        if (!sub->isMaximized() && sub->isVisible()) sub->showMaximized();
         const int at = m_openNames.indexOf(WindowRegistry::classOf(sub->widget()));
         if (at < 0 || at == m_tabs->currentIndex()) return;
         const QSignalBlocker quiet(m_tabs);

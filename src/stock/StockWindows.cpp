@@ -28,7 +28,7 @@ QWidget* opened(BillEditor* window, const WindowRequest& request) {
 
 QRect stackedGeometry(const QRect& screen, const QSize& size, int least, int left) {
     const int width = qMax(least, qMin(size.width(), screen.width()));
-    const int height = qMin(size.height(), screen.height());
+    const int height = screen.height();  // the caller (as tall as the screen) shows nowhere below it
     left = qMax(0, qMin(left, screen.width() - width));
     return QRect(screen.left() + left, screen.top(), width, height);
 }

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "BarcodePanel.h"
@@ -308,10 +309,29 @@ bool GoodsLinesPanel::refuseQuantity(const QString& typed) {
     return true;
 }
 
+void GoodsLinesPanel::returnToCell(int row, const QString& field) {
+    // Once the message has gone and the cell's editor closed: the cell again,
+    // open for the value to be typed over (never the first field of the window).
+    QTimer::singleShot(0, this, [this, row, field] {
+        if (m_grid->isEditing() || row >= m_lines.count()) return;
+        const int column = m_grid->columnOf(field);
+        if (column < 0) return;
+        m_grid->setCurrentSourceRow(row);
+        QTableView* view = m_grid->view();
+        const QModelIndex cell = view->model()->index(view->currentIndex().row(), column);
+        view->setFocus();
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+    });
+}
+
 bool GoodsLinesPanel::refuseValue(int row, const QString& field, const QString& typed) {
     QString message;
-    if (field.compare(m_lines.quantityColumn(), Qt::CaseInsensitive) == 0)
-        return refuseQuantity(typed);
+    if (field.compare(m_lines.quantityColumn(), Qt::CaseInsensitive) == 0) {
+        if (!refuseQuantity(typed)) return false;
+        returnToCell(row, field);
+        return true;
+    }
     if (field.compare("price", Qt::CaseInsensitive) == 0)
         message = ValueRules::priceRefusal(typed);
     else if (field.compare("discount", Qt::CaseInsensitive) == 0)
@@ -324,6 +344,7 @@ bool GoodsLinesPanel::refuseValue(int row, const QString& field, const QString& 
     }
     if (message.isEmpty()) return false;
     MessageService::information(this, message, kTip);
+    returnToCell(row, field);
     return true;
 }
 

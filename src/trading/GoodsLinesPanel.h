@@ -84,6 +84,8 @@ private:
     // A typed cell value against its rule (quantity, price, discount, 抹零);
     // true when refused (the message shown).
     bool refuseValue(int row, const QString& field, const QString& typed);
+    // After a refusal the cursor goes back into the refused cell.
+    void returnToCell(int row, const QString& field);
 
     TfrmData& m_data;
     const BillKindDescription& m_kind;

@@ -5,6 +5,7 @@
 // browsed and edited, and so do the windows a stocktaking stacks over it.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "app/OperatorStore.h"
 #include "app/Windows.h"
 #include "common/DataGrid.h"
+#include "common/DocumentWindow.h"
 #include "frame/FrameWindows.h"
 #include "frame/Main.h"
 #include "maintenance/SyntheticShop.h"
@@ -176,6 +178,7 @@ private slots:
         QCOMPARE(f.main->openWindowNames(), QStringList{"TfrmWeb"});
         QCOMPARE(f.main->tabRow()->count(), 1);
         QCOMPARE(f.area()->subWindowList().size(), 1);
+        QVERIFY(f.main->documentOf("TfrmWeb")->isMaximized());  // the one left still fills the area
 
         // Chosen again: a working window of its own, its tab selected.
         QWidget* again = f.open(caption, className);
@@ -183,6 +186,32 @@ private slots:
         QVERIFY(again->isVisible());
         QCOMPARE(f.area()->activeSubWindow()->widget(), again);
         QVERIFY(f.tabFollows());
+    }
+
+    // A window the menu opens in a dialog of its own (statistics, the
+    // retail settlement) goes with its dialog on Esc, never leaving an
+    // empty dialog that blocks the program.
+    void escClosesADialogsDocument_data() {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("modeText");
+        for (const MenuEntry& e : MenuTable::entries()) {
+            if (e.how != MenuEntry::How::Modal || !WindowRegistry::contains(e.window)) continue;
+            std::unique_ptr<QWidget> probe(WindowRegistry::create(e.window, shop().data(), {e.modeText, {}}));
+            if (probe && probe->findChild<DocumentWindow*>())
+                QTest::newRow(qPrintable(e.caption)) << e.window << e.modeText;
+        }
+    }
+    void escClosesADialogsDocument() {
+        QFETCH(QString, className);
+        QFETCH(QString, modeText);
+        std::unique_ptr<QWidget> window(WindowRegistry::create(className, shop().data(), {modeText, {}}));
+        auto* dialog = qobject_cast<QDialog*>(window.get());
+        QVERIFY(dialog);
+        dialog->show();
+        auto* document = dialog->findChild<DocumentWindow*>();
+        QTest::keyClick(document, Qt::Key_Escape);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
     }
 
     // Each bill kind at 1024 × 768, its latest bill browsed and a new one

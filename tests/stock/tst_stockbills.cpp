@@ -117,16 +117,17 @@ class TestStockBills : public QObject {
     Q_OBJECT
 private slots:
     // A window another bill's save opens steps right of its caller where the
-    // screen has room for all of it, else moves left to stay whole.
+    // screen has room for all of it, else moves left to stay whole; it is as
+    // tall as the screen.
     void stackedWindowsStayWhole_data() {
         QTest::addColumn<QRect>("screen");
         QTest::addColumn<int>("least");
         QTest::addColumn<QRect>("place");
-        QTest::newRow("wide screen: stepped") << QRect(0, 0, 1600, 900) << 977 << QRect(134, 0, 1024, 700);
-        QTest::newRow("1024 wide: over its caller") << QRect(0, 0, 1024, 768) << 977 << QRect(0, 0, 1024, 700);
-        QTest::newRow("a little room") << QRect(0, 0, 1100, 768) << 977 << QRect(76, 0, 1024, 700);
+        QTest::newRow("wide screen: stepped") << QRect(0, 0, 1600, 900) << 977 << QRect(134, 0, 1024, 900);
+        QTest::newRow("1024 wide: over its caller") << QRect(0, 0, 1024, 768) << 977 << QRect(0, 0, 1024, 768);
+        QTest::newRow("a little room") << QRect(0, 0, 1100, 768) << 977 << QRect(76, 0, 1024, 768);
         QTest::newRow("too small: its least width") << QRect(0, 0, 800, 600) << 977 << QRect(0, 0, 977, 600);
-        QTest::newRow("second screen") << QRect(1600, 0, 1024, 768) << 977 << QRect(1600, 0, 1024, 700);
+        QTest::newRow("second screen") << QRect(1600, 0, 1024, 768) << 977 << QRect(1600, 0, 1024, 768);
     }
     void stackedWindowsStayWhole() {
         QFETCH(QRect, screen);

@@ -549,9 +549,16 @@ private slots:
             MessageRecorder messages;
             type(1, quantity, "2.5", Qt::Key_Return);
             QCOMPARE(messages.take().text, QStringLiteral("数量必须是整数，请重新输入！"));
+            // the refused cell is open again for the value to be typed over
+            QTRY_VERIFY(panel->grid()->isEditing());
+            QCOMPARE(panel->grid()->currentSourceRow(), 1);
+            QCOMPARE(panel->grid()->columns()[view->currentIndex().column()].field, QString(quantity));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             type(1, quantity, "-5", Qt::Key_Return);
             QCOMPARE(messages.take().text, QStringLiteral("数量不能为负数，请重新输入！"));
             QCOMPARE(lines.model().value(1, quantity).toDouble(), 1.0);
+            QTRY_VERIFY(panel->grid()->isEditing());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         }
         type(1, quantity, "4", Qt::Key_Return);
         QCOMPARE(lines.model().value(1, quantity).toDouble(), 4.0);
@@ -589,6 +596,17 @@ private slots:
                 QTest::keyClick(list, Qt::Key_Escape);
             }
         }
+        // A choice made in the list is the cell's at once: no second Enter.
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(0, panel->grid()->columnOf("colorName")));
+        QTest::keyClick(view, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        for (QComboBox* open : view->viewport()->findChildren<QComboBox*>())
+            if (open->isVisible()) emit open->activated(0);
+        QCoreApplication::processEvents();
+        QVERIFY(!panel->grid()->isEditing());
+        QCOMPARE(lines.model().value(0, "colorName").toString(),
+                 panel->grid()->columns()[panel->grid()->columnOf("colorName")].pickList.value(0));
 
         // A colour the goods does not come in is refused at the save; nothing is written.
         for (const HeaderFieldDef& f : k.header) {

@@ -416,16 +416,23 @@ private slots:
         QCOMPARE(rows(f.db(), "SELECT count(*) FROM tBillDetail"), 0);
     }
 
-    void aCodeStoredMeanwhileIsRefused() {
+    // Another program stored a bill under the code this one shows: the save
+    // takes the next free code, keeps the lines and says which code it got.
+    void aCodeStoredMeanwhileGivesTheNext() {
         Fixture f;
         TfrmStockBill bill(f.env.data());
         startBill(bill);
         addLine(bill, "A1", "红", "S", 2);
-        Fixtures::addBill(f.db(), {1, bill.billCode(), "2026-12-01", "总仓", {}, "乙", false, {}});
+        const QString shown = bill.billCode();
+        Fixtures::addBill(f.db(), {1, shown, "2026-12-01", "总仓", {}, "乙", false, {}});
         MessageRecorder messages;
         bill.post();
-        QCOMPARE(messages.take().text, QString("单据编号已存在，请重新新增单据！"));
-        QCOMPARE(rows(f.db(), "SELECT count(*) FROM tBillDetail"), 0);
+        const QString given = bill.billCode();
+        QVERIFY(given != shown);
+        QCOMPARE(messages.take().text,
+                 QStringLiteral("单据编号【%1】已被另一个程序使用，本单已保存为【%2】。").arg(shown, given));
+        QCOMPARE(rows(f.db(), "SELECT count(*) FROM tBillDetail"), 1);
+        QCOMPARE(f.db().scalar("SELECT billCode FROM tBillDetail").toString(), given);
     }
 
     void typedCodesThatAreUnknownOrStopped_data() {
