@@ -154,9 +154,9 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
                              (p >= 10 ? QString::number(p) : QString());
             // Partner codes are digits, as their editors take them.
             const QString code = QString("%1").arg(p + 1, 3, 10, QChar('0'));
-            db.exec("INSERT INTO tProvider (providerCode, providerName, stop) VALUES (?, ?, 0)",
+            db.exec("INSERT INTO tProvider (providerCode, providerName, providerDiscount, stop) VALUES (?, ?, 1, 0)",
                     {code, suppliers.last()});
-            db.exec("INSERT INTO tCustom (customCode, customName, isStop) VALUES (?, ?, 0)",
+            db.exec("INSERT INTO tCustom (customCode, customName, customDiscount, isStop) VALUES (?, ?, 1, 0)",
                     {code, customers.last()});
         }
         // Two money accounts, the till starting with an opening amount.

@@ -213,6 +213,8 @@ void TfrmSelectGoods::confirm() {
 }
 
 void TfrmSelectGoods::addGoods() {
+    // A new goods is 货品信息's work: its right holds here too.
+    if (!Windows::admit(m_data.session(), "TfrmGoods", {}, this)) return;
     TfrmGoodsAdd editor(m_data, true, nullptr, -1, this);
     if (Windows::runModal(&editor) != QDialog::Accepted) return;
     const QString code = editor.value("goodsCode");

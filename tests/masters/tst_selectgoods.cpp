@@ -86,6 +86,21 @@ private slots:
         QCOMPARE(box.text, QString("请先选择一个货品再保存！"));
         QCOMPARE(box.icon, MessageService::Icon::Warning);
     }
+
+    // The picker's 新增 is 货品信息's work: an operator without its right is
+    // refused and no goods editor opens.
+    void addingGoodsNeedsTheCatalogueRight() {
+        TestEnv env;
+        env.data().session().rights[12] = false;  // 货品信息
+        TfrmSelectGoods picker(env.data(), *GoodsPickerMode::find(1));
+        int opened = 0;
+        const auto previous = Windows::setModalRunner([&](QWidget*) { return ++opened, 0; });
+        MessageRecorder messages;
+        picker.addGoods();
+        Windows::setModalRunner(previous);
+        QCOMPARE(messages.take().text, QStringLiteral("您没有使用此功能的权限！"));
+        QCOMPARE(opened, 0);
+    }
 };
 
 TARLO_TEST_MAIN(TestSelectGoods)
