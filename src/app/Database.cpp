@@ -340,6 +340,12 @@ void Database::connect(const QString& path, const QString& key, bool create, int
     }
 }
 
+void Database::rekey(const QString& key) {
+    const QByteArray raw = key.toUtf8();
+    if (sqlite3_rekey(m_db, raw.constData(), raw.size()) != SQLITE_OK)
+        throw DbError(errorText(), {}, sqlite3_extended_errcode(m_db));
+}
+
 void Database::configure() {
     // Another program on the same file: wait a while for its write to end
     // before saying the file is busy.

@@ -109,6 +109,8 @@ public:
     // file is removed).
     void exportTo(const QString& path, const QString& key, int pageSize = kPageSize);
     void close() noexcept;
+    // Encrypts the open file with a new key (the engine rewrites every page).
+    void rekey(const QString& key);
     bool isOpen() const { return m_db != nullptr; }
     const QString& path() const { return m_path; }
 

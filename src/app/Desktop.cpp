@@ -27,11 +27,10 @@ Starter setStarter(Starter next) {
     return previous;
 }
 
-void open(const QUrl& url) {
-    if (opener())
-        opener()(url);
-    else
-        QDesktopServices::openUrl(url);
+bool open(const QUrl& url) {
+    if (!opener()) return QDesktopServices::openUrl(url);
+    opener()(url);
+    return true;
 }
 
 Opener setOpener(Opener next) {

@@ -7,8 +7,9 @@
 // Opening files, web pages and mail with the desktop's default programs.
 namespace Desktop {
 
-// Opens the address; failures are not reported.
-void open(const QUrl& url);
+// Opens the address; false when no program of the desktop could (the
+// caller says so, with where the file is).
+bool open(const QUrl& url);
 // Tests replace the opener to see what would be opened.
 using Opener = std::function<void(const QUrl&)>;
 Opener setOpener(Opener opener);

@@ -180,9 +180,17 @@ void TfrmMain::runAction(const MenuEntry& entry) {
     } else if (entry.window == "help") {
         const QDir dir(m_data.programDir());
         const QString chm = dir.filePath("Help.CHM");
-        Desktop::open(QUrl::fromLocalFile(QFile::exists(chm) ? chm : dir.filePath("Help.html")));
+        const QString page = QFile::exists(chm) ? chm : dir.filePath("Help.html");
+        if (!Desktop::open(QUrl::fromLocalFile(page)))
+            MessageService::information(this,
+                                        QStringLiteral("本机没有可以打开帮助文件的程序（例如浏览器）。帮助文件在：\n") +
+                                            QDir::toNativeSeparators(page),
+                                        QStringLiteral("帮助文件"));
     } else if (entry.window == "web") {
-        Desktop::open(QUrl(config.readString("Help", "WebSite", "https://tarlo.example.com/")));
+        const QString web = config.readString("Help", "WebSite", "https://tarlo.example.com/");
+        if (!Desktop::open(QUrl(web)))
+            MessageService::information(this, QStringLiteral("本机没有可以打开网页的程序。网址是：\n") + web,
+                                        QStringLiteral("提示"));
     } else if (entry.window == "mail") {
         QUrl mail("mailto:" + config.readString("Help", "Mail", "support@tarlo.example.com"));
         QUrlQuery query;

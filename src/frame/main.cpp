@@ -7,6 +7,10 @@
 #include <QIcon>
 #include <cstdio>
 #include <optional>
+#include <string>
+
+#include <termios.h>
+#include <unistd.h>
 
 #include "FrameWindows.h"
 #include "ProgramIcon.h"
@@ -15,6 +19,7 @@
 #include "app/Database.h"
 #include "app/DatabaseSetup.h"
 #include "app/FileReplace.h"
+#include "app/Data.h"
 #include "app/IniFile.h"
 #include "maintenance/SyntheticShop.h"
 
@@ -51,6 +56,7 @@ void addOptions(QCommandLineParser& parser) {
     parser.addOption({"database", {}, "PATH"});
     parser.addOption({"create-database", {}, "PATH"});
     parser.addOption({"demo", {}});
+    parser.addOption({"change-key", {}});
 }
 
 const char* const kUsage =
@@ -59,8 +65,69 @@ const char* const kUsage =
     "  --database 路径          打开这个数据库文件（默认：程序旁的 DataBase/Tarlo.mdb）\n"
     "  --create-database 路径   新建一个数据库文件后退出\n"
     "  --demo                   与 --create-database 同用：新文件中放入一个演示店铺\n"
+    "  --change-key             更换数据库文件（或 --database 指定的文件）的加密密钥，\n"
+    "                           新密钥从键盘读入，并同时写入 Config.ini\n"
     "  -v, --version            显示版本号后退出\n"
     "  -h, --help               显示本说明后退出\n";
+
+// A line typed on the terminal, not shown while typed.
+QString readSecret(const char* prompt) {
+    std::fputs(prompt, stderr);
+    std::fflush(stderr);
+    termios saved{};
+    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::string line;
+    for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) line += char(c);
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::fputs("\n", stderr);
+    }
+    return QString::fromLocal8Bit(line.c_str()).trimmed();
+}
+
+// tarlo --change-key [--database PATH]: the file is encrypted with a new
+// key typed twice, checked by opening it again, and Config.ini takes the
+// new key; should Config.ini not take it, the file goes back to the old key.
+int changeKey(const QString& databasePath) {
+    const QString programDir = QCoreApplication::applicationDirPath();
+    IniFile config(QDir(programDir).filePath("Config.ini"));
+    const QString path = databasePath.isEmpty() ? QDir(programDir).filePath("DataBase/Tarlo.mdb") : databasePath;
+    const QString oldKey = TfrmData::databaseKey(config);
+    const QString newKey = readSecret("新的数据库密钥：");
+    if (newKey.isEmpty()) {
+        std::fprintf(stderr, "tarlo: 密钥不能为空，没有修改。\n");
+        return 1;
+    }
+    if (readSecret("再输入一次：") != newKey) {
+        std::fprintf(stderr, "tarlo: 两次输入的密钥不一致，没有修改。\n");
+        return 1;
+    }
+    try {
+        {
+            Database db;
+            db.open(path, oldKey);
+            db.rekey(newKey);
+        }
+        Database check;
+        check.open(path, newKey);  // refused unless the new key opens it
+        try {
+            config.writeString("DataBase", "Password", newKey);
+        } catch (const std::exception&) {
+            check.rekey(oldKey);
+            throw;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tarlo: 没有修改密钥：%s\n", e.what());
+        return 1;
+    }
+    std::printf("tarlo: 已更换 %s 的密钥，Config.ini 已同步。\n", qPrintable(QDir::toNativeSeparators(path)));
+    return 0;
+}
 
 // What the command line asks before any window exists: a message and an
 // exit code for help, the version and mistakes; nothing when the program
@@ -107,6 +174,10 @@ int main(int argc, char** argv) {
     const bool parsed = parser.parse(args);
     if (const std::optional<int> exitCode = answerCommandLine(parser, parsed)) return *exitCode;
 
+    if (parser.isSet("change-key")) {
+        QCoreApplication app(argc, argv);
+        return changeKey(parser.value("database"));
+    }
     if (parser.isSet("create-database")) {
         QCoreApplication app(argc, argv);
         return createDatabase(parser.value("create-database"), parser.isSet("demo"));

@@ -4,6 +4,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/Data.h"
+#include "app/Database.h"
+#include "app/IniFile.h"
 #include "support/TestMain.h"
 
 namespace {
@@ -12,14 +15,16 @@ struct Run {
     QString out, err;
 };
 
-Run run(const QStringList& args) {
+Run run(const QStringList& args, const QByteArray& input = {}, const QString& program = TARLO_PROGRAM) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
     env.insert("QT_QPA_PLATFORM", "xcb");
     p.setProcessEnvironment(env);
-    p.start(TARLO_PROGRAM, args);
+    p.start(program, args);
+    p.write(input);
+    p.closeWriteChannel();
     Run r;
     if (!p.waitForFinished(60000)) return r;
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
@@ -70,6 +75,39 @@ private slots:
         const Run r = run({"--create-database", path});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(QFile::exists(path));
+    }
+
+    // A new key typed twice: the file opens with it and no longer with the
+    // old one, and Config.ini holds it; a mismatch or nothing typed changes
+    // nothing. (A copy of the program, so its Config.ini is the test's.)
+    void changeKeyRoundTrip() {
+        QTemporaryDir dir;
+        const QString program = dir.filePath("tarlo");
+        QVERIFY(QFile::copy(TARLO_PROGRAM, program));
+        const QString path = dir.filePath("DataBase/Tarlo.mdb");
+        QCOMPARE(run({"--create-database", path}, {}, program).exitCode, 0);
+        const QString oldKey = TfrmData::kDefaultDatabaseKey;
+        auto opens = [&](const QString& key) {
+            try {
+                Database db;
+                db.open(path, key);
+                return true;
+            } catch (const std::exception&) {
+                return false;
+            }
+        };
+        Run r = run({"--change-key"}, "new'key\nother\n", program);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.err.contains(QStringLiteral("两次输入的密钥不一致")));
+        QCOMPARE(run({"--change-key"}, "\n", program).exitCode, 1);
+        QVERIFY(opens(oldKey));
+
+        r = run({"--change-key"}, "new'key\nnew'key\n", program);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(opens("new'key"));
+        QVERIFY(!opens(oldKey));
+        QCOMPARE(IniFile(dir.filePath("Config.ini")).readString("DataBase", "Password"), QString("new'key"));
+        QVERIFY(!r.out.contains("new'key") && !r.err.contains("new'key"));  // never echoed
     }
 };
 

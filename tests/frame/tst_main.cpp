@@ -477,6 +477,10 @@ private slots:
         QCOMPARE(opened[0], QUrl::fromLocalFile(QDir(env.programDir()).filePath("Help.html")));
         QCOMPARE(opened[1].scheme(), QString("mailto"));
         QVERIFY(opened[1].toString(QUrl::FullyDecoded).contains("subject=技术支持"));
+        // Nothing here opens a page (no desktop services offscreen): said, with the file's place.
+        MessageRecorder messages;
+        f.main->menuAction("帮助文件")->trigger();
+        QVERIFY(messages.take().text.endsWith(QDir::toNativeSeparators(QDir(env.programDir()).filePath("Help.html"))));
     }
 
     void closingTheMainWindowClosesTheConnection() {
