@@ -1,5 +1,7 @@
 #include "Data.h"
 
+#include "ErrorLog.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -73,9 +75,12 @@ bool TfrmData::openFile(bool convert) {
         // Lines written outside the bill store (by another program) are in
         // the ledger's log: applied before anything reads the ledger.
         LotLedger::applyPending(m_conn);
+        ErrorLog::placeBeside(m_databasePath);
         return true;
     } catch (const DbError& e) {
         m_lastError = EngineErrors::openRefusal(e, m_databasePath);
+        ErrorLog::placeBeside(m_databasePath);
+        ErrorLog::append(QStringLiteral("打开数据库失败：") + m_lastError);
         m_conn.close();
         return false;
     }

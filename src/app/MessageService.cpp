@@ -3,7 +3,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 
+#include <QDir>
+
 #include "DbError.h"
+#include "ErrorLog.h"
 #include "EngineErrors.h"
 
 namespace {
@@ -34,6 +37,7 @@ QMessageBox::StandardButton MessageService::show(QWidget* parent, const Message&
     if (interceptor()) return interceptor()(m);
 
     QMessageBox box(boxIcon(m.icon), m.title, m.text, m.buttons, parent);
+    if (!m.detail.isEmpty()) box.setInformativeText(m.detail);
     if (m.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(m.defaultButton);
     else if (m.buttons & QMessageBox::Yes)
@@ -64,7 +68,10 @@ void MessageService::warning(QWidget* parent, const QString& text, const QString
 }
 
 void MessageService::error(QWidget* parent, const QString& text, const QString& title) {
-    show(parent, {Icon::Error, title, text, QMessageBox::Ok});
+    ErrorLog::append(text);
+    Message m{Icon::Error, title, text, QMessageBox::Ok};
+    if (!ErrorLog::path().isEmpty()) m.detail = QStringLiteral("（已记录在 %1）").arg(QDir::toNativeSeparators(ErrorLog::path()));
+    show(parent, m);
 }
 
 QMessageBox::StandardButton MessageService::question(QWidget* parent, const QString& text,
@@ -83,6 +90,7 @@ bool MessageService::guard(QWidget* parent, const std::function<void()>& work) {
         return true;
     } catch (const DbError& e) {
         qWarning("engine error: %s [%s]", qPrintable(e.message()), qPrintable(e.sql()));
+        ErrorLog::append(QStringLiteral("引擎：") + e.message() + QStringLiteral(" [") + e.sql() + ']');
         error(parent, EngineErrors::describe(e));
     } catch (const std::exception& e) {
         error(parent, QString::fromUtf8(e.what()));

@@ -18,6 +18,7 @@ public:
         QString text;
         QMessageBox::StandardButtons buttons = QMessageBox::Ok;
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;  // none: Yes, else Ok
+        QString detail;  // a smaller line under the text (an error box: where the log is)
     };
 
     // Receives each message instead of a box and returns the button "pressed".
@@ -28,6 +29,8 @@ public:
     // An OK box. An empty title takes the application's name.
     static void information(QWidget* parent, const QString& text, const QString& title = {});
     static void warning(QWidget* parent, const QString& text, const QString& title = {});
+    // An error box; the text also goes to the log beside the database,
+    // which the box names.
     static void error(QWidget* parent, const QString& text, const QString& title = {});
     // A question; returns the button chosen (Yes/No unless told otherwise).
     static QMessageBox::StandardButton question(QWidget* parent, const QString& text,

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/Data.h"
+#include "app/ErrorLog.h"
 #include "app/Database.h"
 #include "app/EngineErrors.h"
 #include "app/MessageService.h"
@@ -134,6 +135,30 @@ private slots:
             QFile::setPermissions(QFileInfo(env.databasePath()).absolutePath(),
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY(MessageService::guard(nullptr, [&] { db.exec("INSERT INTO tGoods (goodsCode, goodsName) VALUES ('A2', 'b')"); }));
+    }
+
+    // What an error box says is also in the log beside the database, which
+    // the box names; the key never is; the log stays small.
+    void theLogKeepsWhatTheBoxSaid() {
+        TestEnv env;
+        Database& db = env.db();
+        const QString log = QFileInfo(env.databasePath()).absoluteDir().filePath("tarlo.log");
+        QCOMPARE(ErrorLog::path(), log);
+        MessageRecorder messages;
+        QVERIFY(!MessageService::guard(nullptr, [&] { db.exec("INSERT INTO tNowhere VALUES (1)"); }));
+        const auto box = messages.take();
+        QVERIFY(box.detail.contains(QDir::toNativeSeparators(log)));
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString written = QString::fromUtf8(file.readAll());
+        QVERIFY2(written.contains(box.text.split('\n').first()), qPrintable(written));
+        QVERIFY(written.contains("tNowhere"));
+        QVERIFY(!written.contains(TfrmData::kDefaultDatabaseKey));
+        QCOMPARE(file.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+        file.close();
+        for (int i = 0; i < 3000; ++i) ErrorLog::append(QString(100, QChar('x')));
+        QVERIFY(QFileInfo(log).size() <= 256 * 1024 + 200);
+        QVERIFY(QFileInfo::exists(log + ".1"));
     }
 };
 
