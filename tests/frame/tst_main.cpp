@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -463,6 +464,23 @@ private slots:
         web->navigate(QUrl("run:$jhd$"));
         QCOMPARE(messages.take().text, QString("您没有使用此功能的权限！"));
         QCOMPARE(modals.opened.size(), 1);
+    }
+
+    // The help page laid beside the program leads back to the navigator,
+    // and every picture it shows is there too.
+    void theHelpPageLeadsBack() {
+        const QDir bin(QCoreApplication::applicationDirPath() + "/../bin");
+        QFile page(bin.filePath("Help.html"));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(page.readAll());
+        QVERIFY(html.contains("href=\"nav/index.html\""));
+        const QRegularExpression image("<img src=\"([^\"]+)\"");
+        int images = 0;
+        for (auto it = image.globalMatch(html); it.hasNext(); ++images) {
+            const QString picture = it.next().captured(1);
+            QVERIFY2(QFile::exists(bin.filePath(picture)), qPrintable(picture));
+        }
+        QVERIFY(images > 0);
     }
 
     void helpEntriesOpenWithTheDesktop() {
