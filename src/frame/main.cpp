@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
+#include <QStandardPaths>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -27,9 +28,8 @@ namespace {
 
 // tarlo --create-database PATH [--demo]: writes a new database keyed from
 // Config.ini; with --demo it holds a small made-up shop.
-int createDatabase(const QString& path, bool demo) {
-    const QString programDir = QCoreApplication::applicationDirPath();
-    const IniFile config(QDir(programDir).filePath("Config.ini"));
+int createDatabase(const QString& path, bool demo, const QString& configPath) {
+    const IniFile config(configPath);
     int lines = 0;
     try {
         // The database's folder (where backups go unless told otherwise) is its owner's alone.
@@ -70,6 +70,32 @@ const char* const kUsage =
     "  -v, --version            显示版本号后退出\n"
     "  -h, --help               显示本说明后退出\n";
 
+// Where the program's files are. A copy with its resources beside it (a
+// build, a folder the shop copied) keeps everything there, as always. An
+// installed program (resources in ../share/tarlo) reads them there and
+// keeps the shop's files (database, backups, Config.ini) in the user's data
+// folder, ~/.local/share/tarlo.
+struct Placement {
+    DataOptions options;
+    bool installed = false;
+};
+
+Placement placeFiles() {
+    Placement p;
+    const QString appDir = QCoreApplication::applicationDirPath();
+    p.options.programDir = appDir;
+    const QDir shared(QDir(appDir).filePath("../share/tarlo"));
+    if (QFileInfo::exists(QDir(appDir).filePath("nav/index.html")) || !QFileInfo::exists(shared.filePath("nav/index.html")))
+        return p;
+    p.installed = true;
+    p.options.programDir = shared.canonicalPath();
+    const QString data =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath("tarlo");
+    p.options.configPath = QDir(data).filePath("Config.ini");
+    p.options.databasePath = QDir(data).filePath("DataBase/Tarlo.mdb");
+    return p;
+}
+
 // A line typed on the terminal, not shown while typed.
 QString readSecret(const char* prompt) {
     std::fputs(prompt, stderr);
@@ -93,10 +119,11 @@ QString readSecret(const char* prompt) {
 // tarlo --change-key [--database PATH]: the file is encrypted with a new
 // key typed twice, checked by opening it again, and Config.ini takes the
 // new key; should Config.ini not take it, the file goes back to the old key.
-int changeKey(const QString& databasePath) {
-    const QString programDir = QCoreApplication::applicationDirPath();
-    IniFile config(QDir(programDir).filePath("Config.ini"));
-    const QString path = databasePath.isEmpty() ? QDir(programDir).filePath("DataBase/Tarlo.mdb") : databasePath;
+int changeKey(const QString& databasePath, const DataOptions& place) {
+    IniFile config(place.configPath.isEmpty() ? QDir(place.programDir).filePath("Config.ini") : place.configPath);
+    const QString path = !databasePath.isEmpty()          ? databasePath
+                         : !place.databasePath.isEmpty() ? place.databasePath
+                                                         : QDir(place.programDir).filePath("DataBase/Tarlo.mdb");
     const QString oldKey = TfrmData::databaseKey(config);
     const QString newKey = readSecret("新的数据库密钥：");
     if (newKey.isEmpty()) {
@@ -174,13 +201,14 @@ int main(int argc, char** argv) {
     const bool parsed = parser.parse(args);
     if (const std::optional<int> exitCode = answerCommandLine(parser, parsed)) return *exitCode;
 
-    if (parser.isSet("change-key")) {
+    if (parser.isSet("change-key") || parser.isSet("create-database")) {
         QCoreApplication app(argc, argv);
-        return changeKey(parser.value("database"));
-    }
-    if (parser.isSet("create-database")) {
-        QCoreApplication app(argc, argv);
-        return createDatabase(parser.value("create-database"), parser.isSet("demo"));
+        const Placement place = placeFiles();
+        const QString config = place.options.configPath.isEmpty()
+                                   ? QDir(place.options.programDir).filePath("Config.ini")
+                                   : place.options.configPath;
+        if (parser.isSet("change-key")) return changeKey(parser.value("database"), place.options);
+        return createDatabase(parser.value("create-database"), parser.isSet("demo"), config);
     }
 
     // Dates and names in Qt's own dialogs (file lists, calendars) as in
@@ -197,8 +225,13 @@ int main(int argc, char** argv) {
 
     registerAllWindows();
 
-    DataOptions options;
-    options.programDir = QCoreApplication::applicationDirPath();
-    options.databasePath = parser.value("database");
+    const Placement place = placeFiles();
+    DataOptions options = place.options;
+    if (parser.isSet("database")) options.databasePath = parser.value("database");
+    // An installed program's first start: a new shop in the user's data folder.
+    if (place.installed && !parser.isSet("database") && !QFileInfo::exists(options.databasePath)) {
+        FileReplace::makePrivateFolder(QFileInfo(options.configPath).absolutePath());
+        if (createDatabase(options.databasePath, false, options.configPath) != 0) return 1;
+    }
     return Startup(options).run();
 }
