@@ -298,6 +298,7 @@ void TfrmMain::relogin() {
     applyRights();
     closeWindowsNotAllowed();
     showStatus();
+    openOrFocus("TfrmWeb");  // the new operator starts from the navigator, as at the first login
 }
 
 void TfrmMain::closeWindowsNotAllowed() {

@@ -275,6 +275,7 @@ private slots:
         QCOMPARE(f.data.session().operatorName, QString("李四"));
         QCOMPARE(f.main->statusPanel(0)->text(), QString("当前操作员:李四"));
         QVERIFY(!f.main->isAllowed(f.main->menuAction("货品信息")));
+        QCOMPARE(f.main->openWindowNames(), QStringList{"TfrmWeb"});  // starting from the navigator again
     }
 
     // Admin leaves a statistic open among the documents and two statistics
