@@ -385,6 +385,7 @@ bool MasterEditorWindow::persist(bool closing) {
         }
     }
     afterSave();
+    emit saved();
     return true;
 }
 

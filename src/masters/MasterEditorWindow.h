@@ -115,6 +115,10 @@ public:
     // The navigator's move: the fields show that row of the list.
     virtual void moveTo(int row);
 
+signals:
+    // A record was written (the editor may stay open for the next one).
+    void saved();
+
 protected:
     // Duplicate check and insert (add) or update and cascade (edit), in one
     // transaction; throw DbError to roll back. Return false to stay open

@@ -59,6 +59,8 @@ QString TfrmSizes::pickedText() const {
 
 void TfrmSizes::openEditor(bool add) {
     TfrmSizeAdd editor(data(), add, &model().recordSet(), grid()->currentSourceRow(), this);
+    // Sizes entered one after another (保存并新增) show in the list at once.
+    if (add) connect(&editor, &MasterEditorWindow::saved, this, &MasterListWindow::reload);
     Windows::runModal(&editor);
     TfrmSizeAdd::rebuildSizeColumns(data());
 }

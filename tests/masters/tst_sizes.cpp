@@ -17,6 +17,7 @@
 #include "support/Mnemonics.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
+#include "support/WindowDriver.h"
 
 namespace {
 
@@ -160,6 +161,20 @@ private slots:
                  QString("小码,中码"));
 
         TfrmSizes list(env.data());
+        // From the list: each size saved with 保存并新增 is listed while the editor stays open.
+        int listed = -1;
+        {
+            ModalDriver<TfrmSizeAdd> driver([&](TfrmSizeAdd* adding) {
+                adding->setValue("sizeCode", "L");
+                adding->setValue("sizeName", "大码");
+                adding->setValue("rowPosition", "1");
+                adding->findChild<QPushButton*>("btnSaveAndNew")->click();
+                listed = list.model().rowCount();
+                return int(QDialog::Rejected);
+            });
+            list.addRecord();
+        }
+        QCOMPARE(listed, 3);
         TfrmSizeAdd edit(env.data(), false, &list.model().recordSet(), 0);
         QVERIFY(!edit.findChild<QPushButton*>("btnSaveAndNew"));  // an edit saves and closes
     }
