@@ -344,15 +344,19 @@ void BillEditor::presetNewBill() {
     });
 }
 
+PartnerStore::BillDefaults BillEditor::partnerDefaults(const QString& partner) {
+    PartnerStore::BillDefaults defaults;
+    if (!m_kind.partnerKind.isEmpty() && !partner.trimmed().isEmpty())
+        MessageService::guard(this, [&] {
+            defaults = PartnerStore(m_data.conn()).billDefaults(m_kind.partnerKind, partner.trimmed());
+        });
+    return defaults;
+}
+
 void BillEditor::takePartnerDefaults(const QString& partner) {
     GoodsLinesPanel* goods = goodsLines();
     if (!goods || !m_session.editing() || m_kind.partnerKind.isEmpty()) return;
-    PartnerStore::BillDefaults defaults;
-    if (!partner.trimmed().isEmpty() &&
-        !MessageService::guard(this, [&] {
-            defaults = PartnerStore(m_data.conn()).billDefaults(m_kind.partnerKind, partner.trimmed());
-        }))
-        return;
+    const PartnerStore::BillDefaults defaults = partnerDefaults(partner);
     goods->setDefaultDiscount(defaults.discount);
     auto* depots = qobject_cast<QComboBox*>(m_header->field(HeadField::Depot));
     if (depots && !defaults.depot.isEmpty() && depots->findText(defaults.depot) >= 0)
@@ -369,13 +373,7 @@ void BillEditor::editBill() {
     if (GoodsLinesPanel* goods = goodsLines()) {
         goods->fillChoices();
         // Lines added to the draft start from its partner's discount.
-        goods->setDefaultDiscount(1);
-        if (!m_kind.partnerKind.isEmpty())
-            MessageService::guard(this, [&] {
-                goods->setDefaultDiscount(PartnerStore(m_data.conn())
-                                              .billDefaults(m_kind.partnerKind, m_header->text(HeadField::Partner).trimmed())
-                                              .discount);
-            });
+        goods->setDefaultDiscount(partnerDefaults(m_header->text(HeadField::Partner)).discount);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "BillLinesPanel.h"
 #include "BillSession.h"
 #include "engine/BillStore.h"
+#include "masters/PartnerStore.h"
 #include "app/RecordSetModel.h"
 
 struct BillOutcome;
@@ -135,6 +136,8 @@ private:
     // A new bill's depot (the kind's last bill's) and, for a counter sale,
     // the walk-in customer.
     void presetNewBill();
+    // The partner's discount and designated depot (none when not found).
+    PartnerStore::BillDefaults partnerDefaults(const QString& partner);
     void buildToolBar();
     void applyState();
     bool runKey(int key);

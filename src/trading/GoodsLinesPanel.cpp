@@ -313,15 +313,9 @@ void GoodsLinesPanel::returnToCell(int row, const QString& field) {
     // Once the message has gone and the cell's editor closed: the cell again,
     // open for the value to be typed over (never the first field of the window).
     QTimer::singleShot(0, this, [this, row, field] {
-        if (m_grid->isEditing() || row >= m_lines.count()) return;
-        const int column = m_grid->columnOf(field);
-        if (column < 0) return;
-        m_grid->setCurrentSourceRow(row);
-        QTableView* view = m_grid->view();
-        const QModelIndex cell = view->model()->index(view->currentIndex().row(), column);
-        view->setFocus();
-        view->setCurrentIndex(cell);
-        view->edit(cell);
+        if (m_grid->isEditing() || m_grid->columnOf(field) < 0) return;
+        focusCell(row, field);
+        m_grid->view()->edit(m_grid->view()->currentIndex());
     });
 }
 
