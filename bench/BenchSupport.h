@@ -42,15 +42,39 @@ inline int linesArgument(int argc, char** argv) {
     return argc > 1 ? std::atoi(argv[1]) : 1000000;
 }
 
-// The baseline of every figure: one plain aggregate scan of the bill lines,
-// the floor of any stock answer.
+// The baseline of every figure: one plain aggregate scan of every bill line
+// (wholesale and retail), the floor of any answer that reads the history.
 inline double baselineMs(Database& db) {
     return medianMs([&] {
         db.query(
-            "SELECT goodsCode, colorCode, sizeCode, SUM(number * sign) FROM tBillDetail "
-            "GROUP BY goodsCode, colorCode, sizeCode");
+            "SELECT goodsCode, colorCode, sizeCode, SUM(q) FROM (SELECT goodsCode, colorCode, sizeCode,"
+            " number * sign AS q FROM tBillDetail UNION ALL SELECT goodsCode, colorCode, sizeCode,"
+            " number * sign FROM tRetailDetail) GROUP BY goodsCode, colorCode, sizeCode");
     });
 }
+
+// The baseline measured before the figures and again after them: a machine
+// that changed speed meanwhile (another program, a throttled core) makes
+// the ratios worthless, so such a run is refused.
+class SteadyBaseline {
+public:
+    explicit SteadyBaseline(Database& db) : m_db(db), m_before(baselineMs(db)) {
+        std::printf("baseline before (a scan of every bill line): %.1f ms\n", m_before);
+    }
+    double ms() const { return m_before; }
+    // Measures again and says whether the two agree within 25 %.
+    bool held() {
+        const double after = baselineMs(m_db);
+        const double drift = std::fabs(after - m_before) / m_before;
+        std::printf("baseline after: %.1f ms (%+.0f %%)\n", after, (after - m_before) / m_before * 100);
+        if (drift > 0.25) std::printf("RUN REFUSED: the baseline moved by more than 25 %%, measure again\n");
+        return drift <= 0.25;
+    }
+
+private:
+    Database& m_db;
+    double m_before;
+};
 
 // The most memory the process has held so far, in megabytes.
 inline double peakMemoryMb() {
