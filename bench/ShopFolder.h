@@ -12,10 +12,12 @@
 #include "maintenance/SyntheticShop.h"
 
 // The program folder of a synthetic shop of about `lines` bill lines: made
-// once into tarlo-bench-shop-<lines> in the temporary folder (minutes for a
-// million lines) and reused by later runs. Benchmarks that write copy it.
+// once into tarlo-bench-shop-v<generator>-<lines> in the temporary folder
+// (minutes for a million lines) and reused by later runs. Benchmarks that
+// write copy it.
 inline QString syntheticShopFolder(int lines) {
-    const QString dir = QDir::temp().filePath(QString("tarlo-bench-shop-%1").arg(lines));
+    const QString dir =
+        QDir::temp().filePath(QString("tarlo-bench-shop-v%1-%2").arg(SyntheticShop::kGeneration).arg(lines));
     const QString path = dir + "/DataBase/Tarlo.mdb";
     if (QFile::exists(path)) return dir;
     QDir().mkpath(dir + "/DataBase");

@@ -33,7 +33,7 @@ public:
     Statement& bind(const QVariantMap& values);
     Statement& bindAt(int position, const QVariant& value);
     // Typed binding for long loops: start afresh with reset(), then bind each
-    // position; a null view binds NULL.
+    // position; text binds NULL when `null` says so (a null view binds '').
     Statement& reset();
     Statement& bindText(int position, QByteArrayView utf8, bool null = false);
     Statement& bindReal(int position, double value);

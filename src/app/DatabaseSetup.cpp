@@ -8,12 +8,14 @@
 #include "Database.h"
 #include "FileReplace.h"
 #include "LotLedger.h"
+#include "MoveSummary.h"
 #include "PasswordHash.h"
 #include "Transaction.h"
 #include "schema/LayoutRows.h"
 #include "schema/LedgerSql.h"
 #include "schema/NewDatabaseRows.h"
 #include "schema/SchemaSql.h"
+#include "schema/SummarySql.h"
 
 namespace {
 
@@ -56,6 +58,7 @@ void populate(Database& db) {
     for (const QString& sql : SchemaSql::tableStatements()) db.exec(sql);
     for (const QString& sql : SchemaSql::indexStatements()) db.exec(sql);
     for (const QString& sql : LedgerSql::statements()) db.exec(sql);
+    for (const QString& sql : SummarySql::statements()) db.exec(sql);
     for (const QString& sql : SchemaSql::viewStatements({})) db.exec(sql);
     for (const BoundStatement& st : NewDatabaseRows::statements(PasswordHash::hash(QString())))
         db.exec(st.sql, st.params);
@@ -122,6 +125,18 @@ void upgrade(Database& db) {
         for (const char* table : {"tBillDetail", "tRetailDetail"})
             if (!db.query(QString("SELECT * FROM %1 LIMIT 0").arg(table)).hasColumn("costPrice"))
                 db.exec(QString("ALTER TABLE %1 ADD COLUMN costPrice REAL").arg(table));
+    // The movement summary and what the ledger's log keeps for it (version
+    // 11), before any step rebuilds the ledger (which rebuilds the summary).
+    if (version < 11) {
+        for (const QString& sql : SummarySql::dropStatements() + SummarySql::statements()) db.exec(sql);
+        if (version >= 6) {
+            const RecordSet log = db.query("SELECT * FROM tLotChange LIMIT 0");
+            for (const char* column : {"billType TEXT", "custName TEXT", "money REAL", "linePrice REAL",
+                                       "costPrice REAL"})
+                if (!log.hasColumn(QString(column).section(' ', 0, 0)))
+                    db.exec(QString("ALTER TABLE tLotChange ADD COLUMN %1").arg(column));
+        }
+    }
     // Steps from each older version to the next, in order.
     if (version < 2)  // depots, accounts and employees are listed in the order they were entered
         for (const char* table : {"tDepot", "Dict_bank", "tEmployee"}) rebuildTable(db, table);
@@ -172,6 +187,15 @@ void upgrade(Database& db) {
     // The customer a new counter sale is made out to (version 10): a file
     // kept so far names none until the shop chooses one.
     if (version < 10) rebuildTable(db, "tSoftMessage");
+    // The log's triggers write what the summary needs (the partner's
+    // changes too); what they logged before is applied, then the summary is
+    // built from every line.
+    if (version < 11) {
+        for (const QString& sql : LedgerSql::dropTriggerStatements()) db.exec(sql);
+        LotLedger::applyPending(db);
+        for (const QString& sql : LedgerSql::triggerStatements()) db.exec(sql);
+        MoveSummary::rebuild(db);
+    }
     db.exec("UPDATE tSoftMessage SET DBVersion = ?", {QString::number(NewDatabaseRows::kSchemaVersion)});
     addMissingLayouts(db);
     tx.commit();

@@ -14,6 +14,7 @@
 #include "LedgerRows.h"
 #include "LineFeed.h"
 #include "LotCoder.h"
+#include "MoveSummary.h"
 #include "ScopeBuilder.h"
 #include "ScopeChanges.h"
 #include "StockWorkTable.h"
@@ -120,6 +121,66 @@ void addLotByLot(Database& db, const QList<qint64>& scopeIds, const StockNames& 
     }
 }
 
+// What a logged movement means for the movement summary: the movement's
+// own columns and the summary's columns from `first` on.
+MoveSummary::Change summaryChange(const LineRow& row, const Statement& st, int first) {
+    MoveSummary::Change c;
+    c.dir = row.dir;
+    c.day = row.date.isNull() ? QByteArray() : row.date.left(10);
+    c.kind = text(st, first);
+    c.partner = text(st, first + 1);
+    c.money = st.realAt(first + 2);
+    c.priced = !st.isNull(first + 3);
+    c.price = st.realAt(first + 3);
+    c.costed = !st.isNull(first + 4);
+    c.costPrice = st.realAt(first + 4);
+    c.depot = row.depot;
+    c.goods = row.goods;
+    c.colour = row.colour;
+    c.size = row.size;
+    c.retail = row.source == 2;
+    c.qty = row.number * row.sign;
+    c.transfer = row.transfer;
+    c.toDepot = row.toDepot;
+    return c;
+}
+
+// The changes without the pairs that only the summary cares about: a head
+// update of its partner logs each line taken away and added again as it
+// was, which would make the ledger read those variants again. The ledger
+// follows the set of lines, so a line taken away and added back unchanged
+// is nothing to it wherever the pair lies in the log.
+std::vector<LineRow> withoutSummaryOnly(const std::vector<LineRow>& rows) {
+    auto same = [](const LineRow& a, const LineRow& b) {
+        auto eq = [](const QByteArray& x, const QByteArray& y) { return x.isNull() == y.isNull() && x == y; };
+        return eq(a.goods, b.goods) && eq(a.colour, b.colour) && eq(a.size, b.size) && a.number == b.number &&
+               a.price == b.price && a.sign == b.sign && eq(a.date, b.date) && eq(a.depot, b.depot) &&
+               a.transfer == b.transfer && eq(a.toDepot, b.toDepot);
+    };
+    std::vector<bool> dropped(rows.size(), false);
+    QHash<QPair<int, qint64>, QList<size_t>> takenAway;  // line -> its unmatched removals
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QPair<int, qint64> line{rows[i].source, rows[i].lineId};
+        if (rows[i].dir < 0) {
+            takenAway[line] << i;
+            continue;
+        }
+        auto found = takenAway.find(line);
+        if (found == takenAway.end()) continue;
+        for (qsizetype k = 0; k < found->size(); ++k)
+            if (same(rows[found->at(k)], rows[i])) {
+                dropped[found->at(k)] = dropped[i] = true;
+                found->removeAt(k);
+                break;
+            }
+    }
+    std::vector<LineRow> out;
+    out.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!dropped[i]) out.push_back(rows[i]);
+    return out;
+}
+
 bool hasPending(Database& db) {
     return !db.scalar("SELECT 1 FROM tLotChange LIMIT 1").isNull();
 }
@@ -132,6 +193,7 @@ void applyPending(Database& db) {
     if (!hasPending(db)) return;
     Transaction tx(db);
     std::vector<LineRow> rows;
+    std::vector<MoveSummary::Change> summary;
     bool tooMany = false;
     {
         Statement changes = db.prepare(LedgerSql::changesSql());
@@ -142,6 +204,7 @@ void applyPending(Database& db) {
             }
             LineRow row = LineRow::read(changes, 1);
             row.dir = int(changes.integerAt(0));
+            summary.push_back(summaryChange(row, changes, 13));
             rows.push_back(std::move(row));
         }
     }
@@ -150,7 +213,8 @@ void applyPending(Database& db) {
         tx.commit();
         return;
     }
-    ledger::applyChanges(db, rows);
+    ledger::applyChanges(db, withoutSummaryOnly(rows));
+    MoveSummary::apply(db, summary);
     db.exec("DELETE FROM tLotChange");
     tx.commit();
 }
@@ -202,6 +266,7 @@ void rebuild(Database& db) {
     }
     builder.write(db);
     for (const QString& sql : LedgerSql::indexStatements()) db.exec(sql);
+    MoveSummary::rebuild(db);
     tx.commit();
 }
 
@@ -316,6 +381,22 @@ double stockOf(Database& db, const QString& goodsCode, const QString& colorCode,
                 {QString::fromUtf8(variantKey(goodsCode.toUtf8(), colorCode.toUtf8(), sizeCode.toUtf8())),
                  QString::fromUtf8(foldCase(depotName.toUtf8()))})
         .toDouble();
+}
+
+QHash<QByteArray, double> stockOnHand(Database& db, bool byColour, bool bySize) {
+    applyPending(db);
+    QHash<QByteArray, double> stock;
+    Statement rows = db.prepare(
+        "SELECT depotName, goodsCode, colorCode, sizeCode, received - issued FROM tLotScope WHERE allDepots = 0");
+    QByteArray key;
+    while (rows.next()) {
+        key.clear();
+        key.append(rows.textView(0)).append('\x1f').append(rows.textView(1));
+        if (byColour) key.append('\x1f').append(rows.textView(2));
+        if (bySize) key.append('\x1f').append(rows.textView(3));
+        stock[key.toLower()] += rows.realAt(4);  // codes and names compare without regard to case
+    }
+    return stock;
 }
 
 QHash<QString, double> depotStock(Database& db, const QString& depotName, const QString& goodsCode) {

@@ -68,6 +68,12 @@ void costReturns(Database& db);
 double stockOf(Database& db, const QString& goodsCode, const QString& colorCode, const QString& sizeCode,
                const QString& depotName);
 
+// Stock on hand of every goods item per depot (and colour, size), keyed by
+// "depot\x1fgoods[\x1fcolour][\x1fsize]" in UTF-8 (the depot's name and
+// codes, ASCII letters in lower case: they compare without regard to case);
+// a transfer counts for both its depots.
+QHash<QByteArray, double> stockOnHand(Database& db, bool byColour, bool bySize);
+
 // Stock on hand of each variant of a goods item in a depot, keyed by its
 // colour and size names ("酒红" + '\x1f' + "L"); variants without a
 // movement there are absent.

@@ -251,9 +251,23 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
     // Sales over the counter are made out to the walk-in customer (none in a file without one).
     const QString walkIn = ShopOptionsStore(db).load().walkInCustomer;
 
-    auto line = [&](const Variant& v, double number, double price) {
+    // A line at its price and discount; its money rounded to the cent.
+    auto line = [&](const Variant& v, double number, double price, double discount = 1) {
         const Goods& g = goods[v.goods];
-        return BillLine{g.code, g.colours[v.colour], g.sizes[v.size], number, 1, price, number * price};
+        return BillLine{g.code,   g.colours[v.colour], g.sizes[v.size], number, discount,
+                        price,    Money(number * price * discount).rounded(2)};
+    };
+    // What a supplier charges drifts with the seasons, around the catalogue's
+    // purchase price (to the cent), so that average and first-in-first-out
+    // costs differ from it.
+    auto supplierPrice = [&](const Variant& v, const QDate& day) {
+        const double drift = 1 + 0.08 * std::sin((start.daysTo(day) + 7 * v.goods) / 45.0);
+        return std::round(goods[v.goods].buy * drift * 100) / 100;
+    };
+    // A wholesale customer's discount, the same on each of its bills.
+    auto discountOf = [](const QString& customer) {
+        static const double kDiscounts[] = {1, 0.95, 0.9, 0.88, 0.85};
+        return kDiscounts[qHash(customer) % 5];
     };
     auto head = [&](const QString& prefix, const QDate& day, const QString& partner, const QString& depot) {
         BillHead h;
@@ -298,7 +312,7 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
                     const bool whole = pick(2) == 0;
                     for (auto& [v, open] : ordered.lines) {
                         const double n = whole ? open : std::ceil(open / 2);
-                        lines << line(variants[v], n, goods[variants[v].goods].buy);
+                        lines << line(variants[v], n, supplierPrice(variants[v], date));
                         open -= n;
                         bought.lines.append({v, n});
                     }
@@ -311,7 +325,7 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
                         for (int c = 0; c < goods[g].colours.size(); ++c)
                             for (int s = 0; s < goods[g].sizes.size(); ++s)
                                 if (pick(3) > 0) {
-                                    lines << line(Variant{g, c, s}, 5 + pick(16), goods[g].buy);
+                                    lines << line(Variant{g, c, s}, 5 + pick(16), supplierPrice(Variant{g, c, s}, date));
                                     bought.lines.append(
                                         {firstVariant[g] + c * int(goods[g].sizes.size()) + s, lines.last().number});
                                 }
@@ -365,7 +379,7 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
                 Followed ordered{h.code, h.partner, depot, {}};
                 QList<BillLine> lines;
                 for (int v : inStock) {
-                    lines << line(variants[v], double(1 + pick(4)), goods[variants[v].goods].trade);
+                    lines << line(variants[v], double(1 + pick(4)), goods[variants[v].goods].trade, discountOf(h.partner));
                     ordered.lines.append({v, lines.last().number});
                 }
                 amounts(h, lines, 0);
@@ -389,7 +403,7 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
                     for (auto& [v, open] : ordered.lines) {
                         const double n = std::min(open, stock[from][v]);
                         if (n <= 0) continue;
-                        lines << line(variants[v], n, goods[variants[v].goods].trade);
+                        lines << line(variants[v], n, goods[variants[v].goods].trade, discountOf(h.partner));
                         open -= n;
                         sold.lines.append({v, n});
                     }
@@ -398,7 +412,7 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
                 } else {
                     for (int v : inStock) {
                         const double n = std::min(stock[depot][v], double(1 + pick(6)));
-                        lines << line(variants[v], n, goods[variants[v].goods].trade);
+                        lines << line(variants[v], n, goods[variants[v].goods].trade, discountOf(h.partner));
                         sold.lines.append({v, n});
                     }
                 }
@@ -446,7 +460,7 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
                     if (n <= 0) continue;
                     BillHead h = head("JT", date, source.partner, depots[0]);
                     h.orderCode = source.code;
-                    const QList<BillLine> lines = {line(variants[v], n, goods[variants[v].goods].buy)};
+                    const QList<BillLine> lines = {line(variants[v], n, supplierPrice(variants[v], date))};
                     amounts(h, lines, 0);
                     purchaseReturn.save(h, lines, draft, false, date);
                     if (!draft) stock[0][v] -= n, open -= n;
@@ -461,7 +475,7 @@ int SyntheticShop::generate(Database& db, const Size& size, const std::function<
                     if (open < 1) continue;
                     BillHead h = head("PT", date, source.partner, depots[source.depot]);
                     h.orderCode = source.code;
-                    const QList<BillLine> lines = {line(variants[v], 1, goods[variants[v].goods].trade)};
+                    const QList<BillLine> lines = {line(variants[v], 1, goods[variants[v].goods].trade, discountOf(source.partner))};
                     amounts(h, lines, 0);
                     wholesaleReturn.save(h, lines, draft, false, date);
                     if (!draft) stock[source.depot][v] += 1, open -= 1;

@@ -9,10 +9,16 @@ class Database;
 // colours, goods kinds, goods with their colours, sizes and barcodes,
 // depots, suppliers, customers and staff, and day after day of purchase,
 // return, wholesale, retail and transfer bills (a few left as drafts), with
-// sales kept within the stock on hand. The bills go through the program's
-// own bill store; the same seed gives the same shop.
+// sales kept within the stock on hand. Suppliers' prices drift around the
+// catalogue's, wholesale customers buy at a discount of their own. The
+// bills go through the program's own bill store; the same seed gives the
+// same shop.
 class SyntheticShop {
 public:
+    // Changes whenever the same seed would give another shop (benchmarks
+    // keep generated shops by it).
+    static constexpr int kGeneration = 2;
+
     struct Size {
         int goods = 40;
         int depots = 2;

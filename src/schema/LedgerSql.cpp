@@ -20,28 +20,36 @@ QString movementColumns(const Source& s, const QString& d, const QString& h) {
 
 const char* const kLogColumns =
     "INSERT INTO tLotChange (dir, source, lineId, goodsCode, colorCode, sizeCode, number, price, sign,"
-    " makerDate, depotName, transfer, toDepot) ";
+    " makerDate, depotName, transfer, toDepot, billType, custName, money, linePrice, costPrice) ";
+
+// What the movement summary keeps of a line beside its movement: the
+// bill's kind and partner, the line's money × sign, price and cost.
+QString summaryColumns(const QString& d, const QString& h) {
+    return QString(", %2.billType, %2.custName, %1.money * %1.sign, %1.price, %1.costPrice").arg(d, h);
+}
 
 // One line changed: logged with its head as the head stands (no head yet:
 // the head's own trigger logs the line when it comes).
 QString lineLog(const Source& s, int dir, const QString& row) {
-    return QString(kLogColumns) + QString("SELECT %1, ").arg(dir) + movementColumns(s, row, "h") + " FROM " +
-           s.head + " h WHERE h.billCode = " + row + ".billCode AND " + row + ".sign <> 0;";
+    return QString(kLogColumns) + QString("SELECT %1, ").arg(dir) + movementColumns(s, row, "h") +
+           summaryColumns(row, "h") + " FROM " + s.head + " h WHERE h.billCode = " + row + ".billCode AND " + row + ".sign <> 0;";
 }
 
 // A head changed: every counted line of it, logged with that head.
 QString headLog(const Source& s, int dir, const QString& row) {
-    return QString(kLogColumns) + QString("SELECT %1, ").arg(dir) + movementColumns(s, "d", row) + " FROM " +
-           s.lines + " d WHERE d.billCode = " + row + ".billCode AND d.sign <> 0;";
+    return QString(kLogColumns) + QString("SELECT %1, ").arg(dir) + movementColumns(s, "d", row) +
+           summaryColumns("d", row) + " FROM " + s.lines + " d WHERE d.billCode = " + row + ".billCode AND d.sign <> 0;";
 }
 
 QStringList triggers(const Source& s) {
     const QString prefix = QString("CREATE TRIGGER trLot%1").arg(s.lines);
     const QString headPrefix = QString("CREATE TRIGGER trLot%1").arg(s.head);
-    QString headColumns = "billCode, makerDate, depotName, billType";
+    // the partner too: the movement summary keeps it
+    QString headColumns = "billCode, makerDate, depotName, billType, custName";
     QString headChanged =
         "OLD.billCode IS NOT NEW.billCode OR OLD.makerDate IS NOT NEW.makerDate"
-        " OR OLD.depotName IS NOT NEW.depotName OR OLD.billType IS NOT NEW.billType";
+        " OR OLD.depotName IS NOT NEW.depotName OR OLD.billType IS NOT NEW.billType"
+        " OR OLD.custName IS NOT NEW.custName";
     if (s.transfers) {
         headColumns += ", DBdepotName";
         headChanged += " OR OLD.DBdepotName IS NOT NEW.DBdepotName";
@@ -83,7 +91,8 @@ QStringList statements() {
         "CREATE INDEX ixLotScopeSize ON tLotScope(sizeCode, allDepots)",
         "CREATE TABLE tLotChange (id INTEGER PRIMARY KEY, dir INTEGER, source INTEGER, lineId INTEGER,"
         " goodsCode TEXT, colorCode TEXT, sizeCode TEXT, number REAL, price REAL, sign INTEGER,"
-        " makerDate TEXT, depotName TEXT, transfer INTEGER, toDepot TEXT)",
+        " makerDate TEXT, depotName TEXT, transfer INTEGER, toDepot TEXT, billType TEXT, custName TEXT,"
+        " money REAL, linePrice REAL, costPrice REAL)",
     };
     return out + triggerStatements();
 }
@@ -176,7 +185,8 @@ QString linesSql(const Source& s) {
 
 QString changesSql() {
     return "SELECT dir, source, lineId, goodsCode, colorCode, sizeCode, number, price, sign, makerDate,"
-           " depotName, transfer, toDepot FROM tLotChange ORDER BY id";
+           " depotName, transfer, toDepot, billType, custName, money, linePrice, costPrice FROM tLotChange"
+           " ORDER BY id";
 }
 
 }  // namespace LedgerSql

@@ -19,7 +19,8 @@
 //   firstGoods the goods code as the oldest spells it: the stock query's
 //   totals without reading the lots.
 // tLotChange: movements added (dir 1) or removed (dir -1) since the ledger
-//   was last brought up to date.
+//   and the movement summary (SummarySql) were last brought up to date;
+//   beside the movement each row keeps what the summary needs of it.
 namespace LedgerSql {
 
 // A line table with its head table.
@@ -80,7 +81,8 @@ QStringList dropStatements();
 // bound once per arm. `extraColumns` (", d.billCode") follow the movement
 // columns.
 QString movementsSql(const QString& variantCondition = {}, const QString& extraColumns = {});
-// The logged changes: dir, then the movement columns, in log order.
+// The logged changes in log order: dir, the movement columns, then
+// billType, custName, money × sign, the line's price and its costPrice.
 QString changesSql();
 
 }  // namespace LedgerSql

@@ -34,11 +34,19 @@ RecordSet crossTab(const RecordSet& grouped, const QStringList& rowColumns, cons
     };
 
     // Rows of one key come together: a new output row starts where any key
-    // column differs from the row above.
+    // column differs from the row above. Codes and names compare without
+    // regard to case, as the engine grouped them (a group may show either
+    // spelling).
+    auto sameValue = [](const QVariant& a, const QVariant& b) {
+        if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+            return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
+        return a == b;
+    };
     int current = -1;
     for (int r = 0; r < grouped.rowCount(); ++r) {
         bool same = r > 0;
-        for (int i = 0; same && i < rowIndex.size(); ++i) same = grouped.value(r, rowIndex[i]) == grouped.value(r - 1, rowIndex[i]);
+        for (int i = 0; same && i < rowIndex.size(); ++i)
+            same = sameValue(grouped.value(r, rowIndex[i]), grouped.value(r - 1, rowIndex[i]));
         if (!same) {
             if (current >= 0) flush(current);
             RecordSet::Row row(names.size());

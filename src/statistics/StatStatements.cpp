@@ -41,10 +41,13 @@ struct LineQuery {
     bool dated = true;
     QDate from, to;
     QString goodsCode, goodsName, partner, depot;
+    StatSource source = StatSource::Lines;
 };
 
-LineQuery linesOf(const StatFilter& f, const QStringList& kinds, bool counted = true) {
+LineQuery linesOf(const StatFilter& f, const QStringList& kinds, bool counted = true,
+                  StatSource source = StatSource::Lines) {
     LineQuery q;
+    q.source = counted ? source : StatSource::Lines;  // the summary keeps counted lines only
     q.kinds = kinds;
     q.counted = counted;
     q.from = f.from;
@@ -54,12 +57,81 @@ LineQuery linesOf(const StatFilter& f, const QStringList& kinds, bool counted = 
     return q;
 }
 
-// The lines as one union over the tables that keep them. `columns` may use
-// d (line), h (head), %DEPOT% and %SIGN% (the depot and sign of the
-// movement: a transfer's entering side has the receiving depot and the
-// opposite sign) and %RETAIL% (1 for retail lines, else 0). Values are
-// appended to params in the order of their marks.
+// Placeholders the statements' columns use for what a line means, so that
+// one text reads either source: %KIND%, %PARTNER%, %DAY% (yyyy-MM-dd),
+// %MONTH% (yyyy-MM), %DEPOT% and %QTY%, %MONEY% (the movement's depot,
+// quantity and money: a transfer's receiving side has the receiving depot
+// and the opposite sign), %RETQTY% and %RETCOST% (the part of the quantity
+// that carries its own cost, goods back from a customer, and that cost,
+// each line's rounded to the ten-thousandth), %RETAIL% (1 for the
+// counter's lines). Codes and the price are d.goodsCode, d.colorCode,
+// d.sizeCode and d.price in both.
+QString linePlaceholders(QString cols, const QString& depot, const QString& sign, const char* isRetail) {
+    return cols.replace("%KIND%", "h.billType")
+        .replace("%PARTNER%", "h.custName")
+        .replace("%DAY%", "substr(h.makerDate, 1, 10)")
+        .replace("%MONTH%", "substr(h.makerDate, 1, 7)")
+        .replace("%DEPOT%", depot)
+        .replace("%QTY%", "d.number * " + sign)
+        .replace("%MONEY%", "d.money * " + sign)
+        .replace("%RETQTY%", "CASE WHEN d.costPrice IS NULL THEN 0 ELSE d.number * d.sign END")
+        .replace("%RETCOST%",
+                 "CASE WHEN d.costPrice IS NULL THEN 0 ELSE ROUND(d.number * d.sign * d.costPrice * 10000) / 10000.0 END")
+        .replace("%RETAIL%", isRetail);
+}
+
+QString summaryPlaceholders(QString cols) {
+    return cols.replace("%KIND%", "d.billType")
+        .replace("%PARTNER%", "d.custName")
+        .replace("%DAY%", "d.day")
+        .replace("%MONTH%", "substr(d.day, 1, 7)")
+        .replace("%DEPOT%", "d.depotName")
+        .replace("%QTY%", "d.qty")
+        .replace("%MONEY%", "(d.money / 10000.0)")
+        .replace("%RETQTY%", "d.retQty")
+        .replace("%RETCOST%", "(d.retCost / 10000.0)")
+        .replace("%RETAIL%", "d.retail");
+}
+
+// The counted movements as the summary keeps them, one row per day, kind,
+// side, depot, partner, variant and price.
+QString summaryLines(const LineQuery& q, const QString& columns, QVariantList& params) {
+    QStringList where;
+    if (!q.kinds.isEmpty()) {
+        where << "d.billType IN (" + marks(q.kinds.size()) + ")";
+        for (const QString& k : q.kinds) params << k;
+    }
+    if (!q.bothTransferSides) where << "d.side = 0";
+    if (q.dated) {
+        where << "d.day >= ? AND d.day < ?";
+        params << iso(q.from) << iso(q.to.addDays(1));
+    }
+    if (!q.goodsCode.isEmpty()) {
+        where << "d.goodsCode = ?";
+        params << q.goodsCode;
+    }
+    if (!q.goodsName.isEmpty()) {
+        where << "d.goodsCode IN (SELECT goodsCode FROM tGoods WHERE goodsName = ?)";
+        params << q.goodsName;
+    }
+    if (!q.partner.isEmpty()) {
+        where << "d.custName = ?";
+        params << q.partner;
+    }
+    if (!q.depot.isEmpty()) {
+        where << "d.depotName = ?";
+        params << q.depot;
+    }
+    return "SELECT " + summaryPlaceholders(columns) + " FROM tMoveSummary d" +
+           (where.isEmpty() ? QString() : " WHERE " + where.join(" AND "));
+}
+
+// The lines as one union over the tables that keep them (or the summary's
+// rows, see summaryLines). `columns` use d (line), h (head) and the
+// placeholders above. Values are appended to params in the order of their
+// marks.
 QString lines(const LineQuery& q, const QString& columns, QVariantList& params) {
+    if (q.source == StatSource::Summary) return summaryLines(q, columns, params);
     QStringList billKinds, retail;
     for (const QString& k : q.kinds) (retailKinds().contains(k) ? retail : billKinds) << k;
     const bool all = q.kinds.isEmpty();
@@ -67,8 +139,7 @@ QString lines(const LineQuery& q, const QString& columns, QVariantList& params) 
     QStringList parts;
     auto part = [&](const char* lineTable, const char* headTable, const QString& depot, const QString& sign,
                     const char* isRetail, const QStringList& kinds, bool transferIn) {
-        QString cols = columns;
-        cols.replace("%DEPOT%", depot).replace("%SIGN%", sign).replace("%RETAIL%", isRetail);
+        const QString cols = linePlaceholders(columns, depot, sign, isRetail);
         QStringList where;
         if (transferIn) {
             where << "h.billType = ?";
@@ -142,13 +213,11 @@ QString variantOrder(const StatFilter& f) {
            (f.bySize ? ", s.rowPosition, s.colPosition, x.sizeCode" : "");
 }
 
-const char* const kNetColumns = "-d.number * d.sign AS qty, -d.money * d.sign AS mon";
+const char* const kNetColumns = "-%QTY% AS qty, -%MONEY% AS mon";
 // The part of a line's net quantity that came back from a customer at a cost
 // of its own (the line's costPrice, as the lot ledger takes it in), and what
 // it cost; 0 for every other line.
-const char* const kReturnColumns =
-    ", CASE WHEN d.costPrice IS NULL THEN 0 ELSE -d.number * d.sign END AS retQty,"
-    " CASE WHEN d.costPrice IS NULL THEN 0 ELSE -d.number * d.sign * d.costPrice END AS retCost";
+const char* const kReturnColumns = ", -%RETQTY% AS retQty, -%RETCOST% AS retCost";
 const char* const kReturnSums = ", SUM(retQty) AS returnNumber, SUM(retCost) AS returnCost";
 const char* const kReturnOut = ", x.returnNumber AS returnNumber, x.returnCost AS returnCost";
 
@@ -190,11 +259,11 @@ StatStatement kindDetail(const StatFilter& f) {
     return st;
 }
 
-StatStatement goodsFlow(const StatFilter& f) {
+StatStatement goodsFlow(const StatFilter& f, StatSource source) {
     StatStatement st;
     const QString purchase = QStringLiteral("进货"), retail = QStringLiteral("零售");
     st.params << purchase << purchase << retail << retail;
-    LineQuery q = linesOf(f, {});
+    LineQuery q = linesOf(f, {}, true, source);
     q.bothTransferSides = true;
     st.sql = "SELECT x.goodsCode AS goodsCode, g.goodsName AS goodsName, c.colorName AS colorName,"
              " s.sizeName AS sizeName, x.num AS num, x.buynumber AS buynumber, x.buymey AS buymey,"
@@ -206,29 +275,28 @@ StatStatement goodsFlow(const StatFilter& f) {
              " SUM(CASE WHEN substr(billType, 1, 2) = ? THEN mon ELSE 0 END) AS salemey FROM (" +
              lines(q,
                    "d.goodsCode AS goodsCode, d.colorCode AS colorCode, d.sizeCode AS sizeCode,"
-                   " h.billType AS billType, d.number * %SIGN% AS qty, d.money * %SIGN% AS mon",
+                   " %KIND% AS billType, %QTY% AS qty, %MONEY% AS mon",
                    st.params) +
              ") GROUP BY goodsCode, colorCode, sizeCode) x" + kGoodsName + kColourName + kSizeName + kVariantOrder;
     return st;
 }
 
-StatStatement wholesaleByDayAndGoods(const StatFilter& f) {
+StatStatement wholesaleByDayAndGoods(const StatFilter& f, StatSource source) {
     StatStatement st;
     st.sql = QString("SELECT x.makerDate AS makerDate, x.goodsCode AS goodsCode, g.buyPrice AS buyPrice,"
                      " x.sellNumber AS sellNumber, x.sellMoney AS sellMoney") +
              kReturnOut + " FROM (SELECT makerDate, goodsCode, SUM(qty) AS sellNumber, SUM(mon) AS sellMoney" +
              kReturnSums + " FROM (" +
-             lines(linesOf(f, wholesaleKinds()),
-                   QString("substr(h.makerDate, 1, 10) AS makerDate, d.goodsCode AS goodsCode, ") + kNetColumns +
-                       kReturnColumns,
+             lines(linesOf(f, wholesaleKinds(), true, source),
+                   QString("%DAY% AS makerDate, d.goodsCode AS goodsCode, ") + kNetColumns + kReturnColumns,
                    st.params) +
              ") GROUP BY makerDate, goodsCode) x" + kGoodsName + " ORDER BY x.makerDate, x.goodsCode";
     return st;
 }
 
-StatStatement wholesaleByCustomer(const StatFilter& f) {
+StatStatement wholesaleByCustomer(const StatFilter& f, StatSource source) {
     StatStatement st;
-    LineQuery q = linesOf(f, wholesaleKinds());
+    LineQuery q = linesOf(f, wholesaleKinds(), true, source);
     q.partner = f.partner;
     st.sql = QString("SELECT x.makerDate AS makerDate, x.custName AS custName, x.goodsCode AS goodsCode,"
                      " g.goodsName AS goodsName, x.sellNumber AS sellNumber, x.price AS price,"
@@ -237,8 +305,8 @@ StatStatement wholesaleByCustomer(const StatFilter& f) {
              " FROM (SELECT makerDate, custName, goodsCode, price, SUM(qty) AS sellNumber, SUM(mon) AS sellMoney" +
              kReturnSums + " FROM (" +
              lines(q,
-                   QString("substr(h.makerDate, 1, 10) AS makerDate, h.custName AS custName,"
-                           " d.goodsCode AS goodsCode, d.price AS price, ") +
+                   QString("%DAY% AS makerDate, %PARTNER% AS custName, d.goodsCode AS goodsCode,"
+                           " d.price AS price, ") +
                        kNetColumns + kReturnColumns,
                    st.params) +
              ") GROUP BY makerDate, custName, goodsCode, price) x" + kGoodsName +
@@ -246,9 +314,9 @@ StatStatement wholesaleByCustomer(const StatFilter& f) {
     return st;
 }
 
-StatStatement salesByDepotAndGoods(const StatFilter& f) {
+StatStatement salesByDepotAndGoods(const StatFilter& f, StatSource source) {
     StatStatement st;
-    LineQuery q = linesOf(f, salesKinds());
+    LineQuery q = linesOf(f, salesKinds(), true, source);
     q.partner = f.partner;
     q.depot = f.depot;
     st.sql = QString("SELECT x.depotName AS depotName, x.goodsCode AS goodsCode, g.goodsName AS goodsName,"
@@ -261,9 +329,9 @@ StatStatement salesByDepotAndGoods(const StatFilter& f) {
     return st;
 }
 
-StatStatement retailRanking(const StatFilter& f) {
+StatStatement retailRanking(const StatFilter& f, StatSource source) {
     StatStatement st;
-    LineQuery q = linesOf(f, retailKinds());
+    LineQuery q = linesOf(f, retailKinds(), true, source);
     q.depot = f.depot;
     st.sql = QString("SELECT x.goodsCode AS goodsCode, g.goodsName AS goodsName, c.colorName AS colorName,"
                      " s.sizeName AS sizeName, x.salenum AS salenum, x.salemon AS salemon, g.buyPrice AS buyPrice,"
@@ -279,9 +347,9 @@ StatStatement retailRanking(const StatFilter& f) {
     return st;
 }
 
-StatStatement wholesaleSellers(const StatFilter& f) {
+StatStatement wholesaleSellers(const StatFilter& f, StatSource source) {
     StatStatement st;
-    LineQuery q = linesOf(f, wholesaleKinds());
+    LineQuery q = linesOf(f, wholesaleKinds(), true, source);
     q.depot = f.depot;
     st.sql = "SELECT x.depotName AS depotName, x.goodsCode AS goodsCode, g.goodsName AS goodsName,"
              " g.buyPrice AS buyPrice, g.tradePrice AS tradePrice" +
@@ -293,7 +361,7 @@ StatStatement wholesaleSellers(const StatFilter& f) {
              goodsKeys(f) + ", SUM(qty) AS batchNum, SUM(mon) AS batchMoney, MAX(makerDate) AS lastDate FROM (" +
              lines(q,
                    QString("%DEPOT% AS depotName, d.goodsCode AS goodsCode, d.colorCode AS colorCode,"
-                           " d.sizeCode AS sizeCode, substr(h.makerDate, 1, 10) AS makerDate, ") +
+                           " d.sizeCode AS sizeCode, %DAY% AS makerDate, ") +
                        kNetColumns,
                    st.params) +
              ") GROUP BY depotName, " + goodsKeys(f) + ") x" + variantJoins(f) +
@@ -301,27 +369,9 @@ StatStatement wholesaleSellers(const StatFilter& f) {
     return st;
 }
 
-StatStatement depotStock(const QString& goodsCode, bool byColour, bool bySize) {
-    StatFilter keys;
-    keys.byColour = byColour;
-    keys.bySize = bySize;
-    LineQuery q;
-    q.dated = false;
-    q.bothTransferSides = true;
-    q.goodsCode = goodsCode;
+StatStatement dailySales(const StatFilter& f, StatSource source) {
     StatStatement st;
-    st.sql = "SELECT depotName, " + goodsKeys(keys) + ", SUM(qty) AS depotNum FROM (" +
-             lines(q,
-                   "%DEPOT% AS depotName, d.goodsCode AS goodsCode, d.colorCode AS colorCode,"
-                   " d.sizeCode AS sizeCode, d.number * %SIGN% AS qty",
-                   st.params) +
-             ") GROUP BY depotName, " + goodsKeys(keys);
-    return st;
-}
-
-StatStatement dailySales(const StatFilter& f) {
-    StatStatement st;
-    LineQuery q = linesOf(f, salesKinds());
+    LineQuery q = linesOf(f, salesKinds(), true, source);
     q.depot = f.depot;
     QString keys = "makerDate";
     if (f.showGoods) keys += ", goodsCode";
@@ -339,8 +389,8 @@ StatStatement dailySales(const StatFilter& f) {
              " SUM(CASE WHEN retail = 1 THEN qty ELSE 0 END) AS retailNumber,"
              " SUM(CASE WHEN retail = 1 THEN mon ELSE 0 END) AS retailMoney FROM (" +
              lines(q,
-                   QString("substr(h.makerDate, 1, 10) AS makerDate, d.goodsCode AS goodsCode,"
-                           " %DEPOT% AS depotName, %RETAIL% AS retail, ") +
+                   QString("%DAY% AS makerDate, d.goodsCode AS goodsCode, %DEPOT% AS depotName,"
+                           " %RETAIL% AS retail, ") +
                        kNetColumns,
                    st.params) +
              ") GROUP BY " + keys + ") x" + (f.showGoods ? kGoodsName : "") + " ORDER BY x." +
@@ -348,10 +398,10 @@ StatStatement dailySales(const StatFilter& f) {
     return st;
 }
 
-StatStatement depotComparison(const StatFilter& f) {
+StatStatement depotComparison(const StatFilter& f, StatSource source) {
     StatStatement st;
     st.params = QVariantList(salesKinds().cbegin(), salesKinds().cend());
-    LineQuery q = linesOf(f, {});
+    LineQuery q = linesOf(f, {}, true, source);
     q.bothTransferSides = true;
     st.sql = "SELECT x.goodsCode AS goodsCode, g.goodsName AS goodsName, g.brandName AS brandName,"
              " g.seasonName AS seasonName, g.yearName AS yearName, g.patternName AS patternName" +
@@ -364,16 +414,16 @@ StatStatement depotComparison(const StatFilter& f) {
              marks(salesKinds().size()) + ") THEN -qty END) AS tSaleNum FROM (" +
              lines(q,
                    "d.goodsCode AS goodsCode, d.colorCode AS colorCode, d.sizeCode AS sizeCode,"
-                   " %DEPOT% AS depotName, h.billType AS billType, d.number * %SIGN% AS qty",
+                   " %DEPOT% AS depotName, %KIND% AS billType, %QTY% AS qty",
                    st.params) +
              ") GROUP BY " + goodsKeys(f) + ", depotName) x" + variantJoins(f) + " ORDER BY x.goodsCode" +
              variantOrder(f);
     return st;
 }
 
-StatStatement monthlySales(const StatFilter& f) {
+StatStatement monthlySales(const StatFilter& f, StatSource source) {
     StatStatement st;
-    LineQuery q = linesOf(f, salesKinds());
+    LineQuery q = linesOf(f, salesKinds(), true, source);
     if (f.byDepot)
         q.depot = f.depot;
     else
@@ -383,18 +433,28 @@ StatStatement monthlySales(const StatFilter& f) {
              ", x.month AS month, x.qty AS qty FROM (SELECT owner, " + goodsKeys(f) +
              ", month, SUM(qty) AS qty FROM (" +
              lines(q,
-                   QString(f.byDepot ? "%DEPOT%" : "h.custName") +
+                   QString(f.byDepot ? "%DEPOT%" : "%PARTNER%") +
                        " AS owner, d.goodsCode AS goodsCode, d.colorCode AS colorCode, d.sizeCode AS sizeCode,"
-                       " substr(h.makerDate, 1, 7) AS month, " + kNetColumns,
+                       " %MONTH% AS month, " + kNetColumns,
                    st.params) +
              ") GROUP BY owner, " + goodsKeys(f) + ", month) x" + variantJoins(f) + " ORDER BY x.owner, x.goodsCode" +
              variantOrder(f) + ", x.month";
     return st;
 }
 
-StatStatement purchaseSums(const QString& goodsCode) {
+StatStatement purchaseSums(const QString& goodsCode, StatSource source) {
     StatStatement st;
     st.params = QVariantList(kPurchaseKinds.cbegin(), kPurchaseKinds.cend());
+    if (source == StatSource::Summary) {
+        st.sql = "SELECT goodsCode, SUM(money) / 10000.0 AS money, SUM(qty) AS number FROM tMoveSummary"
+                 " WHERE billType IN (?, ?) AND side = 0";
+        if (!goodsCode.isEmpty()) {
+            st.sql += " AND goodsCode = ?";
+            st.params << goodsCode;
+        }
+        st.sql += " GROUP BY goodsCode";
+        return st;
+    }
     st.sql = "SELECT d.goodsCode AS goodsCode, SUM(d.money * d.sign) AS money, SUM(d.number * d.sign) AS number"
              " FROM tBill h JOIN tBillDetail d ON d.billCode = h.billCode WHERE h.billType IN (?, ?)";
     if (!goodsCode.isEmpty()) {
@@ -405,11 +465,13 @@ StatStatement purchaseSums(const QString& goodsCode) {
     return st;
 }
 
-StatStatement purchaseLines() {
+StatStatement purchaseLines(StatSource source) {
     StatStatement st;
     st.params = QVariantList(kPurchaseKinds.cbegin(), kPurchaseKinds.cend());
-    st.sql = "SELECT d.goodsCode AS goodsCode, d.money * d.sign AS money, d.number * d.sign AS number"
-             " FROM tBill h CROSS JOIN tBillDetail d ON d.billCode = h.billCode WHERE h.billType IN (?, ?)";
+    st.sql = source == StatSource::Summary
+                 ? "SELECT goodsCode, money / 10000.0, qty FROM tMoveSummary WHERE billType IN (?, ?) AND side = 0"
+                 : "SELECT d.goodsCode AS goodsCode, d.money * d.sign AS money, d.number * d.sign AS number"
+                   " FROM tBill h CROSS JOIN tBillDetail d ON d.billCode = h.billCode WHERE h.billType IN (?, ?)";
     return st;
 }
 

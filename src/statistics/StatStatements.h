@@ -6,6 +6,12 @@
 
 #include "common/StatFilter.h"
 
+// Where a statement reads counted movements: the movement summary the
+// engine keeps per day (the program's answers), or the bill lines with
+// their heads (the reference the summary must equal, and every answer the
+// summary does not cover: a kind's lines with its drafts).
+enum class StatSource { Summary, Lines };
+
 // A statement and the values it binds, in the order of its "?" marks.
 struct StatStatement {
     QString sql;
@@ -36,37 +42,34 @@ StatStatement kindSummary(const StatFilter& f);
 StatStatement kindDetail(const StatFilter& f);
 // Per variant: net movement num (a transfer's two sides cancel), purchases
 // buynumber / buymey and retail salenumber / salemey, each × sign.
-StatStatement goodsFlow(const StatFilter& f);
+StatStatement goodsFlow(const StatFilter& f, StatSource source = StatSource::Summary);
 // Wholesale per day and goods item: sellNumber, sellMoney, buyPrice.
-StatStatement wholesaleByDayAndGoods(const StatFilter& f);
+StatStatement wholesaleByDayAndGoods(const StatFilter& f, StatSource source = StatSource::Summary);
 // Wholesale per day, customer, goods item and price.
-StatStatement wholesaleByCustomer(const StatFilter& f);
+StatStatement wholesaleByCustomer(const StatFilter& f, StatSource source = StatSource::Summary);
 // Sales per depot and goods item.
-StatStatement salesByDepotAndGoods(const StatFilter& f);
+StatStatement salesByDepotAndGoods(const StatFilter& f, StatSource source = StatSource::Summary);
 // Retail per variant, highest quantity first, with the catalogue's
 // purchase price buyPrice; the column gain is left to the store (exact
 // money over that price).
-StatStatement retailRanking(const StatFilter& f);
+StatStatement retailRanking(const StatFilter& f, StatSource source = StatSource::Summary);
 // Wholesale per depot and goods item (colour, size): batchNum, batchMoney,
 // batchAVGPrice and the last sale's date lastDate.
-StatStatement wholesaleSellers(const StatFilter& f);
-// Stock over all dates per goods item and depot (colour, size): depotNum;
-// of one goods item, or of all when the code is empty.
-StatStatement depotStock(const QString& goodsCode, bool byColour, bool bySize);
+StatStatement wholesaleSellers(const StatFilter& f, StatSource source = StatSource::Summary);
 // Sales per day (goods item, depot): wholesale, retail and both (the
 // column sellMoney left to the store, which adds the two exactly).
-StatStatement dailySales(const StatFilter& f);
+StatStatement dailySales(const StatFilter& f, StatSource source = StatSource::Summary);
 // Counted lines per goods item (colour, size) and depot: tNum and the
 // sales' tSaleNum (null without sales), for the depot comparison.
-StatStatement depotComparison(const StatFilter& f);
+StatStatement depotComparison(const StatFilter& f, StatSource source = StatSource::Summary);
 // Sales quantity per customer or depot, goods item (colour, size) and
 // month ("yyyy-MM"), for the monthly cross-tab.
-StatStatement monthlySales(const StatFilter& f);
+StatStatement monthlySales(const StatFilter& f, StatSource source = StatSource::Summary);
 // Σ money × sign and Σ number × sign over the purchases and purchase
 // returns of a goods item (all when the code is empty), any date.
-StatStatement purchaseSums(const QString& goodsCode);
+StatStatement purchaseSums(const QString& goodsCode, StatSource source = StatSource::Summary);
 // The same lines one by one (money × sign, number × sign), for summing in code.
-StatStatement purchaseLines();
+StatStatement purchaseLines(StatSource source = StatSource::Summary);
 // Depots and customers in the order they were entered, one per name with
 // its smallest code.
 StatStatement depots();

@@ -6,8 +6,8 @@
 
 #include "CrossTab.h"
 #include "StatStatements.h"
-#include "StockOnHandStore.h"
 #include "app/Database.h"
+#include "app/LotLedger.h"
 #include "app/Transaction.h"
 #include "common/LayoutStore.h"
 #include "engine/Money.h"
@@ -146,6 +146,11 @@ QStringList variantFields(const StatFilter& f) {
 
 }  // namespace
 
+StatisticsStore::StatisticsStore(Database& db, StatSource source) : m_db(db), m_source(source) {
+    // what was written outside the bill store reaches the summary first
+    if (source == StatSource::Summary) LotLedger::applyPending(db);
+}
+
 QHash<QString, double> StatisticsStore::costPrices(const RecordSet& rows, bool average) {
     QHash<QString, double> prices;
     const int code = rows.columnIndex("goodsCode"), buy = rows.columnIndex("buyPrice");
@@ -158,24 +163,28 @@ QHash<QString, double> StatisticsStore::costPrices(const RecordSet& rows, bool a
         const QVariant avg = ratio(money.toDouble(), number);
         if (!avg.isNull() && avg.toDouble() != 0) *found = avg.toDouble();
     };
-    if (prices.size() < kFewGoods) {
+    // The summary has no index by goods: one pass over its purchases.
+    if (m_source == StatSource::Lines && prices.size() < kFewGoods) {
         for (auto it = prices.cbegin(); it != prices.cend(); ++it) {
-            const RecordSet sums = run(m_db, StatStatements::purchaseSums(it.key()));
+            const RecordSet sums = run(m_db, StatStatements::purchaseSums(it.key(), m_source));
             if (!sums.isEmpty()) take(it.key(), moneyOf(sums.value(0, 1)), sums.value(0, 2).toDouble());
         }
     } else {
         // Every purchase line once, summed here: the engine would sort them by goods.
-        const StatStatement st = StatStatements::purchaseLines();
+        const StatStatement st = StatStatements::purchaseLines(m_source);
         Statement lines = m_db.prepare(st.sql);
         lines.bind(st.params);
+        // Codes compare without regard to case, as the engine's do.
         QHash<QByteArray, std::pair<Money, double>> sums;
         while (lines.next()) {
-            auto& sum = sums[lines.utf8At(0)];
+            auto& sum = sums[lines.utf8At(0).toLower()];
             sum.first += Money(lines.realAt(1));
             sum.second += lines.realAt(2);
         }
-        for (auto it = sums.cbegin(); it != sums.cend(); ++it)
-            take(QString::fromUtf8(it.key()), it->first, it->second);
+        for (auto it = prices.begin(); it != prices.end(); ++it) {
+            const auto found = sums.constFind(it.key().toUtf8().toLower());
+            if (found != sums.cend()) take(it.key(), found->first, found->second);
+        }
     }
     return prices;
 }
@@ -193,11 +202,11 @@ StatAnswer StatisticsStore::kindDetail(const StatFilter& f) {
 }
 
 StatAnswer StatisticsStore::goodsFlow(const StatFilter& f) {
-    return {run(m_db, StatStatements::goodsFlow(f)), {}, {}};
+    return {run(m_db, StatStatements::goodsFlow(f, m_source)), {}, {}};
 }
 
 StatAnswer StatisticsStore::gainByDay(const StatFilter& f) {
-    const RecordSet lines = run(m_db, StatStatements::wholesaleByDayAndGoods(f));
+    const RecordSet lines = run(m_db, StatStatements::wholesaleByDayAndGoods(f, m_source));
     const QHash<QString, double> cost = costPrices(lines, f.averageCost);
     const RowCost rowCost(lines);
     const int day = lines.columnIndex("makerDate"), goods = lines.columnIndex("goodsCode"),
@@ -227,7 +236,7 @@ StatAnswer StatisticsStore::gainByDay(const StatFilter& f) {
 }
 
 StatAnswer StatisticsStore::customerGain(const StatFilter& f) {
-    const RecordSet sold = run(m_db, StatStatements::wholesaleByCustomer(f));
+    const RecordSet sold = run(m_db, StatStatements::wholesaleByCustomer(f, m_source));
     const QHash<QString, QString> codes = codesByName(m_db, StatStatements::customers());
     const QHash<QString, double> cost = costPrices(sold, f.averageCost);
     const RowCost rowCost(sold);
@@ -255,7 +264,7 @@ StatAnswer StatisticsStore::customerGain(const StatFilter& f) {
 }
 
 StatAnswer StatisticsStore::sellProfit(const StatFilter& f) {
-    const RecordSet sold = run(m_db, StatStatements::salesByDepotAndGoods(f));
+    const RecordSet sold = run(m_db, StatStatements::salesByDepotAndGoods(f, m_source));
     const QHash<QString, QString> codes = codesByName(m_db, StatStatements::depots());
     const QHash<QString, double> cost = costPrices(sold, f.averageCost);
     const RowCost rowCost(sold);
@@ -282,7 +291,7 @@ StatAnswer StatisticsStore::sellProfit(const StatFilter& f) {
 }
 
 StatAnswer StatisticsStore::ranking(const StatFilter& f) {
-    RecordSet rows = run(m_db, StatStatements::retailRanking(f));
+    RecordSet rows = run(m_db, StatStatements::retailRanking(f, m_source));
     const RowCost rowCost(rows);
     // The gain over the catalogue's purchase price (none: all of it).
     const int money = rows.columnIndex("salemon"), number = rows.columnIndex("salenum"),
@@ -300,20 +309,17 @@ StatAnswer StatisticsStore::ranking(const StatFilter& f) {
 }
 
 StatAnswer StatisticsStore::sellers(const StatFilter& f, bool slow) {
-    const RecordSet sold = withCodes(run(m_db, StatStatements::wholesaleSellers(f)), "depotName", "depotCode",
+    const RecordSet sold = withCodes(run(m_db, StatStatements::wholesaleSellers(f, m_source)), "depotName", "depotCode",
                                      codesByName(m_db, StatStatements::depots()));
     const int depot = sold.columnIndex("depotName"), goods = sold.columnIndex("goodsCode"),
               colour = sold.columnIndex("colorCode"), size = sold.columnIndex("sizeCode"),
               lastDate = sold.columnIndex("lastDate");
-    // Stock on hand only of the goods items shown.
-    QSet<QByteArray> shown;
-    for (int r = 0; r < sold.rowCount(); ++r) shown.insert(sold.value(r, goods).toString().toUtf8());
-    const QHash<QByteArray, double> stock = depotStock(shown, f.byColour, f.bySize);
+    const QHash<QByteArray, double> stock = depotStock(f.byColour, f.bySize);
     auto stockKey = [&](int r) {
         QString key = sold.value(r, depot).toString() + QChar(0x1f) + sold.value(r, goods).toString();
         if (f.byColour) key += QChar(0x1f) + sold.value(r, colour).toString();
         if (f.bySize) key += QChar(0x1f) + sold.value(r, size).toString();
-        return key.toUtf8();
+        return key.toUtf8().toLower();
     };
 
     QStringList fields;
@@ -342,29 +348,8 @@ StatAnswer StatisticsStore::sellers(const StatFilter& f, bool slow) {
     return {sortedBy(rows, {"depotCode"}), fields, {}};
 }
 
-QHash<QByteArray, double> StatisticsStore::depotStock(const QSet<QByteArray>& goods, bool byColour, bool bySize) {
-    QHash<QByteArray, double> stock;
-    QByteArray key;
-    auto keyOf = [&](QByteArrayView depot, QByteArrayView goodsCode, QByteArrayView colour, QByteArrayView size) {
-        key.clear();
-        key.append(depot).append('\x1f').append(goodsCode);
-        if (byColour) key.append('\x1f').append(colour);
-        if (bySize) key.append('\x1f').append(size);
-        return key;
-    };
-    if (!goods.isEmpty() && goods.size() < kFewGoods) {
-        for (const QByteArray& g : goods) {
-            const RecordSet rows = run(m_db, StatStatements::depotStock(QString::fromUtf8(g), byColour, bySize));
-            const int colour = rows.columnIndex("colorCode"), size = rows.columnIndex("sizeCode");
-            for (int r = 0; r < rows.rowCount(); ++r)
-                stock.insert(keyOf(rows.value(r, "depotName").toString().toUtf8(), g,
-                                   colour >= 0 ? rows.value(r, colour).toString().toUtf8() : QByteArray(),
-                                   size >= 0 ? rows.value(r, size).toString().toUtf8() : QByteArray()),
-                             rows.value(r, "depotNum").toDouble());
-        }
-        return stock;
-    }
-    return StockOnHandStore(m_db).everyGoods(byColour, bySize);
+QHash<QByteArray, double> StatisticsStore::depotStock(bool byColour, bool bySize) {
+    return LotLedger::stockOnHand(m_db, byColour, bySize);
 }
 
 StatAnswer StatisticsStore::dailySales(const StatFilter& f) {
@@ -372,7 +357,7 @@ StatAnswer StatisticsStore::dailySales(const StatFilter& f) {
     if (f.showGoods) fields << "goodsCode" << "goodsName";
     if (f.showDepot) fields << "depotName";
     fields << "batchNumber" << "batchMoney" << "retailNumber" << "retailMoney" << "sellNumber" << "sellMoney";
-    RecordSet rows = run(m_db, StatStatements::dailySales(f));
+    RecordSet rows = run(m_db, StatStatements::dailySales(f, m_source));
     // A day's sales: its wholesale and its retail money, added exactly.
     const int batch = rows.columnIndex("batchMoney"), retail = rows.columnIndex("retailMoney"),
               sold = rows.columnIndex("sellMoney");
@@ -399,7 +384,7 @@ StatAnswer StatisticsStore::depotComparison(const StatFilter& f) {
     const QStringList rowColumns = QStringList{"goodsCode", "goodsName", "brandName", "seasonName", "yearName",
                                                "patternName"} +
                                    variantFields(f);
-    RecordSet rows = crossTab(run(m_db, StatStatements::depotComparison(f)), rowColumns, "depotName", columns);
+    RecordSet rows = crossTab(run(m_db, StatStatements::depotComparison(f, m_source)), rowColumns, "depotName", columns);
     LayoutStore(m_db).ensureRows(layout);
     QStringList fields = rowColumns, pivot;
     for (const CrossTabColumn& c : columns) {
@@ -411,7 +396,7 @@ StatAnswer StatisticsStore::depotComparison(const StatFilter& f) {
 
 StatAnswer StatisticsStore::monthly(const StatFilter& f) {
     const QString key = QStringLiteral("xhayfbtj");
-    const RecordSet grouped = run(m_db, StatStatements::monthlySales(f));
+    const RecordSet grouped = run(m_db, StatStatements::monthlySales(f, m_source));
     QStringList months;
     const int month = grouped.columnIndex("month");
     for (int r = 0; r < grouped.rowCount(); ++r) {

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include "StatStatements.h"
 #include "common/StatisticsWindow.h"
 
 class Database;
@@ -14,9 +15,13 @@ class Database;
 // profit statistics cost goods that came back from customers at the cost
 // they came back at (the lines' costPrice, as the lot ledger has them), the
 // rest of the quantity at the cost price the user chooses.
+//
+// Counted movements come from the movement summary the engine keeps, unless
+// the store is asked to read the lines (the reference the summary must
+// equal); stock on hand comes from the lot ledger.
 class StatisticsStore {
 public:
-    explicit StatisticsStore(Database& db) : m_db(db) {}
+    explicit StatisticsStore(Database& db, StatSource source = StatSource::Summary);
 
     StatAnswer kindSummary(const StatFilter& f);
     StatAnswer kindDetail(const StatFilter& f);
@@ -40,10 +45,10 @@ public:
     QHash<QString, double> costPrices(const RecordSet& rows, bool average);
     QStringList customerNames();
     // Stock on hand over all dates by "depot\x1fgoods[\x1fcolour][\x1fsize]"
-    // in UTF-8 (codes): of these goods items when they are few, else (or
-    // when none are given) of every goods item.
-    QHash<QByteArray, double> depotStock(const QSet<QByteArray>& goods, bool byColour, bool bySize);
+    // in UTF-8 (codes, ASCII in lower case), from the lot ledger.
+    QHash<QByteArray, double> depotStock(bool byColour, bool bySize);
 
 private:
     Database& m_db;
+    StatSource m_source;
 };

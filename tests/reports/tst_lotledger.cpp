@@ -20,6 +20,7 @@
 #include "schema/LedgerSql.h"
 #include "schema/NewDatabaseRows.h"
 #include "support/Fixtures.h"
+#include "support/RandomShop.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
 #include "engine/BillService.h"
@@ -77,22 +78,6 @@ QStringList ledgerRows(Database& db) {
     return summaryRows(db.query("SELECT *, hex(lots) FROM tLotScope ORDER BY scopeId"));
 }
 
-void addCatalogue(Database& db) {
-    Fixtures::addColor(db, "01", "红");
-    Fixtures::addColor(db, "02", "蓝");
-    Fixtures::addColor(db, "03", "红");  // a second code of the same name
-    Fixtures::addSize(db, "S", "S", 1, 1);
-    Fixtures::addSize(db, "M", "M", 1, 2);
-    for (const char* depot : {"总仓", "门店", "二店"}) Fixtures::addDepot(db, depot, depot);
-    db.exec(
-        "INSERT INTO tKind (TableName, code, name) VALUES ('goodsKind', '01', '上装'),"
-        " ('goodsKind', '0101', '衬衫'), ('goodsKind', '02', '下装')");
-    for (int g = 1; g <= 4; ++g) {
-        const QString code = QString("G%1").arg(g);
-        Fixtures::addGoods(db, code, QString("货品%1").arg(g), {"01", "02", "03"}, {"S", "M"});
-        db.exec("UPDATE tGoods SET typeName = ? WHERE goodsCode = ?", {g == 1 ? "衬衫" : g == 2 ? "上装" : "下装", code});
-    }
-}
 
 // A file as an earlier version of the program left it: a new shop with the
 // catalogue, which `age` then turns into that version's layout.
@@ -100,181 +85,11 @@ void writeOlderFile(const QString& path, int pageSize, const std::function<void(
     Database old;
     old.create(path, TfrmData::kDefaultDatabaseKey, pageSize);
     DatabaseSetup::populate(old);
-    addCatalogue(old);
+    RandomShop::addCatalogue(old);
     age(old);
 }
 
-BillStorage storageOf(int kind) {
-    switch (kind) {
-        case BillKindId::Retail:
-        case BillKindId::RetailReturn:
-            return BillStorages::retailBill(kind);
-        case BillKindId::Transfer:
-        case BillKindId::Adjustment:
-            return BillStorages::stockBill(kind);
-        default:
-            return BillStorages::goodsBill(kind);
-    }
-}
 
-// A random shop driven through the program's stores, one step at a time.
-class RandomShop {
-public:
-    RandomShop(Database& db, quint32 seed) : m_db(db), m_rng(seed) {}
-
-    QString step() {
-        const int roll = int(m_rng.bounded(100));
-        if (roll < 45 || m_bills.isEmpty()) return saveBill(false);
-        if (roll < 55) return postDraft();
-        if (roll < 65) return removeBill();
-        if (roll < 72) return saveBill(true);
-        if (roll < 77) return renameGoods();
-        if (roll < 81) return renameColour();
-        if (roll < 84) return renameDepot();
-        return changeLineOutsideATransaction();
-    }
-    const QStringList& goods() const { return m_goods; }
-    const QStringList& depots() const { return m_depots; }
-
-private:
-    struct Stored {
-        QString code;
-        int kind;
-        bool draft;
-    };
-
-    QList<BillLine> lines(int kind) {
-        QList<BillLine> out;
-        const QStringList colours = {"红", "蓝"}, sizes = {"S", "M"};
-        for (int n = int(m_rng.bounded(1, 5)); n > 0; --n) {
-            QString goods = m_goods[int(m_rng.bounded(m_goods.size()))];
-            if (m_rng.bounded(8) == 0) goods = goods.toLower();  // the same goods, spelt otherwise
-            const double number = double(m_rng.bounded(1, 9)), price = double(m_rng.bounded(3, 9));
-            out << BillLine{goods, colours[int(m_rng.bounded(2))], sizes[int(m_rng.bounded(2))], number, 1, price,
-                            number * price};
-        }
-        // now and then a sale takes goods back: a line of a negative quantity
-        if (kind == BillKindId::Retail && m_next % 3 == 0) {
-            out.last().number = -out.last().number;
-            out.last().money = out.last().money.times(-1);
-        }
-        return out;
-    }
-
-    QString saveBill(bool replaceDraft) {
-        static const QList<int> kinds = {BillKindId::Purchase,  BillKindId::Purchase,        BillKindId::Purchase,
-                                         BillKindId::PurchaseReturn, BillKindId::Wholesale, BillKindId::Wholesale,
-                                         BillKindId::WholesaleReturn, BillKindId::Retail,   BillKindId::RetailReturn,
-                                         BillKindId::Transfer, BillKindId::Adjustment};
-        Stored bill{QString("T%1").arg(++m_next), kinds[int(m_rng.bounded(kinds.size()))], m_rng.bounded(6) == 0};
-        bool replacing = false;
-        if (replaceDraft) {
-            for (const Stored& s : std::as_const(m_bills))
-                if (s.draft) {
-                    bill = s;
-                    replacing = true;
-                    break;
-                }
-        }
-        BillHead head;
-        head.code = bill.code;
-        head.partner = "甲";
-        head.depot = m_depots[int(m_rng.bounded(m_depots.size()))];
-        if (bill.kind == BillKindId::Transfer)
-            head.toDepot = m_depots[(m_depots.indexOf(head.depot) + 1) % m_depots.size()];
-        // dates fall anywhere in the quarter: most bills are dated before others
-        head.date = QDate(2026, 1, 1).addDays(int(m_rng.bounded(90)));
-        head.maker = "Admin";
-        BillStore(m_db, storageOf(bill.kind)).save(head, lines(bill.kind), bill.draft, replacing, QDate(2026, 4, 1));
-        if (!replacing) m_bills << bill;
-        return QString("%1 %2 kind %3%4").arg(replacing ? "re-save" : "save", bill.code).arg(bill.kind).arg(bill.draft ? " draft" : "");
-    }
-
-    QString postDraft() {
-        for (Stored& s : m_bills)
-            if (s.draft) {
-                BillStore(m_db, storageOf(s.kind)).post(s.code);
-                s.draft = false;
-                return "post " + s.code;
-            }
-        return saveBill(false);
-    }
-
-    QString removeBill() {
-        const Stored s = m_bills.takeAt(int(m_rng.bounded(m_bills.size())));
-        BillStore(m_db, storageOf(s.kind)).remove(s.code, QDate(2026, 4, 1));
-        return "remove " + s.code;
-    }
-
-    QString renameGoods() {
-        const int at = int(m_rng.bounded(m_goods.size()));
-        const QString old = m_goods[at], code = old + "R";
-        GoodsStore store(m_db);
-        RecordSet row = m_db.query("SELECT " + GoodsStore::columns().join(", ") + " FROM tGoods WHERE goodsCode = ?", {old});
-        QVariantList values;
-        for (int c = 0; c < row.columnCount(); ++c) values << row.value(0, c);
-        values[0] = code;
-        Transaction tx(m_db);
-        store.update(old, values, store.colours(old), store.sizes(old));
-        tx.commit();
-        m_goods[at] = code;
-        return "goods " + old + " -> " + code;
-    }
-
-    QString renameColour() {
-        const QString old = m_colourCodes[int(m_rng.bounded(m_colourCodes.size()))];
-        const QString code = old + "9";
-        const QString name = m_db.scalar("SELECT colorName FROM Dict_color WHERE colorCode = ?", {old}).toString();
-        Transaction tx(m_db);
-        DictionaryStore(m_db, DictionaryDef::colour().storage()).update(old, code, name, 0);
-        tx.commit();
-        m_colourCodes.replace(m_colourCodes.indexOf(old), code);
-        return "colour " + old + " -> " + code;
-    }
-
-    QString renameDepot() {
-        const int at = int(m_rng.bounded(m_depots.size()));
-        const QString old = m_depots[at], name = old + "新";
-        const RecordSet row = m_db.query(
-            "SELECT " + DepotStore::depotColumns().join(", ") + " FROM tDepot WHERE depotName = ?", {old});
-        QVariantList values;
-        for (int c = 0; c < row.columnCount(); ++c) values << row.value(0, c);
-        values[1] = name;
-        Transaction tx(m_db);
-        DepotStore(m_db).updateDepot(values[0].toString(), values);
-        tx.commit();
-        m_depots[at] = name;
-        return "depot " + old + " -> " + name;
-    }
-
-    // A write of the kind a repair or another tool makes: no transaction.
-    // Two colour codes of one name in one goods item: written straight in.
-    QString changeLineOutsideATransaction() {
-        if (m_rng.bounded(2)) {
-            m_db.exec("UPDATE tBillDetail SET number = number + 2 WHERE BillDetailID ="
-                      " (SELECT MIN(BillDetailID) FROM tBillDetail WHERE sign <> 0)");
-            // The program follows such a write when it next opens the file
-            // or answers about stock.
-            LotLedger::applyPending(m_db);
-            return "line changed without a transaction";
-        }
-        m_db.exec(
-            "INSERT INTO tBillDetail (billCode, goodsCode, colorCode, sizeCode, number, price, money, sign)"
-            " SELECT billCode, goodsCode, ?, sizeCode, 3, price + 1, 3 * (price + 1), sign FROM tBillDetail"
-            " WHERE sign <> 0 ORDER BY BillDetailID DESC LIMIT 1",
-            {m_colourCodes[2]});
-        LotLedger::applyPending(m_db);
-        return "line of the second 红 added without a transaction";
-    }
-
-    Database& m_db;
-    QRandomGenerator m_rng;
-    QList<Stored> m_bills;
-    QStringList m_goods = {"G1", "G2", "G3", "G4"};
-    QStringList m_depots = {"总仓", "门店", "二店"};
-    QStringList m_colourCodes = {"01", "02", "03"};
-    int m_next = 0;
-};
 
 // The ledger's work table and totals against the one-pass routine's.
 void compareWithRoutine(Database& db, const StockFilter& filter, const QString& context) {
@@ -314,7 +129,7 @@ void checkLedger(Database& db, const QString& context) {
 // A1001 酒红 L (purchase price 150, retail 399) beside the catalogue, and
 // 甲 as a customer too.
 void addReturnsCatalogue(Database& db) {
-    addCatalogue(db);
+    RandomShop::addCatalogue(db);
     Fixtures::addColor(db, "09", "酒红");
     Fixtures::addSize(db, "L", "L", 1, 3);
     Fixtures::addGoods(db, "A1001", "衬衫", {"09"}, {"L"}, 150, 399);
@@ -381,7 +196,7 @@ private slots:
         QFETCH(quint32, seed);
         TestEnv env;
         Database& db = env.db();
-        addCatalogue(db);
+        RandomShop::addCatalogue(db);
         DatabaseSetup::rebuildSizeViews(db);  // the view's size columns, as the size window makes them
         RandomShop shop(db, seed);
         QRandomGenerator pick(seed);
@@ -576,7 +391,7 @@ private slots:
     void backDatedBillsRecomputeOnlyTheirVariants() {
         TestEnv env;
         Database& db = env.db();
-        addCatalogue(db);
+        RandomShop::addCatalogue(db);
         Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-02-01", "总仓",
                                   {{"G1", "01", "S", 10, 5}, {"G2", "01", "S", 10, 5}});
         Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-02-02", "总仓", {{"G1", "01", "S", 10, 6}});
@@ -613,7 +428,7 @@ private slots:
         QFETCH(QString, operation);
         TestEnv env;
         Database& db = env.db();
-        addCatalogue(db);
+        RandomShop::addCatalogue(db);
         BillStore purchases(db, BillStorages::goodsBill(BillKindId::Purchase));
         BillHead head;
         head.code = "P1";
@@ -654,7 +469,7 @@ private slots:
     void dataInitialisationLeavesAnEmptyLedger() {
         TestEnv env;
         Database& db = env.db();
-        addCatalogue(db);
+        RandomShop::addCatalogue(db);
         Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-01-01", "总仓", {{"G1", "01", "S", 10, 5}});
         Fixtures::addNumberedBill(db, BillKindId::Retail, "2026-01-02", "门店", {{"G2", "02", "M", 1, 9}});
         QVERIFY(db.scalar("SELECT count(*) FROM tLotScope").toInt() > 0);
@@ -707,7 +522,8 @@ private slots:
             old.exec("DROP TABLE tLotChange");
             old.exec("CREATE TABLE tLotChange (id INTEGER PRIMARY KEY, dir INTEGER NOT NULL, source INTEGER,"
                      " lineId INTEGER, goodsCode TEXT, colorCode TEXT, sizeCode TEXT, number REAL, price REAL,"
-                     " sign INTEGER, makerDate TEXT, depotName TEXT, transfer INTEGER, toDepot TEXT)");
+                     " sign INTEGER, makerDate TEXT, depotName TEXT, transfer INTEGER, toDepot TEXT, billType TEXT,"
+                     " custName TEXT, money REAL, linePrice REAL, costPrice REAL)");
             old.exec("UPDATE tBillDetail SET number = 6 WHERE goodsCode = 'G1'");  // logged, not applied
             old.exec("UPDATE tSoftMessage SET DBVersion = '5'");
         });

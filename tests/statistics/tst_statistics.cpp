@@ -603,18 +603,18 @@ private slots:
         QCOMPARE(StatisticsStore(env.db()).costPrices(RecordSet(), true).size(), 0);
     }
 
-    // Stock on hand read per goods item through the index, or for many goods
-    // in one pass over every line: the same figures.
-    void stockOnHandBothWays() {
+    // Stock on hand as the lot ledger keeps it, per depot and goods item
+    // (and colour, size): a transfer counts for both depots.
+    void stockOnHandFromTheLedger() {
         TestEnv env;
         addShop(env.db());
         StatisticsStore store(env.db());
-        for (bool colour : {false, true})
-            for (bool size : {false, true})
-                QCOMPARE(store.depotStock({"G1", "G2", "G3"}, colour, size), store.depotStock({}, colour, size));
-        const auto stock = store.depotStock({}, false, false);
-        QCOMPARE(stock.value(QStringLiteral("门店\x1fG1").toUtf8()), 3.0);  // 4 transferred in, 2 sold, 1 back
-        QCOMPARE(stock.value(QStringLiteral("总仓\x1fG1").toUtf8()), 5.0);
+        const auto stock = store.depotStock(false, false);
+        QCOMPARE(stock.value(QStringLiteral("门店\x1fg1").toUtf8()), 3.0);  // 4 transferred in, 2 sold, 1 back
+        QCOMPARE(stock.value(QStringLiteral("总仓\x1fg1").toUtf8()), 5.0);
+        const auto variants = store.depotStock(true, true);
+        QCOMPARE(variants.value(QStringLiteral("总仓\x1fg1\x1f" "02\x1fm").toUtf8()), 1.0);  // 10 in, 2 + 2 + 5 out
+        QCOMPARE(variants.value(QStringLiteral("总仓\x1fg2\x1f" "01\x1fl").toUtf8()), 2.0);  // 10 in, 2 back, 3 moved, 2 + 1 sold
     }
 
     // Each statistic's goods picker hands a name its goods field finds.
