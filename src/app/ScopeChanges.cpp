@@ -30,13 +30,16 @@ struct ScopeState {
         Totals t;
         if (lots.empty()) return t;
         double later = 0;
+        for (size_t i = 1; i < lots.size(); ++i) later += lots[i].number;
+        const double left = received - later - issued;
+        // summed oldest first, as a rebuild sums them, so both give the
+        // same figure to the last bit
+        t.quantity = left;
+        t.value = left * lots[0].price;
         for (size_t i = 1; i < lots.size(); ++i) {
-            later += lots[i].number;
+            t.quantity += lots[i].number;
             t.value += lots[i].number * lots[i].price;
         }
-        const double left = received - later - issued;
-        t.quantity = left + later;
-        t.value += left * lots[0].price;
         return t;
     }
 
