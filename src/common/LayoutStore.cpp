@@ -58,8 +58,21 @@ void LayoutStore::saveOrder(const QString& key, const QList<QPair<QString, int>>
 }
 
 void LayoutStore::ensureRows(const QList<LayoutRow>& rows) {
-    Transaction tx(m_db);
+    // Rows stored as asked already are left alone: a statistic that runs
+    // again writes nothing (no transaction to commit).
+    QList<LayoutRow> changed;
     for (const LayoutRow& r : rows) {
+        const RecordSet stored = m_db.query(
+            "SELECT name, showId, width, SumField, DotSize FROM tFieldShow WHERE TableName = ? AND field = ?",
+            {r.tableName, r.field});
+        const bool same = stored.rowCount() == 1 && stored.value(0, 0).toString() == r.name &&
+                          stored.value(0, 1).toDouble() == r.showId && stored.value(0, 2).toInt() == r.width &&
+                          stored.value(0, 3).toInt() == r.sumField && stored.value(0, 4).toInt() == r.dotSize;
+        if (!same) changed << r;
+    }
+    if (changed.isEmpty()) return;
+    Transaction tx(m_db);
+    for (const LayoutRow& r : changed) {
         m_db.exec(
             "UPDATE tFieldShow SET name = ?, showId = ?, width = ?, SumField = ?, DotSize = ?"
             " WHERE TableName = ? AND field = ?",

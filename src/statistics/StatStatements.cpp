@@ -298,9 +298,9 @@ StatStatement wholesaleByCustomer(const StatFilter& f, StatSource source) {
     StatStatement st;
     LineQuery q = linesOf(f, wholesaleKinds(), true, source);
     q.partner = f.partner;
-    st.sql = QString("SELECT x.makerDate AS makerDate, x.custName AS custName, x.goodsCode AS goodsCode,"
-                     " g.goodsName AS goodsName, x.sellNumber AS sellNumber, x.price AS price,"
-                     " x.sellMoney AS sellMoney, g.buyPrice AS buyPrice") +
+    st.sql = QString("SELECT x.makerDate AS makerDate, cc.customCode AS customCode, x.custName AS custName,"
+                     " x.goodsCode AS goodsCode, g.goodsName AS goodsName, x.sellNumber AS sellNumber,"
+                     " x.price AS price, x.sellMoney AS sellMoney, g.buyPrice AS buyPrice") +
              kReturnOut +
              " FROM (SELECT makerDate, custName, goodsCode, price, SUM(qty) AS sellNumber, SUM(mon) AS sellMoney" +
              kReturnSums + " FROM (" +
@@ -310,7 +310,9 @@ StatStatement wholesaleByCustomer(const StatFilter& f, StatSource source) {
                        kNetColumns + kReturnColumns,
                    st.params) +
              ") GROUP BY makerDate, custName, goodsCode, price) x" + kGoodsName +
-             " ORDER BY x.makerDate, x.custName, x.goodsCode, x.price";
+             " LEFT JOIN (SELECT customName, MIN(customCode) AS customCode FROM tCustom"
+             " WHERE customName IS NOT NULL GROUP BY customName) cc ON cc.customName = x.custName"
+             " ORDER BY x.makerDate, cc.customCode, x.custName, x.goodsCode, x.price";
     return st;
 }
 
@@ -465,13 +467,11 @@ StatStatement purchaseSums(const QString& goodsCode, StatSource source) {
     return st;
 }
 
-StatStatement purchaseLines(StatSource source) {
+StatStatement purchaseLines() {
     StatStatement st;
     st.params = QVariantList(kPurchaseKinds.cbegin(), kPurchaseKinds.cend());
-    st.sql = source == StatSource::Summary
-                 ? "SELECT goodsCode, money / 10000.0, qty FROM tMoveSummary WHERE billType IN (?, ?) AND side = 0"
-                 : "SELECT d.goodsCode AS goodsCode, d.money * d.sign AS money, d.number * d.sign AS number"
-                   " FROM tBill h CROSS JOIN tBillDetail d ON d.billCode = h.billCode WHERE h.billType IN (?, ?)";
+    st.sql = "SELECT d.goodsCode AS goodsCode, d.money * d.sign AS money, d.number * d.sign AS number"
+             " FROM tBill h CROSS JOIN tBillDetail d ON d.billCode = h.billCode WHERE h.billType IN (?, ?)";
     return st;
 }
 

@@ -45,7 +45,8 @@ StatStatement kindDetail(const StatFilter& f);
 StatStatement goodsFlow(const StatFilter& f, StatSource source = StatSource::Summary);
 // Wholesale per day and goods item: sellNumber, sellMoney, buyPrice.
 StatStatement wholesaleByDayAndGoods(const StatFilter& f, StatSource source = StatSource::Summary);
-// Wholesale per day, customer, goods item and price.
+// Wholesale per day, customer (with its smallest code customCode), goods
+// item and price, by day and customer code.
 StatStatement wholesaleByCustomer(const StatFilter& f, StatSource source = StatSource::Summary);
 // Sales per depot and goods item.
 StatStatement salesByDepotAndGoods(const StatFilter& f, StatSource source = StatSource::Summary);
@@ -68,8 +69,9 @@ StatStatement monthlySales(const StatFilter& f, StatSource source = StatSource::
 // Σ money × sign and Σ number × sign over the purchases and purchase
 // returns of a goods item (all when the code is empty), any date.
 StatStatement purchaseSums(const QString& goodsCode, StatSource source = StatSource::Summary);
-// The same lines one by one (money × sign, number × sign), for summing in code.
-StatStatement purchaseLines(StatSource source = StatSource::Summary);
+// The same lines one by one (money × sign, number × sign), for summing in
+// code (from the lines only: the summary sums them by goods item).
+StatStatement purchaseLines();
 // Depots and customers in the order they were entered, one per name with
 // its smallest code.
 StatStatement depots();

@@ -163,15 +163,32 @@ QHash<QString, double> StatisticsStore::costPrices(const RecordSet& rows, bool a
         const QVariant avg = ratio(money.toDouble(), number);
         if (!avg.isNull() && avg.toDouble() != 0) *found = avg.toDouble();
     };
-    // The summary has no index by goods: one pass over its purchases.
-    if (m_source == StatSource::Lines && prices.size() < kFewGoods) {
+    if (m_source == StatSource::Summary) {
+        // The summary's purchases summed per goods item by the engine (its
+        // money in exact ten-thousandths).
+        QHash<QByteArray, std::pair<Money, double>> sums;
+        const StatStatement st = StatStatements::purchaseSums(QString(), m_source);
+        Statement rows = m_db.prepare(st.sql);
+        rows.bind(st.params);
+        while (rows.next()) {
+            auto& sum = sums[rows.utf8At(0).toLower()];
+            sum.first += Money(rows.realAt(1));
+            sum.second += rows.realAt(2);
+        }
+        for (auto it = prices.begin(); it != prices.end(); ++it) {
+            const auto found = sums.constFind(it.key().toUtf8().toLower());
+            if (found != sums.cend()) take(it.key(), found->first, found->second);
+        }
+        return prices;
+    }
+    if (prices.size() < kFewGoods) {
         for (auto it = prices.cbegin(); it != prices.cend(); ++it) {
             const RecordSet sums = run(m_db, StatStatements::purchaseSums(it.key(), m_source));
             if (!sums.isEmpty()) take(it.key(), moneyOf(sums.value(0, 1)), sums.value(0, 2).toDouble());
         }
     } else {
         // Every purchase line once, summed here: the engine would sort them by goods.
-        const StatStatement st = StatStatements::purchaseLines(m_source);
+        const StatStatement st = StatStatements::purchaseLines();
         Statement lines = m_db.prepare(st.sql);
         lines.bind(st.params);
         // Codes compare without regard to case, as the engine's do.
@@ -237,13 +254,12 @@ StatAnswer StatisticsStore::gainByDay(const StatFilter& f) {
 
 StatAnswer StatisticsStore::customerGain(const StatFilter& f) {
     const RecordSet sold = run(m_db, StatStatements::wholesaleByCustomer(f, m_source));
-    const QHash<QString, QString> codes = codesByName(m_db, StatStatements::customers());
     const QHash<QString, double> cost = costPrices(sold, f.averageCost);
     const RowCost rowCost(sold);
     const int day = sold.columnIndex("makerDate"), customer = sold.columnIndex("custName"),
               goods = sold.columnIndex("goodsCode"), goodsName = sold.columnIndex("goodsName"),
               count = sold.columnIndex("sellNumber"), price = sold.columnIndex("price"),
-              paid = sold.columnIndex("sellMoney");
+              paid = sold.columnIndex("sellMoney"), code = sold.columnIndex("customCode");
     RecordSet rows({"makerDate", "customCode", "custName", "goodsCode", "goodsName", "sellNumber", "price",
                     "sellMoney", "stockPrice", "stockMoney", "gainMoney", "gainPercent"});
     rows.reserve(sold.rowCount());
@@ -254,13 +270,11 @@ StatAnswer StatisticsStore::customerGain(const StatFilter& f) {
         const Money stockMoney = rowCost(r, chosen, number);
         const double costPrice = rowCost.unit(r, chosen, number, stockMoney);
         const Money gain = flooredProfit(money, stockMoney);
-        const auto code = codes.constFind(sold.value(r, customer).toString());
-        rows.appendRow({sold.value(r, day), code == codes.cend() ? QVariant() : QVariant(*code),
-                        sold.value(r, customer), sold.value(r, goods), sold.value(r, goodsName), number,
+        rows.appendRow({sold.value(r, day), sold.value(r, code), sold.value(r, customer), sold.value(r, goods), sold.value(r, goodsName), number,
                         sold.value(r, price), money.toDouble(), costPrice, stockMoney.toDouble(),
                         gain.toDouble(), percentOf(gain, money)});
     }
-    return {sortedBy(rows, {"makerDate", "customCode"}), {}, {}};
+    return {rows, {}, {}};  // by day and customer code, as the statement orders them
 }
 
 StatAnswer StatisticsStore::sellProfit(const StatFilter& f) {
