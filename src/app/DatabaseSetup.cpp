@@ -10,6 +10,7 @@
 #include "LotLedger.h"
 #include "PasswordHash.h"
 #include "Transaction.h"
+#include "schema/BillKinds.h"
 #include "schema/LayoutRows.h"
 #include "schema/LedgerSql.h"
 #include "schema/NewDatabaseRows.h"
@@ -189,18 +190,94 @@ bool hasProgramTables(Database& db) {
     return true;
 }
 
-void verifyFile(const QString& path, const QString& key) {
-    Database db;
+namespace {
+// How thoroughly the engine checks a file: every page and every index
+// against its table, or every page alone (a copy the engine just made
+// from a database that passed the same).
+enum class EngineCheck { Integrity, Quick };
+
+// Opens `db` on `path` and checks what verifyFile and verifyCopy share.
+void checkFile(Database& db, const QString& path, const QString& key, EngineCheck check) {
     try {
         db.open(path, key);
     } catch (const DbError&) {
         throw DbError(QStringLiteral("文件不是本程序的数据库，或密码不符"));
     }
     if (!hasProgramTables(db)) throw DbError(QStringLiteral("文件中没有本程序的数据表"));
-    const QString check = db.scalar("PRAGMA integrity_check").toString();
-    if (check != "ok") throw DbError(QStringLiteral("文件已损坏"));
+    const QString said =
+        db.scalar(check == EngineCheck::Integrity ? "PRAGMA integrity_check" : "PRAGMA quick_check").toString();
+    if (said != "ok") throw DbError(QStringLiteral("文件已损坏"));
     const int version = db.scalar("SELECT DBVersion FROM tSoftMessage LIMIT 1").toInt();
     if (version > NewDatabaseRows::kSchemaVersion) throw DbError(QStringLiteral("文件来自更新版本的程序"));
+}
+
+// A bill table as the user knows it: its name, the kinds it keeps, head or lines.
+QString describeBillTable(const QString& table) {
+    QStringList kinds;
+    bool lines = false;
+    for (const BillKind& kind : billKinds())
+        if (kind.headTable == table || kind.lineTable == table) {
+            kinds << kind.caption;
+            lines = kind.lineTable == table;
+        }
+    const QString whose = kinds.size() > 1 ? kinds.first() + QStringLiteral("等") : kinds.value(0);
+    return QStringLiteral("%1（%2的%3）").arg(table, whose, lines ? QStringLiteral("明细") : QStringLiteral("表头"));
+}
+}  // namespace
+
+void verifyFile(const QString& path, const QString& key) {
+    Database db;
+    checkFile(db, path, key, EngineCheck::Integrity);
+}
+
+QStringList billTables() {
+    QStringList tables;
+    for (const BillKind& kind : billKinds())
+        for (const QString& table : {kind.headTable, kind.lineTable})
+            if (!tables.contains(table)) tables << table;
+    return tables;
+}
+
+TableRows billTableRows(Database& db) {
+    TableRows rows;
+    for (const QString& table : billTables())
+        rows.insert(table, db.scalar("SELECT count(*) FROM \"" + table + "\"").toLongLong());
+    return rows;
+}
+
+TableRows copyDatabase(Database& live, Database& copy, const std::function<void(int, int)>& progress) {
+    // The engine copies nothing from a connection in the middle of a write
+    // (it would wait for ever): the write is finished first.
+    if (live.transactionDepth() > 0) throw DbError(QStringLiteral("数据库正在保存数据，请稍后再备份"));
+    // A read transaction (deferred: it takes no write lock) that the
+    // engine's copy runs in.
+    live.exec("BEGIN");
+    try {
+        const TableRows rows = billTableRows(live);
+        live.backupTo(copy, progress);
+        live.exec("COMMIT");
+        return rows;
+    } catch (...) {
+        try {
+            live.exec("ROLLBACK");
+        } catch (const DbError&) {
+        }
+        throw;
+    }
+}
+
+void verifyCopy(const QString& path, const QString& key, const TableRows& expected) {
+    Database db;
+    checkFile(db, path, key, EngineCheck::Quick);
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        const qint64 copied = db.scalar("SELECT count(*) FROM \"" + it.key() + "\"").toLongLong();
+        if (copied != it.value())
+            throw DbError(QStringLiteral("备份文件与数据库不一致：%1在数据库中有 %2 行，在备份文件中有 %3 行。"
+                                         "这次备份没有保存，之前的备份保持不变；请再备份一次，仍然不一致时请检查磁盘。")
+                              .arg(describeBillTable(it.key()))
+                              .arg(it.value())
+                              .arg(copied));
+    }
 }
 
 namespace {
