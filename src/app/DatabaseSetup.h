@@ -6,6 +6,7 @@
 #include <functional>
 
 class Database;
+class SetupProgress;
 
 // Creating a new database file and bringing older ones up to date.
 namespace DatabaseSetup {
@@ -21,8 +22,9 @@ void populate(Database& db);
 // Brings a database of an older layout up to the current one, in one
 // transaction, and adds the grid layouts of windows newer than the file
 // (keys it has no row of; its own layouts stay as they are). Throws
-// DbError for a file newer than the program.
-void upgrade(Database& db);
+// DbError for a file newer than the program. `progress` hears each step
+// as it begins (nothing when the file is current).
+void upgrade(Database& db, SetupProgress* progress = nullptr);
 void addMissingLayouts(Database& db);
 
 // Checks that `path` is a database of this program that opens with `key`:
@@ -61,8 +63,9 @@ bool hasProgramTables(Database& db);
 // (the engine's export, into convertingPath()), checked (verifyFile, the
 // same rows in every table) and only then put in the old one's place by
 // FileReplace::replace; `db` is open on the file in place afterwards, also
-// when the conversion fails. False when nothing was to do.
-bool convertPages(Database& db, const QString& key);
+// when the conversion fails. False when nothing was to do. `progress` hears
+// each step as it begins.
+bool convertPages(Database& db, const QString& key, SetupProgress* progress = nullptr);
 
 // Where a restore and a page conversion write the new file before it
 // replaces the database at `path`.
