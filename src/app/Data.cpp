@@ -32,7 +32,7 @@ QString TfrmData::databaseKey(const IniFile& config) {
     return config.readString("DataBase", "Password", kDefaultDatabaseKey);
 }
 
-bool TfrmData::open() {
+bool TfrmData::open(SetupProgress* progress) {
     close();
     QStringList said;
     try {
@@ -54,7 +54,7 @@ bool TfrmData::open() {
                     .arg(parts.join(QStringLiteral("、")));
     said.removeAll(QString());
     m_recoveryNote = said.join('\n');
-    return openFile(true);
+    return openFile(true, progress);
 }
 
 bool TfrmData::reconnect() {
@@ -64,14 +64,14 @@ bool TfrmData::reconnect() {
     return true;
 }
 
-bool TfrmData::openFile(bool convert) {
+bool TfrmData::openFile(bool convert, SetupProgress* progress) {
     m_lastError.clear();
     try {
         const QString key = databaseKey(m_config);
         m_conn.open(m_databasePath, key);
         if (!DatabaseSetup::hasProgramTables(m_conn)) throw DbError(EngineErrors::Refusal::notThisProgram());
-        if (convert) DatabaseSetup::convertPages(m_conn, key);
-        DatabaseSetup::upgrade(m_conn);
+        if (convert) DatabaseSetup::convertPages(m_conn, key, progress);
+        DatabaseSetup::upgrade(m_conn, progress);
         // Lines written outside the bill store (by another program) are in
         // the ledger's log: applied before anything reads the ledger.
         LotLedger::applyPending(m_conn);

@@ -10,6 +10,8 @@
 #include "Query.h"
 #include "Session.h"
 
+class SetupProgress;
+
 // Where the data module finds its files. Empty paths take the defaults
 // beside the program: DataBase/Tarlo.mdb and Config.ini.
 struct DataOptions {
@@ -34,8 +36,9 @@ public:
     // folder of Config.ini), then opens the connection; false (with
     // lastError) when the file is missing, the key is wrong, the file is not
     // a database of this program, is damaged or too new, or the engine
-    // fails. Never throws.
-    bool open();
+    // fails. Never throws. `progress` hears the steps of a page conversion
+    // and an upgrade (nothing when the file is current).
+    bool open(SetupProgress* progress = nullptr);
     void close();
     // Closes the connection and opens the file again as open() does (key
     // check, upgrade; the page conversion waits for the next open), keeping
@@ -76,7 +79,7 @@ public:
 private:
     // Opens the file on the connection, converts its pages (`convert`) and
     // upgrades it; false with lastError.
-    bool openFile(bool convert);
+    bool openFile(bool convert, SetupProgress* progress = nullptr);
 
     QString m_programDir;
     QString m_databasePath;

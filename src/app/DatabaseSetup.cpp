@@ -4,13 +4,16 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <sqlite3.h>
 
 #include "Database.h"
 #include "FileReplace.h"
 #include "LotLedger.h"
 #include "MoveSummary.h"
 #include "PasswordHash.h"
+#include "SetupProgress.h"
 #include "Transaction.h"
+#include "schema/BillKinds.h"
 #include "schema/LayoutRows.h"
 #include "schema/LedgerSql.h"
 #include "schema/NewDatabaseRows.h"
@@ -48,6 +51,46 @@ void rebuildTable(Database& db, const QString& name) {
     for (const QString& index : SchemaSql::indexStatements())
         if (index.contains(" ON " + name + "(")) db.exec(index);
 }
+
+// Tells `progress` the steps of one stage as they begin.
+class Steps {
+public:
+    Steps(SetupProgress* progress, const QString& stage) : m_progress(progress), m_stage(stage) {}
+    void operator()(const char* what, int done = 0, int total = 0) const {
+        if (m_progress) m_progress->step(m_stage, QString::fromUtf8(what), done, total);
+    }
+
+private:
+    SetupProgress* m_progress;
+    QString m_stage;
+};
+
+// While it lives, the engine calls `progress->working()` every thousand
+// instructions of a statement on the connection, long ones included (a few
+// microseconds apart: the receiver decides when to draw).
+class EngineTicks {
+public:
+    EngineTicks(Database& db, SetupProgress* progress) : m_handle(progress ? db.handle() : nullptr) {
+        if (m_handle) sqlite3_progress_handler(m_handle, kInstructions, &EngineTicks::tick, progress);
+    }
+    ~EngineTicks() {
+        if (m_handle) sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+    }
+    EngineTicks(const EngineTicks&) = delete;
+    EngineTicks& operator=(const EngineTicks&) = delete;
+
+private:
+    static constexpr int kInstructions = 1000;
+    static int tick(void* progress) {
+        try {
+            static_cast<SetupProgress*>(progress)->working();
+        } catch (...) {
+            // nothing may leave through the engine; the statement goes on
+        }
+        return 0;
+    }
+    sqlite3* m_handle;
+};
 
 }  // namespace
 
@@ -110,7 +153,7 @@ void addMissingLayouts(Database& db) {
     tx.commit();
 }
 
-void upgrade(Database& db) {
+void upgrade(Database& db, SetupProgress* progress) {
     const int version = db.scalar("SELECT DBVersion FROM tSoftMessage LIMIT 1").toInt();
     if (version > NewDatabaseRows::kSchemaVersion)
         throw DbError(QStringLiteral("数据库版本高于本程序，请使用新版程序打开。"));
@@ -119,6 +162,9 @@ void upgrade(Database& db) {
         return;
     }
     Transaction tx(db);
+    const EngineTicks ticks(db, progress);
+    const Steps step(progress, QStringLiteral("正在升级数据库…"));
+    if (version < 9) step("正在为单据明细添加成本列…");
     // The lines' cost of goods back from a customer (version 9), before any
     // step reads the lines as the ledger moves them.
     if (version < 9)
@@ -138,16 +184,20 @@ void upgrade(Database& db) {
         }
     }
     // Steps from each older version to the next, in order.
+    if (version < 2) step("正在整理仓库、账户和职员表…");
     if (version < 2)  // depots, accounts and employees are listed in the order they were entered
         for (const char* table : {"tDepot", "Dict_bank", "tEmployee"}) rebuildTable(db, table);
+    if (version < 3) step("正在重建按尺码的库存视图…");
     if (version < 3)  // the stock-by-size view sums before it joins the names
         rebuildSizeViews(db);
+    if (version < 4) step("正在建立单据日期索引…");
     if (version < 4)  // the bill and line lists read heads in date order
         for (const QString& index : SchemaSql::indexStatements())
             if (index.contains("ixBillDate") || index.contains("ixRetailDate"))
                 db.exec(QString(index).replace("CREATE INDEX", "CREATE INDEX IF NOT EXISTS"));
     // Which sizes the lines use (version 7): the lines the ledger counts
     // through its scopes, the others through an index of their own.
+    if (version < 7) step("正在更新尺码索引…");
     if (version < 7) {
         db.exec("DROP INDEX IF EXISTS ixBillDetailSize");
         // The first ledger kept its lots in a table of their own; the
@@ -160,6 +210,7 @@ void upgrade(Database& db) {
     // The lot ledger, and the stock views read from it (version 6: a log
     // without constraints, scope ids in key order; the ledger is built anew
     // by the step to version 9).
+    if (version < 7) step(version < 6 ? "正在建立库存账…" : "正在更新库存账索引…");
     if (version < 6) {
         for (const QString& sql : LedgerSql::dropStatements() + LedgerSql::statements()) db.exec(sql);
         for (const QString& sql : SchemaSql::ledgerViewStatements(sizePositions(db))) db.exec(sql);
@@ -171,6 +222,7 @@ void upgrade(Database& db) {
     }
     // The shop's write options (version 8): a file kept so far asks about
     // negative stock and leaves checkout sales to the retail settlement.
+    if (version < 8) step("正在更新单据选项…");
     if (version < 8) {
         rebuildTable(db, "tSoftMessage");
         db.exec("UPDATE tSoftMessage SET AskNegativeStock = 1, CheckoutSettles = 0");
@@ -178,14 +230,17 @@ void upgrade(Database& db) {
     // Goods back from a customer enter stock at what they cost (version 9):
     // the lines keep that cost, the triggers log it as the movement's price,
     // and the ledger is built again with it.
+    if (version < 9) step("正在计算退货的成本…");
     if (version < 9) {
         for (const QString& sql : LedgerSql::dropTriggerStatements()) db.exec(sql);
         LotLedger::costReturns(db);
+        step("正在重建库存账…");
         for (const QString& sql : LedgerSql::triggerStatements()) db.exec(sql);
         LotLedger::rebuild(db);
     }
     // The customer a new counter sale is made out to (version 10): a file
     // kept so far names none until the shop chooses one.
+    if (version < 10) step("正在更新店铺设置…");
     if (version < 10) rebuildTable(db, "tSoftMessage");
     // The log's triggers write what the summary needs (the partner's
     // changes too); what they logged before is applied, then the summary is
@@ -198,6 +253,7 @@ void upgrade(Database& db) {
     }
     db.exec("UPDATE tSoftMessage SET DBVersion = ?", {QString::number(NewDatabaseRows::kSchemaVersion)});
     addMissingLayouts(db);
+    step("正在保存升级后的数据库…");
     tx.commit();
 }
 
@@ -213,50 +269,143 @@ bool hasProgramTables(Database& db) {
     return true;
 }
 
-void verifyFile(const QString& path, const QString& key) {
-    Database db;
+namespace {
+// How thoroughly the engine checks a file: every page and every index
+// against its table, or every page alone (a copy the engine just made
+// from a database that passed the same).
+enum class EngineCheck { Integrity, Quick };
+
+// Opens `db` on `path` and checks what verifyFile and verifyCopy share.
+void checkFile(Database& db, const QString& path, const QString& key, EngineCheck check,
+               SetupProgress* progress = nullptr) {
     try {
         db.open(path, key);
     } catch (const DbError&) {
         throw DbError(QStringLiteral("文件不是本程序的数据库，或密码不符"));
     }
     if (!hasProgramTables(db)) throw DbError(QStringLiteral("文件中没有本程序的数据表"));
-    const QString check = db.scalar("PRAGMA integrity_check").toString();
-    if (check != "ok") throw DbError(QStringLiteral("文件已损坏"));
+    {
+        const EngineTicks ticks(db, progress);
+        const QString said =
+            db.scalar(check == EngineCheck::Integrity ? "PRAGMA integrity_check" : "PRAGMA quick_check").toString();
+        if (said != "ok") throw DbError(QStringLiteral("文件已损坏"));
+    }
     const int version = db.scalar("SELECT DBVersion FROM tSoftMessage LIMIT 1").toInt();
     if (version > NewDatabaseRows::kSchemaVersion) throw DbError(QStringLiteral("文件来自更新版本的程序"));
 }
 
+// A bill table as the user knows it: its name, the kinds it keeps, head or lines.
+QString describeBillTable(const QString& table) {
+    QStringList kinds;
+    bool lines = false;
+    for (const BillKind& kind : billKinds())
+        if (kind.headTable == table || kind.lineTable == table) {
+            kinds << kind.caption;
+            lines = kind.lineTable == table;
+        }
+    const QString whose = kinds.size() > 1 ? kinds.first() + QStringLiteral("等") : kinds.value(0);
+    return QStringLiteral("%1（%2的%3）").arg(table, whose, lines ? QStringLiteral("明细") : QStringLiteral("表头"));
+}
+}  // namespace
+
+void verifyFile(const QString& path, const QString& key) {
+    Database db;
+    checkFile(db, path, key, EngineCheck::Integrity);
+}
+
+QStringList billTables() {
+    QStringList tables;
+    for (const BillKind& kind : billKinds())
+        for (const QString& table : {kind.headTable, kind.lineTable})
+            if (!tables.contains(table)) tables << table;
+    return tables;
+}
+
+TableRows billTableRows(Database& db) {
+    TableRows rows;
+    for (const QString& table : billTables())
+        rows.insert(table, db.scalar("SELECT count(*) FROM \"" + table + "\"").toLongLong());
+    return rows;
+}
+
+TableRows copyDatabase(Database& live, Database& copy, const std::function<void(int, int)>& progress) {
+    // The engine copies nothing from a connection in the middle of a write
+    // (it would wait for ever): the write is finished first.
+    if (live.transactionDepth() > 0) throw DbError(QStringLiteral("数据库正在保存数据，请稍后再备份"));
+    // A read transaction (deferred: it takes no write lock) that the
+    // engine's copy runs in.
+    live.exec("BEGIN");
+    try {
+        const TableRows rows = billTableRows(live);
+        live.backupTo(copy, progress);
+        live.exec("COMMIT");
+        return rows;
+    } catch (...) {
+        try {
+            live.exec("ROLLBACK");
+        } catch (const DbError&) {
+        }
+        throw;
+    }
+}
+
+void verifyCopy(const QString& path, const QString& key, const TableRows& expected) {
+    Database db;
+    checkFile(db, path, key, EngineCheck::Quick);
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        const qint64 copied = db.scalar("SELECT count(*) FROM \"" + it.key() + "\"").toLongLong();
+        if (copied != it.value())
+            throw DbError(QStringLiteral("备份文件与数据库不一致：%1在数据库中有 %2 行，在备份文件中有 %3 行。"
+                                         "这次备份没有保存，之前的备份保持不变；请再备份一次，仍然不一致时请检查磁盘。")
+                              .arg(describeBillTable(it.key()))
+                              .arg(it.value())
+                              .arg(copied));
+    }
+}
+
 namespace {
 // Rows of every table: what a converted file must hold as the old one did.
-QHash<QString, qint64> tableRows(Database& db) {
+// `step` hears each table counted.
+QHash<QString, qint64> tableRows(Database& db, const std::function<void(int done, int total)>& step = {}) {
     QHash<QString, qint64> rows;
+    QStringList names;
     const RecordSet tables = db.query("SELECT name FROM sqlite_master WHERE type = 'table'");
-    for (int i = 0; i < tables.rowCount(); ++i) {
-        const QString name = tables.value(i, 0).toString();
-        if (name.startsWith("sqlite_")) continue;
-        rows.insert(name, db.scalar("SELECT count(*) FROM \"" + name + "\"").toLongLong());
+    for (int i = 0; i < tables.rowCount(); ++i)
+        if (!tables.value(i, 0).toString().startsWith("sqlite_")) names << tables.value(i, 0).toString();
+    for (int i = 0; i < names.size(); ++i) {
+        if (step) step(i, names.size());
+        rows.insert(names[i], db.scalar("SELECT count(*) FROM \"" + names[i] + "\"").toLongLong());
     }
     return rows;
 }
 }  // namespace
 
-bool convertPages(Database& db, const QString& key) {
+bool convertPages(Database& db, const QString& key, SetupProgress* progress) {
     if (db.pageSize() == Database::kPageSize) return false;
     const QString path = db.path();
     const QString converted = convertingPath(path);
+    const Steps step(progress, QStringLiteral("正在转换数据库文件…"));
     QFile::remove(converted);
     try {
         FileReplace::reach(FileReplace::Step::Write);
-        db.exportTo(converted, key);
-        verifyFile(converted, key);
-        const QHash<QString, qint64> before = tableRows(db);
+        QHash<QString, qint64> before;
+        {
+            const EngineTicks ticks(db, progress);
+            step("正在写入新的数据库文件…");
+            db.exportTo(converted, key);
+            step("正在清点原文件的数据…");
+            before = tableRows(db);
+        }
+        step("正在检查新的数据库文件…");
         {
             Database copy;
-            copy.open(converted, key);
-            if (copy.pageSize() != Database::kPageSize || tableRows(copy) != before)
+            checkFile(copy, converted, key, EngineCheck::Integrity, progress);
+            const EngineTicks ticks(copy, progress);
+            const auto counting = [&](int done, int total) { step("正在核对新文件中每张表的行数…", done, total); };
+            if (copy.pageSize() != Database::kPageSize || tableRows(copy, counting) != before)
                 throw DbError(QStringLiteral("转换后的数据与原文件不一致"));
         }
+        step("正在用新文件替换原文件…");
         db.close();
         FileReplace::replace(converted, path, [&] { db.open(path, key); });
     } catch (...) {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 class Database;
+class SetupProgress;
 
 // Creating a new database file and bringing older ones up to date.
 namespace DatabaseSetup {
@@ -18,14 +22,39 @@ void populate(Database& db);
 // Brings a database of an older layout up to the current one, in one
 // transaction, and adds the grid layouts of windows newer than the file
 // (keys it has no row of; its own layouts stay as they are). Throws
-// DbError for a file newer than the program.
-void upgrade(Database& db);
+// DbError for a file newer than the program. `progress` hears each step
+// as it begins (nothing when the file is current).
+void upgrade(Database& db, SetupProgress* progress = nullptr);
 void addMissingLayouts(Database& db);
 
 // Checks that `path` is a database of this program that opens with `key`:
-// its tables, the engine's integrity check, a version this program reads.
-// Throws DbError with a message for the user.
+// its tables, the engine's integrity check (every page, every index against
+// its table), a version this program reads. For a file from elsewhere (a
+// restore) and a converted file that replaces the database. Throws DbError
+// with a message for the user.
 void verifyFile(const QString& path, const QString& key);
+
+// The tables that keep bills: the head and the line table of every kind.
+QStringList billTables();
+// Rows of each bill table.
+using TableRows = QMap<QString, qint64>;
+TableRows billTableRows(Database& db);
+
+// Copies the open database `live` page by page onto `copy` (open, empty,
+// keyed alike; Database::backupTo) inside one read snapshot of `live`, and
+// returns the rows of each bill table in that snapshot: another program's
+// write neither restarts the copy nor comes between it and the rows. Such a
+// write waits for the copy (up to Database::kBusyWaitMs; a longer copy
+// refuses it as busy). Throws DbError, also while `live` is writing.
+TableRows copyDatabase(Database& live, Database& copy, const std::function<void(int done, int total)>& progress = {});
+
+// Checks a copy the program just made of its own database (a backup): it
+// opens with `key`, holds the program's tables, passes the engine's quick
+// check (every page readable and well formed, without reading each index
+// against its table), has a version this program reads and holds as many
+// rows in each bill table as `expected` (the database's, billTableRows).
+// Throws DbError with a message for the user.
+void verifyCopy(const QString& path, const QString& key, const TableRows& expected);
 
 // Whether the open database holds the tables every database of the program has.
 bool hasProgramTables(Database& db);
@@ -34,8 +63,9 @@ bool hasProgramTables(Database& db);
 // (the engine's export, into convertingPath()), checked (verifyFile, the
 // same rows in every table) and only then put in the old one's place by
 // FileReplace::replace; `db` is open on the file in place afterwards, also
-// when the conversion fails. False when nothing was to do.
-bool convertPages(Database& db, const QString& key);
+// when the conversion fails. False when nothing was to do. `progress` hears
+// each step as it begins.
+bool convertPages(Database& db, const QString& key, SetupProgress* progress = nullptr);
 
 // Where a restore and a page conversion write the new file before it
 // replaces the database at `path`.

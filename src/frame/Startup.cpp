@@ -4,6 +4,7 @@
 
 #include "Login.h"
 #include "Main.h"
+#include "OpeningProgress.h"
 #include "Splash.h"
 #include "app/MessageService.h"
 
@@ -20,7 +21,12 @@ void Startup::showSplash() {
 
 bool Startup::connectDatabase() {
     m_data = std::make_unique<TfrmData>(m_options);
-    const bool opened = m_data->open();
+    bool opened = false;
+    {
+        // An older file is converted and upgraded before the login: the user sees what is being done.
+        OpeningProgress progress(m_splash.get());
+        opened = m_data->open(&progress);
+    }
     // What was put right before the file was opened, whether it then opened or not.
     if (!m_data->recoveryNote().isEmpty())
         MessageService::information(m_splash.get(), m_data->recoveryNote(), QStringLiteral("数据库文件"));

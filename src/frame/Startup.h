@@ -28,7 +28,8 @@ public:
 
     // The steps of run(), in order.
     void showSplash();
-    // Creates the data module and opens the connection; tells what was put
+    // Creates the data module and opens the connection (the conversion and
+    // upgrade of an older file shown in an OpeningProgress); tells what was put
     // right before opening (TfrmData::recoveryNote), and on failure shows
     // the failure box with the reason and returns false.
     bool connectDatabase();

@@ -28,6 +28,7 @@ void backup(Database& live, const QString& target, const QString& key, const Pro
     const QString partial = target + ".part";
     QFile::remove(partial);
     try {
+        DatabaseSetup::TableRows rows;
         {
             Database copy;
             try {
@@ -38,9 +39,9 @@ void backup(Database& live, const QString& target, const QString& key, const Pro
                                   .arg(QDir::toNativeSeparators(folder)) +
                               "\n" + e.message());
             }
-            live.backupTo(copy, progress);
+            rows = DatabaseSetup::copyDatabase(live, copy, progress);
         }
-        verify(partial, key);
+        DatabaseSetup::verifyCopy(partial, key, rows);
         FileReplace::renameOver(partial, target);
         FileReplace::syncFolder(folder);
     } catch (...) {

@@ -20,13 +20,16 @@ QString backupPath(const QString& folder, const QDate& day);
 
 // A file fit to be this program's database: it opens with the key, holds
 // the program's tables, passes the engine's integrity check and is no newer
-// than the program.
+// than the program. What a restore asks of the file it is given.
 void verify(const QString& path, const QString& key);
 
 // Backs the open database up to `target`: the engine copies it page by page
-// into a temporary file beside the target ("<target>.part"), which is
-// verified and only then renamed over an earlier backup of that name. A
-// missing folder is created, readable by its owner only.
+// into a temporary file beside the target ("<target>.part") in one read
+// snapshot of the database (DatabaseSetup::copyDatabase), which is verified
+// (DatabaseSetup::verifyCopy: key, tables, the engine's quick check,
+// version, the rows of each bill table as the snapshot had them) and only
+// then renamed over an earlier backup of that name. A missing folder is
+// created, readable by its owner only.
 void backup(Database& live, const QString& target, const QString& key, const Progress& progress = {});
 
 // Whether `path` names the database file the program has open.

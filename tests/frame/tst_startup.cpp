@@ -4,15 +4,36 @@
 #include <QFile>
 #include <QLabel>
 #include <QLockFile>
+#include <QProgressDialog>
 
 #include "app/Data.h"
 #include "app/Database.h"
+#include "app/DatabaseSetup.h"
+#include "schema/NewDatabaseRows.h"
 #include "frame/Main.h"
 #include "frame/Splash.h"
 #include "frame/Startup.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
+
+namespace {
+// What progress windows showed on screen: their titles, and each step (the
+// label's second line) as it was painted, with whether its bar counted.
+class ShownProgress : public QObject {
+public:
+    QStringList titles, steps;
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() != QEvent::Paint || !object->isWidgetType()) return false;
+        auto* dialog = qobject_cast<QProgressDialog*>(static_cast<QWidget*>(object)->window());
+        if (!dialog) return false;
+        if (!titles.contains(dialog->windowTitle())) titles << dialog->windowTitle();
+        const QString step = dialog->labelText().section('\n', 1, 1) + (dialog->maximum() > 0 ? " (counted)" : "");
+        if (steps.isEmpty() || steps.last() != step) steps << step;
+        return false;
+    }
+};
+}  // namespace
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -146,6 +167,44 @@ private slots:
         QVERIFY(!QFile::exists(path + ".old"));
         QVERIFY(!QFile::exists(path + ".restore"));
         QVERIFY(startup.data()->isConnected());
+    }
+
+    // A file of an older version with the old small pages is converted and
+    // upgraded before the login in front of the user: a progress window
+    // names each step as it goes, and is gone once the file is open.
+    void anOlderFileShowsWhatIsBeingDone() {
+        TestEnv env(false);
+        {
+            Database old;
+            old.create(env.databasePath(), TfrmData::kDefaultDatabaseKey, Database::kOldPageSize);
+            DatabaseSetup::populate(old);
+            old.exec("UPDATE tSoftMessage SET DBVersion = '8'");
+        }
+        ShownProgress shown;
+        qApp->installEventFilter(&shown);
+        Startup startup(env.options());
+        startup.showSplash();
+        const bool connected = startup.connectDatabase();
+        qApp->removeEventFilter(&shown);
+        QVERIFY(connected);
+        QCOMPARE(startup.data()->conn().pageSize(), int(Database::kPageSize));
+        QCOMPARE(startup.data()->conn().scalar("SELECT DBVersion FROM tSoftMessage").toInt(),
+                 NewDatabaseRows::kSchemaVersion);
+        QCOMPARE(shown.titles, QStringList{QStringLiteral("打开数据库")});
+        QCOMPARE(shown.steps, QStringList({QStringLiteral("正在写入新的数据库文件…"), QStringLiteral("正在清点原文件的数据…"),
+                                           QStringLiteral("正在检查新的数据库文件…"),
+                                           QStringLiteral("正在核对新文件中每张表的行数… (counted)"),
+                                           QStringLiteral("正在用新文件替换原文件…"), QStringLiteral("正在为单据明细添加成本列…"),
+                                           QStringLiteral("正在计算退货的成本…"), QStringLiteral("正在重建库存账…"),
+                                           QStringLiteral("正在更新店铺设置…"), QStringLiteral("正在保存升级后的数据库…")}));
+        for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!(w->inherits("QProgressDialog") && w->isVisible()));
+        // a current file opens without one
+        Startup again(env.options());
+        qApp->installEventFilter(&shown);
+        shown.steps.clear();
+        QVERIFY(again.connectDatabase());
+        qApp->removeEventFilter(&shown);
+        QCOMPARE(shown.steps, QStringList());
     }
 
     void splashReportsTheFailure() {

@@ -181,6 +181,67 @@ private slots:
         QCOMPARE(said[2], QStringLiteral("unable to open database file"));
     }
 
+    // A backup is checked against the database it was copied from: a bill
+    // table holding other rows than the database's refuses it, and the
+    // day's earlier backup stays as it was. The copy is changed after the
+    // engine wrote it (when the progress says all pages are done).
+    void aBackupUnlikeTheDatabaseIsRefused_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("said");
+        const QString tail = QStringLiteral("这次备份没有保存，之前的备份保持不变；请再备份一次，仍然不一致时请检查磁盘。");
+        QTest::newRow("as copied") << QString() << QString();
+        QTest::newRow("a wholesale line fewer")
+            << "DELETE FROM tBillDetail WHERE billCode = 'B-2'"
+            << QStringLiteral("备份文件与数据库不一致：tBillDetail（进货单等的明细）在数据库中有 2 行，在备份文件中有 1 行。") + tail;
+        QTest::newRow("a bill head fewer")
+            << "DELETE FROM tBill WHERE billCode = 'B-1'"
+            << QStringLiteral("备份文件与数据库不一致：tBill（进货单等的表头）在数据库中有 2 行，在备份文件中有 1 行。") + tail;
+        QTest::newRow("a retail head more")
+            << "INSERT INTO tRetail (billCode) VALUES ('X')"
+            << QStringLiteral("备份文件与数据库不一致：tRetail（零售单等的表头）在数据库中有 0 行，在备份文件中有 1 行。") + tail;
+        QTest::newRow("a profit-and-loss line more")
+            << "INSERT INTO tYingKuiDetail (billCode) VALUES ('X')"
+            << QStringLiteral("备份文件与数据库不一致：tYingKuiDetail（库存盈亏单的明细）在数据库中有 0 行，在备份文件中有 1 行。") + tail;
+        QTest::newRow("an expense line more")
+            << "INSERT INTO tFeiYongDetail (feiYongCode) VALUES ('X')"
+            << QStringLiteral("备份文件与数据库不一致：tFeiYongDetail（费用单的明细）在数据库中有 0 行，在备份文件中有 1 行。") + tail;
+    }
+    void aBackupUnlikeTheDatabaseIsRefused() {
+        QFETCH(QString, change);
+        QFETCH(QString, said);
+        TestEnv env;
+        const QString key = TfrmData::kDefaultDatabaseKey;
+        addBill(env.db(), "B-1");
+        QTemporaryDir folder;
+        const QString path = DatabaseCopies::backupPath(folder.path(), QDate::currentDate());
+        DatabaseCopies::backup(env.db(), path, key);
+        addBill(env.db(), "B-2");
+        const QByteArray earlier = fileBytes(path);
+        QString refusal;
+        try {
+            DatabaseCopies::backup(env.db(), path, key, [&](int done, int total) {
+                if (done < total || change.isEmpty()) return;
+                Database copy;
+                copy.open(path + ".part", key);
+                copy.exec(change);
+            });
+        } catch (const DbError& e) {
+            refusal = e.message();
+        }
+        QCOMPARE(refusal, said);
+        QVERIFY(!QFile::exists(path + ".part"));
+        if (said.isEmpty()) {
+            Database copy;
+            copy.open(path, key);
+            QCOMPARE(bills(copy), 2);
+        } else {
+            QCOMPARE(fileBytes(path), earlier);
+        }
+        // the database was only read, and takes the next bill
+        addBill(env.db(), "B-3");
+        QCOMPARE(bills(env.db()), 3);
+    }
+
     // A backup folder the program creates is its owner's alone, each level of it.
     void aNewBackupFolderIsPrivate() {
         TestEnv env;
@@ -203,7 +264,7 @@ private slots:
     void refusedRestores_data() {
         QTest::addColumn<QString>("what");
         for (const char* what : {"random bytes", "cut in half", "another key", "plain SQLite", "no program tables",
-                                 "newer version", "the live file", "copy fails half-way"})
+                                 "newer version", "an index unlike its table", "the live file", "copy fails half-way"})
             QTest::newRow(what) << what;
     }
     void refusedRestores() {
@@ -241,6 +302,21 @@ private slots:
             Database newer;
             newer.open(chosen, key);
             newer.exec("UPDATE tSoftMessage SET DBVersion = '99'");
+        } else if (what == "an index unlike its table") {
+            // every page well formed (the quick check passes), but the bill
+            // code index holds the partners' names: only the full check sees it
+            QFile::copy(backup, chosen);
+            {
+                Database damaged;
+                damaged.open(chosen, key);
+                damaged.exec("PRAGMA writable_schema = ON");
+                damaged.exec("UPDATE sqlite_master SET sql = 'CREATE UNIQUE INDEX ixBillCode ON tBill(custName)'"
+                             " WHERE name = 'ixBillCode'");
+            }
+            Database damaged;
+            damaged.open(chosen, key);
+            QCOMPARE(damaged.scalar("PRAGMA quick_check").toString(), QString("ok"));
+            QVERIFY(damaged.scalar("PRAGMA integrity_check").toString() != "ok");
         } else if (what == "the live file") {
             chosen = env.databasePath();
         } else {

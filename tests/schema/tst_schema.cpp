@@ -4,9 +4,11 @@
 #include "app/Data.h"
 #include "app/DatabaseSetup.h"
 #include "app/PasswordHash.h"
+#include "app/SetupProgress.h"
 #include "app/Transaction.h"
 #include "schema/BillKinds.h"
 #include "engine/ShopOptionsStore.h"
+#include "schema/LedgerSql.h"
 #include "schema/LayoutRows.h"
 #include "schema/NewDatabaseRows.h"
 #include "schema/SchemaSql.h"
@@ -18,6 +20,23 @@ namespace {
 int count(Database& db, const QString& table) {
     return db.scalar("SELECT count(*) FROM " + table).toInt();
 }
+
+// What opening a file told: each step once, as "stage what"; the counts of
+// a counted step; how often the engine said it was working.
+struct StepRecorder : SetupProgress {
+    QStringList steps;
+    QList<int> counted;
+    int total = 0, ticks = 0;
+    void step(const QString& stage, const QString& what, int done, int all) override {
+        const QString line = stage + " " + what;
+        if (steps.isEmpty() || steps.last() != line) steps << line;
+        if (all > 0) {
+            counted << done;
+            total = all;
+        }
+    }
+    void working() override { ++ticks; }
+};
 }  // namespace
 
 // What a new database holds.
@@ -227,6 +246,77 @@ private slots:
         QCOMPARE(db.scalar("SELECT SoftName FROM tSoftMessage").toString(), QStringLiteral("店"));
         db.exec("UPDATE tSoftMessage SET DBVersion = ?", {NewDatabaseRows::kSchemaVersion + 1});
         QVERIFY_THROWS_EXCEPTION(DbError, DatabaseSetup::upgrade(db));
+    }
+
+    // Opening an older file tells each step of its conversion and upgrade
+    // as it begins; a current file tells nothing.
+    void openingAnOlderFileTellsItsSteps_data() {
+        QTest::addColumn<int>("pageSize");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QStringList>("steps");
+        const QString up = QStringLiteral("正在升级数据库… "), conv = QStringLiteral("正在转换数据库文件… ");
+        const QStringList fromSeven = {up + "正在为单据明细添加成本列…", up + "正在更新单据选项…",
+                                       up + "正在计算退货的成本…",       up + "正在重建库存账…",
+                                       up + "正在更新店铺设置…",         up + "正在保存升级后的数据库…"};
+        const QStringList fromFour = QStringList{fromSeven[0], up + "正在更新尺码索引…", up + "正在建立库存账…"} +
+                                     fromSeven.mid(1);
+        QTest::newRow("current") << int(Database::kPageSize) << NewDatabaseRows::kSchemaVersion << QStringList();
+        QTest::newRow("version 9") << int(Database::kPageSize) << 9
+                                   << QStringList{up + "正在更新店铺设置…", up + "正在保存升级后的数据库…"};
+        QTest::newRow("version 6") << int(Database::kPageSize) << 6
+                                   << QStringList{fromSeven[0], up + "正在更新尺码索引…", up + "正在更新库存账索引…"} +
+                                          fromSeven.mid(1);
+        QTest::newRow("version 1")
+            << int(Database::kPageSize) << 1
+            << QStringList{fromSeven[0], up + "正在整理仓库、账户和职员表…", up + "正在重建按尺码的库存视图…",
+                           up + "正在建立单据日期索引…"} +
+                   fromFour.mid(1);
+        QTest::newRow("old pages, version 4")
+            << int(Database::kOldPageSize) << 4
+            << QStringList{conv + "正在写入新的数据库文件…", conv + "正在清点原文件的数据…",
+                           conv + "正在检查新的数据库文件…", conv + "正在核对新文件中每张表的行数…",
+                           conv + "正在用新文件替换原文件…"} +
+                   fromFour;
+        QTest::newRow("old pages, current") << int(Database::kOldPageSize) << NewDatabaseRows::kSchemaVersion
+                                            << QStringList{conv + "正在写入新的数据库文件…", conv + "正在清点原文件的数据…",
+                                                           conv + "正在检查新的数据库文件…",
+                                                           conv + "正在核对新文件中每张表的行数…",
+                                                           conv + "正在用新文件替换原文件…"};
+    }
+    void openingAnOlderFileTellsItsSteps() {
+        QFETCH(int, pageSize);
+        QFETCH(int, version);
+        QFETCH(QStringList, steps);
+        TestEnv env(false);
+        {
+            Database old;
+            old.create(env.databasePath(), TfrmData::kDefaultDatabaseKey, pageSize);
+            DatabaseSetup::populate(old);
+            Fixtures::addBill(old, {BillKindId::Purchase, "P1", "2026-01-01", QStringLiteral("总仓"), {},
+                                    QStringLiteral("甲"), false, {{"A1", "01", "S", 3, 10}}});
+            if (version < 6)  // the ledger came with version 6
+                for (const QString& sql : LedgerSql::dropStatements()) old.exec(sql);
+            old.exec("UPDATE tSoftMessage SET DBVersion = ?", {QString::number(version)});
+        }
+        StepRecorder told;
+        TfrmData data(env.options());
+        QVERIFY2(data.open(&told), qPrintable(data.lastError()));
+        QCOMPARE(told.steps, steps);
+        Database& db = data.conn();
+        QCOMPARE(db.pageSize(), int(Database::kPageSize));
+        QCOMPARE(db.scalar("SELECT DBVersion FROM tSoftMessage").toInt(), NewDatabaseRows::kSchemaVersion);
+        QCOMPARE(count(db, "tBillDetail"), 1);
+        if (pageSize == Database::kOldPageSize) {
+            // every table of the file counted, one after another, and the
+            // engine heard from while it wrote and checked the new file
+            QList<int> expected;
+            for (int i = 0; i < told.total; ++i) expected << i;
+            QCOMPARE(told.counted, expected);
+            QVERIFY(told.total >= int(SchemaSql::tables().size()));
+            QVERIFY(told.ticks > 0);
+        } else {
+            QVERIFY(told.counted.isEmpty());
+        }
     }
 
     void layoutsOfNewWindowsReachOlderFiles() {
