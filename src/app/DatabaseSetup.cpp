@@ -245,6 +245,7 @@ void upgrade(Database& db, SetupProgress* progress) {
     // The log's triggers write what the summary needs (the partner's
     // changes too); what they logged before is applied, then the summary is
     // built from every line.
+    if (version < 11) step("正在建立销售汇总…");
     if (version < 11) {
         for (const QString& sql : LedgerSql::dropTriggerStatements()) db.exec(sql);
         LotLedger::applyPending(db);
