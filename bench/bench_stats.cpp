@@ -10,7 +10,7 @@
 // lines instead of the movement summary. A wrong or empty answer fails the
 // run (exit 2), as does a baseline that moved by more than a quarter.
 //
-//   build/bench/bench_stats [lines]
+//   build/bench/bench_stats [lines] [part of a figure's name: that one alone]
 
 #include <QApplication>
 #include <QPushButton>
@@ -193,7 +193,9 @@ int main(int argc, char** argv) {
                 qPrintable(year.from.toString(Qt::ISODate)), qPrintable(year.to.toString(Qt::ISODate)));
     SteadyBaseline baseline(db);
     bool right = true;
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     for (const Figure& fig : figures) {
+        if (!only.isEmpty() && !QString::fromUtf8(fig.name).contains(only)) continue;
         // The answer, checked.
         StatisticsStore summary(db), lines(db, StatSource::Lines);
         const StatAnswer got = fig.answer(summary, fig.filter);

@@ -252,6 +252,12 @@ void upgrade(Database& db, SetupProgress* progress) {
         for (const QString& sql : LedgerSql::triggerStatements()) db.exec(sql);
         MoveSummary::rebuild(db);
     }
+    // Each goods item's totals per kind over all dates (version 12): the
+    // average purchase price without reading the years of the shop.
+    if (version == 11) {
+        step("正在建立销售汇总…");
+        MoveSummary::rebuild(db);
+    }
     db.exec("UPDATE tSoftMessage SET DBVersion = ?", {QString::number(NewDatabaseRows::kSchemaVersion)});
     addMissingLayouts(db);
     step("正在保存升级后的数据库…");

@@ -35,6 +35,54 @@ struct Sums {
     double qty = 0, retQty = 0;
 };
 
+// The totals per kind and goods item (the bill's own side) of these sums.
+void applyTotals(Database& db, const std::vector<Sums>& sums) {
+    struct Total {
+        QByteArray kind, goods;
+        qint64 lines = 0, money = 0;
+        double qty = 0;
+    };
+    QHash<QByteArray, int> index;
+    std::vector<Total> totals;
+    for (const Sums& s : sums) {
+        if (s.key.side != 0) continue;
+        auto part = [](const QByteArray& v) { return v.isNull() ? QByteArray("\x1e") : v; };
+        const QByteArray text = part(s.key.kind) + '\x1f' + part(s.key.goods);
+        auto found = index.constFind(text);
+        if (found == index.cend()) {
+            found = index.insert(text, int(totals.size()));
+            totals.push_back({s.key.kind, s.key.goods});
+        }
+        Total& t = totals[size_t(*found)];
+        t.lines += s.lines;
+        t.money += s.money;
+        t.qty += s.qty;
+    }
+    Statement find = db.prepare(SummarySql::findTotalsSql());
+    Statement update = db.prepare(SummarySql::addTotalsSql());
+    Statement insert = db.prepare(SummarySql::insertTotalsSql());
+    Statement remove = db.prepare(SummarySql::deleteTotalsSql());
+    for (const Total& t : totals) {
+        if (t.lines == 0 && t.qty == 0 && t.money == 0) continue;
+        find.reset();
+        find.bindText(1, t.kind, t.kind.isNull()).bindText(2, t.goods, t.goods.isNull());
+        if (find.next()) {
+            const qint64 rowid = find.integerAt(0), lines = find.integerAt(1);
+            if (lines + t.lines == 0) {
+                remove.reset();
+                remove.bindInteger(1, rowid).run();
+            } else {
+                update.reset();
+                update.bindInteger(1, t.lines).bindReal(2, t.qty).bindInteger(3, t.money).bindInteger(4, rowid).run();
+            }
+            continue;
+        }
+        insert.reset();
+        insert.bindText(1, t.kind, t.kind.isNull()).bindText(2, t.goods, t.goods.isNull());
+        insert.bindInteger(3, t.lines).bindReal(4, t.qty).bindInteger(5, t.money).run();
+    }
+}
+
 }  // namespace
 
 namespace MoveSummary {
@@ -70,6 +118,8 @@ void apply(Database& db, const std::vector<Change>& changes) {
             add(key, c.dir, -c.qty, tenThousandths(-c.money), -retQty, c.costed ? tenThousandths(-c.qty * c.costPrice) : 0);
         }
     }
+
+    applyTotals(db, sums);
 
     Statement find = db.prepare(SummarySql::findSql());
     Statement update = db.prepare(SummarySql::addSql());
@@ -114,9 +164,12 @@ void apply(Database& db, const std::vector<Change>& changes) {
 }
 
 void rebuild(Database& db) {
-    db.exec("DELETE FROM tMoveSummary");
-    db.exec("DROP INDEX IF EXISTS ixMoveSummaryDay");
+    for (const QString& sql : SummarySql::dropStatements()) db.exec(sql);
+    for (const QString& sql : SummarySql::statements())
+        if (sql.startsWith("CREATE TABLE")) db.exec(sql);
+    // the rows first, the indexes after (one sort instead of a search per row)
     db.exec(SummarySql::rebuildSql());
+    db.exec(SummarySql::rebuildTotalsSql());
     for (const QString& sql : SummarySql::statements())
         if (sql.contains(" INDEX ")) db.exec(sql);
 }

@@ -5,7 +5,8 @@
 
 class Database;
 
-// Keeps the movement summary (SummarySql) in step with the counted lines:
+// Keeps the movement summary and its totals (SummarySql) in step with the
+// counted lines:
 // the lot ledger hands it the same logged changes it applies, in the same
 // transaction, and rebuilds it when the ledger is rebuilt.
 namespace MoveSummary {
@@ -26,11 +27,11 @@ struct Change {
     QByteArray toDepot;
 };
 
-// Adds the changes to the stored sums; a key whose lines come to none
-// goes.
+// Adds the changes to the stored sums and totals; a key whose lines come
+// to none goes.
 void apply(Database& db, const std::vector<Change>& changes);
 
-// The summary afresh from every counted line.
+// The summary and its totals afresh from every counted line.
 void rebuild(Database& db);
 
 }  // namespace MoveSummary

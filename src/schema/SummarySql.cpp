@@ -28,7 +28,7 @@ QString arm(const char* lines, const char* head, bool retail, bool receivingSide
 namespace SummarySql {
 
 QStringList statements() {
-    return {
+    return QStringList{
         // no constraint that may abort a statement (as the ledger's tables)
         "CREATE TABLE tMoveSummary (day TEXT, billType TEXT COLLATE NOCASE, retail INTEGER, side INTEGER,"
         " depotName TEXT COLLATE NOCASE, custName TEXT COLLATE NOCASE, goodsCode TEXT COLLATE NOCASE,"
@@ -36,11 +36,41 @@ QStringList statements() {
         " money INTEGER, retQty REAL, retCost INTEGER)",
         // a period's rows, and a key's row within its day
         "CREATE INDEX ixMoveSummaryDay ON tMoveSummary(day, goodsCode, colorCode, sizeCode)",
+    } + totalsStatements();
+}
+
+QStringList totalsStatements() {
+    return {
+        "CREATE TABLE tMoveTotals (billType TEXT COLLATE NOCASE, goodsCode TEXT COLLATE NOCASE, lines INTEGER,"
+        " qty REAL, money INTEGER)",
+        "CREATE INDEX ixMoveTotalsKey ON tMoveTotals(billType, goodsCode)",
     };
 }
 
 QStringList dropStatements() {
-    return {"DROP INDEX IF EXISTS ixMoveSummaryDay", "DROP TABLE IF EXISTS tMoveSummary"};
+    return {"DROP INDEX IF EXISTS ixMoveSummaryDay", "DROP TABLE IF EXISTS tMoveSummary",
+            "DROP INDEX IF EXISTS ixMoveTotalsKey", "DROP TABLE IF EXISTS tMoveTotals"};
+}
+
+QString rebuildTotalsSql() {
+    return "INSERT INTO tMoveTotals (billType, goodsCode, lines, qty, money) SELECT billType, goodsCode,"
+           " SUM(lines), SUM(qty), SUM(money) FROM tMoveSummary WHERE side = 0 GROUP BY billType, goodsCode";
+}
+
+QString findTotalsSql() {
+    return "SELECT rowid, lines FROM tMoveTotals WHERE billType IS ? AND goodsCode IS ?";
+}
+
+QString addTotalsSql() {
+    return "UPDATE tMoveTotals SET lines = lines + ?, qty = qty + ?, money = money + ? WHERE rowid = ?";
+}
+
+QString insertTotalsSql() {
+    return "INSERT INTO tMoveTotals (billType, goodsCode, lines, qty, money) VALUES (?, ?, ?, ?, ?)";
+}
+
+QString deleteTotalsSql() {
+    return "DELETE FROM tMoveTotals WHERE rowid = ?";
 }
 
 QString rebuildSql() {

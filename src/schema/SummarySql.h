@@ -15,16 +15,31 @@
 //   money (Σ money × sign in ten-thousandths), retQty and retCost (the part
 //   of qty that carries its own cost, goods back from a customer, and that
 //   cost in ten-thousandths, each line's rounded once).
-// The lot ledger's log (LedgerSql) carries what a change means for it; the
-// ledger's applyPending and rebuild keep it in step (MoveSummary).
+// tMoveTotals: the same over all dates per bill kind and goods item, the
+//   bill's own depot side only: lines, qty, money (ten-thousandths). What a
+//   goods item's purchases came to (its average purchase price) without
+//   reading the years of the shop.
+// The lot ledger's log (LedgerSql) carries what a change means for them;
+// the ledger's applyPending and rebuild keep them in step (MoveSummary).
 namespace SummarySql {
 
-// Table and index of a new database (or of the upgrade that adds them).
+// Tables and indexes of a new database (or of the upgrade that adds them).
 QStringList statements();
 QStringList dropStatements();
+// The totals' table and index alone (the upgrade to version 12).
+QStringList totalsStatements();
 
-// Fills the empty table from every counted line, in one statement.
+// Fills the empty summary from every counted line, in one statement.
 QString rebuildSql();
+// Fills the empty totals from the summary.
+QString rebuildTotalsSql();
+// The totals' row of a kind and goods item: rowid, lines; bound billType,
+// goodsCode. Adding to it: lines, qty, money, then the rowid. A new one:
+// billType, goodsCode, lines, qty, money. Removing one: the rowid.
+QString findTotalsSql();
+QString addTotalsSql();
+QString insertTotalsSql();
+QString deleteTotalsSql();
 
 // One key's row: rowid, lines; bound day, goodsCode, colorCode, sizeCode,
 // billType, retail, side, depotName, custName, price.

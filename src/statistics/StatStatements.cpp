@@ -448,8 +448,8 @@ StatStatement purchaseSums(const QString& goodsCode, StatSource source) {
     StatStatement st;
     st.params = QVariantList(kPurchaseKinds.cbegin(), kPurchaseKinds.cend());
     if (source == StatSource::Summary) {
-        st.sql = "SELECT goodsCode, SUM(money) / 10000.0 AS money, SUM(qty) AS number FROM tMoveSummary"
-                 " WHERE billType IN (?, ?) AND side = 0";
+        st.sql = "SELECT goodsCode, SUM(money) / 10000.0 AS money, SUM(qty) AS number FROM tMoveTotals"
+                 " WHERE billType IN (?, ?)";
         if (!goodsCode.isEmpty()) {
             st.sql += " AND goodsCode = ?";
             st.params << goodsCode;

@@ -262,6 +262,8 @@ private slots:
         const QStringList fromFour = QStringList{fromSeven[0], up + "正在更新尺码索引…", up + "正在建立库存账…"} +
                                      fromSeven.mid(1);
         QTest::newRow("current") << int(Database::kPageSize) << NewDatabaseRows::kSchemaVersion << QStringList();
+        QTest::newRow("version 11") << int(Database::kPageSize) << 11
+                                    << QStringList{up + "正在建立销售汇总…", up + "正在保存升级后的数据库…"};
         QTest::newRow("version 9") << int(Database::kPageSize) << 9
                                    << QStringList{up + "正在更新店铺设置…", up + "正在建立销售汇总…",
                                                   up + "正在保存升级后的数据库…"};
@@ -298,6 +300,7 @@ private slots:
                                     QStringLiteral("甲"), false, {{"A1", "01", "S", 3, 10}}});
             if (version < 6)  // the ledger came with version 6
                 for (const QString& sql : LedgerSql::dropStatements()) old.exec(sql);
+            if (version < 12) old.exec("DROP TABLE tMoveTotals");  // the totals came with version 12
             old.exec("UPDATE tSoftMessage SET DBVersion = ?", {QString::number(version)});
         }
         StepRecorder told;
@@ -308,6 +311,7 @@ private slots:
         QCOMPARE(db.pageSize(), int(Database::kPageSize));
         QCOMPARE(db.scalar("SELECT DBVersion FROM tSoftMessage").toInt(), NewDatabaseRows::kSchemaVersion);
         QCOMPARE(count(db, "tBillDetail"), 1);
+        QCOMPARE(db.scalar("SELECT qty FROM tMoveTotals WHERE goodsCode = 'A1'").toDouble(), 3.0);
         if (pageSize == Database::kOldPageSize) {
             // every table of the file counted, one after another, and the
             // engine heard from while it wrote and checked the new file

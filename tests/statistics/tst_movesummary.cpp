@@ -82,11 +82,14 @@ QStringList keptSummary(Database& db) {
         "SELECT day, lower(billType), retail, side, lower(depotName), lower(custName), lower(goodsCode),"
         " lower(colorCode), lower(sizeCode), price, lines, qty, money, retQty, retCost FROM tMoveSummary"
         " ORDER BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10");
-    for (int r = 0; r < rs.rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < rs.columnCount(); ++c) cells << rs.value(r, c).toString();
-        rows << cells.join('|');
-    }
+    const RecordSet totals = db.query(
+        "SELECT lower(billType), lower(goodsCode), lines, qty, money FROM tMoveTotals ORDER BY 1, 2");
+    for (const RecordSet* set : {&rs, &totals})
+        for (int r = 0; r < set->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < set->columnCount(); ++c) cells << set->value(r, c).toString();
+            rows << cells.join('|');
+        }
     return rows;
 }
 
@@ -103,7 +106,7 @@ void compareEverything(Database& db, const QString& context) {
                                           got.join('\n'))));
         }
     }
-    // what the engine kept equals the summary built from every line
+    // what the engine kept equals the summary and totals built from every line
     const QStringList kept = keptSummary(db);
     Transaction tx(db);
     MoveSummary::rebuild(db);
@@ -132,6 +135,7 @@ private slots:
                 // the bills cleared: the summary empties with them
                 MaintenanceStore(db).initialise({QStringLiteral("清除进销存单据")});
                 QCOMPARE(db.scalar("SELECT count(*) FROM tMoveSummary").toInt(), 0);
+                QCOMPARE(db.scalar("SELECT count(*) FROM tMoveTotals").toInt(), 0);
                 shop.forgetBills();
                 done << "data initialisation";
             } else {
