@@ -19,7 +19,13 @@ inline QString syntheticShopFolder(int lines) {
     const QString dir =
         QDir::temp().filePath(QString("tarlo-bench-shop-v%1-%2").arg(SyntheticShop::kGeneration).arg(lines));
     const QString path = dir + "/DataBase/Tarlo.mdb";
-    if (QFile::exists(path)) return dir;
+    if (QFile::exists(path)) {
+        // opened once as the program opens it: a shop kept from an earlier
+        // version of the program is upgraded here, not in every copy
+        TfrmData data(DataOptions{dir, {}, {}});
+        data.open();
+        return dir;
+    }
     QDir().mkpath(dir + "/DataBase");
     DatabaseSetup::createDatabase(path, TfrmData::kDefaultDatabaseKey);
     Database db;

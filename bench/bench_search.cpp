@@ -1,5 +1,8 @@
 // A keystroke in the goods and partner searches, with 50,000 goods and
-// 10,000 suppliers, as a ratio to a plain scan of tGoods into a record set.
+// 10,000 suppliers, as a ratio to a plain scan of tGoods into a record set
+// (measured before and after; a run where it moved by more than a quarter
+// is refused). Each search's rows are checked against a plain count of the
+// names holding the typed text: a wrong or empty answer fails the run.
 //
 //   build/bench/bench_search [goods] [partners]
 
@@ -17,8 +20,6 @@
 #include "masters/SearchList.h"
 #include "masters/SelectGoods.h"
 #include "masters/SelectProvider.h"
-
-namespace {}  // namespace
 
 int main(int argc, char** argv) {
     offscreenUnlessTold();
@@ -46,22 +47,48 @@ int main(int argc, char** argv) {
         tx.commit();
     }
 
-    const double baseline = medianMs([&] { db.query("SELECT * FROM tGoods"); });
+    auto scan = [&] { return medianMs([&] { db.query("SELECT * FROM tGoods"); }); };
+    const double baseline = scan();
+
+    // Each keystroke's rows against a plain count of what the typed text is
+    // part of (the pickers search the name by default).
+    bool right = true;
+    auto check = [&](const char* what, int shown, const QString& sql, const QString& typed) {
+        const int expected = db.scalar(sql, {"%" + typed + "%"}).toInt();
+        std::printf("  %s \"%s\": %d rows shown, %d by a plain count%s\n", what, qPrintable(typed), shown,
+                    expected, shown == expected && expected > 0 ? "" : "  WRONG OR EMPTY");
+        right = right && shown == expected && expected > 0;
+    };
 
     TfrmSelectGoods goodsPicker(data, *GoodsPickerMode::find(1));
     QLineEdit* goodsKey = goodsPicker.search()->keyword();
     int n = 0;
-    const double goodsKeystroke = medianMs([&] { goodsKey->setText(QString("衬衫%1").arg(++n % 10)); }, 7);
+    QString typed;
+    const Spread goodsKeystroke = spreadMs(
+        [&] {
+            typed = QString("衬衫%1").arg(++n % 10);
+            goodsKey->setText(typed);
+        },
+        7);
+    const int goodsShown = goodsPicker.search()->model().rowCount();
+    const QString goodsTyped = typed;
 
     TfrmSelectProvider partnerPicker(data, 1, {});
     QLineEdit* partnerKey = partnerPicker.search()->keyword();
-    const double partnerKeystroke = medianMs([&] { partnerKey->setText(QString("%1号").arg(++n % 100)); });
+    const Spread partnerKeystroke = spreadMs([&] {
+        typed = QString("%1号").arg(++n % 100);
+        partnerKey->setText(typed);
+    });
 
     std::printf("goods: %d, suppliers: %d\n", goods, partners);
     std::printf("baseline (scan of tGoods into a record set): %.1f ms\n", baseline);
-    std::printf("goods picker keystroke (search, grid, layout): %.1f ms  ratio %.2f\n", goodsKeystroke,
-                goodsKeystroke / baseline);
-    std::printf("partner picker keystroke: %.1f ms  ratio %.2f\n", partnerKeystroke,
-                partnerKeystroke / baseline);
-    return 0;
+    printSpread("goods picker keystroke (search, grid, layout)", goodsKeystroke, baseline);
+    check("goods", goodsShown, "SELECT count(*) FROM tGoods WHERE goodsName LIKE ?", goodsTyped);
+    printSpread("partner picker keystroke", partnerKeystroke, baseline);
+    check("suppliers", partnerPicker.search()->model().rowCount(),
+          "SELECT count(*) FROM tProvider WHERE providerName LIKE ?", typed);
+    const double after = scan();
+    const bool steady = std::fabs(after - baseline) <= 0.25 * baseline;
+    std::printf("baseline after: %.1f ms%s\n", after, steady ? "" : "  RUN REFUSED: it moved by more than 25 %");
+    return right && steady ? 0 : 2;
 }
