@@ -188,6 +188,10 @@ QString lines(const LineQuery& q, const QString& columns, QVariantList& params) 
 const char* const kGoodsName = " LEFT JOIN tGoods g ON g.goodsCode = x.goodsCode";
 const char* const kColourName = " LEFT JOIN Dict_color c ON c.colorCode = x.colorCode";
 const char* const kSizeName = " LEFT JOIN Dict_size s ON s.sizeCode = x.sizeCode";
+// The smallest code of x's depot name (dc.depotCode), for ordering by it.
+const char* const kDepotCode =
+    " LEFT JOIN (SELECT depotName AS name, MIN(depotCode) AS depotCode FROM tDepot WHERE depotName IS NOT NULL"
+    " GROUP BY depotName) dc ON dc.name = x.depotName";
 const char* const kVariantOrder =
     " ORDER BY x.goodsCode, c.position, x.colorCode, s.rowPosition, s.colPosition, x.sizeCode";
 
@@ -353,8 +357,8 @@ StatStatement wholesaleSellers(const StatFilter& f, StatSource source) {
     StatStatement st;
     LineQuery q = linesOf(f, wholesaleKinds(), true, source);
     q.depot = f.depot;
-    st.sql = "SELECT x.depotName AS depotName, x.goodsCode AS goodsCode, g.goodsName AS goodsName,"
-             " g.buyPrice AS buyPrice, g.tradePrice AS tradePrice" +
+    st.sql = "SELECT dc.depotCode AS depotCode, x.depotName AS depotName, x.goodsCode AS goodsCode,"
+             " g.goodsName AS goodsName, g.buyPrice AS buyPrice, g.tradePrice AS tradePrice" +
              variantNames(f) +
              ", x.batchNum AS batchNum, x.batchMoney AS batchMoney,"
              " CASE WHEN x.batchNum <> 0 THEN x.batchMoney / x.batchNum END AS batchAVGPrice,"
@@ -366,8 +370,8 @@ StatStatement wholesaleSellers(const StatFilter& f, StatSource source) {
                            " d.sizeCode AS sizeCode, %DAY% AS makerDate, ") +
                        kNetColumns,
                    st.params) +
-             ") GROUP BY depotName, " + goodsKeys(f) + ") x" + variantJoins(f) +
-             " ORDER BY x.depotName, x.goodsCode" + variantOrder(f);
+             ") GROUP BY depotName, " + goodsKeys(f) + ") x" + variantJoins(f) + kDepotCode +
+             " ORDER BY dc.depotCode, x.depotName, x.goodsCode" + variantOrder(f);
     return st;
 }
 
@@ -430,7 +434,14 @@ StatStatement monthlySales(const StatFilter& f, StatSource source) {
         q.depot = f.depot;
     else
         q.partner = f.partner;
-    const QString owner = f.byDepot ? "x.owner AS depotName" : "x.owner AS custName";
+    const QString owner = f.byDepot ? "oc.code AS depotCode, x.owner AS depotName"
+                                    : "oc.code AS customCode, x.owner AS custName";
+    // the owner's smallest code, to order by
+    const QString ownerCode =
+        f.byDepot ? " LEFT JOIN (SELECT depotName AS name, MIN(depotCode) AS code FROM tDepot"
+                    " WHERE depotName IS NOT NULL GROUP BY depotName) oc ON oc.name = x.owner"
+                  : " LEFT JOIN (SELECT customName AS name, MIN(customCode) AS code FROM tCustom"
+                    " WHERE customName IS NOT NULL GROUP BY customName) oc ON oc.name = x.owner";
     st.sql = "SELECT " + owner + ", x.goodsCode AS goodsCode, g.goodsName AS goodsName" + variantNames(f) +
              ", x.month AS month, x.qty AS qty FROM (SELECT owner, " + goodsKeys(f) +
              ", month, SUM(qty) AS qty FROM (" +
@@ -439,8 +450,8 @@ StatStatement monthlySales(const StatFilter& f, StatSource source) {
                        " AS owner, d.goodsCode AS goodsCode, d.colorCode AS colorCode, d.sizeCode AS sizeCode,"
                        " %MONTH% AS month, " + kNetColumns,
                    st.params) +
-             ") GROUP BY owner, " + goodsKeys(f) + ", month) x" + variantJoins(f) + " ORDER BY x.owner, x.goodsCode" +
-             variantOrder(f) + ", x.month";
+             ") GROUP BY owner, " + goodsKeys(f) + ", month) x" + variantJoins(f) + ownerCode +
+             " ORDER BY oc.code, x.owner, x.goodsCode" + variantOrder(f) + ", x.month";
     return st;
 }
 
@@ -481,10 +492,5 @@ StatStatement depots() {
             {}};
 }
 
-StatStatement customers() {
-    return {"SELECT customName, MIN(customCode) AS customCode FROM tCustom WHERE customName IS NOT NULL"
-            " GROUP BY customName ORDER BY MIN(id)",
-            {}};
-}
 
 }  // namespace StatStatements

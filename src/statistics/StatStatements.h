@@ -54,8 +54,9 @@ StatStatement salesByDepotAndGoods(const StatFilter& f, StatSource source = Stat
 // purchase price buyPrice; the column gain is left to the store (exact
 // money over that price).
 StatStatement retailRanking(const StatFilter& f, StatSource source = StatSource::Summary);
-// Wholesale per depot and goods item (colour, size): batchNum, batchMoney,
-// batchAVGPrice and the last sale's date lastDate.
+// Wholesale per depot (with its smallest code depotCode, ordered by it) and
+// goods item (colour, size): batchNum, batchMoney, batchAVGPrice and the last
+// sale's date lastDate.
 StatStatement wholesaleSellers(const StatFilter& f, StatSource source = StatSource::Summary);
 // Sales per day (goods item, depot): wholesale, retail and both (the
 // column sellMoney left to the store, which adds the two exactly).
@@ -63,8 +64,9 @@ StatStatement dailySales(const StatFilter& f, StatSource source = StatSource::Su
 // Counted lines per goods item (colour, size) and depot: tNum and the
 // sales' tSaleNum (null without sales), for the depot comparison.
 StatStatement depotComparison(const StatFilter& f, StatSource source = StatSource::Summary);
-// Sales quantity per customer or depot, goods item (colour, size) and
-// month ("yyyy-MM"), for the monthly cross-tab.
+// Sales quantity per customer or depot (with its smallest code, customCode
+// or depotCode, ordered by it), goods item (colour, size) and month
+// ("yyyy-MM"), for the monthly cross-tab.
 StatStatement monthlySales(const StatFilter& f, StatSource source = StatSource::Summary);
 // Σ money × sign and Σ number × sign over the purchases and purchase
 // returns of a goods item (all when the code is empty), any date.
@@ -72,9 +74,8 @@ StatStatement purchaseSums(const QString& goodsCode, StatSource source = StatSou
 // The same lines one by one (money × sign, number × sign), for summing in
 // code (from the lines only: the summary sums them by goods item).
 StatStatement purchaseLines();
-// Depots and customers in the order they were entered, one per name with
-// its smallest code.
+// Depots in the order they were entered, one per name with its smallest
+// code.
 StatStatement depots();
-StatStatement customers();
 
 }  // namespace StatStatements

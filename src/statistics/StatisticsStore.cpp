@@ -97,23 +97,6 @@ QHash<QString, QString> codesByName(Database& db, const StatStatement& st) {
     return codes;
 }
 
-// The rows with a code column first, taken by name from `codes` (null for a
-// name without one).
-RecordSet withCodes(const RecordSet& rows, const QString& nameColumn, const QString& codeColumn,
-                    const QHash<QString, QString>& codes) {
-    RecordSet out(QStringList{codeColumn} + rows.columns());
-    const int name = rows.columnIndex(nameColumn);
-    out.reserve(rows.rowCount());
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        const auto found = codes.constFind(rows.value(r, name).toString());
-        RecordSet::Row row;
-        row.reserve(rows.columnCount() + 1);
-        row << (found == codes.cend() ? QVariant() : QVariant(*found)) << rows.row(r);
-        out.appendRow(std::move(row));
-    }
-    return out;
-}
-
 // The rows ordered by these columns' texts (nulls first, as the engine
 // orders them), keeping their order otherwise.
 RecordSet sortedBy(const RecordSet& rows, const QStringList& columns) {
@@ -323,8 +306,7 @@ StatAnswer StatisticsStore::ranking(const StatFilter& f) {
 }
 
 StatAnswer StatisticsStore::sellers(const StatFilter& f, bool slow) {
-    const RecordSet sold = withCodes(run(m_db, StatStatements::wholesaleSellers(f, m_source)), "depotName", "depotCode",
-                                     codesByName(m_db, StatStatements::depots()));
+    const RecordSet sold = run(m_db, StatStatements::wholesaleSellers(f, m_source));
     const int depot = sold.columnIndex("depotName"), goods = sold.columnIndex("goodsCode"),
               colour = sold.columnIndex("colorCode"), size = sold.columnIndex("sizeCode"),
               lastDate = sold.columnIndex("lastDate");
@@ -359,7 +341,7 @@ StatAnswer StatisticsStore::sellers(const StatFilter& f, bool slow) {
         }
         rows.appendRow(std::move(row));
     }
-    return {sortedBy(rows, {"depotCode"}), fields, {}};
+    return {rows, fields, {}};  // by depot code, as the statement orders them
 }
 
 QHash<QByteArray, double> StatisticsStore::depotStock(bool byColour, bool bySize) {
@@ -425,11 +407,9 @@ StatAnswer StatisticsStore::monthly(const StatFilter& f) {
         layout << pivotRow(key, months[n], months[n], kMonthColumnsFirst + (n + 1) * kColumnStep, 50);
     }
     const QString name = f.byDepot ? "depotName" : "custName", code = f.byDepot ? "depotCode" : "customCode";
-    const QStringList rowColumns = QStringList{name, "goodsCode", "goodsName"} + variantFields(f);
-    RecordSet rows =
-        sortedBy(withCodes(crossTab(grouped, rowColumns, "month", columns), name, code,
-                           codesByName(m_db, f.byDepot ? StatStatements::depots() : StatStatements::customers())),
-                 {code});
+    // by the owner's code, as the statement orders them
+    const QStringList rowColumns = QStringList{code, name, "goodsCode", "goodsName"} + variantFields(f);
+    RecordSet rows = crossTab(grouped, rowColumns, "month", columns);
     LayoutStore(m_db).ensureRows(layout);
-    return {rows, QStringList{code} + rowColumns + months, months};
+    return {rows, rowColumns + months, months};
 }

@@ -676,12 +676,14 @@ private slots:
         f.partner = f.depot = f.goodsCode = f.goodsName;
         f.billKind = QStringLiteral("批发单");
         f.byColour = f.bySize = f.showGoods = f.showDepot = true;
-        for (const StatStatement& st :
-             {StatStatements::kindSummary(f), StatStatements::kindDetail(f), StatStatements::goodsFlow(f),
-              StatStatements::wholesaleByDayAndGoods(f), StatStatements::wholesaleByCustomer(f),
-              StatStatements::salesByDepotAndGoods(f), StatStatements::retailRanking(f),
-              StatStatements::wholesaleSellers(f), StatStatements::dailySales(f), StatStatements::depotComparison(f),
-              StatStatements::monthlySales(f)}) {
+        QList<StatStatement> statements{StatStatements::kindSummary(f), StatStatements::kindDetail(f)};
+        for (StatSource s : {StatSource::Summary, StatSource::Lines})
+            statements << StatStatements::goodsFlow(f, s) << StatStatements::wholesaleByDayAndGoods(f, s)
+                       << StatStatements::wholesaleByCustomer(f, s) << StatStatements::salesByDepotAndGoods(f, s)
+                       << StatStatements::retailRanking(f, s) << StatStatements::wholesaleSellers(f, s)
+                       << StatStatements::dailySales(f, s) << StatStatements::depotComparison(f, s)
+                       << StatStatements::monthlySales(f, s);
+        for (const StatStatement& st : statements) {
             QVERIFY(!st.sql.contains("OR '1'"));
             QCOMPARE(st.sql.count('?'), st.params.size());
             QVERIFY(st.params.contains("2024-03-01"));
