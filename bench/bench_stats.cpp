@@ -11,8 +11,13 @@
 // run (exit 2), as does a baseline that moved by more than a quarter.
 //
 //   build/bench/bench_stats [lines] [part of a figure's name: that one alone]
+//
+// With TARLO_PEER_SQL=FILE set it also writes the statements of the main
+// figures, from the summary and from the lines, with their values written
+// in, for bench/peer_stats.sh to time on a plain SQLite of today.
 
 #include <QApplication>
+#include <QFile>
 #include <QPushButton>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +26,7 @@
 #include "BenchSupport.h"
 #include "ShopFolder.h"
 #include "common/DataGrid.h"
+#include "statistics/StatStatements.h"
 #include "statistics/StatisticsKinds.h"
 #include "statistics/StatisticsStore.h"
 
@@ -119,6 +125,29 @@ struct Figure {
     std::function<StatAnswer(StatisticsStore&, const StatFilter&)> answer;
 };
 
+// A statement with its values written in (text quoted): for the command
+// line tool only, never for the program.
+QString withValues(const StatStatement& st) {
+    QString sql;
+    int next = 0;
+    for (const QChar c : st.sql) {
+        if (c != '?') {
+            sql += c;
+            continue;
+        }
+        const QVariant& v = st.params.value(next++);
+        sql += v.typeId() == QMetaType::QString ? "'" + v.toString().replace("'", "''") + "'" : v.toString();
+    }
+    return sql;
+}
+
+void writePeerStatements(const QString& path, const QList<std::pair<QString, StatStatement>>& statements) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    for (const auto& [name, st] : statements)
+        file.write((".print " + name + "\n.once /dev/null\n" + withValues(st) + ";\n").toUtf8());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -188,6 +217,20 @@ int main(int argc, char** argv) {
          [](S& s, const StatFilter& f) { return s.monthly(f); }},
     };
 
+    if (!qEnvironmentVariableIsEmpty("TARLO_PEER_SQL")) {
+        QList<std::pair<QString, StatStatement>> peer;
+        for (StatSource source : {StatSource::Summary, StatSource::Lines}) {
+            const QString from = source == StatSource::Summary ? " (summary)" : " (lines)";
+            peer << std::pair{QStringLiteral("货品进销存统计") + from, StatStatements::goodsFlow(year, source)}
+                 << std::pair{QStringLiteral("客户利润统计") + from, StatStatements::wholesaleByCustomer(year, source)}
+                 << std::pair{QStringLiteral("进货均价") + from, StatStatements::purchaseSums(QString(), source)}
+                 << std::pair{QStringLiteral("畅销货品统计") + from, StatStatements::wholesaleSellers(year, source)}
+                 << std::pair{QStringLiteral("销货逐日统计") + from, StatStatements::dailySales(year, source)}
+                 << std::pair{QStringLiteral("仓库销存对比统计") + from,
+                              StatStatements::depotComparison(year, source)};
+        }
+        writePeerStatements(qEnvironmentVariable("TARLO_PEER_SQL"), peer);
+    }
     std::printf("bill lines: %d; year %s .. %s\n",
                 db.scalar("SELECT (SELECT count(*) FROM tBillDetail) + (SELECT count(*) FROM tRetailDetail)").toInt(),
                 qPrintable(year.from.toString(Qt::ISODate)), qPrintable(year.to.toString(Qt::ISODate)));
