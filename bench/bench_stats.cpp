@@ -227,7 +227,9 @@ int main(int argc, char** argv) {
                  << std::pair{QStringLiteral("畅销货品统计") + from, StatStatements::wholesaleSellers(year, source)}
                  << std::pair{QStringLiteral("销货逐日统计") + from, StatStatements::dailySales(year, source)}
                  << std::pair{QStringLiteral("仓库销存对比统计") + from,
-                              StatStatements::depotComparison(year, source)};
+                              StatStatements::depotComparison(year, source)}
+                 << std::pair{QStringLiteral("销货按月分布统计, 按仓库, 颜色+尺码") + from,
+                              StatStatements::monthlySales(byDepot, source)};
         }
         writePeerStatements(qEnvironmentVariable("TARLO_PEER_SQL"), peer);
     }

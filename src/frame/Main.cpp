@@ -130,6 +130,19 @@ void TfrmMain::buildMenu() {
         connect(action, &QAction::triggered, this, [this, entry] { run(entry); });
         m_entries.insert(entry.caption, action);
     }
+    // F10 opens the first menu the operator sees; the arrow keys go on from
+    // there (the captions carry no underlined letters).
+    auto* keys = new QAction(this);
+    keys->setShortcut(Qt::Key_F10);
+    keys->setShortcutContext(Qt::WindowShortcut);
+    connect(keys, &QAction::triggered, this, [bar] {
+        for (QAction* top : bar->actions())
+            if (top->isVisible() && top->isEnabled()) {
+                bar->setActiveAction(top);
+                return;
+            }
+    });
+    addAction(keys);
 }
 
 QAction* TfrmMain::menuAction(const QString& caption) const {

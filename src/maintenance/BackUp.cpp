@@ -35,6 +35,9 @@ TfrmBackUp::TfrmBackUp(TfrmData& data, int mode, QWidget* parent) : QDialog(pare
     page->setObjectName("lblPage");
     auto* run = new QPushButton(backup ? QStringLiteral("数据备份(&B)") : QStringLiteral("数据恢复(&R)"), this);
     run->setObjectName(backup ? "btnBackUp" : "btnRestore");
+    // Enter opens a folder of the list; the button runs only when pressed
+    // (Alt+B / Alt+R, or Space on it).
+    run->setAutoDefault(false);
     top->addWidget(page);
     top->addStretch();
     top->addWidget(run);

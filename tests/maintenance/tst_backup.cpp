@@ -105,6 +105,24 @@ private slots:
         QCOMPARE(messages.take().text, QStringLiteral("请选择一个恢复的数据库"));
     }
 
+    // Enter in the folder list opens the folder, and backs nothing up.
+    void enterOpensAFolderOnly() {
+        TestEnv env;
+        QTemporaryDir folder;
+        QDir(folder.path()).mkdir("sub");
+        env.data().config().writeString("config", "DirectoryList", folder.path());
+        TfrmBackUp window(env.data(), 1);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* folders = control<QListWidget>(window, "DirectoryListBox1");
+        folders->setFocus();
+        folders->setCurrentItem(folders->findItems("sub", Qt::MatchExactly).value(0));
+        QTest::keyClick(folders, Qt::Key_Return);
+        QCOMPARE(window.folder(), QDir(folder.filePath("sub")).absolutePath());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
+        QCOMPARE(QDir(folder.filePath("sub")).entryList(QDir::Files), QStringList());
+    }
+
     void backUpThenAgain() {
         TestEnv env;
         Database& db = env.db();
