@@ -1,6 +1,10 @@
 #include "QueryWindow.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSplitter>
@@ -55,6 +59,12 @@ QueryWindow::QueryWindow(TfrmData& data, const QueryWindowDefinition& def, QWidg
         }
     }
     layout->addWidget(m_bar);
+    // Enter in a field of the filter bar runs the query, as its button does.
+    if (m_queryButton)
+        for (QWidget* field : m_bar->findChildren<QWidget*>())
+            if (qobject_cast<QLineEdit*>(field) || qobject_cast<QAbstractSpinBox*>(field) ||
+                qobject_cast<QComboBox*>(field))
+                field->installEventFilter(this);
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     if (!def.kindTreeName.isEmpty()) {
@@ -107,6 +117,20 @@ QueryWindow::~QueryWindow() {
     // The grids go before the models they show.
     qDeleteAll(m_grids);
     m_grids.clear();
+}
+
+bool QueryWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* combo = qobject_cast<QComboBox*>(watched);
+        const bool listOpen = combo && combo->view() && combo->view()->isVisible();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !listOpen && m_queryButton &&
+            m_queryButton->isEnabled()) {
+            query();
+            return true;
+        }
+    }
+    return DocumentWindow::eventFilter(watched, event);
 }
 
 bool QueryWindow::query() {

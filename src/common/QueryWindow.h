@@ -80,6 +80,8 @@ public:
     void closeWindow();
 
 protected:
+    // Enter in a field of the filter bar runs the query.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Fills the grids for this filter; engine errors reach the user.
     virtual void runQuery(const QueryFilter& filter) = 0;
     // A row of the first grid clicked, or made current by the keys.

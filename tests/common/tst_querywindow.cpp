@@ -127,6 +127,25 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), button);
     }
 
+    // Enter in a field of the filter bar runs the query once, in a window
+    // and in a dialog alike; an open drop-down list takes its Enter itself.
+    void enterInAFieldRunsTheQuery() {
+        TestEnv env;
+        TestQuery window(env.data());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::keyClick(control<QDateEdit>(window, "dtpEnd"), Qt::Key_Return);
+        QCOMPARE(window.ran.size(), 1);
+        QTest::keyClick(control(window, "edtNumber"), Qt::Key_Enter);
+        QCOMPARE(window.ran.size(), 2);
+        QueryDialog dialog(new TestQuery(env.data()));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClick(control<QDateEdit>(dialog, "dtpBegin"), Qt::Key_Return);
+        QCOMPARE(static_cast<TestQuery*>(dialog.content())->ran.size(), 1);
+        QVERIFY(dialog.isVisible());
+    }
+
     void aComparisonThatIsNoNumberRunsNothing() {
         TestEnv env;
         TestQuery window(env.data());
