@@ -71,8 +71,9 @@ bool PagedRecordSetModel::canFetchMore(const QModelIndex& parent) const {
 void PagedRecordSetModel::fetchMore(const QModelIndex& parent) {
     if (!canFetchMore(parent)) return;
     try {
-        const RecordSet next = m_source->page(m_order, lastKey(), kPageRows);
-        m_atEnd = next.rowCount() < kPageRows;
+        const int rows = m_order.isEmpty() ? kPageRows : kSortedPageRows;
+        const RecordSet next = m_source->page(m_order, lastKey(), rows);
+        m_atEnd = next.rowCount() < rows;
         appendRecords(next);
     } catch (...) {
         fail(std::current_exception());

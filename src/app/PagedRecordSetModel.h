@@ -60,7 +60,12 @@ public:
 class PagedRecordSetModel : public RecordSetModel {
     Q_OBJECT
 public:
+    // Rows a page holds: the first page in any order, and the further pages
+    // in the source's own order; in an order the user asked for (which the
+    // engine sorts, reading every row for each page) the further pages hold
+    // more, so that scrolling on sorts less often.
     static constexpr int kPageRows = 500;
+    static constexpr int kSortedPageRows = 5000;
 
     explicit PagedRecordSetModel(QObject* parent = nullptr);
 

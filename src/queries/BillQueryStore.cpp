@@ -44,19 +44,25 @@ RecordSet BillQueryStore::lines(const QString& billCode) {
 
 namespace {
 // The line list's columns: each field and what it is in the statement (both
-// line tables are read as `d` with their heads as `h`). Only these fields
-// order the list; `lineSource` tells the two line tables apart.
+// line tables are read as `d` with their heads as `h`), and whether it is
+// ordered as text is in the grids (CHINESE: by pinyin, digits by number;
+// dates and numbers as they are). Only these fields order the list;
+// `lineSource` tells the two line tables apart.
 struct LineColumn {
     const char* field;
     const char* expression;
+    bool text;
 };
 const LineColumn kLineColumns[] = {
-    {"BillDetailID", "d.BillDetailID"}, {"billCode", "h.billCode"},     {"billType", "h.billType"},
-    {"makerDate", "h.makerDate"},       {"custName", "h.custName"},     {"goodsCode", "d.goodsCode"},
-    {"goodsName", "g.goodsName"},       {"typeName", "g.typeName"},     {"colorName", "c.colorName"},
-    {"sizeName", "s.sizeName"},         {"number", "d.number"},         {"price", "d.price"},
-    {"discount", "d.discount"},         {"money", "d.money"},           {"seasonName", "g.seasonName"},
-    {"brandName", "g.brandName"},       {"remark", "h.remark"},         {"lineSource", nullptr}};
+    {"BillDetailID", "d.BillDetailID", false}, {"billCode", "h.billCode", true},
+    {"billType", "h.billType", true},          {"makerDate", "h.makerDate", false},
+    {"custName", "h.custName", true},          {"goodsCode", "d.goodsCode", true},
+    {"goodsName", "g.goodsName", true},        {"typeName", "g.typeName", true},
+    {"colorName", "c.colorName", true},        {"sizeName", "s.sizeName", true},
+    {"number", "d.number", false},             {"price", "d.price", false},
+    {"discount", "d.discount", false},         {"money", "d.money", false},
+    {"seasonName", "g.seasonName", true},      {"brandName", "g.brandName", true},
+    {"remark", "h.remark", true},              {"lineSource", nullptr, false}};
 
 const LineColumn* lineColumn(const QString& field) {
     for (const LineColumn& c : kLineColumns)
@@ -127,11 +133,18 @@ LineConditions lineConditions(const QList<LineFilter>& filters) {
     return out;
 }
 
-// The key of `order` (placing: its fields, then the list's own order) as
-// the columns of one line table's part.
-QList<KeysetPaging::KeyColumn> keyIn(const PageOrder& placing, int source) {
+// The key of `placing` as the columns of one line table's part (source 1
+// or 2), or as the statement's own columns (source 0). The fields asked for
+// order text as the grids do; the list's own order (dates, codes) follows
+// the heads' date index.
+QList<KeysetPaging::KeyColumn> keyIn(const PageOrder& placing, int asked, int source) {
     QList<KeysetPaging::KeyColumn> key;
-    for (const PageKey& k : placing) key << KeysetPaging::KeyColumn{expressionIn(*lineColumn(k.field), source), k.descending};
+    for (int i = 0; i < placing.size(); ++i) {
+        const LineColumn& c = *lineColumn(placing[i].field);
+        QString expression = source == 0 ? QString(QLatin1String(c.field)) : expressionIn(c, source);
+        if (i < asked && c.text) expression += QLatin1String(" COLLATE ") + Database::kChinese;
+        key << KeysetPaging::KeyColumn{expression, placing[i].descending};
+    }
     return key;
 }
 
@@ -142,10 +155,11 @@ QList<std::pair<QString, QVariantList>> lineStatements(const QList<LineFilter>& 
                                                        const QVariantList& after, bool limited) {
     const LineConditions where = lineConditions(filters);
     const PageOrder placing = BillQueryStore::linePlacing(order);
-    QStringList output;
-    for (const PageKey& k : placing) output << k.field;
-    QList<KeysetPaging::KeyColumn> outputKey;
-    for (const PageKey& k : placing) outputKey << KeysetPaging::KeyColumn{k.field, k.descending};
+    // The fields of `order` lead `placing`, each once.
+    QStringList leading;
+    for (const PageKey& k : order)
+        if (lineColumn(k.field) && !leading.contains(k.field, Qt::CaseInsensitive)) leading << k.field;
+    const int asked = leading.size();
 
     auto part = [&](const char* head, const char* lines, int source, const QString& condition) {
         QStringList columns;
@@ -157,8 +171,8 @@ QList<std::pair<QString, QVariantList>> lineStatements(const QList<LineFilter>& 
                " LEFT JOIN Dict_size s ON s.sizeCode = d.sizeCode" +
                where.clause(condition);
     };
-    const QList<KeysetPaging::Condition> bills = KeysetPaging::after(keyIn(placing, 1), after);
-    const QList<KeysetPaging::Condition> retail = KeysetPaging::after(keyIn(placing, 2), after);
+    const QList<KeysetPaging::Condition> bills = KeysetPaging::after(keyIn(placing, asked, 1), after);
+    const QList<KeysetPaging::Condition> retail = KeysetPaging::after(keyIn(placing, asked, 2), after);
     QList<std::pair<QString, QVariantList>> out;
     for (int i = 0; i < bills.size(); ++i) {
         // Each part comes in the order through its heads' date index (or the
@@ -166,7 +180,7 @@ QList<std::pair<QString, QVariantList>> lineStatements(const QList<LineFilter>& 
         // read at the page's end.
         const QString sql = part("tBill", "tBillDetail", 1, bills[i].sql) + " UNION ALL " +
                             part("tRetail", "tRetailDetail", 2, retail[i].sql) + " ORDER BY " +
-                            KeysetPaging::orderBy(outputKey) + (limited ? " LIMIT ?" : "");
+                            KeysetPaging::orderBy(keyIn(placing, asked, 0)) + (limited ? " LIMIT ?" : "");
         out.push_back({sql, where.values + bills[i].params + where.values + retail[i].params});
     }
     return out;

@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTableView>
@@ -51,17 +52,21 @@ struct Shop {
 
 // More lines than a page holds (1,260 over 18 bills, both line tables,
 // several bills a day, a retail bill on a purchase bill's day), amounts of
-// whole cents, and lines of a colour the dictionary lacks (no colour name).
+// whole cents, lines of a colour the dictionary lacks (no colour name), and
+// a third goods item, 大衣: by pinyin 衬衫 (chen) < 大衣 (da) < 长裤 (zhang),
+// by code point 大 < 衬 < 长.
 struct ManyLines : Shop {
     static constexpr int kBills = 18, kLinesPerBill = 70;
     ManyLines() {
         Database& db = env.db();
+        Fixtures::addGoods(db, "C3", "大衣", {"01"}, {"S"}, 50, 90);
         for (int b = 0; b < kBills; ++b) {
             const bool retail = b % 3 == 2;
             QList<Fixtures::Line> lines;
             for (int i = 0; i < kLinesPerBill; ++i) {
                 const int n = b * kLinesPerBill + i;
-                lines << Fixtures::Line{n % 5 == 0 ? "B2" : "A1", n % 11 == 0 ? "99" : (n % 2 ? "01" : "02"),
+                lines << Fixtures::Line{n % 5 == 0 ? "B2" : (n % 5 == 1 ? "C3" : "A1"),
+                                        n % 11 == 0 ? "99" : (n % 2 ? "01" : "02"),
                                         n % 3 ? "S" : "M", double(n % 7 + 1), 10 + (n % 13) * 0.25};
             }
             const QString day = today.addDays(-(b / 4) - 3).toString(Qt::ISODate);
@@ -76,7 +81,8 @@ struct ManyLines : Shop {
     QStringList plainOrder(const QString& orderBy = {}) {
         const QString part =
             "SELECT h.billCode AS billCode, d.BillDetailID AS id, h.makerDate AS makerDate, %1 AS src,"
-            " g.goodsName AS goodsName, c.colorName AS colorName, d.money AS money, d.number AS number"
+            " d.goodsCode AS goodsCode, g.goodsName AS goodsName, c.colorName AS colorName, d.money AS money,"
+            " d.number AS number"
             " FROM %2 d JOIN %3 h ON h.billCode = d.billCode LEFT JOIN tGoods g ON g.goodsCode = d.goodsCode"
             " LEFT JOIN Dict_color c ON c.colorCode = d.colorCode";
         const RecordSet rows = env.db().query(
@@ -232,7 +238,7 @@ private slots:
         control<QDateEdit>(w, "dtpBegin")->setDate(shop.today.addYears(-1));
         QVERIFY(w.query());
         const QStringList all = shop.plainOrder();
-        QCOMPARE(all.size(), ManyLines::kBills * ManyLines::kLinesPerBill + 5);
+        QCOMPARE(all.size(), ManyLines::kBills * ManyLines::kLinesPerBill + 5);  // and Shop's own five
         QCOMPARE(w.model(0).rowCount(), PagedRecordSetModel::kPageRows);
         QCOMPARE(shownOrder(w), all.mid(0, PagedRecordSetModel::kPageRows));
 
@@ -253,24 +259,27 @@ private slots:
     }
 
     // A title click reads the list again from its first row in that
-    // column's order (a second click: the other way), nulls where the engine
-    // puts them; every page after follows that order. A field the list does
-    // not know orders nothing.
+    // column's order (a second click: the other way; text as the grids sort
+    // it, Chinese by pinyin), nulls where the engine puts them; every page
+    // after follows that order. A field the list does not know orders nothing.
     void titleClickReadsAgainInThatOrder_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<bool>("descending");
         QTest::addColumn<QString>("orderBy");  // of the plain statement
-        QTest::newRow("goods name") << "goodsName" << false << "goodsName";
-        QTest::newRow("colour, nulls first") << "colorName" << false << "colorName";
-        QTest::newRow("colour down, nulls last") << "colorName" << true << "colorName DESC";
-        QTest::newRow("amount down") << "money" << true << "money DESC";
-        QTest::newRow("oldest first") << "makerDate" << false << "makerDate";
-        QTest::newRow("bill code") << "billCode" << false << "billCode";
+        QTest::addColumn<QString>("first");    // the first row's value, when checked
+        QTest::newRow("goods name, by pinyin") << "goodsName" << false << "goodsName COLLATE CHINESE"
+                                               << QStringLiteral("衬衫");
+        QTest::newRow("colour, nulls first") << "colorName" << false << "colorName COLLATE CHINESE" << QString();
+        QTest::newRow("colour down, nulls last")
+            << "colorName" << true << "colorName COLLATE CHINESE DESC" << QStringLiteral("蓝");
+        QTest::newRow("amount down") << "money" << true << "money DESC" << QString();
+        QTest::newRow("oldest first") << "makerDate" << false << "makerDate" << QString();
     }
     void titleClickReadsAgainInThatOrder() {
         QFETCH(QString, field);
         QFETCH(bool, descending);
         QFETCH(QString, orderBy);
+        QFETCH(QString, first);
         ManyLines shop;
         TfrmBillDetail w(shop.env.data());
         control<QDateEdit>(w, "dtpBegin")->setDate(shop.today.addYears(-1));
@@ -283,10 +292,47 @@ private slots:
         const QStringList all = shop.plainOrder(orderBy);
         QCOMPARE(w.model(0).rowCount(), PagedRecordSetModel::kPageRows);  // read again, not sorted in memory
         QCOMPARE(shownOrder(w), all.mid(0, PagedRecordSetModel::kPageRows));
+        if (!first.isEmpty()) QCOMPARE(w.model(0).value(0, field).toString(), first);
         scrollToEnd(w);
         QCOMPARE(shownOrder(w), all);
         QVERIFY(w.pagedModel(0)->sortBy({{"goodsName; DROP TABLE tBill", false}}).isEmpty());
         QCOMPARE(shownOrder(w).mid(0, 3), shop.plainOrder().mid(0, 3));
+    }
+
+    // Pages of any size, one after another, give every line once in the
+    // order asked for: a page may end anywhere, inside the nulls of a
+    // column too, and the next one takes up after its last line.
+    void pagesFollowTheOrderWhereverTheyEnd_data() {
+        QTest::addColumn<QString>("field");  // empty: the list's own order
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QString>("orderBy");
+        QTest::newRow("own order") << QString() << false << QString();
+        QTest::newRow("colour, nulls first") << "colorName" << false << "colorName COLLATE CHINESE";
+        QTest::newRow("colour down, nulls last") << "colorName" << true << "colorName COLLATE CHINESE DESC";
+        QTest::newRow("oldest first") << "makerDate" << false << "makerDate";
+        QTest::newRow("goods code down") << "goodsCode" << true << "goodsCode COLLATE CHINESE DESC";
+    }
+    void pagesFollowTheOrderWhereverTheyEnd() {
+        QFETCH(QString, field);
+        QFETCH(bool, descending);
+        QFETCH(QString, orderBy);
+        ManyLines shop;
+        BillQueryStore store(shop.env.db());
+        LineFilter all;
+        all.dated = false;
+        const PageOrder order = field.isEmpty() ? PageOrder() : PageOrder{{field, descending}};
+        QStringList read;
+        QVariantList after;
+        for (int pages = 0; pages < 1000; ++pages) {
+            const RecordSet page = store.linePage({all}, order, after, 37);
+            for (int r = 0; r < page.rowCount(); ++r)
+                read << page.value(r, "billCode").toString() + '#' + page.value(r, "BillDetailID").toString();
+            if (page.rowCount() < 37) break;
+            after.clear();
+            for (const PageKey& k : BillQueryStore::linePlacing(order))
+                after << page.value(page.rowCount() - 1, k.field);
+        }
+        QCOMPARE(read, shop.plainOrder(orderBy));
     }
 
     // The export writes every line in the list's order, read again from
@@ -314,6 +360,24 @@ private slots:
             QCOMPARE(rows[r + 1].value(money).toDouble(), plain.value(r, 0).toDouble());
         }
         QCOMPARE(w.model(0).rowCount(), PagedRecordSetModel::kPageRows);  // the grid read no more
+    }
+
+    // 打印 prints every line: the rest of the list is read first.
+    void printReadsTheWholeList() {
+        ManyLines shop;
+        TfrmBillDetail w(shop.env.data());
+        control<QDateEdit>(w, "dtpBegin")->setDate(shop.today.addYears(-1));
+        QVERIFY(w.query());
+        int previews = 0;
+        ModalDriver<QPrintPreviewDialog> driver([&](QPrintPreviewDialog*) {
+            ++previews;
+            return 0;
+        });
+        w.print();
+        QCOMPARE(previews, 1);
+        QCOMPARE(shownOrder(w), shop.plainOrder());
+        DataGrid* grid = w.grid(0);
+        QCOMPARE(grid->footerText(grid->columnOf("billCode")), QStringLiteral("合计： %1").arg(shop.plainOrder().size()));
     }
 
     void coloursFollowTheGoods() {
