@@ -134,12 +134,16 @@ public:
         m_seen = m_painting = false;
         m_clock.start();
     }
-    // Processes events until the widget is painted (at most ten minutes);
-    // the milliseconds from arm() to then.
+    // Processes events until the widget is painted; the milliseconds from
+    // arm() to then. A widget not painted within a minute ends the run.
     double wait() {
-        while (!m_seen && m_clock.elapsed() < 600000) {
+        while (!m_seen && m_clock.elapsed() < 60000) {
             QApplication::processEvents(QEventLoop::AllEvents, 5);
             if (m_painting) done();
+        }
+        if (!m_seen) {
+            std::printf("NOT PAINTED within a minute: the run is worthless\n");
+            std::exit(4);
         }
         return m_at;
     }

@@ -11,7 +11,8 @@
 //   and deleting a bill with the list shown again (bar 300 ms).
 // Answers are checked against plain statements written here: the line
 // list's count and sums against COUNT / SUM over the lines, the rows of the
-// workbook against that count, the first row of an order against MIN. A
+// workbook against that count, the first row of an order against the least
+// name. A
 // wrong answer fails the run (exit 2); a baseline that moved by more than
 // a quarter between the start and the end refuses it (exit 3).
 //
@@ -21,6 +22,7 @@
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTableView>
 #include <cstdio>
 
@@ -142,6 +144,11 @@ int main(int argc, char** argv) {
     // The next screen below the rows read (a further page, when the list reads pages).
     std::vector<double> next;
     for (int run = 0; run < 5; ++run) {
+        if (view->verticalScrollBar()->value() != 0) {  // from the top each time
+            rows.arm();
+            view->scrollToTop();
+            rows.wait();
+        }
         rows.arm();
         view->scrollToBottom();
         next.push_back(rows.wait());
@@ -158,10 +165,11 @@ int main(int argc, char** argv) {
         ordered.push_back(rows.wait());
     }
     const Spread byName = spreadOf(ordered);
+    // The least name as the grids order text (pinyin).
     const QString firstName = db.scalar(
-        "SELECT MIN(g.goodsName) FROM (SELECT goodsCode FROM tBillDetail d JOIN tBill h ON h.billCode = d.billCode"
+        "SELECT g.goodsName FROM (SELECT goodsCode FROM tBillDetail d JOIN tBill h ON h.billCode = d.billCode"
         " UNION ALL SELECT goodsCode FROM tRetailDetail d JOIN tRetail h ON h.billCode = d.billCode) l"
-        " JOIN tGoods g ON g.goodsCode = l.goodsCode").toString();
+        " JOIN tGoods g ON g.goodsCode = l.goodsCode ORDER BY g.goodsName COLLATE CHINESE LIMIT 1").toString();
     expect(detail.model(0).value(grid->layoutModel()->sourceRow(0), "goodsName").toString() == firstName,
            "the list ordered by goods name does not begin with the least name");
 
