@@ -20,16 +20,29 @@ QString excelFileName(const QString& chosen) {
 }
 
 namespace {
-// A workbook written row by row: each row goes to the file as soon as the
-// next one starts (constant memory), so a list of a million lines does not
-// sit in memory; a sheet that is full goes on in a new one under the same
-// captions.
-class SheetWriter {
+// Data rows a sheet holds under its captions; a longer list goes on in
+// further sheets.
+constexpr qint64 kSheetRows = LXW_ROW_MAX - 1;
+
+// A workbook of a grid's visible columns. `streamed`: written row by row,
+// each row to the file as soon as the next one starts (constant memory,
+// texts kept in their cells), so a list of a million lines does not sit in
+// memory; else the texts are shared in the workbook's table of strings, as
+// for a list in memory.
+class Workbook {
 public:
-    SheetWriter(const DataGrid& grid, const QString& path) : m_path(path) {
+    struct Column {
+        int gridColumn;
+        QString field;
+        QByteArray caption;
+        double width;
+        lxw_format* number;
+    };
+
+    Workbook(const DataGrid& grid, const QString& path, bool streamed) : m_path(path) {
         const QByteArray file = path.toUtf8();
         lxw_workbook_options options{};
-        options.constant_memory = LXW_TRUE;
+        options.constant_memory = streamed ? LXW_TRUE : LXW_FALSE;
         m_book = workbook_new_opt(file.constData(), &options);
         if (!m_book) throw std::runtime_error(("cannot create " + path).toStdString());
         m_title = workbook_add_format(m_book);
@@ -47,39 +60,45 @@ public:
             }
             m_columns << c;
         }
-        newSheet();
     }
-    ~SheetWriter() {
+    ~Workbook() {
         // A write that failed leaves no half a file behind.
         if (!m_book) return;
         workbook_close(m_book);
         QFile::remove(m_path);
     }
-
-    struct Column {
-        int gridColumn;
-        QString field;
-        QByteArray caption;
-        double width;
-        lxw_format* number;
-    };
     const QList<Column>& columns() const { return m_columns; }
 
-    // The next data row: a value per column, in the columns' order.
-    void write(const std::function<QVariant(int column)>& value) {
-        if (m_row >= LXW_ROW_MAX) newSheet();
-        for (int c = 0; c < m_columns.size(); ++c) {
-            const QVariant v = value(c);
-            if (v.isNull()) continue;
-            const auto type = v.typeId();
-            if (type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int) {
-                check(worksheet_write_number(m_sheet, m_row, c, v.toDouble(), m_columns[c].number));
-            } else {
-                const QByteArray text = v.toString().toUtf8();
-                check(worksheet_write_string(m_sheet, m_row, c, text.constData(), nullptr));
-            }
+    // The sheet of a data row (sheets are added in turn, as the rows need them).
+    lxw_worksheet* sheetOf(qint64 dataRow) {
+        while (m_sheets.size() <= dataRow / kSheetRows) {
+            lxw_worksheet* sheet = workbook_add_worksheet(m_book, nullptr);
+            if (!sheet) throw std::runtime_error(("cannot add a sheet to " + m_path).toStdString());
+            for (int c = 0; c < m_columns.size(); ++c) worksheet_set_column(sheet, c, c, m_columns[c].width, nullptr);
+            m_sheets << sheet;
         }
-        ++m_row;
+        return m_sheets[dataRow / kSheetRows];
+    }
+    void caption(lxw_worksheet* sheet, int column) {
+        check(worksheet_write_string(sheet, 0, column, m_columns[column].caption.constData(), m_title));
+    }
+    void cell(qint64 dataRow, int column, const QVariant& v) {
+        if (v.isNull()) return;
+        lxw_worksheet* sheet = sheetOf(dataRow);
+        const lxw_row_t row = lxw_row_t(dataRow % kSheetRows + 1);
+        const auto type = v.typeId();
+        if (type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int) {
+            check(worksheet_write_number(sheet, row, column, v.toDouble(), m_columns[column].number));
+        } else {
+            const QByteArray text = v.toString().toUtf8();
+            check(worksheet_write_string(sheet, row, column, text.constData(), nullptr));
+        }
+    }
+    // Row after row: a new sheet starts with its captions.
+    void row(qint64 dataRow, const std::function<QVariant(int column)>& value) {
+        if (dataRow % kSheetRows == 0)
+            for (int c = 0; c < m_columns.size(); ++c) caption(sheetOf(dataRow), c);
+        for (int c = 0; c < m_columns.size(); ++c) cell(dataRow, c, value(c));
     }
 
     void close() {
@@ -90,15 +109,6 @@ public:
     }
 
 private:
-    void newSheet() {
-        m_sheet = workbook_add_worksheet(m_book, nullptr);
-        if (!m_sheet) throw std::runtime_error(("cannot add a sheet to " + m_path).toStdString());
-        for (int c = 0; c < m_columns.size(); ++c) {
-            worksheet_set_column(m_sheet, c, c, m_columns[c].width, nullptr);
-            check(worksheet_write_string(m_sheet, 0, c, m_columns[c].caption.constData(), m_title));
-        }
-        m_row = 1;
-    }
     void check(lxw_error error) const {
         if (error != LXW_NO_ERROR)
             throw std::runtime_error(QString("%1: %2").arg(m_path, lxw_strerror(error)).toStdString());
@@ -106,30 +116,37 @@ private:
 
     QString m_path;
     lxw_workbook* m_book = nullptr;
-    lxw_worksheet* m_sheet = nullptr;
     lxw_format* m_title = nullptr;
     QList<Column> m_columns;
-    lxw_row_t m_row = 0;
+    QList<lxw_worksheet*> m_sheets;
 };
 }  // namespace
 
 void writeGridToExcel(const DataGrid& grid, const QString& path) {
-    SheetWriter writer(grid, path);
     const LayoutModel* model = grid.layoutModel();
-    if (const PagedRecordSetModel* paged = model->pagedSource()) {
+    const PagedRecordSetModel* paged = model->pagedSource();
+    Workbook book(grid, path, paged != nullptr);
+    if (paged) {
         // Every row of the list, read again page by page in its order, not
-        // the rows the grid has read so far.
+        // the rows the grid has read so far; each written as it comes.
+        qint64 written = 0;
         paged->readEveryRow(PagedRecordSetModel::kPageRows, [&](const RecordSet& page) {
             QList<int> columns;
-            for (const auto& c : writer.columns()) columns << page.columnIndex(c.field);
+            for (const auto& c : book.columns()) columns << page.columnIndex(c.field);
             for (int r = 0; r < page.rowCount(); ++r)
-                writer.write([&](int c) { return columns[c] < 0 ? QVariant() : page.value(r, columns[c]); });
+                book.row(written++, [&](int c) { return columns[c] < 0 ? QVariant() : page.value(r, columns[c]); });
         });
+        if (written == 0) book.row(0, [](int) { return QVariant(); });  // the captions
     } else {
-        for (int r = 0; r < model->rowCount(); ++r)
-            writer.write([&](int c) { return model->rawValue(r, writer.columns()[c].gridColumn); });
+        // Column after column, as the list is in memory.
+        const int rows = model->rowCount();
+        for (int c = 0; c < book.columns().size(); ++c) {
+            for (qint64 first = 0; first == 0 || first < rows; first += kSheetRows) book.caption(book.sheetOf(first), c);
+            for (int r = 0; r < rows; ++r) book.cell(r, c, model->rawValue(r, book.columns()[c].gridColumn));
+        }
+        if (book.columns().isEmpty()) book.sheetOf(0);
     }
-    writer.close();
+    book.close();
 }
 
 QString exportGridToExcel(DataGrid& grid, const QString& suggestedName, QWidget* parent,

@@ -161,7 +161,7 @@ private slots:
         auto money = [](const QVariant& v) { return QString::number(v.toDouble(), 'f', 2); };
         const QString posted = " FROM tCashMoveDetail d JOIN tCashMove m ON m.billcode = d.moveCode WHERE m.isDraft = 0";
         QStringList expected;
-        for (const QString& code : {"01", "02", "03"}) {
+        for (const QString code : {"01", "02", "03"}) {
             double balance =
                 db.scalar("SELECT COALESCE(SUM(d.moveMoney), 0)" + posted + " AND d.moveObjectCode = ? AND m.makeDate < ?",
                           {code, from.toString(Qt::ISODate)})
