@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QWidget>
+#include <functional>
 #include <cstdlib>
 #include <QTemporaryDir>
 #include <cmath>
@@ -112,4 +117,73 @@ inline Checksum summaryChecksum(const RecordSet& rows) {
 inline void printSpread(const char* what, const Spread& s, double baseline, const char* bar = "") {
     std::printf("%-46s %9.1f / %9.1f / %9.1f ms  ratio %.3f %s\n", what, s.min, s.median, s.max,
                 s.median / baseline, bar);
+}
+
+// When a widget has been painted (showing what `shows` says, when given)
+// since it was armed: a figure ends when the user sees its answer. The
+// time taken is that of the first event after the paint (the paint and the
+// rest of the window's done), not of work the events after it start.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget, std::function<bool()> shows = {})
+        : m_widget(widget), m_shows(std::move(shows)) {
+        qApp->installEventFilter(this);
+    }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    void arm() {
+        m_seen = m_painting = false;
+        m_clock.start();
+    }
+    // Processes events until the widget is painted; the milliseconds from
+    // arm() to then. A widget not painted within a minute ends the run.
+    double wait() {
+        while (!m_seen && m_clock.elapsed() < 60000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (m_painting) done();
+        }
+        if (!m_seen) {
+            std::printf("NOT PAINTED within a minute: the run is worthless\n");
+            std::exit(4);
+        }
+        return m_at;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (m_seen) return false;
+        if (watched == m_widget && event->type() == QEvent::Paint) {
+            if (!m_shows || m_shows()) m_painting = true;
+        } else if (m_painting && event->type() != QEvent::Paint) {
+            done();
+        }
+        return false;
+    }
+
+private:
+    void done() {
+        m_at = m_clock.nsecsElapsed() / 1e6;
+        m_seen = true;
+        m_painting = false;
+    }
+
+    QWidget* m_widget;
+    std::function<bool()> m_shows;
+    QElapsedTimer m_clock;
+    bool m_seen = false, m_painting = false;
+    double m_at = 0;
+};
+
+// Min / median / max of times already taken.
+inline Spread spreadOf(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return {times.front(), times[times.size() / 2], times.back()};
+}
+
+// Shows a window at a desktop's size and waits until it has been painted.
+inline void showPainted(QWidget& window) {
+    window.resize(1024, 700);
+    PaintWatch watch(&window);
+    watch.arm();
+    window.show();
+    watch.wait();
 }

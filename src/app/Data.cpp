@@ -72,6 +72,7 @@ bool TfrmData::openFile(bool convert, SetupProgress* progress) {
         if (!DatabaseSetup::hasProgramTables(m_conn)) throw DbError(EngineErrors::Refusal::notThisProgram());
         if (convert) DatabaseSetup::convertPages(m_conn, key, progress);
         DatabaseSetup::upgrade(m_conn, progress);
+        DatabaseSetup::addMissingIndexes(m_conn);
         // Lines written outside the bill store (by another program) are in
         // the ledger's log: applied before anything reads the ledger.
         LotLedger::applyPending(m_conn);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <QCollator>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -283,6 +284,15 @@ qint64 cacheKiB() {
 #endif
     return std::clamp<qint64>(memory / 8 / 1024, 64 * 1024, 512 * 1024);
 }
+
+// The collation CHINESE: text in the order the grids sort it (Chinese by
+// its pinyin, digits by the number they make), for statements that order a
+// list as the grid would.
+int compareChinese(void* collator, int leftBytes, const void* left, int rightBytes, const void* right) {
+    return static_cast<const QCollator*>(collator)->compare(
+        QStringView(static_cast<const char16_t*>(left), leftBytes / 2),
+        QStringView(static_cast<const char16_t*>(right), rightBytes / 2));
+}
 }  // namespace
 
 void Database::openHandle(const QString& path, const QString& key, bool create, int pageSize) {
@@ -355,6 +365,11 @@ void Database::configure() {
     exec("PRAGMA foreign_keys=OFF");
     exec(QString("PRAGMA cache_size = -%1").arg(cacheKiB()));
     exec("PRAGMA temp_store=MEMORY");
+    auto* collator = new QCollator(QLocale(QLocale::Chinese, QLocale::China));
+    collator->setNumericMode(true);
+    if (sqlite3_create_collation_v2(m_db, Database::kChinese, SQLITE_UTF16_ALIGNED, collator, compareChinese,
+                                    [](void* c) { delete static_cast<QCollator*>(c); }) != SQLITE_OK)
+        delete collator;
 }
 
 void Database::exportTo(const QString& path, const QString& key, int pageSize) {

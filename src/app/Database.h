@@ -100,6 +100,9 @@ public:
     // Bytes per page of new files; files of older versions have the old
     // size and are read with it.
     static constexpr int kPageSize = 4096;
+    // A collation of every connection: text as the grids sort it (Chinese
+    // by its pinyin, digits by their number), "x COLLATE CHINESE".
+    static constexpr const char* kChinese = "CHINESE";
     static constexpr int kOldPageSize = 1024;
     // How long a statement waits for another program's write to the file.
     static constexpr int kBusyWaitMs = 5000;

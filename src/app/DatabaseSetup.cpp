@@ -153,6 +153,14 @@ void addMissingLayouts(Database& db) {
     tx.commit();
 }
 
+void addMissingIndexes(Database& db) {
+    static const char* const added[] = {"ixCashMoveDate"};
+    for (const QString& index : SchemaSql::indexStatements())
+        for (const char* name : added)
+            if (index.contains(QLatin1String(" ") + name + " "))
+                db.exec(QString(index).replace("CREATE INDEX", "CREATE INDEX IF NOT EXISTS"));
+}
+
 void upgrade(Database& db, SetupProgress* progress) {
     const int version = db.scalar("SELECT DBVersion FROM tSoftMessage LIMIT 1").toInt();
     if (version > NewDatabaseRows::kSchemaVersion)

@@ -26,6 +26,10 @@ void populate(Database& db);
 // as it begins (nothing when the file is current).
 void upgrade(Database& db, SetupProgress* progress = nullptr);
 void addMissingLayouts(Database& db);
+// Indexes a new database has that a file made before them lacks (built
+// once, when the file opens; not a version step): the movements' date
+// index the journal reads through.
+void addMissingIndexes(Database& db);
 
 // Checks that `path` is a database of this program that opens with `key`:
 // its tables, the engine's integrity check (every page, every index against

@@ -22,6 +22,14 @@ int RecordSetModel::appendRow(const RecordSet::Row& row) {
     return position;
 }
 
+void RecordSetModel::appendRecords(const RecordSet& rows) {
+    if (rows.isEmpty()) return;
+    const int first = m_records.rowCount();
+    beginInsertRows({}, first, first + rows.rowCount() - 1);
+    for (int r = 0; r < rows.rowCount(); ++r) m_records.appendRow(rows.row(r));
+    endInsertRows();
+}
+
 bool RecordSetModel::setValue(int row, const QString& column, const QVariant& value) {
     const int c = m_records.columnIndex(column);
     if (c < 0 || row < 0 || row >= m_records.rowCount()) return false;

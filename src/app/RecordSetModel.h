@@ -33,6 +33,10 @@ public:
     bool insertRows(int row, int count, const QModelIndex& parent = {}) override;
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
 
+protected:
+    // Appends the rows of a record set of the same columns (a further page).
+    void appendRecords(const RecordSet& rows);
+
 private:
     RecordSet m_records;
     bool m_editable = false;

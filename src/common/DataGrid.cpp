@@ -204,6 +204,13 @@ void DataGrid::clickTitle(int column, bool add) {
 }
 
 void DataGrid::setSortMarkers(const QList<SortKey>& markers) {
+    if (m_model->pagedSource()) {
+        // Read again from its first row in the new order.
+        m_model->sortBy(markers);
+        updateMarkers();
+        m_view->scrollToTop();
+        return;
+    }
     const int current = currentSourceRow();
     m_model->sortBy(markers);
     updateMarkers();
@@ -222,9 +229,32 @@ bool DataGrid::hasFooter() const {
     return false;
 }
 
+namespace {
+// A sum as its column shows it: at the column's decimals, exact for amounts.
+QString sumText(double value, int decimals) {
+    if (decimals >= 0 && showsAsMoney(value, decimals)) return Money(value).rounded(decimals).toString(decimals);
+    return formatNumber(value, gridNumberFormat(decimals));
+}
+}  // namespace
+
 void DataGrid::computeFooters() const {
     const auto& columns = m_model->columns();
     m_footerTexts = QStringList();
+    if (const PagedRecordSetModel* paged = m_model->pagedSource()) {
+        // A list read in pages: the count and sums of all its rows, from its
+        // aggregate (the rows read so far are only a part); "…" until read.
+        const std::optional<PageTotals>& totals = paged->totals();
+        for (const GridColumn& c : columns) {
+            QString text;
+            if (c.sumField == 2)
+                text = QStringLiteral("合计： ") + (totals ? QString::number(totals->rows) : QStringLiteral("…"));
+            else if (c.sumField == 1 && totals)
+                if (const std::optional<double> sum = totals->sum(c.field)) text = sumText(*sum, c.decimals);
+            m_footerTexts << text;
+        }
+        m_footersDirty = false;
+        return;
+    }
     const RecordSetModel* source = m_model->sourceModel();
     const int rows = m_model->rowCount();
     QVector<int> counted;  // the data rows the footer takes in

@@ -8,7 +8,10 @@ class QWidget;
 
 // Export of a grid to an Excel workbook (.xlsx): the visible columns in the
 // order shown, their captions (levels joined by "/"), and one row per data
-// row in the grid's order, numbers as numbers.
+// row in the grid's order, numbers as numbers. A list read in pages is
+// written whole: its rows are read again, page by page, as they are
+// written (rows go to the file as they come; a full sheet goes on in the
+// next).
 
 // The file name for a chosen name: trimmed, ".xlsx" added unless present.
 QString excelFileName(const QString& chosen);

@@ -32,6 +32,7 @@ void LayoutModel::setSourceModel(RecordSetModel* source) {
     m_order.clear();
     m_inverse.clear();
     bind();
+    if (pagedSource()) applySort();
     connectSource();
     endResetModel();
     emit contentChanged();
@@ -78,6 +79,8 @@ void LayoutModel::connectSource() {
     m_connections << connect(s, &QAbstractItemModel::rowsAboutToBeRemoved, this,
                              [=](const QModelIndex&, int f, int l) { aboutToChangeRows(false, f, l); });
     m_connections << connect(s, &QAbstractItemModel::rowsRemoved, this, [=] { rowsChanged(false); });
+    if (PagedRecordSetModel* paged = pagedSource())
+        m_connections << connect(paged, &PagedRecordSetModel::totalsRead, this, &LayoutModel::contentChanged);
     m_connections << connect(s, &QAbstractItemModel::dataChanged, this,
                              [this](const QModelIndex& tl, const QModelIndex& br) {
                                  if (rowCount() == 0 || columnCount() == 0) return;
@@ -144,7 +147,18 @@ QString LayoutModel::displayText(int row, int column) const {
     return v.toString();
 }
 
+PagedRecordSetModel* LayoutModel::pagedSource() const {
+    return qobject_cast<PagedRecordSetModel*>(m_source.data());
+}
+
 void LayoutModel::sortBy(const QList<SortKey>& keys) {
+    if (PagedRecordSetModel* paged = pagedSource()) {
+        // The source resets; its reset brings the order it took here.
+        PageOrder order;
+        for (const SortKey& k : keys) order << PageKey{k.field, k.order == Qt::DescendingOrder};
+        paged->sortBy(order);
+        return;
+    }
     beginResetModel();
     m_sortKeys = keys;
     applySort();
@@ -154,6 +168,14 @@ void LayoutModel::sortBy(const QList<SortKey>& keys) {
 void LayoutModel::applySort() {
     m_order.clear();
     m_inverse.clear();
+    if (PagedRecordSetModel* paged = pagedSource()) {
+        // Its rows come in the order it read them: the keys are that order.
+        m_sortKeys.clear();
+        for (const PageKey& k : paged->order())
+            if (columnOf(k.field) >= 0)
+                m_sortKeys << SortKey{k.field, k.descending ? Qt::DescendingOrder : Qt::AscendingOrder};
+        return;
+    }
     if (m_sortKeys.isEmpty() || !m_source) return;
     const RecordSet& data = m_source->recordSet();
     const int n = data.rowCount();
@@ -266,6 +288,14 @@ Qt::ItemFlags LayoutModel::flags(const QModelIndex& index) const {
     if (index.isValid() && m_source && m_source->isEditable() && !m_bound[index.column()].readOnly)
         f |= Qt::ItemIsEditable;
     return f;
+}
+
+bool LayoutModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && m_source && m_source->canFetchMore({});
+}
+
+void LayoutModel::fetchMore(const QModelIndex& parent) {
+    if (!parent.isValid() && m_source) m_source->fetchMore({});
 }
 
 QVariant LayoutModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -6,12 +6,15 @@
 #include <QVector>
 
 #include "GridColumn.h"
+#include "app/PagedRecordSetModel.h"
 #include "app/RecordSetModel.h"
 
 // The grid's view of a record set: the layout's columns in layout order
 // (columns the data lacks are left out), display formats, read-only
 // columns, and an in-memory sort by one or more columns. The data itself
-// stays in the record set model; nothing is copied.
+// stays in the record set model; nothing is copied. A list read in pages
+// (PagedRecordSetModel) is not sorted here: its source reads it again in
+// the order asked for, and the grid fetches its further pages through here.
 class LayoutModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -42,7 +45,11 @@ public:
     QString displayText(int row, int column) const;
 
     // Sorts by the keys in order; an empty list restores the data's order.
+    // A paged list is read again in that order (keys on fields its
+    // statement cannot order by are dropped).
     void sortBy(const QList<SortKey>& keys);
+    // The source when it reads its rows in pages, else null.
+    PagedRecordSetModel* pagedSource() const;
     const QList<SortKey>& sortKeys() const { return m_sortKeys; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -51,6 +58,8 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
 signals:
     // Rows or values changed (footers recompute from this).

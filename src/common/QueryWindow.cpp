@@ -164,6 +164,28 @@ void QueryWindow::showRows(int grid, RecordSet rows, const QString& layoutKey, c
     applyLayout(*m_grids[grid], data(), layoutKey, fields);
 }
 
+PagedRecordSetModel* QueryWindow::pagedModel(int index) const {
+    return qobject_cast<PagedRecordSetModel*>(m_models.value(index).get());
+}
+
+void QueryWindow::showPaged(int grid, std::shared_ptr<PageSource> source, const QString& layoutKey,
+                            const QStringList& fields) {
+    PagedRecordSetModel* paged = pagedModel(grid);
+    if (!paged) {
+        auto model = std::make_shared<PagedRecordSetModel>();
+        paged = model.get();
+        // A page or the totals the grid asked for, failed: said as any
+        // failed query is.
+        connect(paged, &PagedRecordSetModel::readFailed, this,
+                [this, paged] { MessageService::guard(this, [paged] { paged->rethrowFailure(); }); });
+        m_grids[grid]->setSourceModel(paged);
+        m_models[grid] = std::move(model);
+    }
+    m_grids[grid]->setColumns({});
+    paged->setSource(std::move(source));
+    applyLayout(*m_grids[grid], data(), layoutKey, fields);
+}
+
 void QueryWindow::showChart(const QStringList& columns) {
     if (m_chart) m_chart->showRows(m_models.first()->recordSet(), columns);
 }
@@ -180,6 +202,14 @@ void QueryWindow::exportExcel() {
 }
 
 void QueryWindow::print() {
+    if (PagedRecordSetModel* paged = pagedModel(0)) {
+        BusyCursor busy;
+        if (!MessageService::guard(this, [paged] {
+                paged->fetchAll();
+                paged->readTotals();
+            }))
+            return;
+    }
     GridPrintOptions options;
     options.title = m_definition.printTitle.isEmpty() ? m_definition.caption : m_definition.printTitle;
     if (m_definition.printMarginMm >= 0) options.marginMm = m_definition.printMarginMm;

@@ -7,6 +7,7 @@
 #include "DocumentWindow.h"
 #include "QueryFilter.h"
 #include "StatChart.h"
+#include "app/PagedRecordSetModel.h"
 #include "app/RecordSetModel.h"
 
 class DataGrid;
@@ -68,13 +69,16 @@ public:
     QTabWidget* pages() const { return m_pages; }
     StatChart* chart() const { return m_chart; }
     RecordSetModel& model(int index) { return *m_models[index]; }
+    // The grid's model when it shows a list read in pages (showPaged), else null.
+    PagedRecordSetModel* pagedModel(int index) const;
 
     // "查询": reads the filter (refused when a number is not one), then runs
     // the window's statement under the busy cursor; false when nothing ran.
     bool query();
     // "导出Excel": the first grid.
     void exportExcel();
-    // "打印": preview of the first grid.
+    // "打印": preview of the first grid; a list read in pages is read to its
+    // end first, so every row is printed.
     void print();
     // "关闭": the window, or the dialog that hosts it.
     void closeWindow();
@@ -90,6 +94,10 @@ protected:
     virtual void runButton(const QString& /*objectName*/) {}
     // Shows rows in a grid with a layout (all its fields, or these).
     void showRows(int grid, RecordSet rows, const QString& layoutKey, const QStringList& fields = {});
+    // Shows a list read in pages as the grid scrolls (PagedRecordSetModel):
+    // its first page at once, its count and sums in the footer after.
+    void showPaged(int grid, std::shared_ptr<PageSource> source, const QString& layoutKey,
+                   const QStringList& fields = {});
     // Draws the first grid's rows on the chart page (`columns`: a cross-tab's own).
     void showChart(const QStringList& columns = {});
 

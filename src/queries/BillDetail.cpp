@@ -55,12 +55,18 @@ LineFilter TfrmBillDetail::lineFilter(const QueryFilter& f) {
 }
 
 void TfrmBillDetail::runQuery(const QueryFilter& f) {
-    showRows(0, BillQueryStore(data().conn()).detailLines(lineFilter(f)), "billDetail");
+    listLines({lineFilter(f)});
+}
+
+void TfrmBillDetail::listLines(const QList<LineFilter>& filters) {
+    // Read as the grid scrolls: a million lines show their first screen at
+    // once, their count and sums in the footer right after.
+    showPaged(0, std::make_shared<LinePages>(data().conn(), filters), "billDetail");
 }
 
 void TfrmBillDetail::showLines(const QList<LineFilter>& filters) {
     BusyCursor busy;
-    MessageService::guard(this, [&] { showRows(0, BillQueryStore(data().conn()).detailLines(filters), "billDetail"); });
+    MessageService::guard(this, [&] { listLines(filters); });
 }
 
 void TfrmBillDetail::advancedSearch() {

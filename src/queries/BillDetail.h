@@ -21,4 +21,7 @@ protected:
     // What the fields above the list ask for.
     static LineFilter lineFilter(const QueryFilter& filter);
     void runButton(const QString& objectName) override;
+
+private:
+    void listLines(const QList<LineFilter>& filters);
 };

@@ -1,6 +1,9 @@
 #include "BillQueryStore.h"
 
+#include <algorithm>
+
 #include "app/Database.h"
+#include "app/KeysetPaging.h"
 #include "schema/BillKinds.h"
 
 namespace {
@@ -39,21 +42,71 @@ RecordSet BillQueryStore::lines(const QString& billCode) {
     return m_db.query("SELECT * FROM vBillDetail WHERE billCode = ? ORDER BY BillDetailID", {billCode});
 }
 
-QString BillQueryStore::linesStatement(const LineFilter& filter, QVariantList& params) {
-    return linesStatement(QList<LineFilter>{filter}, params);
+namespace {
+// The line list's columns: each field and what it is in the statement (both
+// line tables are read as `d` with their heads as `h`), and whether it is
+// ordered as text is in the grids (CHINESE: by pinyin, digits by number;
+// dates and numbers as they are). Only these fields order the list;
+// `lineSource` tells the two line tables apart.
+struct LineColumn {
+    const char* field;
+    const char* expression;
+    bool text;
+};
+const LineColumn kLineColumns[] = {
+    {"BillDetailID", "d.BillDetailID", false}, {"billCode", "h.billCode", true},
+    {"billType", "h.billType", true},          {"makerDate", "h.makerDate", false},
+    {"custName", "h.custName", true},          {"goodsCode", "d.goodsCode", true},
+    {"goodsName", "g.goodsName", true},        {"typeName", "g.typeName", true},
+    {"colorName", "c.colorName", true},        {"sizeName", "s.sizeName", true},
+    {"number", "d.number", false},             {"price", "d.price", false},
+    {"discount", "d.discount", false},         {"money", "d.money", false},
+    {"seasonName", "g.seasonName", true},      {"brandName", "g.brandName", true},
+    {"remark", "h.remark", true},              {"lineSource", nullptr, false}};
+
+const LineColumn* lineColumn(const QString& field) {
+    for (const LineColumn& c : kLineColumns)
+        if (field.compare(QLatin1String(c.field), Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
 }
 
-QString BillQueryStore::linesStatement(const QList<LineFilter>& filters, QVariantList& params) {
-    // Both line tables with their heads, only the columns the list shows (a
-    // million lines must fit in memory). Heads are read newest first through
-    // their date index, so the lines come in order without a sort.
+// What a column is in the part of a line table (1 tBillDetail, 2 tRetailDetail).
+QString expressionIn(const LineColumn& c, int source) {
+    return c.expression ? QString(c.expression) : QString::number(source);
+}
+
+// The list's own order: bills newest first, a bill's lines in their order.
+const PageOrder& ownOrder() {
+    static const PageOrder order{{"makerDate", true}, {"billCode", true}, {"lineSource", false},
+                                 {"BillDetailID", false}};
+    return order;
+}
+
+// The conditions every filter puts on the lines (h the head, d the line).
+struct LineConditions {
     QStringList where;
     QVariantList values;
-    bool byGoods = false;
+    bool byGoods = false;  // a filter on the lines' goods: lines are read before their heads
+
+    QString clause(const QString& more = {}) const {
+        QStringList all = where;
+        if (!more.isEmpty()) all << more;
+        return all.isEmpty() ? QString() : " WHERE " + all.join(" AND ");
+    }
+    // The two tables joined in the order that suits the filters.
+    QString from(const char* head, const char* lines) const {
+        return QString(byGoods ? "%2 d CROSS JOIN %1 h ON h.billCode = d.billCode"
+                               : "%1 h CROSS JOIN %2 d ON d.billCode = h.billCode")
+            .arg(head, lines);
+    }
+};
+
+LineConditions lineConditions(const QList<LineFilter>& filters) {
+    LineConditions out;
     for (const LineFilter& f : filters) {
         if (f.dated) {
-            where << "h.makerDate >= ? AND h.makerDate < ?";
-            values << iso(f.from) << iso(f.to.addDays(1));
+            out.where << "h.makerDate >= ? AND h.makerDate < ?";
+            out.values << iso(f.from) << iso(f.to.addDays(1));
         }
         // Goods, colour and size conditions are put on the line's own codes, so
         // that a line is dropped before its head is looked up.
@@ -69,44 +122,150 @@ QString BillQueryStore::linesStatement(const QList<LineFilter>& filters, QVarian
             {"d.sizeCode IN (SELECT sizeCode FROM Dict_size WHERE sizeName = ?)", &f.size}};
         for (const auto& [column, value] : equal)
             if (!value->isEmpty()) {
-                where << QString(column);
-                values << *value;
+                out.where << QString(column);
+                out.values << *value;
             }
         // A filter on the lines' goods keeps few of them: those are read first
         // (one pass over the lines, or the goods' index) and sorted afterwards.
-        byGoods = byGoods || !f.goodsCode.isEmpty() || !f.kindName.isEmpty() || !f.season.isEmpty() ||
-                  !f.brand.isEmpty() || !f.colour.isEmpty() || !f.size.isEmpty();
+        out.byGoods = out.byGoods || !f.goodsCode.isEmpty() || !f.kindName.isEmpty() || !f.season.isEmpty() ||
+                      !f.brand.isEmpty() || !f.colour.isEmpty() || !f.size.isEmpty();
     }
-    const QString order = byGoods ? "%2 d CROSS JOIN %1 h ON h.billCode = d.billCode"
-                                  : "%1 h CROSS JOIN %2 d ON d.billCode = h.billCode";
-    auto part = [&](const char* head, const char* lines, const char* remark) {
-        return "SELECT d.BillDetailID AS BillDetailID, h.billCode AS billCode, h.billType AS billType,"
-               " h.makerDate AS makerDate, h.custName AS custName, d.goodsCode AS goodsCode,"
-               " g.goodsName AS goodsName, g.typeName AS typeName, c.colorName AS colorName, s.sizeName AS sizeName,"
-               " d.number AS number, d.price AS price, d.discount AS discount, d.money AS money,"
-               " g.seasonName AS seasonName, g.brandName AS brandName, " +
-               QString(remark) + " AS remark FROM " + order.arg(head, lines) +
+    return out;
+}
+
+// The key of `placing` as the columns of one line table's part (source 1
+// or 2), or as the statement's own columns (source 0). The fields asked for
+// order text as the grids do; the list's own order (dates, codes) follows
+// the heads' date index.
+QList<KeysetPaging::KeyColumn> keyIn(const PageOrder& placing, int asked, int source) {
+    QList<KeysetPaging::KeyColumn> key;
+    for (int i = 0; i < placing.size(); ++i) {
+        const LineColumn& c = *lineColumn(placing[i].field);
+        QString expression = source == 0 ? QString(QLatin1String(c.field)) : expressionIn(c, source);
+        if (i < asked && c.text) expression += QLatin1String(" COLLATE ") + Database::kChinese;
+        key << KeysetPaging::KeyColumn{expression, placing[i].descending};
+    }
+    return key;
+}
+
+// The line list's statements in `order` after `after`, one per stretch of
+// rows (KeysetPaging::after), each with its values; `limited`: a "LIMIT ?"
+// follows, its value left to the caller.
+QList<std::pair<QString, QVariantList>> lineStatements(const QList<LineFilter>& filters, const PageOrder& order,
+                                                       const QVariantList& after, bool limited) {
+    const LineConditions where = lineConditions(filters);
+    const PageOrder placing = BillQueryStore::linePlacing(order);
+    // The fields of `order` lead `placing`, each once.
+    QStringList leading;
+    for (const PageKey& k : order)
+        if (lineColumn(k.field) && !leading.contains(k.field, Qt::CaseInsensitive)) leading << k.field;
+    const int asked = leading.size();
+
+    auto part = [&](const char* head, const char* lines, int source, const QString& condition) {
+        QStringList columns;
+        for (const LineColumn& c : kLineColumns)
+            columns << expressionIn(c, source) + " AS " + QLatin1String(c.field);
+        return "SELECT " + columns.join(", ") + " FROM " + where.from(head, lines) +
                " LEFT JOIN tGoods g ON g.goodsCode = d.goodsCode"
                " LEFT JOIN Dict_color c ON c.colorCode = d.colorCode"
                " LEFT JOIN Dict_size s ON s.sizeCode = d.sizeCode" +
-               (where.isEmpty() ? QString() : " WHERE " + where.join(" AND "));
+               where.clause(condition);
     };
-    params = values + values;
-    // A bill's lines come in their order through the line table's code index
-    // (its entries are ordered by the line's key): sorting them again would
-    // cost as much as the whole read.
-    return part("tBill", "tBillDetail", "h.remark") + " UNION ALL " + part("tRetail", "tRetailDetail", "h.remark") +
-           " ORDER BY makerDate DESC, billCode DESC";
+    const QList<KeysetPaging::Condition> bills = KeysetPaging::after(keyIn(placing, asked, 1), after);
+    const QList<KeysetPaging::Condition> retail = KeysetPaging::after(keyIn(placing, asked, 2), after);
+    QList<std::pair<QString, QVariantList>> out;
+    for (int i = 0; i < bills.size(); ++i) {
+        // Each part comes in the order through its heads' date index (or the
+        // goods' lines, sorted): the two are merged, and a LIMIT stops the
+        // read at the page's end.
+        const QString sql = part("tBill", "tBillDetail", 1, bills[i].sql) + " UNION ALL " +
+                            part("tRetail", "tRetailDetail", 2, retail[i].sql) + " ORDER BY " +
+                            KeysetPaging::orderBy(keyIn(placing, asked, 0)) + (limited ? " LIMIT ?" : "");
+        out.push_back({sql, where.values + bills[i].params + where.values + retail[i].params});
+    }
+    return out;
 }
 
-RecordSet BillQueryStore::detailLines(const LineFilter& filter) {
-    return detailLines(QList<LineFilter>{filter});
+}  // namespace
+
+bool BillQueryStore::ordersLinesBy(const QString& field) {
+    return lineColumn(field) != nullptr;
 }
 
-RecordSet BillQueryStore::detailLines(const QList<LineFilter>& filters) {
-    QVariantList params;
-    const QString sql = linesStatement(filters, params);
-    return m_db.query(sql, params);
+PageOrder BillQueryStore::linePlacing(const PageOrder& order) {
+    PageOrder placing;
+    auto placed = [&](const QString& field) {
+        return std::any_of(placing.begin(), placing.end(),
+                           [&](const PageKey& k) { return k.field.compare(field, Qt::CaseInsensitive) == 0; });
+    };
+    for (const PageKey& k : order)
+        if (const LineColumn* c = lineColumn(k.field); c && !placed(k.field))
+            placing << PageKey{QLatin1String(c->field), k.descending};
+    for (const PageKey& k : ownOrder())
+        if (!placed(k.field)) placing << k;
+    return placing;
+}
+
+RecordSet BillQueryStore::linePage(const QList<LineFilter>& filters, const PageOrder& order,
+                                   const QVariantList& after, int limit) {
+    RecordSet page;
+    for (const auto& [sql, params] : lineStatements(filters, order, after, true)) {
+        const int left = limit - page.rowCount();
+        RecordSet rows = m_db.query(sql, params + QVariantList{left});
+        if (page.columnCount() == 0) {
+            page = std::move(rows);
+        } else {
+            for (int r = 0; r < rows.rowCount(); ++r) page.appendRow(rows.row(r));
+        }
+        if (page.rowCount() >= limit) break;
+    }
+    return page;
+}
+
+void BillQueryStore::readLines(const QList<LineFilter>& filters, const PageOrder& order, const QVariantList& after,
+                               int chunk, const std::function<void(const RecordSet&)>& take) {
+    // One statement (per stretch of rows) read to its end, its rows handed
+    // over as they come: nothing but the chunk is held.
+    RecordSet rows;
+    for (const auto& [sql, params] : lineStatements(filters, order, after, false)) {
+        Statement statement = m_db.prepare(sql);
+        statement.bind(params);
+        while (statement.next()) {
+            if (rows.columnCount() == 0) {
+                QStringList columns;
+                for (int i = 0; i < statement.columnCount(); ++i) columns << statement.columnName(i);
+                rows = RecordSet(columns);
+            }
+            RecordSet::Row row(rows.columnCount());
+            for (int i = 0; i < row.size(); ++i) row[i] = statement.value(i);
+            rows.appendRow(std::move(row));
+            if (rows.rowCount() >= chunk) {
+                take(rows);
+                rows.clearRows();
+            }
+        }
+    }
+    if (!rows.isEmpty()) take(rows);
+}
+
+PageTotals BillQueryStore::lineTotals(const QList<LineFilter>& filters) {
+    // Amounts are added in whole ten-thousandths (as Money keeps them), so a
+    // million lines carry no binary remainder.
+    const LineConditions where = lineConditions(filters);
+    auto part = [&](const char* head, const char* lines) {
+        return "SELECT COUNT(*) AS n, SUM(CAST(ROUND(d.number * 10000) AS INTEGER)) AS quantity,"
+               " SUM(CAST(ROUND(d.money * 10000) AS INTEGER)) AS money FROM " +
+               where.from(head, lines) + where.clause();
+    };
+    const RecordSet row = m_db.query("SELECT SUM(n), SUM(quantity), SUM(money) FROM (" +
+                                         part("tBill", "tBillDetail") + " UNION ALL " +
+                                         part("tRetail", "tRetailDetail") + ")",
+                                     where.values + where.values);
+    PageTotals totals;
+    totals.rows = row.value(0, 0).toLongLong();
+    totals.sums.insert("number", row.value(0, 1).toLongLong() / 10000.0);
+    totals.sums.insert("money", row.value(0, 2).toLongLong() / 10000.0);
+    return totals;
 }
 
 RecordSet BillQueryStore::history(const QString& partner, const QStringList& billTypes, bool supplier,

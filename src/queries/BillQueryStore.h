@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
+#include "app/PagedRecordSetModel.h"
 #include "app/RecordSet.h"
 
 class Database;
@@ -34,13 +37,25 @@ public:
     // A bill's lines with their goods (vBillDetail), in their order.
     RecordSet lines(const QString& billCode);
 
-    // The line list's statement and its values (for plans and benchmarks);
-    // a line must match every filter given.
-    static QString linesStatement(const LineFilter& filter, QVariantList& params);
-    static QString linesStatement(const QList<LineFilter>& filters, QVariantList& params);
-    // The lines of every bill (vBillDetail) that match, newest first.
-    RecordSet detailLines(const LineFilter& filter);
-    RecordSet detailLines(const QList<LineFilter>& filters);
+    // The line list (TfrmBillDetail), read in pages: the lines of both line
+    // tables with their heads and goods that match every filter given, in
+    // `order` (PageOrder fields of the list's columns) and then the list's
+    // own: bills newest first, a bill's lines in their order. Heads are read
+    // newest first through their date index, so in the own order a page
+    // reads no more lines than it shows.
+    // Whether the list can be ordered by this field (one of its columns).
+    static bool ordersLinesBy(const QString& field);
+    // The fields that place a line in `order` (PageSource::placing).
+    static PageOrder linePlacing(const PageOrder& order);
+    // Up to `limit` lines after the line placed at `after` (empty: the first).
+    RecordSet linePage(const QList<LineFilter>& filters, const PageOrder& order, const QVariantList& after,
+                       int limit);
+    // Every line after `after`, by one statement, `chunk` at a time.
+    void readLines(const QList<LineFilter>& filters, const PageOrder& order, const QVariantList& after, int chunk,
+                   const std::function<void(const RecordSet&)>& take);
+    // The count of the lines and the sums of their quantity (number) and
+    // amount (money), exact: one aggregate with the same conditions.
+    PageTotals lineTotals(const QList<LineFilter>& filters);
     // A partner's lines of the kinds given, dated from..to, summed per bill,
     // goods, price and discount, with the partner's code, name and discount
     // from the supplier (`supplier`) or customer table.
@@ -62,4 +77,25 @@ public:
 
 private:
     Database& m_db;
+};
+
+// The line list as a paged model reads it: the store's statements with
+// these filters.
+class LinePages : public PageSource {
+public:
+    LinePages(Database& db, QList<LineFilter> filters) : m_db(db), m_filters(std::move(filters)) {}
+    bool orders(const QString& field) const override { return BillQueryStore::ordersLinesBy(field); }
+    PageOrder placing(const PageOrder& order) const override { return BillQueryStore::linePlacing(order); }
+    RecordSet page(const PageOrder& order, const QVariantList& after, int limit) override {
+        return BillQueryStore(m_db).linePage(m_filters, order, after, limit);
+    }
+    void readAll(const PageOrder& order, const QVariantList& after, int chunk,
+                 const std::function<void(const RecordSet&)>& take) override {
+        BillQueryStore(m_db).readLines(m_filters, order, after, chunk, take);
+    }
+    PageTotals totals() override { return BillQueryStore(m_db).lineTotals(m_filters); }
+
+private:
+    Database& m_db;
+    QList<LineFilter> m_filters;
 };

@@ -396,6 +396,8 @@ QStringList indexStatements() {
         "CREATE UNIQUE INDEX ixFeiYongCode ON tFeiYong(billCode)",
         "CREATE INDEX ixFeiYongDetailCode ON tFeiYongDetail(feiYongCode)",
         "CREATE UNIQUE INDEX ixCashMoveCode ON tCashMove(billcode)",
+        // the journal reads a period's movements and those before it by date
+        "CREATE INDEX ixCashMoveDate ON tCashMove(makeDate)",
         "CREATE INDEX ixCashMoveDetailCode ON tCashMoveDetail(moveCode)",
         "CREATE INDEX ixCashMoveDetailBank ON tCashMoveDetail(moveObjectCode)",
         "CREATE UNIQUE INDEX ixYingKuiCode ON tYingKui(billCode)",

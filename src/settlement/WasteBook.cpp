@@ -23,8 +23,9 @@ TfrmWasteBook::TfrmWasteBook(TfrmData& data, QWidget* parent) : QueryWindow(data
     // An account's opening row and its footer stand out and stay out of the
     // grid's footer, which sums and counts the movements.
     grid(0)->setRowLooks([this](int row) {
+        static const QString rowKind = QStringLiteral("rowKind");
         GridRowLook look;
-        if (model(0).value(row, "rowKind").toInt() != CashStore::MovementRow) {
+        if (model(0).value(row, rowKind).toInt() != CashStore::MovementRow) {
             look.bold = true;
             look.inFooter = false;
         }

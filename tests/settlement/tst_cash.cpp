@@ -136,6 +136,72 @@ private slots:
         QCOMPARE(grid->footerText(grid->columnOf("bankCode")), count);
     }
 
+    // The journal against a plain computation over a fuller set: three
+    // accounts, movements before and inside the period entered out of date
+    // order (several on a day: entry order), a draft. Each account: its
+    // opening (a plain SUM before the period), each movement with the
+    // balance after it, its footer with the closing balance.
+    void journalMatchesAPlainComputation() {
+        Accounts a;
+        Database& db = a.env.db();
+        CashStore cash(db);
+        const QStringList names{QStringLiteral("现金"), QStringLiteral("银行"), QStringLiteral("备用金")};
+        for (int i = 0; i < 60; ++i) {
+            const QString code =
+                cash.writeMovement("其它", names[i % 3], Money(double(i * 37 % 200 - 80) + 0.25 * (i % 4)),
+                                   a.today.addDays(-(i * 7 % 25)), {}, a.today);
+            if (i % 17 == 5) db.exec("UPDATE tCashMove SET isDraft = 1 WHERE billcode = ?", {code});
+        }
+        const QDate from = a.today.addDays(-10);
+        TfrmWasteBook w(a.env.data());
+        control<QDateEdit>(w, "dtpBegin")->setDate(from);
+        control<QDateEdit>(w, "dtpEnd")->setDate(a.today);
+        QVERIFY(w.query());
+
+        auto money = [](const QVariant& v) { return QString::number(v.toDouble(), 'f', 2); };
+        const QString posted = " FROM tCashMoveDetail d JOIN tCashMove m ON m.billcode = d.moveCode WHERE m.isDraft = 0";
+        QStringList expected;
+        for (const QString code : {"01", "02", "03"}) {
+            double balance =
+                db.scalar("SELECT COALESCE(SUM(d.moveMoney), 0)" + posted + " AND d.moveObjectCode = ? AND m.makeDate < ?",
+                          {code, from.toString(Qt::ISODate)})
+                    .toDouble();
+            expected << code + "|期初余额|" + money(balance);
+            const RecordSet moves = db.query("SELECT d.id, d.moveMoney" + posted +
+                                                 " AND d.moveObjectCode = ? AND m.makeDate >= ? AND m.makeDate <= ?"
+                                                 " ORDER BY m.makeDate, d.id",
+                                             {code, from.toString(Qt::ISODate), a.today.toString(Qt::ISODate)});
+            QVERIFY(moves.rowCount() > 3);
+            for (int r = 0; r < moves.rowCount(); ++r) {
+                balance += moves.value(r, 1).toDouble();
+                expected << code + '|' + moves.value(r, 0).toString() + '|' + money(balance);
+            }
+            const QVariant closing = db.scalar("SELECT SUM(d.moveMoney)" + posted +
+                                                   " AND d.moveObjectCode = ? AND m.makeDate <= ?",
+                                               {code, a.today.toString(Qt::ISODate)});
+            QCOMPARE(money(balance), money(closing));
+            expected << code + "|本期合计|" + money(closing);
+        }
+        QStringList shown;
+        const RecordSetModel& m = w.model(0);
+        for (int r = 0; r < m.rowCount(); ++r) {
+            const bool movement = m.value(r, "rowKind").toInt() == CashStore::MovementRow;
+            shown << m.value(r, "bankCode").toString() + '|' +
+                         (movement ? m.value(r, "id").toString() : m.value(r, "billcode").toString()) + '|' +
+                         money(m.value(r, "endMoney"));
+        }
+        QCOMPARE(shown, expected);
+    }
+
+    // A file made before the journal's date index gets it when it opens.
+    void dateIndexReachesOlderFiles() {
+        TestEnv env;
+        env.db().exec("DROP INDEX ixCashMoveDate");
+        TfrmData reopened(env.options());
+        QVERIFY(reopened.open());
+        QCOMPARE(reopened.conn().scalar("SELECT count(*) FROM sqlite_master WHERE name = 'ixCashMoveDate'").toInt(), 1);
+    }
+
     // A transfer by hand: accounts looked up by code or alias, an unknown
     // related settlement or account refused before anything is written, a
     // draft that moves nothing until posted from the list.
