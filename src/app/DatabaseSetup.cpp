@@ -258,7 +258,8 @@ void upgrade(Database& db, SetupProgress* progress) {
         for (const QString& sql : LedgerSql::dropTriggerStatements()) db.exec(sql);
         LotLedger::applyPending(db);
         for (const QString& sql : LedgerSql::triggerStatements()) db.exec(sql);
-        MoveSummary::rebuild(db);
+        // a ledger built again above (version 9) built the summary with it
+        if (version >= 9) MoveSummary::rebuild(db);
     }
     // Each goods item's totals per kind over all dates (version 12): the
     // average purchase price without reading the years of the shop.

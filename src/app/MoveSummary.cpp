@@ -35,17 +35,19 @@ struct Sums {
     double qty = 0, retQty = 0;
 };
 
-// The totals per kind and goods item (the bill's own side) of these sums.
+// The totals per kind and goods item (the bill's own side) of these sums,
+// for the kinds that keep them.
 void applyTotals(Database& db, const std::vector<Sums>& sums) {
     struct Total {
         QByteArray kind, goods;
         qint64 lines = 0, money = 0;
         double qty = 0;
     };
+    static const QStringList kinds = SummarySql::totalledKinds();
     QHash<QByteArray, int> index;
     std::vector<Total> totals;
     for (const Sums& s : sums) {
-        if (s.key.side != 0) continue;
+        if (s.key.side != 0 || !kinds.contains(QString::fromUtf8(s.key.kind), Qt::CaseInsensitive)) continue;
         auto part = [](const QByteArray& v) { return v.isNull() ? QByteArray("\x1e") : v; };
         const QByteArray text = part(s.key.kind) + '\x1f' + part(s.key.goods);
         auto found = index.constFind(text);

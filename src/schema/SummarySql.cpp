@@ -1,5 +1,7 @@
 #include "SummarySql.h"
 
+#include "BillKinds.h"
+
 namespace {
 
 const char* const kKeyColumns =
@@ -52,9 +54,16 @@ QStringList dropStatements() {
             "DROP INDEX IF EXISTS ixMoveTotalsKey", "DROP TABLE IF EXISTS tMoveTotals"};
 }
 
+QStringList totalledKinds() {
+    return {billKind(BillKindId::Purchase).kindText, billKind(BillKindId::PurchaseReturn).kindText};
+}
+
 QString rebuildTotalsSql() {
+    QStringList kinds;
+    for (const QString& k : totalledKinds()) kinds << "'" + k + "'";
     return "INSERT INTO tMoveTotals (billType, goodsCode, lines, qty, money) SELECT billType, goodsCode,"
-           " SUM(lines), SUM(qty), SUM(money) FROM tMoveSummary WHERE side = 0 GROUP BY billType, goodsCode";
+           " SUM(lines), SUM(qty), SUM(money) FROM tMoveSummary WHERE side = 0 AND billType IN (" +
+           kinds.join(", ") + ") GROUP BY billType, goodsCode";
 }
 
 QString findTotalsSql() {

@@ -15,10 +15,11 @@
 //   money (Σ money × sign in ten-thousandths), retQty and retCost (the part
 //   of qty that carries its own cost, goods back from a customer, and that
 //   cost in ten-thousandths, each line's rounded once).
-// tMoveTotals: the same over all dates per bill kind and goods item, the
-//   bill's own depot side only: lines, qty, money (ten-thousandths). What a
-//   goods item's purchases came to (its average purchase price) without
-//   reading the years of the shop.
+// tMoveTotals: the same over all dates per bill kind and goods item, for
+//   the purchase kinds (totalledKinds) only: lines, qty, money
+//   (ten-thousandths). What a goods item's purchases came to (its average
+//   purchase price) without reading the years of the shop; a sale touches
+//   none of its rows.
 // The lot ledger's log (LedgerSql) carries what a change means for them;
 // the ledger's applyPending and rebuild keep them in step (MoveSummary).
 namespace SummarySql {
@@ -28,6 +29,9 @@ QStringList statements();
 QStringList dropStatements();
 // The totals' table and index alone (the upgrade to version 12).
 QStringList totalsStatements();
+
+// The kinds whose totals are kept: purchases and purchase returns.
+QStringList totalledKinds();
 
 // Fills the empty summary from every counted line, in one statement.
 QString rebuildSql();

@@ -93,6 +93,28 @@ QString summaryPlaceholders(QString cols) {
         .replace("%RETAIL%", "d.retail");
 }
 
+// The goods, partner and depot conditions of a query, on the columns that
+// hold them in one source.
+void filterConditions(const LineQuery& q, const QString& partnerColumn, const QString& depotColumn,
+                      QStringList& where, QVariantList& params) {
+    if (!q.goodsCode.isEmpty()) {
+        where << "d.goodsCode = ?";
+        params << q.goodsCode;
+    }
+    if (!q.goodsName.isEmpty()) {
+        where << "d.goodsCode IN (SELECT goodsCode FROM tGoods WHERE goodsName = ?)";
+        params << q.goodsName;
+    }
+    if (!q.partner.isEmpty()) {
+        where << partnerColumn + " = ?";
+        params << q.partner;
+    }
+    if (!q.depot.isEmpty()) {
+        where << depotColumn + " = ?";
+        params << q.depot;
+    }
+}
+
 // The counted movements as the summary keeps them, one row per day, kind,
 // side, depot, partner, variant and price.
 QString summaryLines(const LineQuery& q, const QString& columns, QVariantList& params) {
@@ -106,22 +128,7 @@ QString summaryLines(const LineQuery& q, const QString& columns, QVariantList& p
         where << "d.day >= ? AND d.day < ?";
         params << iso(q.from) << iso(q.to.addDays(1));
     }
-    if (!q.goodsCode.isEmpty()) {
-        where << "d.goodsCode = ?";
-        params << q.goodsCode;
-    }
-    if (!q.goodsName.isEmpty()) {
-        where << "d.goodsCode IN (SELECT goodsCode FROM tGoods WHERE goodsName = ?)";
-        params << q.goodsName;
-    }
-    if (!q.partner.isEmpty()) {
-        where << "d.custName = ?";
-        params << q.partner;
-    }
-    if (!q.depot.isEmpty()) {
-        where << "d.depotName = ?";
-        params << q.depot;
-    }
+    filterConditions(q, "d.custName", "d.depotName", where, params);
     return "SELECT " + summaryPlaceholders(columns) + " FROM tMoveSummary d" +
            (where.isEmpty() ? QString() : " WHERE " + where.join(" AND "));
 }
@@ -153,22 +160,7 @@ QString lines(const LineQuery& q, const QString& columns, QVariantList& params) 
             params << iso(q.from) << iso(q.to.addDays(1));
         }
         if (q.counted) where << "d.sign <> 0";
-        if (!q.goodsCode.isEmpty()) {
-            where << "d.goodsCode = ?";
-            params << q.goodsCode;
-        }
-        if (!q.goodsName.isEmpty()) {
-            where << "d.goodsCode IN (SELECT goodsCode FROM tGoods WHERE goodsName = ?)";
-            params << q.goodsName;
-        }
-        if (!q.partner.isEmpty()) {
-            where << "h.custName = ?";
-            params << q.partner;
-        }
-        if (!q.depot.isEmpty()) {
-            where << depot + " = ?";
-            params << q.depot;
-        }
+        filterConditions(q, "h.custName", depot, where, params);
         // Over a period the heads come first, through their kind-and-date
         // index (CROSS JOIN keeps that order); the planner would otherwise
         // scan every line when no kind is named.

@@ -146,11 +146,10 @@ QHash<QString, double> StatisticsStore::costPrices(const RecordSet& rows, bool a
         const QVariant avg = ratio(money.toDouble(), number);
         if (!avg.isNull() && avg.toDouble() != 0) *found = avg.toDouble();
     };
-    if (m_source == StatSource::Summary) {
-        // The summary's purchases summed per goods item by the engine (its
-        // money in exact ten-thousandths).
-        QHash<QByteArray, std::pair<Money, double>> sums;
-        const StatStatement st = StatStatements::purchaseSums(QString(), m_source);
+    // Money and quantity per goods item (codes compare without regard to
+    // case, as the engine's do) from rows of goods code, money, quantity.
+    QHash<QByteArray, std::pair<Money, double>> sums;
+    auto sumRows = [&](const StatStatement& st) {
         Statement rows = m_db.prepare(st.sql);
         rows.bind(st.params);
         while (rows.next()) {
@@ -158,33 +157,23 @@ QHash<QString, double> StatisticsStore::costPrices(const RecordSet& rows, bool a
             sum.first += Money(rows.realAt(1));
             sum.second += rows.realAt(2);
         }
-        for (auto it = prices.begin(); it != prices.end(); ++it) {
-            const auto found = sums.constFind(it.key().toUtf8().toLower());
-            if (found != sums.cend()) take(it.key(), found->first, found->second);
+    };
+    if (m_source == StatSource::Summary) {
+        // the movement totals per kind and goods item
+        sumRows(StatStatements::purchaseSums(QString(), m_source));
+    } else if (prices.size() < kFewGoods) {
+        for (auto it = prices.cbegin(); it != prices.cend(); ++it) {
+            const RecordSet one = run(m_db, StatStatements::purchaseSums(it.key(), m_source));
+            if (!one.isEmpty()) take(it.key(), moneyOf(one.value(0, 1)), one.value(0, 2).toDouble());
         }
         return prices;
-    }
-    if (prices.size() < kFewGoods) {
-        for (auto it = prices.cbegin(); it != prices.cend(); ++it) {
-            const RecordSet sums = run(m_db, StatStatements::purchaseSums(it.key(), m_source));
-            if (!sums.isEmpty()) take(it.key(), moneyOf(sums.value(0, 1)), sums.value(0, 2).toDouble());
-        }
     } else {
         // Every purchase line once, summed here: the engine would sort them by goods.
-        const StatStatement st = StatStatements::purchaseLines();
-        Statement lines = m_db.prepare(st.sql);
-        lines.bind(st.params);
-        // Codes compare without regard to case, as the engine's do.
-        QHash<QByteArray, std::pair<Money, double>> sums;
-        while (lines.next()) {
-            auto& sum = sums[lines.utf8At(0).toLower()];
-            sum.first += Money(lines.realAt(1));
-            sum.second += lines.realAt(2);
-        }
-        for (auto it = prices.begin(); it != prices.end(); ++it) {
-            const auto found = sums.constFind(it.key().toUtf8().toLower());
-            if (found != sums.cend()) take(it.key(), found->first, found->second);
-        }
+        sumRows(StatStatements::purchaseLines());
+    }
+    for (auto it = prices.begin(); it != prices.end(); ++it) {
+        const auto found = sums.constFind(it.key().toUtf8().toLower());
+        if (found != sums.cend()) take(it.key(), found->first, found->second);
     }
     return prices;
 }
