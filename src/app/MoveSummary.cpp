@@ -1,6 +1,8 @@
 #include "MoveSummary.h"
 
 #include <QHash>
+#include <QSet>
+#include <algorithm>
 #include <cmath>
 
 #include "Database.h"
@@ -20,14 +22,32 @@ struct Key {
     bool priced = true;
     double price = 0;
 
+    // The key as the table's columns compare it: texts without regard to
+    // (ASCII) case, null apart from every text.
     QByteArray hashText() const {
-        // null parts apart from every text
-        auto part = [](const QByteArray& v) { return v.isNull() ? QByteArray("\x1e") : v; };
+        auto part = [](const QByteArray& v) { return v.isNull() ? QByteArray("\x1e") : v.toLower(); };
         return part(day) + '\x1f' + part(kind) + '\x1f' + part(depot) + '\x1f' + part(partner) + '\x1f' +
                part(goods) + '\x1f' + part(colour) + '\x1f' + part(size) + '\x1f' + (retail ? '1' : '0') +
                char('0' + side) + '\x1f' + (priced ? QByteArray::number(price, 'g', 17) : QByteArray("\x1e"));
     }
+
+    // The key of a stored row (SummarySql::dayRowsSql's columns from 2 on).
+    static Key read(const Statement& st) {
+        auto text = [&st](int c) {
+            const QByteArrayView v = st.textView(c);
+            return v.data() ? QByteArray(v.data(), v.size()) : QByteArray();
+        };
+        Key k{text(2), text(6), text(9), text(10), text(3), text(4), text(5),
+              st.integerAt(7) != 0, int(st.integerAt(8)), !st.isNull(11), st.realAt(11)};
+        return k;
+    }
 };
+
+// A write touches the rows of a few days: they are read at once instead of
+// looked up key by key.
+constexpr int kDaysReadWhole = 3;
+// New rows are written this many to a statement.
+constexpr int kRowsPerInsert = 40;
 
 struct Sums {
     Key key;
@@ -123,13 +143,42 @@ void apply(Database& db, const std::vector<Change>& changes) {
 
     applyTotals(db, sums);
 
+    // The stored rows of the days written, when they are few and known.
+    QSet<QByteArray> days;
+    for (const Sums& s : sums) days.insert(s.key.day);
+    const bool wholeDays = days.size() <= kDaysReadWhole && !days.contains(QByteArray());
+    QHash<QByteArray, std::pair<qint64, qint64>> stored;  // key -> rowid, lines
+    if (wholeDays) {
+        Statement rows = db.prepare(SummarySql::dayRowsSql());
+        for (const QByteArray& day : std::as_const(days)) {
+            rows.reset();
+            rows.bindText(1, day);
+            while (rows.next()) stored.insert(Key::read(rows).hashText(), {rows.integerAt(0), rows.integerAt(1)});
+        }
+    }
+
     Statement find = db.prepare(SummarySql::findSql());
     Statement update = db.prepare(SummarySql::addSql());
     Statement insert = db.prepare(SummarySql::insertSql());
     Statement remove = db.prepare(SummarySql::deleteSql());
+    std::vector<const Sums*> added;  // new keys of the days read whole
     for (const Sums& s : sums) {
         if (s.lines == 0 && s.qty == 0 && s.money == 0 && s.retQty == 0 && s.retCost == 0) continue;
         const Key& k = s.key;
+        if (wholeDays) {
+            const auto found = stored.constFind(k.hashText());
+            if (found == stored.cend()) {
+                added.push_back(&s);
+            } else if (found->second + s.lines == 0) {
+                remove.reset();
+                remove.bindInteger(1, found->first).run();
+            } else {
+                update.reset();
+                update.bindInteger(1, s.lines).bindReal(2, s.qty).bindInteger(3, s.money).bindReal(4, s.retQty);
+                update.bindInteger(5, s.retCost).bindInteger(6, found->first).run();
+            }
+            continue;
+        }
         auto bindKey = [&](Statement& st) {
             st.reset();
             auto text = [&st](int position, const QByteArray& v) { st.bindText(position, v, v.isNull()); };
@@ -162,6 +211,35 @@ void apply(Database& db, const std::vector<Change>& changes) {
         bindKey(insert);
         insert.bindInteger(11, s.lines).bindReal(12, s.qty).bindInteger(13, s.money).bindReal(14, s.retQty);
         insert.bindInteger(15, s.retCost).run();
+    }
+    // The new keys, many rows to a statement.
+    for (size_t from = 0; from < added.size(); from += kRowsPerInsert) {
+        const int count = int(std::min<size_t>(kRowsPerInsert, added.size() - from));
+        Statement many = db.prepare(SummarySql::insertManySql(count));
+        many.reset();
+        for (int i = 0; i < count; ++i) {
+            const Sums& s = *added[from + size_t(i)];
+            const Key& k = s.key;
+            const int at = i * 15;
+            auto text = [&many, at](int position, const QByteArray& v) {
+                many.bindText(at + position, v, v.isNull());
+            };
+            text(1, k.day);
+            text(2, k.goods);
+            text(3, k.colour);
+            text(4, k.size);
+            text(5, k.kind);
+            many.bindInteger(at + 6, k.retail ? 1 : 0).bindInteger(at + 7, k.side);
+            text(8, k.depot);
+            text(9, k.partner);
+            if (k.priced)
+                many.bindReal(at + 10, k.price);
+            else
+                many.bindText(at + 10, {}, true);
+            many.bindInteger(at + 11, s.lines).bindReal(at + 12, s.qty).bindInteger(at + 13, s.money);
+            many.bindReal(at + 14, s.retQty).bindInteger(at + 15, s.retCost);
+        }
+        many.run();
     }
 }
 

@@ -96,6 +96,11 @@ QString findSql() {
            " AND price IS ?";
 }
 
+QString dayRowsSql() {
+    return "SELECT rowid, lines, day, goodsCode, colorCode, sizeCode, billType, retail, side, depotName,"
+           " custName, price FROM tMoveSummary WHERE day = ?";
+}
+
 QString addSql() {
     return "UPDATE tMoveSummary SET lines = lines + ?, qty = qty + ?, money = money + ?, retQty = retQty + ?,"
            " retCost = retCost + ? WHERE rowid = ?";
@@ -104,6 +109,14 @@ QString addSql() {
 QString insertSql() {
     return "INSERT INTO tMoveSummary (day, goodsCode, colorCode, sizeCode, billType, retail, side, depotName,"
            " custName, price, lines, qty, money, retQty, retCost) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+}
+
+QString insertManySql(int count) {
+    QStringList rows;
+    for (int i = 0; i < count; ++i) rows << "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    return "INSERT INTO tMoveSummary (day, goodsCode, colorCode, sizeCode, billType, retail, side, depotName,"
+           " custName, price, lines, qty, money, retQty, retCost) VALUES " +
+           rows.join(", ");
 }
 
 QString deleteSql() {

@@ -48,10 +48,15 @@ QString deleteTotalsSql();
 // One key's row: rowid, lines; bound day, goodsCode, colorCode, sizeCode,
 // billType, retail, side, depotName, custName, price.
 QString findSql();
+// Every row of a day (bound): rowid, lines, then day, goodsCode, colorCode,
+// sizeCode, billType, retail, side, depotName, custName, price.
+QString dayRowsSql();
 // Adds to a row: lines, qty, money, retQty, retCost, then the rowid.
 QString addSql();
 // A new row: the key (as findSql binds it) and the five sums.
 QString insertSql();
+// `count` new rows in one statement, each bound as insertSql binds one.
+QString insertManySql(int count);
 // Removes a row by rowid (its lines came to none).
 QString deleteSql();
 
