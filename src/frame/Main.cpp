@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDialog>
 #include <QPointer>
 #include <QSignalBlocker>
@@ -130,19 +131,21 @@ void TfrmMain::buildMenu() {
         connect(action, &QAction::triggered, this, [this, entry] { run(entry); });
         m_entries.insert(entry.caption, action);
     }
-    // F10 opens the first menu the operator sees; the arrow keys go on from
-    // there (the captions carry no underlined letters).
-    auto* keys = new QAction(this);
-    keys->setShortcut(Qt::Key_F10);
-    keys->setShortcutContext(Qt::WindowShortcut);
-    connect(keys, &QAction::triggered, this, [bar] {
-        for (QAction* top : bar->actions())
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent* event) {
+    // F10 that no window took (a bill window prints with it) opens the first
+    // menu the operator sees; the arrow keys go on from there (the captions
+    // carry no underlined letters).
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
+        for (QAction* top : menuBar()->actions())
             if (top->isVisible() && top->isEnabled()) {
-                bar->setActiveAction(top);
+                menuBar()->setActiveAction(top);
+                event->accept();
                 return;
             }
-    });
-    addAction(keys);
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 QAction* TfrmMain::menuAction(const QString& caption) const {

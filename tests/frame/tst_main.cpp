@@ -167,14 +167,18 @@ private slots:
         QCOMPARE(entriesAfterSeparators(menu("报表中心")), QStringList({"单据明细查询", "商品销售排行"}));
     }
 
-    // The menu bar from the keyboard: F10 opens the first menu shown.
+    // The menu bar from the keyboard: F10 that no window takes (here from
+    // inside the navigator) opens the first menu shown.
     void f10OpensTheFirstMenu() {
         TestEnv env;
         MainFixture f(env);
         TfrmMain& main = *f.main;
         main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        QTest::keyClick(&main, Qt::Key_F10);
+        QApplication::setActiveWindow(&main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QWidget* inside = QApplication::focusWidget();
+        QVERIFY(inside && inside != &main && main.isAncestorOf(inside));
+        QTest::keyClick(inside, Qt::Key_F10);
         QMenu* first = main.topMenuAction(MenuTable::menus().first())->menu();
         QTRY_VERIFY(first->isVisible());
         first->close();
