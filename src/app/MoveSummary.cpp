@@ -248,8 +248,9 @@ void rebuild(Database& db) {
     for (const QString& sql : SummarySql::statements())
         if (sql.startsWith("CREATE TABLE")) db.exec(sql);
     // the rows first, the indexes after (one sort instead of a search per row)
-    db.exec(SummarySql::rebuildSql());
-    db.exec(SummarySql::rebuildTotalsSql());
+    db.exec(SummarySql::rebuildSql(), {SummarySql::transferKind()});
+    const QStringList kinds = SummarySql::totalledKinds();
+    db.exec(SummarySql::rebuildTotalsSql(), QVariantList(kinds.cbegin(), kinds.cend()));
     for (const QString& sql : SummarySql::statements())
         if (sql.contains(" INDEX ")) db.exec(sql);
 }

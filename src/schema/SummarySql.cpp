@@ -22,7 +22,7 @@ QString arm(const char* lines, const char* head, bool retail, bool receivingSide
         .arg(retail ? 1 : 0)
         .arg(receivingSide ? 1 : 0)
         .arg(receivingSide ? "h.DBdepotName" : "h.depotName", sign, money, lines, head,
-             receivingSide ? " AND h.billType = '调拨单'" : "");
+             receivingSide ? " AND h.billType = ?" : "");
 }
 
 }  // namespace
@@ -58,12 +58,16 @@ QStringList totalledKinds() {
     return {billKind(BillKindId::Purchase).kindText, billKind(BillKindId::PurchaseReturn).kindText};
 }
 
+QString transferKind() {
+    return billKind(BillKindId::Transfer).kindText;
+}
+
 QString rebuildTotalsSql() {
-    QStringList kinds;
-    for (const QString& k : totalledKinds()) kinds << "'" + k + "'";
+    QStringList marks;
+    for (int i = 0; i < totalledKinds().size(); ++i) marks << "?";
     return "INSERT INTO tMoveTotals (billType, goodsCode, lines, qty, money) SELECT billType, goodsCode,"
            " SUM(lines), SUM(qty), SUM(money) FROM tMoveSummary WHERE side = 0 AND billType IN (" +
-           kinds.join(", ") + ") GROUP BY billType, goodsCode";
+           marks.join(", ") + ") GROUP BY billType, goodsCode";
 }
 
 QString findTotalsSql() {

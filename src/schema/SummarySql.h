@@ -33,9 +33,11 @@ QStringList totalsStatements();
 // The kinds whose totals are kept: purchases and purchase returns.
 QStringList totalledKinds();
 
-// Fills the empty summary from every counted line, in one statement.
+// Fills the empty summary from every counted line, in one statement; binds
+// the transfer's kind text (transferKind()).
 QString rebuildSql();
-// Fills the empty totals from the summary.
+QString transferKind();
+// Fills the empty totals from the summary; binds totalledKinds() in order.
 QString rebuildTotalsSql();
 // The totals' row of a kind and goods item: rowid, lines; bound billType,
 // goodsCode. Adding to it: lines, qty, money, then the rowid. A new one:
