@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QMessageBox>
 #include <QWidget>
 #include <functional>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "Timing.h"
 #include "app/Data.h"
 #include "app/DatabaseSetup.h"
+#include "app/MessageService.h"
 
 // A program folder in a temporary directory with a new database, opened
 // through the data module as the program opens it.
@@ -36,6 +38,15 @@ private:
     std::unique_ptr<TfrmData> m_data;
     bool m_open = false;
 };
+
+// Every message the program shows is kept in `said` and answered yes (or
+// ok) at once, as a user who agrees to everything would.
+inline void answerEveryMessage(QStringList& said) {
+    MessageService::setInterceptor([&said](const MessageService::Message& m) {
+        said << m.text;
+        return m.buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
+    });
+}
 
 // Windows are shown without a display unless one is asked for.
 inline void offscreenUnlessTold() {

@@ -90,10 +90,7 @@ int main(int argc, char** argv) {
     if (!shop.isOpen()) return 1;
     Database& db = shop.db();
     QStringList said;
-    MessageService::setInterceptor([&](const MessageService::Message& m) {
-        said << m.text;
-        return m.buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
-    });
+    answerEveryMessage(said);
     // The rights Admin holds: deleting a bill is not refused.
     for (int right = 1; right <= 16; ++right) shop.data().session().rights[right] = true;
     std::printf("bill lines: %d\n",

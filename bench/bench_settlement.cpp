@@ -49,10 +49,7 @@ int main(int argc, char** argv) {
     if (!shop.isOpen()) return 1;
     Database& db = shop.db();
     QStringList said;
-    MessageService::setInterceptor([&](const MessageService::Message& m) {
-        said << m.text;
-        return m.buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
-    });
+    answerEveryMessage(said);
     const QDate today = QDate::currentDate();
     const QDate first(today.year(), today.month(), 1);
     {

@@ -43,6 +43,23 @@ struct Key {
     }
 };
 
+// Binds a key as findSql and insertSql take it, from position `at` + 1.
+void bindKey(Statement& st, int at, const Key& k) {
+    auto text = [&st, at](int position, const QByteArray& v) { st.bindText(at + position, v, v.isNull()); };
+    text(1, k.day);
+    text(2, k.goods);
+    text(3, k.colour);
+    text(4, k.size);
+    text(5, k.kind);
+    st.bindInteger(at + 6, k.retail ? 1 : 0).bindInteger(at + 7, k.side);
+    text(8, k.depot);
+    text(9, k.partner);
+    if (k.priced)
+        st.bindReal(at + 10, k.price);
+    else
+        st.bindText(at + 10, {}, true);
+}
+
 // A write touches the rows of a few days: they are read at once instead of
 // looked up key by key.
 constexpr int kDaysReadWhole = 3;
@@ -179,23 +196,8 @@ void apply(Database& db, const std::vector<Change>& changes) {
             }
             continue;
         }
-        auto bindKey = [&](Statement& st) {
-            st.reset();
-            auto text = [&st](int position, const QByteArray& v) { st.bindText(position, v, v.isNull()); };
-            text(1, k.day);
-            text(2, k.goods);
-            text(3, k.colour);
-            text(4, k.size);
-            text(5, k.kind);
-            st.bindInteger(6, k.retail ? 1 : 0).bindInteger(7, k.side);
-            text(8, k.depot);
-            text(9, k.partner);
-            if (k.priced)
-                st.bindReal(10, k.price);
-            else
-                st.bindText(10, {}, true);
-        };
-        bindKey(find);
+        find.reset();
+        bindKey(find, 0, k);
         if (find.next()) {
             const qint64 rowid = find.integerAt(0), lines = find.integerAt(1);
             if (lines + s.lines == 0) {
@@ -208,7 +210,8 @@ void apply(Database& db, const std::vector<Change>& changes) {
             }
             continue;
         }
-        bindKey(insert);
+        insert.reset();
+        bindKey(insert, 0, k);
         insert.bindInteger(11, s.lines).bindReal(12, s.qty).bindInteger(13, s.money).bindReal(14, s.retQty);
         insert.bindInteger(15, s.retCost).run();
     }
@@ -219,23 +222,8 @@ void apply(Database& db, const std::vector<Change>& changes) {
         many.reset();
         for (int i = 0; i < count; ++i) {
             const Sums& s = *added[from + size_t(i)];
-            const Key& k = s.key;
             const int at = i * 15;
-            auto text = [&many, at](int position, const QByteArray& v) {
-                many.bindText(at + position, v, v.isNull());
-            };
-            text(1, k.day);
-            text(2, k.goods);
-            text(3, k.colour);
-            text(4, k.size);
-            text(5, k.kind);
-            many.bindInteger(at + 6, k.retail ? 1 : 0).bindInteger(at + 7, k.side);
-            text(8, k.depot);
-            text(9, k.partner);
-            if (k.priced)
-                many.bindReal(at + 10, k.price);
-            else
-                many.bindText(at + 10, {}, true);
+            bindKey(many, at, s.key);
             many.bindInteger(at + 11, s.lines).bindReal(at + 12, s.qty).bindInteger(at + 13, s.money);
             many.bindReal(at + 14, s.retQty).bindInteger(at + 15, s.retCost);
         }
