@@ -101,7 +101,8 @@ TodayPanel::TodayPanel(TfrmData& data, QWidget* parent)
     m_chart->setToolTip(QStringLiteral("点击打开销货逐日统计"));
     // a click on the bars opens the days they show
     for (QWidget* part : m_chart->findChildren<QWidget*>()) part->installEventFilter(this);
-    row->addWidget(m_chart, 1);
+    row->addWidget(m_chart, 10);
+    row->addStretch(1);  // the cards stay at the left when the chart is hidden
     render();
 }
 
