@@ -56,6 +56,13 @@ public:
     IniFile& config() { return m_config; }
     Session& session() { return m_session; }
     const Session& session() const { return m_session; }
+    // The operator working now: the session's and the connection's (whom
+    // the audit trail names as the author of a change).
+    void setOperator(const QString& code, const QString& name) {
+        m_session.operatorCode = code;
+        m_session.operatorName = name;
+        m_conn.setActor(code, name);
+    }
     const QString& programDir() const { return m_programDir; }
     const QString& databasePath() const { return m_databasePath; }
 

@@ -138,6 +138,15 @@ public:
 
     sqlite3* handle() const { return m_db; }
 
+    // Who works on this connection (the operator logged in): what the
+    // audit trail records as the author of a change. Kept across reopening.
+    void setActor(const QString& code, const QString& name) {
+        m_actorCode = code;
+        m_actorName = name;
+    }
+    const QString& actorCode() const { return m_actorCode; }
+    const QString& actorName() const { return m_actorName; }
+
     // Copies every page of this database onto `target` (open, empty, keyed
     // the same) a few hundred pages a step; `progress` gets the pages done
     // and the pages in all after each step. Throws DbError.
@@ -156,4 +165,6 @@ private:
     int m_depth = 0;
     int m_pageSize = 0;
     QHash<QString, sqlite3_stmt*> m_cache;  // idle prepared statements by text
+    QString m_actorCode;
+    QString m_actorName;
 };

@@ -18,6 +18,7 @@
 #include "schema/LedgerSql.h"
 #include "schema/NewDatabaseRows.h"
 #include "schema/SchemaSql.h"
+#include "schema/AuditSql.h"
 #include "schema/SummarySql.h"
 
 namespace {
@@ -102,6 +103,7 @@ void populate(Database& db) {
     for (const QString& sql : SchemaSql::indexStatements()) db.exec(sql);
     for (const QString& sql : LedgerSql::statements()) db.exec(sql);
     for (const QString& sql : SummarySql::statements()) db.exec(sql);
+    for (const QString& sql : AuditSql::statements()) db.exec(sql);
     for (const QString& sql : SchemaSql::viewStatements({})) db.exec(sql);
     for (const BoundStatement& st : NewDatabaseRows::statements(PasswordHash::hash(QString())))
         db.exec(st.sql, st.params);
@@ -266,6 +268,11 @@ void upgrade(Database& db, SetupProgress* progress) {
     if (version == 11) {
         step("正在建立销售汇总…");
         MoveSummary::rebuild(db);
+    }
+    // The audit trail (version 13): it starts empty.
+    if (version < 13) {
+        step("正在建立操作日志…");
+        for (const QString& sql : AuditSql::createIfMissingStatements()) db.exec(sql);
     }
     db.exec("UPDATE tSoftMessage SET DBVersion = ?", {QString::number(NewDatabaseRows::kSchemaVersion)});
     addMissingLayouts(db);

@@ -32,6 +32,7 @@ const QList<MenuEntry>& entries() {
     static const QList<MenuEntry> all = {
         doc("系统管理", "功能导航", "TfrmWeb"),
         modal("系统管理", "操作员管理", "TfrmUser"),
+        doc("系统管理", "操作日志", "TfrmAuditLog"),
         modal("系统管理", "数据初始化", "TfrmStart"),
         modal("系统管理", "修改密码", "TfrmPassword"),
         action("系统管理", "重新登陆", "relogin"),
@@ -146,7 +147,7 @@ const QList<RightScope>& rights() {
         {8, {"成本利润统计"}, {}},
         {9, {"商品销售排行"}, {}},
         {10, {"数据库备份", "数据库恢复", "数据初始化"}, {}},
-        {11, {"操作员管理"}, {}},
+        {11, {"操作员管理", "操作日志"}, {}},
         {12, {"货品信息", "类别管理"}, {}},
         {13, {}, {"批发管理"}},
         {14, {}, {"结算管理"}},

@@ -1,6 +1,7 @@
 #include "OperatorStore.h"
 
 #include "Database.h"
+#include "AuditTrail.h"
 #include "PasswordHash.h"
 #include "Transaction.h"
 #include "schema/NewDatabaseRows.h"
@@ -62,36 +63,85 @@ void writeRights(Database& db, const QString& oldCode, const QString& newCode,
 }
 }  // namespace
 
+QString OperatorStore::describe(const QString& code) const {
+    const std::optional<OperatorRecord> op = findByCode(code);
+    if (!op) return {};
+    // Never the password or its hash.
+    QStringList out{QStringLiteral("用户名：") + op->code, QStringLiteral("姓名：") + op->name,
+                    QStringLiteral("电话：") + op->phone, QStringLiteral("地址：") + op->address,
+                    QStringLiteral("级别：") + op->level};
+    const auto granted = rights(code);
+    QStringList numbers;
+    for (int right = 1; right <= kEditorRights; ++right)
+        if (granted[right]) numbers << QString::number(right);
+    out << QStringLiteral("权限：") + (numbers.isEmpty() ? QStringLiteral("无") : numbers.join(QStringLiteral("、")));
+    return out.join('\n');
+}
+
+void OperatorStore::trace(const QString& action, const QString& code, const QString& before) {
+    AuditEntry entry;
+    entry.action = action;
+    entry.docKind = QStringLiteral("操作员");
+    entry.docCode = code;
+    entry.before = before;
+    entry.after = describe(code);
+    const std::optional<OperatorRecord> op = findByCode(code);
+    entry.summary = op ? op->name : QString();
+    AuditTrail(m_db).write(entry);
+}
+
 void OperatorStore::add(const OperatorRecord& op, const QString& passwordHash, const EditorRights& granted) {
     Transaction tx(m_db);
     m_db.exec(
         "INSERT INTO tUser ([Code], [Name], [Password], Phone, Address, Part) VALUES (?, ?, ?, ?, ?, ?)",
         {op.code, op.name, passwordHash, op.phone, op.address, op.level});
     writeRights(m_db, op.code, op.code, granted);
+    trace(AuditTrail::OperatorAdd, op.code, {});
     tx.commit();
 }
 
 void OperatorStore::update(const QString& oldCode, const OperatorRecord& op, const QString& passwordHash,
                            const EditorRights& granted) {
     Transaction tx(m_db);
+    const QString before = describe(oldCode);
     m_db.exec(
         "UPDATE tUser SET [Code] = ?, [Name] = ?, [Password] = COALESCE(?, [Password]), Phone = ?,"
         " Address = ?, Part = ? WHERE [Code] = ?",
         {op.code, op.name, passwordHash.isEmpty() ? QVariant() : passwordHash, op.phone, op.address, op.level,
          oldCode});
     writeRights(m_db, oldCode, op.code, granted);
+    // A new password alone is told, never shown.
+    trace(AuditTrail::OperatorEdit, op.code,
+          before + (passwordHash.isEmpty() ? QString() : QStringLiteral("\n（密码已更改）")));
     tx.commit();
 }
 
 void OperatorStore::remove(const QString& code) {
     Transaction tx(m_db);
+    const QString before = describe(code);
+    const std::optional<OperatorRecord> op = findByCode(code);
     m_db.exec("DELETE FROM tUserAuthority WHERE UserCode = ?", {code});
     m_db.exec("DELETE FROM tUser WHERE [Code] = ?", {code});
+    AuditEntry entry;
+    entry.action = AuditTrail::OperatorDelete;
+    entry.docKind = QStringLiteral("操作员");
+    entry.docCode = code;
+    entry.summary = op ? op->name : QString();
+    entry.before = before;
+    AuditTrail(m_db).write(entry);
     tx.commit();
 }
 
 void OperatorStore::setPasswordHash(const QString& code, const QString& passwordHash) {
+    Transaction tx(m_db);
     m_db.exec("UPDATE tUser SET [Password] = ? WHERE [Code] = ?", {passwordHash, code});
+    AuditEntry entry;
+    entry.action = AuditTrail::Password;
+    entry.docKind = QStringLiteral("操作员");
+    entry.docCode = code;
+    entry.summary = QStringLiteral("密码已更改");
+    AuditTrail(m_db).write(entry);
+    tx.commit();
 }
 
 RecordSet OperatorStore::all() const {

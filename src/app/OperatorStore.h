@@ -51,7 +51,14 @@ public:
     void remove(const QString& code);
     void setPasswordHash(const QString& code, const QString& passwordHash);
 
+    // The operator and the rights the editor keeps, as the audit trail
+    // shows them (never the password). Empty when there is none.
+    QString describe(const QString& code) const;
+
 private:
+    static constexpr int kEditorRights = 16;
+    // The audit trail's entry of a change to the operator now under `code`.
+    void trace(const QString& action, const QString& code, const QString& before);
     std::optional<OperatorRecord> findBy(const QString& column, const QString& value) const;
     Database& m_db;
 };

@@ -75,6 +75,7 @@ QueryWindow::QueryWindow(TfrmData& data, const QueryWindowDefinition& def, QWidg
         connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { query(); });
     }
     auto* grids = new QSplitter(Qt::Vertical);
+    m_gridSplit = grids;
     if (def.tablePage.isEmpty() && def.chart.isEmpty()) {
         split->addWidget(grids);
     } else {
@@ -110,6 +111,12 @@ QueryWindow::QueryWindow(TfrmData& data, const QueryWindowDefinition& def, QWidg
     split->setStretchFactor(split->count() - 1, 1);
     if (m_tree) split->setSizes({170, 900});
     layout->addWidget(split, 1);
+    arrangeTabOrder(this, true);
+}
+
+void QueryWindow::addBelowGrids(QWidget* widget, int stretch) {
+    m_gridSplit->addWidget(widget);
+    m_gridSplit->setStretchFactor(m_gridSplit->count() - 1, stretch);
     arrangeTabOrder(this, true);
 }
 

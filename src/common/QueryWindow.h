@@ -13,6 +13,7 @@
 class DataGrid;
 class QDialog;
 class QPushButton;
+class QSplitter;
 class QTabWidget;
 class QTreeWidget;
 class QueryFilterBar;
@@ -98,6 +99,9 @@ protected:
     // its first page at once, its count and sums in the footer after.
     void showPaged(int grid, std::shared_ptr<PageSource> source, const QString& layoutKey,
                    const QStringList& fields = {});
+    // A pane of the window's own below the grids (an entry's details),
+    // sharing their height by `stretch`.
+    void addBelowGrids(QWidget* widget, int stretch = 1);
     // Draws the first grid's rows on the chart page (`columns`: a cross-tab's own).
     void showChart(const QStringList& columns = {});
 
@@ -109,6 +113,7 @@ private:
     QTreeWidget* m_tree = nullptr;
     QPushButton* m_queryButton = nullptr;
     QTabWidget* m_pages = nullptr;
+    QSplitter* m_gridSplit = nullptr;
     StatChart* m_chart = nullptr;
     QList<DataGrid*> m_grids;
     QList<std::shared_ptr<RecordSetModel>> m_models;

@@ -6,6 +6,7 @@
 #include "CatalogueLookups.h"
 #include "LinkStore.h"
 #include "ShopOptionsStore.h"
+#include "app/AuditTrail.h"
 #include "app/Database.h"
 #include "app/LotLedger.h"
 #include "app/Session.h"
@@ -390,6 +391,11 @@ BillOutcome BillService::save(const BillKindDef& kind, BillDraft draft, bool asD
     if (out.refusal || out.question || out.nothingLeft()) return out;
     normalise(kind, draft);
     BillStore store(m_db, kind.storage);
+    Transaction tx(m_db);
+    // A posted bill saved again is an edit of what the shop has posted:
+    // the trail keeps what it held.
+    const BillText::Described before =
+        replacing && !m_chained ? BillText::of(m_db, kind, draft.head.code) : BillText::Described{};
     // A new bill whose code another program on the file took meanwhile
     // takes the next free one, its lines kept.
     const QString asked = draft.head.code;
@@ -402,14 +408,38 @@ BillOutcome BillService::save(const BillKindDef& kind, BillDraft draft, bool asD
             draft.head.code = store.newCode(m_today);
         }
     }
+    if (!asDraft || before.posted)
+        trace(kind, before.posted ? AuditTrail::EditPosted : AuditTrail::Post, draft.head.code, before);
+    tx.commit();
     out.code = draft.head.code;
     if (out.code != asked) out.codeTaken = asked;
     return out;
 }
 
+void BillService::trace(const BillKindDef& kind, const QString& action, const QString& code,
+                        const BillText::Described& before) {
+    // What another bill's write causes is part of that bill's action.
+    if (m_chained) return;
+    const BillText::Described after = BillText::of(m_db, kind, code);
+    AuditEntry entry;
+    entry.action = action;
+    entry.docKind = kind.storage.kindText.isEmpty() ? BillStore(m_db, kind.storage).kindCaption() : kind.storage.kindText;
+    entry.docCode = code;
+    entry.summary = after.stored    ? after.summary
+                    : before.posted ? before.summary
+                                    : QStringLiteral("草稿：") + before.summary;
+    entry.before = before.text;
+    entry.after = after.text;
+    entry.operatorCode = m_session.operatorCode;
+    entry.operatorName = m_session.operatorName;
+    AuditTrail(m_db).write(entry);
+}
+
 BillOutcome BillService::post(const BillKindDef& kind, BillDraft draft, const Answers& answers) {
     BillOutcome out;
     if (!mayUse(kind)) return refused(headRefusal(noRightMessage()));
+    Transaction tx(m_db);
+    const BillText::Described before = m_chained ? BillText::Described{} : BillText::of(m_db, kind, draft.head.code);
     if (!kind.postsDraftUnchecked) {
         const QList<qint64> keys = draft.storedKeys;
         out = check(kind, draft, answers, true);
@@ -421,6 +451,8 @@ BillOutcome BillService::post(const BillKindDef& kind, BillDraft draft, const An
     } else {
         BillStore(m_db, kind.storage).post(draft.head.code);
     }
+    trace(kind, AuditTrail::Post, draft.head.code, before);
+    tx.commit();
     out.code = draft.head.code;
     return out;
 }
@@ -436,7 +468,11 @@ std::optional<Refusal> BillService::removalRefusal(const BillKindDef& kind, cons
 
 BillOutcome BillService::remove(const BillKindDef& kind, const QString& code) {
     if (std::optional<Refusal> r = removalRefusal(kind, code)) return refused(*r);
+    Transaction tx(m_db);
+    const BillText::Described before = m_chained ? BillText::Described{} : BillText::of(m_db, kind, code);
     BillStore(m_db, kind.storage).remove(code, m_today);
+    trace(kind, AuditTrail::Delete, code, before);
+    tx.commit();
     BillOutcome out;
     out.code = code;
     return out;

@@ -8,6 +8,7 @@
 
 #include "BillKindDef.h"
 #include "BillRecord.h"
+#include "BillText.h"
 #include "app/Session.h"
 #include "ValueRules.h"
 
@@ -129,6 +130,11 @@ private:
     std::optional<Refusal> returnRefusal(const BillKindDef& kind, const BillDraft& draft, CatalogueLookups& lookups);
     // Money and quantities rounded as the shop keeps them.
     void normalise(const BillKindDef& kind, BillDraft& draft) const;
+    // The audit trail's entry of a write, inside its transaction: what the
+    // bill held before (`before`) and holds now. Writes another bill causes
+    // leave none of their own.
+    void trace(const BillKindDef& kind, const QString& action, const QString& code,
+               const BillText::Described& before);
 
     Database& m_db;
     Session m_session;

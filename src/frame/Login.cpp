@@ -99,8 +99,7 @@ void TfrmLogin::confirm() {
             return;
         }
         Session& session = m_data.session();
-        session.operatorName = chosen.trimmed();
-        session.operatorCode = op->code;
+        m_data.setOperator(op->code, chosen.trimmed());
         session.rights = store.rights(op->code);
         admitted = true;
     });

@@ -264,10 +264,7 @@ void TfrmUser::save() {
     }
     // The operator working now sees a change of their own name at once.
     Session& session = m_data.session();
-    if (m_mode == Mode::Edit && session.operatorCode == m_oldCode) {
-        session.operatorCode = op.code;
-        session.operatorName = op.name;
-    }
+    if (m_mode == Mode::Edit && session.operatorCode == m_oldCode) m_data.setOperator(op.code, op.name);
     MessageService::information(this, QStringLiteral("保存成功"), kTip);
     setMode(Mode::Browse);
     clearFields();

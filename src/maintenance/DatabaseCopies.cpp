@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/AuditTrail.h"
 #include "app/Data.h"
 #include "app/Database.h"
 #include "app/DatabaseSetup.h"
@@ -48,6 +49,10 @@ void backup(Database& live, const QString& target, const QString& key, const Pro
         QFile::remove(partial);
         throw;
     }
+    AuditEntry entry;
+    entry.action = AuditTrail::Backup;
+    entry.summary = QStringLiteral("备份到 %1").arg(QDir::toNativeSeparators(target));
+    AuditTrail(live).write(entry);
 }
 
 bool isLiveFile(const TfrmData& data, const QString& path) {
@@ -80,6 +85,14 @@ void restore(TfrmData& data, const QString& chosen) {
         qWarning("page conversion after the restore: %s", qPrintable(e.message()));
         if (!data.isConnected()) data.reconnect();
     }
+    // The restored file keeps its own trail and tells where it came from.
+    AuditEntry entry;
+    entry.action = AuditTrail::Restore;
+    entry.summary = QStringLiteral("从 %1 恢复").arg(QDir::toNativeSeparators(chosen));
+    entry.after = QStringLiteral("备份文件：%1\n修改时间：%2")
+                      .arg(QDir::toNativeSeparators(chosen),
+                           QFileInfo(chosen).lastModified().toString("yyyy-MM-dd HH:mm:ss"));
+    AuditTrail(data.conn()).write(entry);
 }
 
 }  // namespace DatabaseCopies

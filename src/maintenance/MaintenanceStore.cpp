@@ -2,10 +2,12 @@
 
 #include <QRegularExpression>
 
+#include "app/AuditTrail.h"
 #include "app/Database.h"
 #include "app/LotLedger.h"
 #include "app/DatabaseSetup.h"
 #include "app/Transaction.h"
+#include "engine/ShopOptionsStore.h"
 
 MaintenanceStore::Options MaintenanceStore::options() {
     const RecordSet row = m_db.query("SELECT SoftName, DotPrice, DotNum, DotMon FROM tSoftMessage LIMIT 1");
@@ -16,6 +18,37 @@ MaintenanceStore::Options MaintenanceStore::options() {
     o.quantityDecimals = row.value(0, "DotNum").toInt();
     o.moneyDecimals = row.value(0, "DotMon").toInt();
     return o;
+}
+
+namespace {
+QString describe(const MaintenanceStore::Options& o, const ShopOptions& bill) {
+    const auto yesNo = [](bool on) { return on ? QStringLiteral("是") : QStringLiteral("否"); };
+    return QStringList{QStringLiteral("软件名称：") + o.softName,
+                       QStringLiteral("单价小数位数：") + QString::number(o.priceDecimals),
+                       QStringLiteral("数量小数位数：") + QString::number(o.quantityDecimals),
+                       QStringLiteral("金额小数位数：") + QString::number(o.moneyDecimals),
+                       QStringLiteral("库存为负时提示：") + yesNo(bill.asksNegativeStock),
+                       QStringLiteral("收银时结算：") + yesNo(bill.checkoutSettles),
+                       QStringLiteral("收银结算账户：") + bill.checkoutAccount,
+                       QStringLiteral("零售默认客户：") + bill.walkInCustomer}
+        .join('\n');
+}
+}  // namespace
+
+void MaintenanceStore::saveSettings(const Options& o, const ShopOptions& bill) {
+    Transaction tx(m_db);
+    const QString before = describe(options(), ShopOptionsStore(m_db).load());
+    saveOptions(o);
+    ShopOptionsStore(m_db).save(bill);
+    const QString after = describe(options(), ShopOptionsStore(m_db).load());
+    if (after != before) {
+        AuditEntry entry;
+        entry.action = AuditTrail::Options;
+        entry.before = before;
+        entry.after = after;
+        AuditTrail(m_db).write(entry);
+    }
+    tx.commit();
 }
 
 void MaintenanceStore::saveOptions(const Options& o) {
@@ -89,5 +122,10 @@ void MaintenanceStore::initialise(const QStringList& ticked) {
     else
         run();
     DatabaseSetup::rebuildSizeViews(m_db);
+    AuditEntry entry;
+    entry.action = AuditTrail::Initialise;
+    entry.summary = steps.join(QStringLiteral("、"));
+    entry.before = steps.join('\n');
+    AuditTrail(m_db).write(entry);
     tx.commit();
 }

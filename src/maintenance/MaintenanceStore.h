@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class Database;
+struct ShopOptions;
 
 // The program-wide settings row and the data initialisation steps.
 class MaintenanceStore {
@@ -19,6 +20,9 @@ public:
     Options options();
     // Writes the one tSoftMessage row in one statement.
     void saveOptions(const Options& options);
+    // What 选项设置 keeps, together, with its entry in the audit trail
+    // when anything changed.
+    void saveSettings(const Options& options, const ShopOptions& bill);
     QString databaseVersion();
 
     // An offered initialisation step (a tClearData row with F_Flag set):

@@ -1,6 +1,7 @@
 #include "MaintenanceWindows.h"
 
 #include "AboutUs.h"
+#include "AuditLog.h"
 #include "BackUp.h"
 #include "Set.h"
 #include "Start.h"
@@ -15,6 +16,8 @@ void registerMaintenanceWindows() {
     WindowRegistry::add("TfrmStart", Kind::Modal,
                         [](TfrmData& data, const WindowRequest&) { return new TfrmStart(data); });
     WindowRegistry::add("TfrmSet", Kind::Modal, [](TfrmData& data, const WindowRequest&) { return new TfrmSet(data); });
+    WindowRegistry::add("TfrmAuditLog", Kind::Document,
+                        [](TfrmData& data, const WindowRequest&) { return new TfrmAuditLog(data); });
     WindowRegistry::add("TfrmAboutUs", Kind::Modal,
                         [](TfrmData& data, const WindowRequest&) { return new TfrmAboutUs(data); });
 }

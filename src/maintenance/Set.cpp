@@ -16,7 +16,6 @@
 #include <climits>
 
 #include "MaintenanceStore.h"
-#include "app/Transaction.h"
 #include "engine/ShopOptionsStore.h"
 #include "engine/AccountMoves.h"
 #include "masters/PartnerStore.h"
@@ -125,12 +124,7 @@ void TfrmSet::save() {
     bill.checkoutSettles = m_checkoutSettles->isChecked();
     bill.checkoutAccount = m_checkoutAccount->currentText();
     bill.walkInCustomer = m_walkIn->currentIndex() > 0 ? m_walkIn->currentText() : QString();
-    if (!MessageService::guard(this, [&] {
-            Transaction tx(m_data.conn());
-            MaintenanceStore(m_data.conn()).saveOptions(o);
-            ShopOptionsStore(m_data.conn()).save(bill);
-            tx.commit();
-        }))
+    if (!MessageService::guard(this, [&] { MaintenanceStore(m_data.conn()).saveSettings(o, bill); }))
         return;
     try {
         StartPageOptions::setRunOutDays(m_data.config(), m_runOutDays->value());

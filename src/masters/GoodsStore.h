@@ -29,6 +29,8 @@ public:
                 const QStringList& sizes);
 
 private:
+    // The three prices as the audit trail keeps them.
+    QString prices(const QString& goodsCode);
     void writeVariants(const QString& code, const QStringList& colours, const QStringList& sizes);
     Database& m_db;
 };

@@ -14,7 +14,7 @@ namespace NewDatabaseRows {
 
 // Version of the database layout written into tSoftMessage.DBVersion.
 // Raise it together with an upgrade step whenever the schema changes.
-inline constexpr int kSchemaVersion = 12;
+inline constexpr int kSchemaVersion = 13;
 // The code of the walk-in customer a new database starts with.
 inline constexpr const char* kWalkInCustomerCode = "000";
 
