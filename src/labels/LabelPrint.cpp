@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "BarcodeSymbol.h"
 #include "LabelRenderer.h"
 #include "LabelStore.h"
 #include "app/BusyCursor.h"
@@ -299,7 +300,11 @@ bool TfrmLabelPrint::offerBarcodes() {
         goods << code;
         if (lines.size() < 10) lines << code + "  " + m_rows.value(r, "goodsName").toString();
     }
-    if (missing == 0) return false;
+    if (missing == 0) {
+        if (m_rows.rowCount() == 0)
+            MessageService::information(this, QStringLiteral("没有可以打印标签的货品。"), kTip);
+        return false;
+    }
     if (goods.size() > lines.size()) lines << QStringLiteral("……共%1个货品").arg(goods.size());
     const QString question =
         QStringLiteral("下列货品有%1个款色码还没有条码，不能打印标签：\n%2\n\n"
@@ -361,6 +366,15 @@ bool TfrmLabelPrint::collect(QList<LabelContent>& labels) {
         }
         const QString barcode = m_rows.value(r, "entryCode").toString();
         if (barcode.isEmpty() || copies == 0) continue;
+        if (const BarcodeSymbol symbol(barcode); !symbol.isValid()) {
+            MessageService::information(this,
+                                        QStringLiteral("第%1行（%2）的条码“%3”不能打印：%4。")
+                                            .arg(r + 1)
+                                            .arg(m_rows.value(r, "goodsCode").toString(), barcode, symbol.problem()),
+                                        kTip);
+            m_grid->setCurrentSourceRow(r);
+            return false;
+        }
         total += copies;
         if (total > kMostLabels) {
             MessageService::information(this, QStringLiteral("一次最多打印%1张标签，请减少张数！").arg(kMostLabels), kTip);

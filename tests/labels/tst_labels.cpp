@@ -281,6 +281,10 @@ private slots:
         QVERIFY(!window.collect(labels));
         QCOMPARE(messages.take().text, QString("没有要打印的标签：请在“张数”一列填写要打印的张数！"));
         window.rows().setValue(1, "copies", 1);
+        window.rows().setValue(1, "entryCode", QStringLiteral("裤M01"));
+        QVERIFY(!window.collect(labels));
+        QCOMPARE(messages.take().text, QString("第2行（B01）的条码“裤M01”不能打印：条码含有无法打印的字符。"));
+        window.rows().setValue(1, "entryCode", "B01M01");
         window.showLayout(sheet(8, 3));
         window.startPosition()->setValue(25);
         QVERIFY(!window.collect(labels));
