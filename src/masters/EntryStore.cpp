@@ -106,15 +106,15 @@ RecordSet EntryStore::variants(const Scope& scope) {
     QStringList codes = scope.goodsCodes;
     codes.removeDuplicates();
     for (int from = 0; from < codes.size(); from += kCodesAStatement) {
-        const QStringList part = codes.mid(from, kCodesAStatement);
+        const QStringList chunk = codes.mid(from, kCodesAStatement);
         QVariantList params;
         QString when;
-        for (int i = 0; i < part.size(); ++i) {
-            params << part[i];
+        for (int i = 0; i < chunk.size(); ++i) {
+            params << chunk[i];
             when += QString(" WHEN ? THEN %1").arg(from + i);
         }
         // The same codes bind the IN list and the CASE of the order.
-        const QString where = "g.goodsCode IN (" + QStringList(part.size(), "?").join(", ") + ")";
+        const QString where = "g.goodsCode IN (" + QStringList(chunk.size(), "?").join(", ") + ")";
         RecordSet rows =
             m_db.query(QString(kVariants).arg(columns, where, "CASE g.goodsCode" + when + " END, "), params + params);
         if (out.columnCount() == 0)

@@ -109,6 +109,11 @@ private slots:
         const QStringList a01 = {"A01M01:A0101M", "A01M02:A0102M", "A01S01:A0101S", "A01S02:A0102S"};
         QTest::newRow("chosen goods") << "goods" << "A01,B01" << QStringList(a01 + kept)
                                       << "共2个货品，已为其中1个货品生成4个条码。\n已有条码的1个款色码保持不变。";
+        QStringList many = {"A01"};
+        for (int i = 0; i < 600; ++i) many << QString("X%1").arg(i);  // more than one statement binds
+        many << "B01";
+        QTest::newRow("many chosen goods") << "goods" << many.join(',') << QStringList(a01 + kept)
+                                           << "共2个货品，已为其中1个货品生成4个条码。\n已有条码的1个款色码保持不变。";
         QTest::newRow("kind and the kinds below")
             << "kind" << "01" << QStringList(a01 + kept)
             << "共2个货品，已为其中1个货品生成4个条码。\n已有条码的1个款色码保持不变。";
