@@ -4,6 +4,7 @@
 #include "User.h"
 #include "Web.h"
 #include "app/WindowRegistry.h"
+#include "labels/LabelWindows.h"
 #include "maintenance/MaintenanceWindows.h"
 #include "masters/MastersWindows.h"
 #include "reports/ReportsWindows.h"
@@ -34,6 +35,7 @@ void registerAllWindows() {
     registerReportsWindows();
     registerStatisticsWindows();
     registerSizeAcrossWindows();
+    registerLabelWindows();
     registerMaintenanceWindows();
     registerFrameWindows();
 }
