@@ -4,6 +4,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QLineEdit;
 class QSpinBox;
 class TfrmData;
@@ -29,4 +30,6 @@ private:
     QCheckBox* m_checkoutSettles;
     QComboBox* m_checkoutAccount;
     QComboBox* m_walkIn = nullptr;
+    QCheckBox* m_hasOpening = nullptr;
+    QDateEdit* m_openingDay = nullptr;
 };
