@@ -155,6 +155,15 @@ void addMissingLayouts(Database& db) {
     tx.commit();
 }
 
+void addMissingBillKinds(Database& db) {
+    // A kind added since the file was made gets its numbering row; a row
+    // the shop renamed or re-prefixed stays as it is.
+    for (const BillKind& kind : billKinds())
+        db.exec("INSERT INTO tDictBill (id, caption, billType) SELECT ?, ?, ?"
+                " WHERE NOT EXISTS (SELECT 1 FROM tDictBill WHERE id = ?)",
+                {kind.id, kind.caption, kind.prefix, kind.id});
+}
+
 void addMissingIndexes(Database& db) {
     static const char* const added[] = {"ixCashMoveDate"};
     for (const QString& index : SchemaSql::indexStatements())
@@ -169,6 +178,9 @@ void upgrade(Database& db, SetupProgress* progress) {
         throw DbError(QStringLiteral("数据库版本高于本程序，请使用新版程序打开。"));
     if (version == NewDatabaseRows::kSchemaVersion) {
         addMissingLayouts(db);
+        addMissingBillKinds(db);
+        // A file of this version made before the opening day was kept.
+        if (!db.query("SELECT * FROM tSoftMessage LIMIT 0").hasColumn("OpeningDate")) rebuildTable(db, "tSoftMessage");
         return;
     }
     Transaction tx(db);
@@ -275,13 +287,10 @@ void upgrade(Database& db, SetupProgress* progress) {
         step("正在建立操作日志…");
         for (const QString& sql : AuditSql::createIfMissingStatements()) db.exec(sql);
         rebuildTable(db, "tSoftMessage");
-        for (const BillKind& kind : billKinds())
-            if (db.scalar("SELECT COUNT(*) FROM tDictBill WHERE id = ?", {kind.id}).toInt() == 0)
-                db.exec("INSERT INTO tDictBill (id, caption, billType) VALUES (?, ?, ?)",
-                        {kind.id, kind.caption, kind.prefix});
     }
     db.exec("UPDATE tSoftMessage SET DBVersion = ?", {QString::number(NewDatabaseRows::kSchemaVersion)});
     addMissingLayouts(db);
+    addMissingBillKinds(db);
     step("正在保存升级后的数据库…");
     tx.commit();
 }

@@ -344,6 +344,9 @@ private slots:
                           " FROM tRetail r LEFT JOIN tCustom c ON c.customName = r.custName"},
             {"retailBack", "SELECT * FROM vRetailDetail"},
             {"remove", "SELECT * FROM vOtherDetail"},
+            {"openingStock", "SELECT * FROM vOtherDetail"},
+            {"labelPrint", "SELECT goodsCode, goodsName, '' AS colorName, '' AS sizeName, sellPrice, '' AS entryCode,"
+                           " 0 AS quantity, 1 AS copies FROM tGoods"},
             {"check", "SELECT * FROM vOtherDetail"},
             {"pandian", "SELECT * FROM vOtherDetail"},
             {"yingkui", "SELECT * FROM vYingKuiDetail"},

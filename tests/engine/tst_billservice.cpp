@@ -4,6 +4,7 @@
 #include "app/Data.h"
 #include "engine/BillService.h"
 #include "engine/BillStore.h"
+#include "engine/ShopOptionsStore.h"
 #include "schema/BillKinds.h"
 #include "support/Fixtures.h"
 #include "support/TestEnv.h"
@@ -247,6 +248,12 @@ private slots:
         QFETCH(int, kind);
         BillDraft d = goodDraft(kind);
         if (kind == BillKindId::ProfitLoss) d.lines[0].number = -2;
+        if (KindRegistry::kind(kind).datedOnOpeningDay) {
+            ShopOptionsStore options(m_env->db());
+            ShopOptions o = options.load();
+            o.openingDay = QDate(2026, 11, 30);
+            options.save(o);
+        }
         const BillOutcome out = service().save(KindRegistry::kind(kind), d, true, false);
         QVERIFY2(!out.refusal, qPrintable(out.refusal ? out.refusal->message : QString()));
         QCOMPARE(out.code, QString("T-0001"));

@@ -85,7 +85,7 @@ private slots:
     void billKindRows() {
         TestEnv env;
         const RecordSet kinds = env.db().query("SELECT id, caption, billType FROM tDictBill ORDER BY id");
-        QCOMPARE(kinds.rowCount(), 16);
+        QCOMPARE(kinds.rowCount(), 17);
         QSet<QString> prefixes;
         static const QRegularExpression twoUpper("^[A-Z]{2}$");
         for (int i = 0; i < kinds.rowCount(); ++i) {
@@ -346,8 +346,9 @@ private slots:
     }
 
     void billKindTable() {
-        QCOMPARE(billKinds().size(), 16);
+        QCOMPARE(billKinds().size(), 17);
         QCOMPARE(billKind(BillKindId::Purchase).postedSign, 1);
+        QCOMPARE(billKind(BillKindId::OpeningStock).postedSign, 1);
         QCOMPARE(billKind(BillKindId::Transfer).postedSign, -1);
         QCOMPARE(billKind(BillKindId::PurchaseOrder).postedSign, 0);
         QCOMPARE(billKind(BillKindId::Stocktaking).postedSign, 0);
