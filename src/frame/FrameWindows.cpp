@@ -4,6 +4,7 @@
 #include "User.h"
 #include "Web.h"
 #include "app/WindowRegistry.h"
+#include "imports/ImportsWindows.h"
 #include "maintenance/MaintenanceWindows.h"
 #include "masters/MastersWindows.h"
 #include "reports/ReportsWindows.h"
@@ -27,6 +28,7 @@ void registerFrameWindows() {
 void registerAllWindows() {
     // Each folder adds its registration here as its windows arrive.
     registerMastersWindows();
+    registerImportsWindows();
     registerTradingWindows();
     registerSettlementWindows();
     registerStockWindows();
