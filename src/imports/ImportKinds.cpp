@@ -1,5 +1,7 @@
 #include "ImportKinds.h"
 
+#include <tuple>
+
 #include "masters/MasterFields.h"
 
 int ImportKindDef::indexOf(const QString& key) const {

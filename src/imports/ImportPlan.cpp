@@ -1,6 +1,7 @@
 #include "ImportPlan.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -371,17 +372,22 @@ void ImportPlan::planMasters(const Sheet& sheet) {
     MasterTableStore tables(m_db);
     RenameStore renames(m_db);
     const QString today = QDate::currentDate().toString(Qt::ISODate);
+    // The editor field of each store column (none for a column no editor shows).
+    QList<const MasterField*> fieldOf;
+    for (const QString& column : mk.columns) {
+        fieldOf << nullptr;
+        for (const MasterField& e : mk.editorFields)
+            if (e.column.compare(column, Qt::CaseInsensitive) == 0) fieldOf.last() = &e;
+    }
     for (Making& m : making) {
         PlannedRecord& rec = m.record;
-        for (const QString& column : mk.columns) {
-            const MasterField* f = nullptr;
-            for (const MasterField& e : mk.editorFields)
-                if (e.column.compare(column, Qt::CaseInsensitive) == 0) f = &e;
+        for (int c = 0; c < mk.columns.size(); ++c) {
+            const MasterField* f = fieldOf[c];
             const auto given = f ? m.texts.constFind(f->column) : m.texts.constEnd();
             if (given != m.texts.constEnd())
                 rec.values << MasterFieldRules::storedValue(*f, given->first);
             else if (m.storedRow >= 0)
-                rec.values << stored.value(m.storedRow, column);
+                rec.values << stored.value(m.storedRow, mk.columns[c]);
             else if (f && f->kind == MasterFieldKind::Date)
                 rec.values << today;
             else
@@ -390,12 +396,9 @@ void ImportPlan::planMasters(const Sheet& sheet) {
         rec.name = rec.values.value(1).toString().trimmed();
         rec.code = rec.values.value(0).toString().trimmed();
         QString refusal;
-        for (int i = 0; i < mk.editorFields.size() && refusal.isEmpty(); ++i) {
-            const MasterField& f = mk.editorFields[i];
-            const int at = int(mk.columns.indexOf(QRegularExpression(
-                QRegularExpression::escape(f.column), QRegularExpression::CaseInsensitiveOption)));
-            if (f.required && at >= 0 && rec.values.value(at).toString().trimmed().isEmpty()) refusal = f.emptyMessage;
-        }
+        for (int c = 0; c < mk.columns.size() && refusal.isEmpty(); ++c)
+            if (fieldOf[c] && fieldOf[c]->required && rec.values.value(c).toString().trimmed().isEmpty())
+                refusal = fieldOf[c]->emptyMessage;
         if (refusal.isEmpty() && !rec.update && mk.uniqueName &&
             tables.codeOrNameExists(mk.table, mk.codeColumn, mk.nameColumn, rec.code, rec.name))
             refusal = QStringLiteral("代码或名称重复，请重新输入！");

@@ -253,7 +253,7 @@ Sheet readXlsx(const QString& path) {
         if (rowIndex < 0) rowIndex = 0;
         const QXmlStreamAttributes a = xml.attributes();
         const QStringView ref = a.value("r");
-        const QStringView type = a.value("t");
+        const QString type = a.value("t").toString();
         const int style = a.value("s").toInt();
         int row = rowIndex;
         int column = -1;
@@ -297,7 +297,7 @@ Sheet readXlsx(const QString& path) {
 
 QString decodeText(const QByteArray& bytes) {
     QByteArrayView view(bytes);
-    if (view.startsWith("\xEF\xBB\xBF")) view = view.mid(3);
+    if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(view);
     if (!utf8.hasError()) return text;
