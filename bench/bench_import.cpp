@@ -111,7 +111,9 @@ int main(int argc, char** argv) {
         f.open(QIODevice::WriteOnly);
         f.write(csv(rows));
     }
-    const double baseline = plainInsert(rows);
+    // The median of three: the machine may be busy with other work.
+    auto floorMs = [&] { return spreadOf({plainInsert(rows), plainInsert(rows), plainInsert(rows)}).median; };
+    const double baseline = floorMs();
 
     std::vector<double> previews, imports;
     bool right = true;
@@ -178,7 +180,7 @@ int main(int argc, char** argv) {
     printSpread("file chosen -> preview painted (CSV)", spreadOf(previews), baseline, "bar 5000 ms");
     printSpread("导入 -> summary shown", spreadOf(imports), baseline, "bar 30000 ms");
     printSpread("the same rows read from .xlsx", xlsx, baseline);
-    const double after = plainInsert(rows);
+    const double after = floorMs();
     const bool steady = std::fabs(after - baseline) <= 0.25 * baseline;
     std::printf("baseline after: %.1f ms%s\n", after, steady ? "" : "  RUN REFUSED: it moved by more than 25 %");
     const bool inBars = spreadOf(previews).median <= 5000 && spreadOf(imports).median <= 30000;

@@ -190,7 +190,7 @@ void TfrmDataImport::recheck() {
     m_model->show(&m_sheet, m_plan.get(), def.fields, m_mapping);
     m_preview->resizeColumnToContents(0);
     m_preview->setColumnWidth(1, 50);
-    m_preview->setColumnWidth(2, 260);
+    m_preview->setColumnWidth(2, 300);
     for (int c = 3; c < m_model->columnCount(); ++c) m_preview->setColumnWidth(c, 90);
     if (m_sheet.header.isEmpty())
         m_counts->setText(QStringLiteral("请选择要导入的文件。"));

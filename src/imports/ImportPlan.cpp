@@ -507,7 +507,8 @@ void ImportPlan::planStock(const Sheet& sheet) {
             continue;
         }
         seen.insert(key, row);
-        m_stock[depot] << OpeningStockRow{row, goods.value(g, "goodsCode").toString(), colour, size, depot, *number, cost};
+        m_stock[depot] << OpeningStockRow{row,          goods.value(g, "goodsCode").toString(), colour, size,
+                                          colours.name(colour), sizes.name(size), depot, *number, cost};
         m_rows[row] = {RowStatus::Add, {}};
     }
 }

@@ -53,7 +53,9 @@ struct OpeningStockRow {
     QString goods;
     QString colour;  // codes
     QString size;
-    QString depot;   // name
+    QString colourName;  // as a bill line names them
+    QString sizeName;
+    QString depot;       // name
     double number = 0;
     double cost = 0;
 };
