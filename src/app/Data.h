@@ -83,6 +83,12 @@ public:
     // The database key setting ([DataBase] Password), with its default.
     static QString databaseKey(const IniFile& config);
 
+signals:
+    // A bill was stored, posted or deleted: what is shown of the shop's
+    // figures is out of date. Emitted by the bill window shell and the bill
+    // list after the write.
+    void billsChanged();
+
 private:
     // Opens the file on the connection, converts its pages (`convert`) and
     // upgrades it; false with lastError.

@@ -399,6 +399,37 @@ QHash<QByteArray, double> stockOnHand(Database& db, bool byColour, bool bySize) 
     return stock;
 }
 
+StockTotals stockTotals(Database& db) {
+    applyPending(db);
+    StockTotals totals;
+    // the scopes over every depot: one per variant
+    Statement rows = db.prepare(
+        "SELECT SUM(received - issued), SUM(CASE WHEN lotCount > 0 THEN stockValue ELSE 0 END),"
+        " SUM(CASE WHEN received < issued THEN 1 ELSE 0 END) FROM tLotScope WHERE depotKey = ?");
+    rows.bind({QString::fromUtf8(kAllDepots)});
+    if (rows.next()) {
+        totals.quantity = rows.realAt(0);
+        totals.value = rows.realAt(1);
+        totals.shortVariants = int(rows.integerAt(2));
+    }
+    return totals;
+}
+
+QHash<QByteArray, double> variantStock(Database& db) {
+    applyPending(db);
+    QHash<QByteArray, double> stock;
+    Statement rows =
+        db.prepare("SELECT goodsCode, colorCode, sizeCode, received - issued FROM tLotScope WHERE depotKey = ?");
+    rows.bind({QString::fromUtf8(kAllDepots)});
+    QByteArray key;
+    while (rows.next()) {
+        key.clear();
+        key.append(rows.textView(0)).append('\x1f').append(rows.textView(1)).append('\x1f').append(rows.textView(2));
+        stock[key.toLower()] += rows.realAt(3);
+    }
+    return stock;
+}
+
 QHash<QString, double> depotStock(Database& db, const QString& depotName, const QString& goodsCode) {
     QHash<QString, double> stock;
     if (depotName.isEmpty()) return stock;

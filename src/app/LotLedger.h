@@ -74,6 +74,21 @@ double stockOf(Database& db, const QString& goodsCode, const QString& colorCode,
 // a transfer counts for both its depots.
 QHash<QByteArray, double> stockOnHand(Database& db, bool byColour, bool bySize);
 
+// What is on hand over every depot: the quantity (received less issued, a
+// variant issued beyond what it received counting below zero), its value
+// at the lots' prices (what the stock query totals with no filter), and
+// how many variants are below zero.
+struct StockTotals {
+    double quantity = 0;
+    double value = 0;
+    int shortVariants = 0;
+};
+StockTotals stockTotals(Database& db);
+
+// Stock on hand of every variant over every depot, keyed by
+// "goods\x1fcolour\x1fsize" codes in UTF-8, ASCII letters in lower case.
+QHash<QByteArray, double> variantStock(Database& db);
+
 // Stock on hand of each variant of a goods item in a depot, keyed by its
 // colour and size names ("酒红" + '\x1f' + "L"); variants without a
 // movement there are absent.

@@ -5,12 +5,14 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/Data.h"
 #include "app/Desktop.h"
 #include "app/MenuTable.h"
 #include "app/Windows.h"
+#include "today/TodayPanel.h"
 
 namespace {
 
@@ -88,9 +90,15 @@ TfrmWeb::TfrmWeb(TfrmData& data, QWidget* parent) : DocumentWindow(data, parent)
     m_browser->setObjectName("WebBrowser1");
     m_browser->setOpenLinks(false);  // every address comes to navigate() first
     m_browser->setFrameShape(QFrame::NoFrame);
+    m_today = new TodayPanel(data, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_browser);
+    layout->setSpacing(0);
+    layout->addWidget(m_today);
+    layout->addWidget(m_browser, 1);
+    connect(&data, &TfrmData::billsChanged, m_today, &TodayPanel::refresh);
+    // once the window is up: the figures fill in while the page shows
+    QTimer::singleShot(0, m_today, &TodayPanel::refresh);
     connect(m_browser, &QTextBrowser::anchorClicked, this, &TfrmWeb::navigate);
     connect(m_browser, &QTextBrowser::sourceChanged, this, &TfrmWeb::greyRefusedLinks);
     m_browser->setSource(startPage());
@@ -107,6 +115,7 @@ void TfrmWeb::chosenAgain() {
     else
         m_browser->reload();
     greyRefusedLinks();
+    m_today->refresh();
 }
 
 bool TfrmWeb::allowed(const QString& address) const {

@@ -4,9 +4,12 @@
 
 class QTextBrowser;
 class QUrl;
+class TodayPanel;
 
-// The function navigator: the local page nav/index.html, whose links carry
-// tokens such as "$jhd$" that run main-menu entries instead of navigating.
+// The function navigator: "今日经营" (the shop's figures of the day) above
+// the local page nav/index.html, whose links carry tokens such as "$jhd$"
+// that run main-menu entries instead of navigating. The figures are read
+// again when the page is chosen and after a bill is stored.
 class TfrmWeb : public DocumentWindow {
     Q_OBJECT
 public:
@@ -19,6 +22,7 @@ public:
     // What a click on a link does.
     void navigate(const QUrl& url);
     QTextBrowser* browser() const { return m_browser; }
+    TodayPanel* today() const { return m_today; }
     // The start page again.
     void chosenAgain() override;
     // Whether the operator may use what a link runs (any of its entries).
@@ -31,4 +35,5 @@ private:
     QUrl startPage() const;
 
     QTextBrowser* m_browser;
+    TodayPanel* m_today;
 };

@@ -20,6 +20,7 @@
 #include "engine/AccountMoves.h"
 #include "masters/PartnerStore.h"
 #include "app/Data.h"
+#include "app/StartPageOptions.h"
 #include "app/Desktop.h"
 #include "app/MessageService.h"
 
@@ -27,7 +28,7 @@ TfrmSet::TfrmSet(TfrmData& data, QWidget* parent) : QDialog(parent), m_data(data
     setObjectName("TfrmSet");
     setWindowTitle(QStringLiteral("选项设置"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    resize(340, 470);
+    resize(340, 530);
     auto* layout = new QVBoxLayout(this);
     auto* pages = new QTabWidget(this);
     auto* page = new QWidget(pages);
@@ -69,6 +70,16 @@ TfrmSet::TfrmSet(TfrmData& data, QWidget* parent) : QDialog(parent), m_data(data
     m_walkIn->setObjectName("cmbWalkInCustomer");
     billRows->addRow(QStringLiteral("零售默认客户"), m_walkIn);
     form->addWidget(bills);
+    auto* start = new QGroupBox(QStringLiteral("首页"), page);
+    auto* startRows = new QFormLayout(start);
+    m_runOutDays = new QSpinBox(start);
+    m_runOutDays->setObjectName("Edit_RunOutDays");
+    m_runOutDays->setRange(1, StartPageOptions::kMostRunOutDays);
+    m_runOutDays->setSuffix(QStringLiteral(" 天"));
+    m_runOutDays->setToolTip(QStringLiteral("库存按近30天的销量只够卖不到这些天的货品，首页提示即将缺货"));
+    m_runOutDays->setValue(StartPageOptions::runOutDays(data.config()));
+    startRows->addRow(QStringLiteral("缺货提醒天数"), m_runOutDays);
+    form->addWidget(start);
     form->addWidget(new QLabel(QStringLiteral("本系统使用FIFO（先进先出）算法。"), page));
     form->addStretch();
     layout->addWidget(pages, 1);
@@ -115,6 +126,11 @@ void TfrmSet::save() {
     bill.walkInCustomer = m_walkIn->currentIndex() > 0 ? m_walkIn->currentText() : QString();
     if (!MessageService::guard(this, [&] { MaintenanceStore(m_data.conn()).saveSettings(o, bill); }))
         return;
+    try {
+        StartPageOptions::setRunOutDays(m_data.config(), m_runOutDays->value());
+    } catch (const std::exception&) {
+        MessageService::warning(this, QStringLiteral("无法写入配置文件Config.ini，缺货提醒天数未保存。"));
+    }
     // Windows opened from now on use the new decimals; the caption stays.
     Session& s = m_data.session();
     s.priceDecimals = o.priceDecimals;

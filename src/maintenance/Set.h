@@ -11,7 +11,8 @@ class TfrmData;
 // "选项设置": the program's name and the decimals of prices, quantities and
 // amounts; saved at once, and the program offers to start again. The bill
 // options (the negative-stock question, settling at the checkout and its
-// account) hold from the next bill on.
+// account) hold from the next bill on. The start page's running-out days
+// (Config.ini) hold from its next reading.
 class TfrmSet : public QDialog {
     Q_OBJECT
 public:
@@ -29,4 +30,5 @@ private:
     QCheckBox* m_checkoutSettles;
     QComboBox* m_checkoutAccount;
     QComboBox* m_walkIn = nullptr;
+    QSpinBox* m_runOutDays = nullptr;
 };

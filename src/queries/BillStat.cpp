@@ -108,5 +108,6 @@ void TfrmBillStat::deleteBill() {
         MessageService::information(this, out.refusal->message, kTip);
         return;
     }
+    emit data().billsChanged();
     query();
 }

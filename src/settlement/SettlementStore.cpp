@@ -31,6 +31,15 @@ Money SettlementStore::owed(const QString& partner, const QString& billsKind) {
                     {billsKind, partner}));
 }
 
+Money SettlementStore::owedByAll(const QString& billsKind) {
+    return MoneySums::fromUnits(
+        m_db.scalar("SELECT " + MoneySums::units("COALESCE(totalMoney, 0)") + " - " +
+                        MoneySums::units("COALESCE(payMoney, 0)") +
+                        " FROM tBill WHERE billType = ? AND custName IS NOT NULL AND custName <> ''"
+                        " AND COALESCE(isBalance, 0) = 0 AND COALESCE(isDraft, 0) = 0",
+                    {billsKind}));
+}
+
 Money SettlementStore::surplus(const QString& partner, const QString& except) {
     // A draft moved no money: its surplus is none yet.
     return MoneySums::fromUnits(m_db.scalar(

@@ -22,6 +22,9 @@ public:
     RecordSet openBills(const QString& partner, const QString& billsKind);
     // What the partner owes (or is owed) on those bills, exact.
     Money owed(const QString& partner, const QString& billsKind);
+    // What every partner owes (or is owed) on those bills together: the sum
+    // of owed() over the partners named on them, exact.
+    Money owedByAll(const QString& billsKind);
     // The partner's surplus: Σ of the positive payLeaveMoney of its posted
     // settlements of either kind, leaving one settlement out; exact.
     Money surplus(const QString& partner, const QString& except = {});

@@ -447,6 +447,17 @@ StatStatement monthlySales(const StatFilter& f, StatSource source) {
     return st;
 }
 
+StatStatement variantSales(const StatFilter& f, StatSource source) {
+    StatStatement st;
+    st.sql = "SELECT goodsCode, colorCode, sizeCode, SUM(qty) AS sold FROM (" +
+             lines(linesOf(f, salesKinds(), true, source),
+                   QString("d.goodsCode AS goodsCode, d.colorCode AS colorCode, d.sizeCode AS sizeCode, ") +
+                       kNetColumns,
+                   st.params) +
+             ") GROUP BY goodsCode, colorCode, sizeCode";
+    return st;
+}
+
 StatStatement purchaseSums(const QString& goodsCode, StatSource source) {
     StatStatement st;
     st.params = QVariantList(kPurchaseKinds.cbegin(), kPurchaseKinds.cend());

@@ -68,6 +68,9 @@ StatStatement depotComparison(const StatFilter& f, StatSource source = StatSourc
 // or depotCode, ordered by it), goods item (colour, size) and month
 // ("yyyy-MM"), for the monthly cross-tab.
 StatStatement monthlySales(const StatFilter& f, StatSource source = StatSource::Summary);
+// Net sales quantity per variant (goodsCode, colorCode, sizeCode, sold),
+// wholesale and retail, returns taken off.
+StatStatement variantSales(const StatFilter& f, StatSource source = StatSource::Summary);
 // Σ money × sign and Σ number × sign over the purchases and purchase
 // returns of a goods item (all when the code is empty), any date.
 StatStatement purchaseSums(const QString& goodsCode, StatSource source = StatSource::Summary);

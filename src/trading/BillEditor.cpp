@@ -444,6 +444,7 @@ bool BillEditor::save(bool draft_) {
         if (!MessageService::guard(this, [&] { out = service.post(m_kind, BillDraft{h, {}, {}}); })) return false;
         if (showRefusal(out)) return false;
         showList();
+        emit m_data.billsChanged();
         afterSave(h.code, false);
         return true;
     }
@@ -495,6 +496,7 @@ bool BillEditor::save(bool draft_) {
     if (!written || showRefusal(out) || !out.stored()) return false;
     if (postingStored) {
         showList();
+        emit m_data.billsChanged();
         afterSave(h.code, false);
         return true;
     }
@@ -509,6 +511,7 @@ bool BillEditor::save(bool draft_) {
     m_linesPanel->saveLayout();
     m_session.saved();
     leaveEdit();
+    emit m_data.billsChanged();
     afterSave(out.code, draft_);
     return true;
 }
@@ -535,6 +538,7 @@ void BillEditor::deleteBill() {
         return;
     }
     if (showRefusal(out)) return;
+    emit m_data.billsChanged();
     // The whole list again, whatever the radio buttons said.
     m_list->chooseAll();
     showList();

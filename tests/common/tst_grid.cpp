@@ -353,6 +353,7 @@ private slots:
             {"balance", "SELECT * FROM tBalance"},
             {"cashStat", "SELECT bankCode, bankName, account, 0 AS money FROM Dict_bank"},
             {"wasteBook", "SELECT *, 0 AS endMoney FROM vWasteBook"},
+            {"auditLog", "SELECT * FROM tAuditLog"},
             {"cashMove", "SELECT * FROM tCashMove"},
             {"feiYong", "SELECT * FROM tFeiYong"},
             {"balanceCount", "SELECT '' AS providerCode, '' AS providerName, 0 AS totalCost, 0 AS totalOwe,"

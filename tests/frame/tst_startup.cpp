@@ -197,7 +197,7 @@ private slots:
                                            QStringLiteral("正在用新文件替换原文件…"), QStringLiteral("正在为单据明细添加成本列…"),
                                            QStringLiteral("正在计算退货的成本…"), QStringLiteral("正在重建库存账…"),
                                            QStringLiteral("正在更新店铺设置…"), QStringLiteral("正在建立销售汇总…"),
-                                           QStringLiteral("正在保存升级后的数据库…")}));
+                                           QStringLiteral("正在建立操作日志…"), QStringLiteral("正在保存升级后的数据库…")}));
         for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!(w->inherits("QProgressDialog") && w->isVisible()));
         // a current file opens without one
         Startup again(env.options());

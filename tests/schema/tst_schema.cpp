@@ -258,15 +258,16 @@ private slots:
         const QStringList fromSeven = {up + "正在为单据明细添加成本列…", up + "正在更新单据选项…",
                                        up + "正在计算退货的成本…",       up + "正在重建库存账…",
                                        up + "正在更新店铺设置…",         up + "正在建立销售汇总…",
-                                       up + "正在保存升级后的数据库…"};
+                                       up + "正在建立操作日志…",         up + "正在保存升级后的数据库…"};
         const QStringList fromFour = QStringList{fromSeven[0], up + "正在更新尺码索引…", up + "正在建立库存账…"} +
                                      fromSeven.mid(1);
         QTest::newRow("current") << int(Database::kPageSize) << NewDatabaseRows::kSchemaVersion << QStringList();
         QTest::newRow("version 11") << int(Database::kPageSize) << 11
-                                    << QStringList{up + "正在建立销售汇总…", up + "正在保存升级后的数据库…"};
+                                    << QStringList{up + "正在建立销售汇总…", up + "正在建立操作日志…",
+                                                   up + "正在保存升级后的数据库…"};
         QTest::newRow("version 9") << int(Database::kPageSize) << 9
                                    << QStringList{up + "正在更新店铺设置…", up + "正在建立销售汇总…",
-                                                  up + "正在保存升级后的数据库…"};
+                                                  up + "正在建立操作日志…", up + "正在保存升级后的数据库…"};
         QTest::newRow("version 6") << int(Database::kPageSize) << 6
                                    << QStringList{fromSeven[0], up + "正在更新尺码索引…", up + "正在更新库存账索引…"} +
                                           fromSeven.mid(1);
