@@ -269,10 +269,16 @@ void upgrade(Database& db, SetupProgress* progress) {
         step("正在建立销售汇总…");
         MoveSummary::rebuild(db);
     }
-    // The audit trail (version 13): it starts empty.
+    // The audit trail (version 13): it starts empty. The opening stock
+    // kind and the shop's opening day came with it.
     if (version < 13) {
         step("正在建立操作日志…");
         for (const QString& sql : AuditSql::createIfMissingStatements()) db.exec(sql);
+        rebuildTable(db, "tSoftMessage");
+        for (const BillKind& kind : billKinds())
+            if (db.scalar("SELECT COUNT(*) FROM tDictBill WHERE id = ?", {kind.id}).toInt() == 0)
+                db.exec("INSERT INTO tDictBill (id, caption, billType) VALUES (?, ?, ?)",
+                        {kind.id, kind.caption, kind.prefix});
     }
     db.exec("UPDATE tSoftMessage SET DBVersion = ?", {QString::number(NewDatabaseRows::kSchemaVersion)});
     addMissingLayouts(db);

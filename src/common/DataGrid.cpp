@@ -162,6 +162,16 @@ int DataGrid::currentSourceRow() const {
     return current.isValid() ? m_model->sourceRow(current.row()) : -1;
 }
 
+QList<int> DataGrid::selectedSourceRows() const {
+    QList<int> rows;
+    if (m_view->selectionModel())
+        for (const QModelIndex& index : m_view->selectionModel()->selectedRows()) rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    for (int& row : rows) row = m_model->sourceRow(row);
+    if (rows.isEmpty() && currentSourceRow() >= 0) rows << currentSourceRow();
+    return rows;
+}
+
 void DataGrid::setCurrentSourceRow(int sourceRow) {
     const int row = m_model->rowOfSource(sourceRow);
     if (row < 0 || m_model->columnCount() == 0) return;

@@ -58,6 +58,10 @@ public:
     // The data row of the current grid row, -1 when none.
     int currentSourceRow() const;
     void setCurrentSourceRow(int sourceRow);
+    // The data rows of the selected grid rows, in the order shown; the
+    // current row when none is selected (a grid that lets several rows be
+    // chosen: view()->setSelectionMode).
+    QList<int> selectedSourceRows() const;
 
     void setPickList(const QString& field, const QStringList& items);
     void setButtonHandler(ButtonHandler handler) { m_buttonHandler = std::move(handler); }

@@ -59,17 +59,21 @@ void printDocumentToPdf(QTextDocument& document, const QString& path, const Page
     printDocument(document, printer, footer);
 }
 
-void previewDocument(QTextDocument& document, const PageFooter& footer, const QString& title, QWidget* parent,
-                     double marginMm) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageMargins(QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter);
+void previewPages(QPrinter& printer, const QString& title, QWidget* parent,
+                  const std::function<void(QPrinter& target)>& paint) {
     printer.setDocName(title);
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(title.isEmpty() ? QStringLiteral("打印预览") : title);
     preview.resize(960, 760);  // where no window manager maximises it
     preview.setWindowState(Qt::WindowMaximized);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
-                     [&](QPrinter* target) { printDocument(document, *target, footer); });
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&](QPrinter* target) { paint(*target); });
     Windows::runModal(&preview);
+}
+
+void previewDocument(QTextDocument& document, const PageFooter& footer, const QString& title, QWidget* parent,
+                     double marginMm) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter);
+    previewPages(printer, title, parent, [&](QPrinter& target) { printDocument(document, target, footer); });
 }

@@ -26,7 +26,12 @@ int printDocument(QTextDocument& document, QPrinter& printer, const PageFooter& 
 void printDocumentToPdf(QTextDocument& document, const QString& path, const PageFooter& footer,
                         double marginMm = 12);
 
-// Shows a print preview of the document (printing or saving as PDF from
-// there). This is the one place print previews are opened.
+// Shows a print preview of pages the caller paints on the printer it is
+// given (printing or saving as PDF from there), the printer set up as the
+// pages need. This is the one place print previews are opened.
+void previewPages(QPrinter& printer, const QString& title, QWidget* parent,
+                  const std::function<void(QPrinter& target)>& paint);
+
+// Shows a print preview of the document (previewPages).
 void previewDocument(QTextDocument& document, const PageFooter& footer, const QString& title,
                      QWidget* parent = nullptr, double marginMm = 12);

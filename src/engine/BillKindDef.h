@@ -79,6 +79,9 @@ struct BillKindDef {
     std::function<bool(const BillLine&)> zeroLine;
     // A stored draft is posted without the checks (the retail return).
     bool postsDraftUnchecked = false;
+    // An opening document: the service dates it on the shop's opening day
+    // (refused while none is set); every other kind's bills come after that day.
+    bool datedOnOpeningDay = false;
     // The operator right that governs the kind's bills (0: none).
     int right = 0;
     // The amount paid on the bill and the amount it asks, as the refusals

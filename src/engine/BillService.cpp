@@ -94,8 +94,23 @@ std::optional<Refusal> BillService::lineValueRefusal(const BillKindDef& kind, co
     return std::nullopt;
 }
 
+std::optional<Refusal> BillService::openingDayRefusal(const BillKindDef& kind, BillDraft& draft) {
+    if (m_chained) return std::nullopt;
+    const QDate opening = ShopOptionsStore(m_db).load().openingDay;
+    if (kind.datedOnOpeningDay) {
+        if (!opening.isValid()) return headRefusal(QStringLiteral("请先在“选项设置”中设定期初日期！"), "date");
+        draft.head.date = opening;
+        return std::nullopt;
+    }
+    if (opening.isValid() && draft.head.date.isValid() && draft.head.date <= opening)
+        return headRefusal(
+            QStringLiteral("单据日期必须晚于期初日期（%1），请重新选择！").arg(opening.toString(Qt::ISODate)), "date");
+    return std::nullopt;
+}
+
 BillOutcome BillService::check(const BillKindDef& kind, BillDraft& draft, const Answers& answers, bool posting) {
     if (!mayUse(kind)) return refused(headRefusal(noRightMessage()));
+    if (std::optional<Refusal> r = openingDayRefusal(kind, draft)) return refused(*r);
     CatalogueLookups lookups(m_db);
     if (kind.hasGoodsLines()) {
         QStringList goods;

@@ -128,6 +128,9 @@ private:
     // A return against its source bill takes back no more of a variant
     // than the source has left to return.
     std::optional<Refusal> returnRefusal(const BillKindDef& kind, const BillDraft& draft, CatalogueLookups& lookups);
+    // An opening document takes the shop's opening day as its date (none
+    // set: refused); any other bill must come after that day.
+    std::optional<Refusal> openingDayRefusal(const BillKindDef& kind, BillDraft& draft);
     // Money and quantities rounded as the shop keeps them.
     void normalise(const BillKindDef& kind, BillDraft& draft) const;
     // The audit trail's entry of a write, inside its transaction: what the

@@ -112,6 +112,10 @@ QHash<int, BillKindDef> buildAll() {
     all[Adjustment].countedColumn = "number2";
     all[Stocktaking] = stock(Stocktaking, countChecks());
     all[ProfitLoss] = stock(ProfitLoss, countChecks());
+    all[OpeningStock] = stock(OpeningStock, {{BillCheck::What::Depot, QStringLiteral("请选择仓库后再保存！")},
+                                             {BillCheck::What::HasLines, QStringLiteral("请在单据中添加货品后保存！")},
+                                             {BillCheck::What::GoodsLines, {}}});
+    all[OpeningStock].datedOnOpeningDay = true;
     // The count (number1) is what is entered; the difference to the book
     // (number) may be a loss. A line whose count matches the book has
     // difference 0 and stays: only a line without any quantity is asked about.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <optional>
 
 class Database;
 
@@ -16,6 +18,9 @@ struct ShopOptions {
     QString checkoutAccount;
     // The customer a new retail bill is made out to (a name; empty: none).
     QString walkInCustomer;
+    // The day the shop's opening balances are dated on (invalid: none set).
+    // Opening documents are dated on it; every other bill comes after it.
+    QDate openingDay;
 };
 
 class ShopOptionsStore {
@@ -23,6 +28,9 @@ public:
     explicit ShopOptionsStore(Database& db) : m_db(db) {}
     ShopOptions load();
     void save(const ShopOptions& options);
+    // Why the opening day may not be `day`: a posted or draft bill other
+    // than an opening one is dated on or before it (the earliest named).
+    std::optional<QString> openingDayRefusal(const QDate& day);
 
 private:
     Database& m_db;

@@ -5,6 +5,7 @@
 #include "Web.h"
 #include "app/WindowRegistry.h"
 #include "imports/ImportsWindows.h"
+#include "labels/LabelWindows.h"
 #include "maintenance/MaintenanceWindows.h"
 #include "masters/MastersWindows.h"
 #include "reports/ReportsWindows.h"
@@ -36,6 +37,7 @@ void registerAllWindows() {
     registerReportsWindows();
     registerStatisticsWindows();
     registerSizeAcrossWindows();
+    registerLabelWindows();
     registerMaintenanceWindows();
     registerFrameWindows();
 }

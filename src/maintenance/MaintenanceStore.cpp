@@ -8,6 +8,7 @@
 #include "app/DatabaseSetup.h"
 #include "app/Transaction.h"
 #include "engine/ShopOptionsStore.h"
+#include "schema/BillKinds.h"
 
 MaintenanceStore::Options MaintenanceStore::options() {
     const RecordSet row = m_db.query("SELECT SoftName, DotPrice, DotNum, DotMon FROM tSoftMessage LIMIT 1");
@@ -30,14 +31,25 @@ QString describe(const MaintenanceStore::Options& o, const ShopOptions& bill) {
                        QStringLiteral("库存为负时提示：") + yesNo(bill.asksNegativeStock),
                        QStringLiteral("收银时结算：") + yesNo(bill.checkoutSettles),
                        QStringLiteral("收银结算账户：") + bill.checkoutAccount,
-                       QStringLiteral("零售默认客户：") + bill.walkInCustomer}
+                       QStringLiteral("零售默认客户：") + bill.walkInCustomer,
+                       QStringLiteral("期初日期：") + bill.openingDay.toString(Qt::ISODate)}
         .join('\n');
 }
 }  // namespace
 
 void MaintenanceStore::saveSettings(const Options& o, const ShopOptions& bill) {
     Transaction tx(m_db);
-    const QString before = describe(options(), ShopOptionsStore(m_db).load());
+    ShopOptionsStore shop(m_db);
+    const ShopOptions stored = shop.load();
+    if (bill.openingDay != stored.openingDay) {
+        // Opening documents are dated on the day: it moves only while there are none.
+        if (m_db.scalar("SELECT COUNT(*) FROM tBill WHERE billType = ?",
+                        {billKind(BillKindId::OpeningStock).kindText})
+                .toInt() > 0)
+            throw DbError(QStringLiteral("已有期初单据，不能修改期初日期！请先删除期初单据。"));
+        if (std::optional<QString> refusal = shop.openingDayRefusal(bill.openingDay)) throw DbError(*refusal);
+    }
+    const QString before = describe(options(), stored);
     saveOptions(o);
     ShopOptionsStore(m_db).save(bill);
     const QString after = describe(options(), ShopOptionsStore(m_db).load());

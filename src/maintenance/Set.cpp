@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,7 +29,7 @@ TfrmSet::TfrmSet(TfrmData& data, QWidget* parent) : QDialog(parent), m_data(data
     setObjectName("TfrmSet");
     setWindowTitle(QStringLiteral("选项设置"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    resize(340, 530);
+    resize(340, 620);
     auto* layout = new QVBoxLayout(this);
     auto* pages = new QTabWidget(this);
     auto* page = new QWidget(pages);
@@ -80,6 +81,19 @@ TfrmSet::TfrmSet(TfrmData& data, QWidget* parent) : QDialog(parent), m_data(data
     m_runOutDays->setValue(StartPageOptions::runOutDays(data.config()));
     startRows->addRow(QStringLiteral("缺货提醒天数"), m_runOutDays);
     form->addWidget(start);
+    auto* opening = new QGroupBox(QStringLiteral("期初"), page);
+    auto* openingRows = new QFormLayout(opening);
+    m_hasOpening = new QCheckBox(QStringLiteral("设定期初日期（期初单据的日期）"), opening);
+    m_hasOpening->setObjectName("cbOpeningDay");
+    openingRows->addRow(m_hasOpening);
+    m_openingDay = new QDateEdit(QDate::currentDate(), opening);
+    m_openingDay->setObjectName("dtpOpeningDay");
+    m_openingDay->setDisplayFormat("yyyy-MM-dd");
+    m_openingDay->setCalendarPopup(true);
+    m_openingDay->setEnabled(false);
+    openingRows->addRow(QStringLiteral("期初日期"), m_openingDay);
+    connect(m_hasOpening, &QCheckBox::toggled, m_openingDay, &QWidget::setEnabled);
+    form->addWidget(opening);
     form->addWidget(new QLabel(QStringLiteral("本系统使用FIFO（先进先出）算法。"), page));
     form->addStretch();
     layout->addWidget(pages, 1);
@@ -110,6 +124,8 @@ TfrmSet::TfrmSet(TfrmData& data, QWidget* parent) : QDialog(parent), m_data(data
         m_walkIn->addItem(QStringLiteral("（无）"));
         m_walkIn->addItems(PartnerStore(data.conn()).activeNames("custom"));
         if (!bill.walkInCustomer.isEmpty()) m_walkIn->setCurrentText(bill.walkInCustomer);
+        m_hasOpening->setChecked(bill.openingDay.isValid());
+        if (bill.openingDay.isValid()) m_openingDay->setDate(bill.openingDay);
     });
 }
 
@@ -124,6 +140,7 @@ void TfrmSet::save() {
     bill.checkoutSettles = m_checkoutSettles->isChecked();
     bill.checkoutAccount = m_checkoutAccount->currentText();
     bill.walkInCustomer = m_walkIn->currentIndex() > 0 ? m_walkIn->currentText() : QString();
+    if (m_hasOpening->isChecked()) bill.openingDay = m_openingDay->date();
     if (!MessageService::guard(this, [&] { MaintenanceStore(m_data.conn()).saveSettings(o, bill); }))
         return;
     try {

@@ -4,6 +4,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QLineEdit;
 class QSpinBox;
 class TfrmData;
@@ -31,4 +32,6 @@ private:
     QComboBox* m_checkoutAccount;
     QComboBox* m_walkIn = nullptr;
     QSpinBox* m_runOutDays = nullptr;
+    QCheckBox* m_hasOpening = nullptr;
+    QDateEdit* m_openingDay = nullptr;
 };

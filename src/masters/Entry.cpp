@@ -38,12 +38,18 @@ TfrmEntry::TfrmEntry(TfrmData& data, QWidget* parent)
     generate->setObjectName("btnCreate");
     auto* search = new QPushButton(QStringLiteral("查找"), this);
     search->setObjectName("btnFind");
-    for (QPushButton* b : {generate, search}) {
+    auto* batch = new QPushButton(QStringLiteral("批量生成"), this);
+    batch->setObjectName("btnBatch");
+    auto* labels = new QPushButton(QStringLiteral("打印标签"), this);
+    labels->setObjectName("btnLabels");
+    for (QPushButton* b : {generate, batch, search, labels}) {
         b->setAutoDefault(false);
         addToolButton(b);
     }
     connect(generate, &QPushButton::clicked, this, &TfrmEntry::openGenerator);
+    connect(batch, &QPushButton::clicked, this, &TfrmEntry::openBatch);
     connect(search, &QPushButton::clicked, this, &TfrmEntry::openSearch);
+    connect(labels, &QPushButton::clicked, this, &TfrmEntry::printLabels);
     reload();
 }
 
@@ -76,6 +82,21 @@ void TfrmEntry::openGenerator() {
     TfrmEntryCreate generator(data(), this);
     Windows::runModal(&generator);
     reload();
+}
+
+void TfrmEntry::openBatch() {
+    Windows::openModal(data(), "TfrmEntryBatch", {}, this);
+    reload();
+}
+
+void TfrmEntry::printLabels() {
+    const int row = grid()->currentSourceRow();
+    const QString goods = row < 0 ? QString() : model().value(row, "goodsCode").toString();
+    if (goods.isEmpty()) {
+        MessageService::information(this, QStringLiteral("请先选择一个货品的条码！"), QStringLiteral("提示"));
+        return;
+    }
+    Windows::openModal(data(), "TfrmLabelPrint", {{}, {{"goodsCodes", QStringList{goods}}}}, this);
 }
 
 void TfrmEntry::openSearch() {

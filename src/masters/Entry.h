@@ -14,6 +14,10 @@ public:
     void setConditions(const QMap<QString, QString>& contains);
     void openGenerator();
     void openSearch();
+    // "批量生成": barcodes for a goods kind or every goods item at once.
+    void openBatch();
+    // "打印标签": labels for the variants of the current row's goods item.
+    void printLabels();
 
 protected:
     QString listSql() const override;

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "BarcodeRule.h"
 #include "Dictionary.h"
 #include "EntryStore.h"
 #include "SelectGoods.h"
@@ -39,8 +40,7 @@ TfrmEntryCreate::TfrmEntryCreate(TfrmData& data, QWidget* parent) : QDialog(pare
     });
     m_rule = new QComboBox(this);
     m_rule->setObjectName("ComboBox1");
-    m_rule->addItems(
-        {QStringLiteral("货品代码+尺码代码+颜色代码"), QStringLiteral("货品代码+颜色代码+尺码代码")});
+    m_rule->addItems(BarcodeRule::captions());
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("货品名称："), m_goodsName);
     form->addRow(QStringLiteral("条码规则："), m_rule);
@@ -93,11 +93,11 @@ void TfrmEntryCreate::generate() {
     MessageService::guard(this, [&] {
         Database& db = m_data.conn();
         const RecordSet variants = EntryStore(db).variantsOfGoodsNamed(name);
-        const bool sizeFirst = m_rule->currentIndex() == 0;
+        const BarcodeRule::Order order = BarcodeRule::fromIndex(m_rule->currentIndex());
         for (int r = 0; r < variants.rowCount(); ++r) {
             const QString goods = variants.value(r, 0).toString();
             const QString colour = variants.value(r, 2).toString(), size = variants.value(r, 4).toString();
-            const QString code = goods + (sizeFirst ? size + colour : colour + size);
+            const QString code = BarcodeRule::code(goods, colour, size, order);
             m_rows.appendRow({code, goods, variants.value(r, 1), colour, variants.value(r, 3), size,
                               variants.value(r, 5)});
         }

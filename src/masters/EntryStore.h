@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "BarcodeRule.h"
 #include "app/RecordSet.h"
 #include "schema/NewDatabaseRows.h"
 
@@ -33,6 +34,36 @@ public:
     // The goods item of this name and its variants: goodsCode, goodsName,
     // colorCode, colorName, sizeCode, sizeName in colour and size order.
     RecordSet variantsOfGoodsNamed(const QString& name);
+
+    // Which goods a batch takes: the goods items named, those of a goods
+    // kind and the kinds below it (tKind code prefix), or every goods item.
+    struct Scope {
+        enum class Kind { Goods, GoodsKind, All };
+        Kind kind = Kind::All;
+        QStringList goodsCodes;  // Kind::Goods
+        QString kindCode;        // Kind::GoodsKind
+    };
+    // The variants of the goods in scope, each colour × size of a goods item
+    // (a goods item without colours or sizes gives rows with those codes
+    // empty), in goods, colour and size order: goodsCode, goodsName,
+    // colorCode, colorName, sizeCode, sizeName, sellPrice and entryCode (the
+    // variant's barcode, empty when it has none).
+    RecordSet variants(const Scope& scope);
+
+    // What a batch did.
+    struct BatchResult {
+        int goods = 0;      // goods items in scope
+        int made = 0;       // barcodes written
+        int madeGoods = 0;  // goods items that got one or more
+        int kept = 0;       // variants that had a barcode and kept it
+        QStringList refused;  // generated codes another variant already has
+        // The owner's summary, in Chinese.
+        QString summary() const;
+    };
+    // A barcode by the rule for every variant in scope that has none, in one
+    // transaction; variants with a barcode keep it, and a generated code
+    // that already names another variant is left out and listed.
+    BatchResult generateMissing(const Scope& scope, BarcodeRule::Order order);
 
 private:
     Database& m_db;

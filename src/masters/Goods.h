@@ -14,6 +14,13 @@ class TfrmGoods : public DocumentListWindow {
 public:
     explicit TfrmGoods(TfrmData& data, QWidget* parent = nullptr);
 
+    // The goods codes of the rows chosen (several with Ctrl or Shift).
+    QStringList chosenGoods() const;
+    // "生成条码&G": barcodes for the chosen goods, their kind or all goods.
+    void generateBarcodes();
+    // "打印标签&L": labels for every variant of the chosen goods.
+    void printLabels();
+
 protected:
     QString inUse(int row) const override;
     bool openEditor(bool add) override;

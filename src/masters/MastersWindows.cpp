@@ -12,6 +12,7 @@
 #include "DictionaryAdd.h"
 #include "Entry.h"
 #include "EntryAdd.h"
+#include "EntryBatch.h"
 #include "EntryCreate.h"
 #include "FindEntry.h"
 #include "Goods.h"
@@ -33,6 +34,10 @@ void registerMastersWindows() {
                         [](TfrmData& data, const WindowRequest&) { return new TfrmSizes(data); });
     WindowRegistry::add("TfrmEntry", Kind::Modal,
                         [](TfrmData& data, const WindowRequest&) { return new TfrmEntry(data); });
+    WindowRegistry::add("TfrmEntryBatch", Kind::Modal, [](TfrmData& data, const WindowRequest& r) {
+        return new TfrmEntryBatch(data, r.values.value("goodsCodes").toStringList(),
+                                  r.values.value("kindCode").toString());
+    });
     WindowRegistry::add("TfrmGoods", Kind::Document,
                         [](TfrmData& data, const WindowRequest&) { return new TfrmGoods(data); });
     WindowRegistry::add("TfrmCustom", Kind::Document,

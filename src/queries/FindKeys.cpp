@@ -72,6 +72,7 @@ const QList<Key>& all() {
             shortKey("yingKui", ProfitLoss, handler, false, plLink, confirm, true),
             shortKey("remove", Transfer, handler, false, plLink, confirm, true),
             shortKey("check", Adjustment, handler, true, plLink, confirm, true),
+            shortKey("openingStock", OpeningStock, handler, false, plLink, confirm, true),
             // The account move keeps no handler.
             shortKey("cashRemove", CashMove, handler, true, QStringLiteral("关联结算单号："), confirm, true),
             // The expense keeps no maker: the confirming person is not searchable.

@@ -20,6 +20,8 @@ const QVector<BillKind>& billKinds() {
         {14, "库存盘点单", "tBill", "tBillDetail", "", 0, "库存盘点单", "KP"},
         {15, "库存盈亏单", "tYingKui", "tYingKuiDetail", "", 0, "库存盈亏单", "YK"},
         {16, "费用单", "tFeiYong", "tFeiYongDetail", "", 0, "费用单", "FY"},
+        // What a depot held on the shop's opening day, at what it cost.
+        {17, "期初库存单", "tBill", "tBillDetail", "入库", 1, "期初库存单", "QC"},
     };
     return kinds;
 }

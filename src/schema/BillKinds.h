@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QVector>
 
-// The sixteen bill kinds. The kind text is what the bills store in their
+// The bill kinds. The kind text is what the bills store in their
 // billType column; the prefix and caption defaults are what a new database
 // writes into tDictBill (the running program reads the prefix from there).
 struct BillKind {
@@ -41,6 +41,7 @@ enum : int {
     Stocktaking = 14,
     ProfitLoss = 15,
     Expense = 16,
+    OpeningStock = 17,
 };
 }
 

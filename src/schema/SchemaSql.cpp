@@ -67,7 +67,7 @@ QList<TableDef> buildTables() {
         // Settings and program data
         table("tSoftMessage", {"SoftName:T", "DotPrice:I", "DotNum:I", "DotMon:I", "DBVersion:T",
                                 "AskNegativeStock:I", "CheckoutSettles:I", "CheckoutAccount:T",
-                                "WalkInCustomer:T"}),
+                                "WalkInCustomer:T", "OpeningDate:T"}),
         table("tCompany", {"Company:T", "Contact:T", "Address:T", "Zip:T", "Tel:T", "Fax:T", "Email:T"}),
         table("tPrint", {"Title:T", "Address:T", "Phone:T", "memoText:T", "ifBold:B", "ifPrint:B", "ifCash:B",
                          "Type:I", "paperWidth:I", "paperHeight:I"}),

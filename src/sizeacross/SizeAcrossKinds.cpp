@@ -65,6 +65,15 @@ SizeAcrossKind transfer() {
                   {{kRemark, V::Remark}}}};
 }
 
+// The opening stock: one depot, no partner.
+SizeAcrossKind opening() {
+    return {"openingStock", QStringLiteral("期初库存单"), BillKindId::OpeningStock, SizeAcrossKind::Form::Short,
+            Lines{{{kDate, V::Date}, {kCode, V::Code}},
+                  {{kDepot, V::Depot}, {kOldBill, V::OldBill}},
+                  {{kHandler, V::Handler}, {kMaker, V::Maker}},
+                  {{kRemark, V::Remark}}}};
+}
+
 }  // namespace
 
 const QList<SizeAcrossKind>& SizeAcrossKind::all() {
@@ -85,6 +94,7 @@ const QList<SizeAcrossKind>& SizeAcrossKind::all() {
         count("checkBill", BillKindId::Adjustment, QStringLiteral("库存调整单")),
         count("panDian", BillKindId::Stocktaking, QStringLiteral("库存盘点单")),
         count("yingKui", BillKindId::ProfitLoss, QStringLiteral("库存盈亏单")),
+        opening(),
     };
     return kinds;
 }

@@ -111,6 +111,27 @@ const BillKindDescription& adjustmentKind() {
     return kind;
 }
 
+const BillKindDescription& openingStockKind() {
+    static const BillKindDescription kind = [] {
+        BillKindDescription k = stockKind(BillKindId::OpeningStock, "TfrmOpeningStock", QStringLiteral("保存"));
+        k.header = {{HeadField::Depot, QStringLiteral("仓    库："), "cmbDepot"},
+                    {HeadField::Handler, QStringLiteral("经办人："), "cmbUserName"},
+                    {HeadField::Maker, QStringLiteral("制单人："), "edtMaker"},
+                    {HeadField::OldBill, QStringLiteral("手工单号："), "edtOldBill"},
+                    {HeadField::Remark, QStringLiteral("备    注："), "edtRemark"}};
+        k.printFields = countPrintFields();
+        k.printTemplate = "checkPrint.html";
+        k.printDataSet = "frxDBCheck";
+        k.findKey = "openingStock";
+        k.sizeAcrossKey = "openingStock";
+        // What each piece cost: the purchase price unless typed otherwise.
+        k.goods = stockLines("openingStock", "openingStock", 61, 62, 63);
+        k.goods.replaceNeedsDepotMessage = QStringLiteral("请先选择仓库！");
+        return k;
+    }();
+    return kind;
+}
+
 const BillKindDescription& stocktakingKind() {
     static const BillKindDescription kind = [] {
         BillKindDescription k = stockKind(BillKindId::Stocktaking, "TfrmPandian", QStringLiteral("生成盈亏"));

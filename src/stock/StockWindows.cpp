@@ -35,9 +35,10 @@ QRect stackedGeometry(const QRect& screen, const QSize& size, int least, int lef
 
 void registerStockWindows() {
     using Kind = WindowRegistry::Kind;
-    for (const BillKindDescription* k : {&transferKind(), &adjustmentKind(), &stocktakingKind(), &profitLossKind()})
+    for (const BillKindDescription* k :
+         {&transferKind(), &adjustmentKind(), &stocktakingKind(), &profitLossKind(), &openingStockKind()})
         k->registerPickerModes();
-    for (const BillKindDescription* k : {&transferKind(), &adjustmentKind()})
+    for (const BillKindDescription* k : {&transferKind(), &adjustmentKind(), &openingStockKind()})
         WindowRegistry::add(k->windowClass, Kind::Modal, [k](TfrmData& data, const WindowRequest& r) {
             return opened(new BillEditor(data, *k), r);
         });

@@ -8,4 +8,10 @@ class TfrmStockBill : public BillEditor {
     Q_OBJECT
 public:
     explicit TfrmStockBill(TfrmData& data, QWidget* parent = nullptr);
+
+    // "打印标签": labels for the goods the shown bill received.
+    void printLabels();
+
+protected:
+    void runExtraAction(const QString& objectName) override;
 };

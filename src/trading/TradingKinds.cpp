@@ -94,6 +94,10 @@ const BillKindDescription& purchaseBillKind() {
         k.linkChooserKey = QStringLiteral("进货");
         k.keyHint = QString::fromUtf8(kFullHint);
         k.actions = BillKindParts::goodsBillActions(QStringLiteral("入库"), "TfrmStockBalance");
+        // Labels for the goods the shown bill received, before 关闭.
+        k.actions.insert(k.actions.size() - 1,
+                         ToolAction{BillAction::Extra, "btnLabels", QStringLiteral("打印标签"), 0, "TfrmLabelPrint",
+                                    ActionWhen::ShownBill});
         k.radioRows = {BillKindParts::periodRadios(), BillKindParts::settlementRadios()};
         k.listFields = {"isDraft", "isBalance", "billCode", "custName", "depotName", "maker"};
         k.listJoin = PartnerJoin::Provider;

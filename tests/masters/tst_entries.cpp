@@ -1,11 +1,15 @@
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include "app/Data.h"
 #include "common/DataGrid.h"
 #include "masters/Entry.h"
+#include "masters/BarcodeRule.h"
 #include "masters/EntryAdd.h"
+#include "masters/EntryBatch.h"
 #include "masters/EntryCreate.h"
+#include "masters/EntryStore.h"
 #include "masters/FindEntry.h"
 #include "support/Fixtures.h"
 #include "support/Mnemonics.h"
@@ -29,6 +33,30 @@ QStringList barcodes(Database& db) {
         "ORDER BY entryCode");
     for (int i = 0; i < rs.rowCount(); ++i) out << rs.value(i, 0).toString();
     return out;
+}
+
+// Three goods under a small kind tree: A01 (上装 > 衬衫) without barcodes,
+// B01 (上装) with its one barcode, C01 (裤子) with one of its two.
+void addKindedGoods(Database& db) {
+    addGoods(db);
+    db.exec("INSERT INTO tKind (TableName, code, name) VALUES ('goodsKind', '01', '上装'),"
+            " ('goodsKind', '0101', '衬衫类'), ('goodsKind', '02', '裤装')");
+    Fixtures::addGoods(db, "C01", "短裤", {"02"}, {"S", "M"});
+    db.exec("UPDATE tGoods SET typeName = CASE goodsCode WHEN 'A01' THEN '衬衫类' WHEN 'B01' THEN '上装'"
+            " ELSE '裤装' END");
+    db.exec("INSERT INTO tGoodsEntry VALUES ('KEEP1', 'B01', '01', 'S'), ('KEEP2', 'C01', '02', 'S')");
+}
+
+EntryStore::Scope scopeOf(const QString& kind, const QString& value) {
+    EntryStore::Scope scope;
+    if (kind == "goods") {
+        scope.kind = EntryStore::Scope::Kind::Goods;
+        scope.goodsCodes = value.split(',');
+    } else if (kind == "kind") {
+        scope.kind = EntryStore::Scope::Kind::GoodsKind;
+        scope.kindCode = value;
+    }
+    return scope;
 }
 }  // namespace
 
@@ -69,6 +97,110 @@ private slots:
         QCOMPARE(messages.take().text, QString("已保存4个条码。"));  // said, not silent
         QCOMPARE(barcodes(db), QStringList({"A0101M:A0101M", "A0101S:A0101S", "A0102M:A0102M", "A0102S:A0102S",
                                             "A01S02:B0101S"}));
+    }
+
+    // Only variants without a barcode get one; every other barcode stays.
+    void batchScopes_data() {
+        QTest::addColumn<QString>("scope");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QString>("summary");
+        const QStringList kept = {"KEEP1:B0101S", "KEEP2:C0102S"};
+        const QStringList a01 = {"A01M01:A0101M", "A01M02:A0102M", "A01S01:A0101S", "A01S02:A0102S"};
+        QTest::newRow("chosen goods") << "goods" << "A01,B01" << QStringList(a01 + kept)
+                                      << "共2个货品，已为其中1个货品生成4个条码。\n已有条码的1个款色码保持不变。";
+        QStringList many = {"A01"};
+        for (int i = 0; i < 600; ++i) many << QString("X%1").arg(i);  // more than one statement binds
+        many << "B01";
+        QTest::newRow("many chosen goods") << "goods" << many.join(',') << QStringList(a01 + kept)
+                                           << "共2个货品，已为其中1个货品生成4个条码。\n已有条码的1个款色码保持不变。";
+        QTest::newRow("kind and the kinds below")
+            << "kind" << "01" << QStringList(a01 + kept)
+            << "共2个货品，已为其中1个货品生成4个条码。\n已有条码的1个款色码保持不变。";
+        QTest::newRow("kind below only") << "kind" << "0101" << QStringList(a01 + kept)
+                                         << "共1个货品，已为其中1个货品生成4个条码。";
+        QTest::newRow("all goods") << "all" << "" << QStringList(a01 + QStringList{"C01M02:C0102M"} + kept)
+                                   << "共3个货品，已为其中2个货品生成5个条码。\n已有条码的2个款色码保持不变。";
+        QTest::newRow("nothing missing") << "goods" << "B01" << kept
+                                         << "共1个货品，没有生成新条码。\n已有条码的1个款色码保持不变。";
+        QTest::newRow("no goods") << "kind" << "09" << kept << "没有符合条件的货品，没有生成条码。";
+    }
+    void batchScopes() {
+        QFETCH(QString, scope);
+        QFETCH(QString, value);
+        QFETCH(QStringList, after);
+        QFETCH(QString, summary);
+        TestEnv env;
+        Database& db = env.db();
+        addKindedGoods(db);
+        const EntryStore::BatchResult result =
+            EntryStore(db).generateMissing(scopeOf(scope, value), BarcodeRule::Order::SizeColour);
+        QCOMPARE(result.summary(), summary);
+        after.sort();
+        QCOMPARE(barcodes(db), after);
+    }
+
+    // The batch makes the codes the generator window makes, under either rule.
+    void batchFollowsTheGeneratorsRule_data() {
+        QTest::addColumn<int>("rule");
+        QTest::newRow("size then colour") << 0;
+        QTest::newRow("colour then size") << 1;
+    }
+    void batchFollowsTheGeneratorsRule() {
+        QFETCH(int, rule);
+        TestEnv env;
+        Database& db = env.db();
+        addGoods(db);
+        TfrmEntryCreate generator(env.data());
+        generator.goodsName()->setText("衬衫");
+        generator.rule()->setCurrentIndex(rule);
+        generator.generate();
+        QStringList fromWindow;
+        for (int r = 0; r < generator.rows().rowCount(); ++r)
+            fromWindow << generator.rows().value(r, "entryCode").toString() + ":" +
+                              generator.rows().value(r, "goodsCode").toString() +
+                              generator.rows().value(r, "colorCode").toString() +
+                              generator.rows().value(r, "sizeCode").toString();
+        fromWindow.sort();
+
+        TfrmEntryBatch batch(env.data(), {"A01"});
+        QVERIFY(batch.chosenGoods()->isChecked());
+        QCOMPARE(batch.rule()->count(), generator.rule()->count());
+        batch.rule()->setCurrentIndex(rule);
+        MessageRecorder messages;
+        QVERIFY(batch.generate());
+        QCOMPARE(messages.take().text, QString("共1个货品，已为其中1个货品生成4个条码。"));
+        QCOMPARE(barcodes(db), fromWindow);
+    }
+
+    // A code another variant has is left out and named; a failing write
+    // leaves nothing of the batch.
+    void batchRefusalsAndFailure() {
+        TestEnv env;
+        Database& db = env.db();
+        addGoods(db);
+        db.exec("INSERT INTO tGoodsEntry VALUES ('A01S02', 'B01', '01', 'S')");
+        TfrmEntryBatch batch(env.data(), {});
+        QVERIFY(batch.allGoods()->isChecked());
+        QVERIFY(!batch.chosenGoods()->isVisibleTo(&batch));
+        batch.byKind()->setChecked(true);
+        MessageRecorder messages;
+        QVERIFY(!batch.generate());
+        QCOMPARE(messages.take().text, QString("请选择一个货品类别！"));
+
+        db.exec("CREATE TRIGGER injected BEFORE INSERT ON tGoodsEntry WHEN NEW.entryCode = 'A01M02'"
+                " BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+        batch.allGoods()->setChecked(true);
+        QVERIFY(!batch.generate());
+        QCOMPARE(messages.take().icon, MessageService::Icon::Error);
+        QCOMPARE(barcodes(db), QStringList({"A01S02:B0101S"}));
+
+        db.exec("DROP TRIGGER injected");
+        QVERIFY(batch.generate());
+        QCOMPARE(messages.take().text,
+                 QString("共2个货品，已为其中1个货品生成3个条码。\n已有条码的1个款色码保持不变。\n"
+                         "下列条码已被其他货品使用，未生成：A01S02"));
+        QCOMPARE(barcodes(db), QStringList({"A01M01:A0101M", "A01M02:A0102M", "A01S01:A0101S", "A01S02:B0101S"}));
     }
 
     void editorRules_data() {

@@ -15,6 +15,7 @@
 #include <QAbstractItemView>
 #include <QVBoxLayout>
 
+#include "app/WindowRegistry.h"
 #include "app/Data.h"
 #include "common/BillReport.h"
 #include "common/DataGrid.h"
@@ -785,8 +786,11 @@ private slots:
         QCOMPARE(store.lines(code).value(0, "sign").toInt(), k.storage.postedSign);
         QCOMPARE(store.head(code).value(0, k.storage.headColumn(HeadField::Draft)).toInt(), 0);
         for (const char* off : {"btnEdit", "btnDelete", "btnPost"}) QVERIFY2(!bill->button(off)->isEnabled(), off);
+        // A kind's own buttons are on, those that open a window once it is registered.
         for (const ToolAction& a : k.actions)
-            if (a.role == BillAction::Extra) QVERIFY(bill->button(a.objectName)->isEnabled());
+            if (a.role == BillAction::Extra)
+                QCOMPARE(bill->button(a.objectName)->isEnabled(),
+                         a.window.isEmpty() || WindowRegistry::contains(a.window));
     }
 
     void contract_data() { contractRows(); }

@@ -44,8 +44,8 @@ private slots:
         QCOMPARE(BillSession::after(from, action), to);
     }
 
-    // The purchase bill's tool bar per state; the settle, find and size-across
-    // windows count as registered except where the row says not.
+    // The purchase bill's tool bar per state; the settle, find, size-across
+    // and label windows count as registered except where the row says not.
     void enabledActions_data() {
         QTest::addColumn<QString>("state");
         QTest::addColumn<bool>("windows");
@@ -54,8 +54,8 @@ private slots:
                                     "btnClose"};
         QTest::newRow("nothing shown") << "browse" << true << browse;
         QTest::newRow("a draft shown") << "draft" << true
-                                       << browse + QStringList{"btnEdit", "btnDelete", "btnPost"};
-        QTest::newRow("a posted bill shown") << "posted" << true << browse + QStringList{"btnSettle"};
+                                       << browse + QStringList{"btnEdit", "btnDelete", "btnPost", "btnLabels"};
+        QTest::newRow("a posted bill shown") << "posted" << true << browse + QStringList{"btnSettle", "btnLabels"};
         QTest::newRow("no windows registered")
             << "posted" << false << QStringList{"btnNew", "btnPrior", "btnNext", "btnPrint", "btnClose"};
         QTest::newRow("new") << "new" << true << QStringList{"btnDraft", "btnPost", "btnCancel", "btnClose"};
