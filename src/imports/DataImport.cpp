@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 
 #include "ImportPreviewModel.h"
-#include "OpeningStockImport.h"
 #include "app/BusyCursor.h"
 #include "app/Data.h"
 #include "app/MessageService.h"
@@ -51,11 +50,6 @@ TfrmDataImport::TfrmDataImport(TfrmData& data, QWidget* parent)
     for (const ImportKindDef& def : ImportKinds::all()) {
         auto* item = new QStandardItem(def.title);
         item->setData(int(def.kind), Qt::UserRole);
-        // Opening stock needs a bill kind to be kept in.
-        if (def.kind == ImportKind::OpeningStock && !OpeningStockImport::available()) {
-            item->setEnabled(false);
-            item->setToolTip(QStringLiteral("本版本尚不能导入期初库存"));
-        }
         kinds->appendRow(item);
     }
     m_kind->setModel(kinds);

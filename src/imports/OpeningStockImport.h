@@ -19,9 +19,6 @@ struct OpeningStockOutcome {
 
 namespace OpeningStockImport {
 
-// Whether this program has a bill kind to hold opening stock in.
-bool available();
-
 // One opening-stock bill per depot, dated on the shop's opening day, its
 // lines the rows' variants with their quantities at their cost, each
 // written through the bill service. The caller's transaction holds them

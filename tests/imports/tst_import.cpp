@@ -9,6 +9,7 @@
 #include "imports/DataImport.h"
 #include "imports/ImportPlan.h"
 #include "imports/ImportWriter.h"
+#include "engine/ShopOptionsStore.h"
 #include "support/Fixtures.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
@@ -278,6 +279,51 @@ private slots:
         QCOMPARE(db.scalar("SELECT group_concat(sizeCode) FROM tGoodsSize WHERE goodsCode = 'G1'").toString(), QString("2"));
     }
 
+    // Opening stock: one 期初库存单 per depot, dated on the shop's opening
+    // day, its lines at their cost (the goods' purchase price when none is
+    // given); with no opening day set the service refuses and nothing stays.
+    void openingStockBillPerDepot_data() {
+        QTest::addColumn<bool>("daySet");
+        QTest::newRow("opening day set") << true;
+        QTest::newRow("no opening day") << false;
+    }
+    void openingStockBillPerDepot() {
+        QFETCH(bool, daySet);
+        TestEnv env;
+        Database& db = env.db();
+        shop(db);
+        Fixtures::addDepot(db, "02", "门店");
+        Fixtures::addGoods(db, "G2", "长裤", {"01", "02"}, {"2", "3"}, 60, 120);
+        if (daySet) {
+            ShopOptionsStore options(db);
+            ShopOptions o = options.load();
+            o.openingDay = QDate(2026, 11, 30);
+            options.save(o);
+        }
+        const ImportPlan plan =
+            planOf(db, ImportKind::OpeningStock, {"货品编号", "颜色", "尺码", "仓库", "数量", "成本价"},
+                   {{"G1", "白色", "M", "总仓", "5", "38.5"},
+                    {"G2", "黑色", "L", "门店", "2", ""},
+                    {"G2", "01", "2", "总仓", "3", "55"}});
+        QCOMPARE(plan.count(RowStatus::Add), 3);
+        const ImportSummary summary = importAll(env, plan);
+        if (!daySet) {
+            QCOMPARE(summary.failure, QString("仓库“总仓”：请先在“选项设置”中设定期初日期！"));
+            QCOMPARE(count(db, "SELECT count(*) FROM tBill"), 0);
+            QCOMPARE(count(db, "SELECT count(*) FROM tBillDetail"), 0);
+            return;
+        }
+        QVERIFY2(summary.written(), qPrintable(summary.failure));
+        QCOMPARE(summary.bills.size(), 2);
+        QCOMPARE(summary.added, 3);
+        QCOMPARE(db.query("SELECT depotName || ' ' || makerDate FROM tBill WHERE billType = '期初库存单' ORDER BY depotName").texts(),
+                 QStringList({"总仓 2026-11-30", "门店 2026-11-30"}));
+        QCOMPARE(db.query("SELECT d.goodsCode || d.colorCode || d.sizeCode || ' ' || d.number || ' ' || d.price"
+                          " FROM tBillDetail d JOIN tBill b ON b.billCode = d.billCode ORDER BY d.goodsCode, d.number")
+                     .texts(),
+                 QStringList({"G1012 5.0 38.5", "G2023 2.0 60.0", "G2012 3.0 55.0"}));
+    }
+
     // An update writes what the file gives and keeps everything else.
     void updatesKeepOtherFields() {
         TestEnv env;
@@ -342,7 +388,6 @@ private slots:
         QTemporaryDir dir;
         for (const ImportKindDef& def : ImportKinds::all()) {
             window.chooseKind(def.kind);
-            if (window.kind() != def.kind) continue;  // a kind the chooser does not offer
             const QString path = dir.filePath(def.templateName);
             QVERIFY(window.writeTemplate(path));
             const Sheet sheet = SheetReader::read(path);
