@@ -9,8 +9,6 @@
 #include "common/Formatting.h"
 
 namespace {
-using Field = MasterEditorWindow::Field;
-using Kind = MasterEditorWindow::FieldKind;
 using namespace PartnerForms;
 }  // namespace
 

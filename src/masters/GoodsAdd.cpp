@@ -19,11 +19,6 @@
 #include "app/Windows.h"
 #include "common/DataGrid.h"
 
-namespace {
-using Field = MasterEditorWindow::Field;
-using Kind = MasterEditorWindow::FieldKind;
-}  // namespace
-
 TfrmGoodsAdd::TfrmGoodsAdd(TfrmData& data, bool addMode, const RecordSet* list, int row, QWidget* parent)
     : MasterEditorWindow(
           data,
