@@ -122,6 +122,37 @@ private:
 };
 }  // namespace
 
+void writeRowsToExcel(const QString& path, const QStringList& header, const QList<QVariantList>& rows) {
+    const QByteArray file = path.toUtf8();
+    lxw_workbook* book = workbook_new(file.constData());
+    if (!book) throw std::runtime_error(("cannot create " + path).toStdString());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format* bold = workbook_add_format(book);
+    format_set_bold(bold);
+    lxw_error error = sheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
+    for (int c = 0; c < header.size() && error == LXW_NO_ERROR; ++c) {
+        worksheet_set_column(sheet, c, c, std::max(10.0, header[c].size() * 2.5), nullptr);
+        error = worksheet_write_string(sheet, 0, c, header[c].toUtf8().constData(), bold);
+    }
+    for (int r = 0; r < rows.size() && error == LXW_NO_ERROR; ++r)
+        for (int c = 0; c < rows[r].size() && error == LXW_NO_ERROR; ++c) {
+            const QVariant& v = rows[r][c];
+            const auto type = v.typeId();
+            if (v.isNull() || (type == QMetaType::QString && v.toString().isEmpty())) continue;
+            if (type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int)
+                error = worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(c), v.toDouble(), nullptr);
+            else
+                error = worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(c), v.toString().toUtf8().constData(),
+                                               nullptr);
+        }
+    const lxw_error closed = workbook_close(book);
+    if (error == LXW_NO_ERROR) error = closed;
+    if (error != LXW_NO_ERROR) {
+        QFile::remove(path);
+        throw std::runtime_error(QString("%1: %2").arg(path, lxw_strerror(error)).toStdString());
+    }
+}
+
 void writeGridToExcel(const DataGrid& grid, const QString& path) {
     const LayoutModel* model = grid.layoutModel();
     const PagedRecordSetModel* paged = model->pagedSource();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <functional>
 
 class DataGrid;
@@ -15,6 +18,11 @@ class QWidget;
 
 // The file name for a chosen name: trimmed, ".xlsx" added unless present.
 QString excelFileName(const QString& chosen);
+
+// A workbook of one sheet: the header row in bold, then the rows (numbers
+// as numbers, texts as texts, null cells left empty). Throws
+// std::runtime_error when it cannot be written.
+void writeRowsToExcel(const QString& path, const QStringList& header, const QList<QVariantList>& rows);
 
 // Writes the workbook; throws std::runtime_error when it cannot be written.
 void writeGridToExcel(const DataGrid& grid, const QString& path);

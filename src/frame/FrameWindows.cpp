@@ -4,6 +4,7 @@
 #include "User.h"
 #include "Web.h"
 #include "app/WindowRegistry.h"
+#include "imports/ImportsWindows.h"
 #include "labels/LabelWindows.h"
 #include "maintenance/MaintenanceWindows.h"
 #include "masters/MastersWindows.h"
@@ -28,6 +29,7 @@ void registerFrameWindows() {
 void registerAllWindows() {
     // Each folder adds its registration here as its windows arrive.
     registerMastersWindows();
+    registerImportsWindows();
     registerTradingWindows();
     registerSettlementWindows();
     registerStockWindows();

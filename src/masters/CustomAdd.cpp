@@ -1,5 +1,6 @@
 #include "CustomAdd.h"
 
+#include "MasterFields.h"
 #include "PartnerForms.h"
 #include "PartnerStore.h"
 #include "app/Data.h"
@@ -8,8 +9,6 @@
 #include "common/Formatting.h"
 
 namespace {
-using Field = MasterEditorWindow::Field;
-using Kind = MasterEditorWindow::FieldKind;
 using namespace PartnerForms;
 }  // namespace
 
@@ -17,54 +16,7 @@ TfrmCustomAdd::TfrmCustomAdd(TfrmData& data, bool addMode, const RecordSet* list
     : MasterEditorWindow(
           data,
           {QStringLiteral("客户编辑"), QStringLiteral("客户信息--添加"), QStringLiteral("客户信息--编辑"),
-           QList<Field>{
-               Field{"customCode", "edtCustomCode", QStringLiteral("客户编号："), true,
-                     QStringLiteral("客户编号不能为空！"), Kind::Digits},
-               Field{"customName", "edtCustomName", QStringLiteral("客户名称："), true,
-                     QStringLiteral("客户名不能为空！")},
-               Field{"customKind",
-                     "RzBECustomKind",
-                     QStringLiteral("客户类别："),
-                     false,
-                     {},
-                     Kind::Kind,
-                     "custKind",
-                     QStringLiteral("客户类别")},
-               Field{"isStop", "cbIsStop", QStringLiteral("停用："), false, {}, Kind::Check},
-               Field{"customDiscount",
-                     "edtRebate",
-                     QStringLiteral("折扣："),
-                     false,
-                     {},
-                     Kind::Factor,
-                     {},
-                     {},
-                     {},
-                     "1.000"},
-               Field{"depot", "edtDepot", QStringLiteral("指定仓库：")},
-               Field{
-                   "bail", "edtBail", QStringLiteral("保证金："), false, {}, Kind::Decimal, {}, {}, {}, "0"},
-               Field{"rebatePercent",
-                     "edtRebatePercent",
-                     QStringLiteral("扣率："),
-                     false,
-                     {},
-                     Kind::Factor,
-                     {},
-                     {},
-                     {},
-                     "1.000"},
-               Field{"credit",
-                     "edtCredit",
-                     QStringLiteral("信用金额："),
-                     false,
-                     {},
-                     Kind::Decimal,
-                     {},
-                     {},
-                     {},
-                     "0"}} +
-               contactFields("netAddress"),
+           MasterFields::customers(),
            "customCode", QStringLiteral("自动编号"), "cb1", "tCustom"},
           addMode, list, row, parent) {
     setObjectName("frmCustomAdd");

@@ -53,6 +53,10 @@ QList<BoundStatement> EntryStore::deleteStatements(const QString& code) {
     return {{"DELETE FROM tGoodsEntry WHERE entryCode = ?", {code}}};
 }
 
+RecordSet EntryStore::allBarcodes() {
+    return m_db.query("SELECT entryCode, goodsCode, colorCode, sizeCode FROM tGoodsEntry");
+}
+
 bool EntryStore::exists(const QString& code) {
     return !m_db.scalar("SELECT 1 FROM tGoodsEntry WHERE entryCode = ? LIMIT 1", {code}).isNull();
 }

@@ -23,6 +23,8 @@ public:
     static QList<BoundStatement> deleteStatements(const QString& code);
 
     bool exists(const QString& code);
+    // Every barcode: entryCode, goodsCode, colorCode, sizeCode.
+    RecordSet allBarcodes();
     // The barcode of a variant; null when it has none.
     QVariant variantBarcode(const QString& goods, const QString& colour, const QString& size);
     void insert(const QString& code, const QString& goods, const QString& colour, const QString& size);

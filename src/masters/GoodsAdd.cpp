@@ -14,14 +14,10 @@
 #include "ColorSizeGroupStore.h"
 #include "ColorSizesAdd.h"
 #include "GoodsStore.h"
+#include "MasterFields.h"
 #include "app/Data.h"
 #include "app/Windows.h"
 #include "common/DataGrid.h"
-
-namespace {
-using Field = MasterEditorWindow::Field;
-using Kind = MasterEditorWindow::FieldKind;
-}  // namespace
 
 TfrmGoodsAdd::TfrmGoodsAdd(TfrmData& data, bool addMode, const RecordSet* list, int row, QWidget* parent)
     : MasterEditorWindow(
@@ -29,55 +25,7 @@ TfrmGoodsAdd::TfrmGoodsAdd(TfrmData& data, bool addMode, const RecordSet* list, 
           {QStringLiteral("货品编辑"),
            QStringLiteral("货品信息--添加"),
            QStringLiteral("货品信息--编辑"),
-           {Field{"goodsCode", "edtGoodsCode", QStringLiteral("货品编号："), true,
-                  QStringLiteral("货品代码不能为空！")},
-            Field{"goodsName", "edtGoodsName", QStringLiteral("货品名称："), true,
-                  QStringLiteral("货品名称不能为空！")},
-            Field{"typeName",
-                  "RzBEGoodsKind",
-                  QStringLiteral("货品类型："),
-                  false,
-                  {},
-                  Kind::Kind,
-                  "goodsKind",
-                  QStringLiteral("货品类别")},
-            Field{"buyPrice", "edtBuyPrice", QStringLiteral("进货价："), false, {}, Kind::Decimal},
-            Field{"tradePrice", "edtTradePrice", QStringLiteral("批发价："), false, {}, Kind::Decimal},
-            Field{"sellPrice", "edtSellPrice", QStringLiteral("零售价："), false, {}, Kind::Decimal},
-            Field{"stop", "cbStop", QStringLiteral("停用："), false, {}, Kind::Check},
-            Field{"addTime", "DTPAddTime", QStringLiteral("添加日期："), false, {}, Kind::Date},
-            Field{"brandName",
-                  "RzBEBrand",
-                  QStringLiteral("品牌名称："),
-                  false,
-                  {},
-                  Kind::Dictionary,
-                  "TfrmBrand"},
-            Field{"seasonName",
-                  "RzBESeason",
-                  QStringLiteral("季节名称："),
-                  false,
-                  {},
-                  Kind::Dictionary,
-                  "TfrmSeason"},
-            Field{"yearName",
-                  "RzBEYear",
-                  QStringLiteral("年份名称："),
-                  false,
-                  {},
-                  Kind::Dictionary,
-                  "TfrmYear"},
-            Field{"patternName",
-                  "RzBEPattern",
-                  QStringLiteral("款式名称："),
-                  false,
-                  {},
-                  Kind::Dictionary,
-                  "TfrmPattern"},
-            Field{
-                "colorSizesName", "rzBEColorSizes", QStringLiteral("颜色尺码组："), false, {}, Kind::Choice},
-            Field{"remark", "edtRemark", QStringLiteral("备    注："), false, {}, Kind::Memo},
-            Field{"goodsImg", "rzGoodsImg", QStringLiteral("图片路径：")}},
+           MasterFields::goods(),
            "goodsCode",
            QStringLiteral("自动编写"),
            "cb1",

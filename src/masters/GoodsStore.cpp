@@ -24,6 +24,18 @@ QStringList GoodsStore::colours(const QString& goodsCode) {
     return m_db.query("SELECT colorCode FROM tGoodsColor WHERE goodsCode = ? ORDER BY rowid", {goodsCode}).texts();
 }
 
+RecordSet GoodsStore::allGoods() {
+    return m_db.query("SELECT * FROM tGoods");
+}
+
+RecordSet GoodsStore::allColours() {
+    return m_db.query("SELECT goodsCode, colorCode FROM tGoodsColor ORDER BY rowid");
+}
+
+RecordSet GoodsStore::allSizes() {
+    return m_db.query("SELECT goodsCode, sizeCode FROM tGoodsSize ORDER BY rowid");
+}
+
 QStringList GoodsStore::sizes(const QString& goodsCode) {
     return m_db.query("SELECT sizeCode FROM tGoodsSize WHERE goodsCode = ? ORDER BY rowid", {goodsCode}).texts();
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "app/RecordSet.h"
 #include "schema/NewDatabaseRows.h"
 
 class Database;
@@ -20,6 +21,12 @@ public:
     static QList<BoundStatement> deleteStatements(const QString& code);
 
     QStringList colours(const QString& goodsCode);
+    // Every goods item as stored, and every goods item's colours and sizes
+    // (goodsCode, colorCode / sizeCode in the order they were chosen): what
+    // an import checks its rows against.
+    RecordSet allGoods();
+    RecordSet allColours();
+    RecordSet allSizes();
     QStringList sizes(const QString& goodsCode);
     void insert(const QVariantList& values, const QStringList& colours, const QStringList& sizes);
     // A new code follows everywhere the goods item is kept (RenameStore):

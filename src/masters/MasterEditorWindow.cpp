@@ -1,8 +1,5 @@
 #include "MasterEditorWindow.h"
-#include "DictionaryDef.h"
-#include "KindStore.h"
-
-#include "engine/ValueRules.h"
+#include "MasterFieldRules.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -14,7 +11,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -35,21 +31,7 @@
 
 namespace {
 const QString kTip = QStringLiteral("提示");
-
-// A typed day: 2024-05-12, 2024/5/12, 2024.5.12 or 20240512; invalid when none.
-QDate typedDay(const QString& text) {
-    for (const char* format : {"yyyy-M-d", "yyyy/M/d", "yyyy.M.d", "yyyyMMdd"}) {
-        const QDate day = QDate::fromString(text, QString::fromLatin1(format));
-        if (day.isValid()) return day;
-    }
-    return {};
-}
-
-// Digits with at most one leading sign.
-bool isDigitCode(const QString& text) {
-    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
-    return digits.match(text).hasMatch();
-}
+using MasterFieldRules::typedDay;
 }  // namespace
 
 MasterEditorWindow::MasterEditorWindow(TfrmData& data, Config config, bool addMode, const RecordSet* list,
@@ -221,19 +203,8 @@ const MasterEditorWindow::Field* MasterEditorWindow::fieldOf(const QString& colu
 }
 
 QVariant MasterEditorWindow::storedValue(const QString& column) const {
-    for (const Field& f : m_config.fields)
-        if (f.column == column) {
-            if (f.kind == FieldKind::OptionalDate) {
-                // Never entered: nothing stored, not a made-up day.
-                const QDate day = typedDay(value(column));
-                return day.isValid() ? QVariant(day.toString(Qt::ISODate)) : QVariant();
-            }
-            if (f.kind == FieldKind::Integer) return value(column).toInt();
-            if (f.kind == FieldKind::Check) return value(column) == "1" ? 1 : 0;
-            if (f.kind == FieldKind::Decimal || f.kind == FieldKind::Factor) return value(column).toDouble();
-            return value(column);
-        }
-    return {};
+    const Field* f = fieldOf(column);
+    return f ? MasterFieldRules::storedValue(*f, value(column)) : QVariant();
 }
 
 void MasterEditorWindow::setValue(const QString& column, const QVariant& v) {
@@ -285,64 +256,18 @@ void MasterEditorWindow::showTip(const QString& text) const {
 }
 
 bool MasterEditorWindow::validate() {
+    MasterNameLists lists(m_data.conn());
     for (int i = 0; i < m_config.fields.size(); ++i) {
         const Field& f = m_config.fields[i];
-        const QString text = value(f.column);
-        if (f.required && text.isEmpty()) {
-            showTip(f.emptyMessage);
-            m_edits[i]->setFocus();
-            return false;
-        }
-        const QString caption = QString(f.label).remove(QStringLiteral("："));
-        // A code stored before this rule held stays as it is.
-        if (f.kind == FieldKind::Digits && !text.isEmpty() && !isDigitCode(text) &&
-            (m_add || text != listValue(f.column).toString().trimmed())) {
-            showTip(QString(caption).remove(' ') + QStringLiteral("只能由数字组成，请重新输入！"));
-            m_edits[i]->setFocus();
+        const QString refusal =
+            MasterFieldRules::refusal(f, value(f.column), lists, m_add ? QVariant() : QVariant(listValue(f.column).toString()));
+        if (refusal.isEmpty()) continue;
+        showTip(refusal);
+        m_edits[i]->setFocus();
+        if (f.kind == FieldKind::Digits)
             if (auto* e = qobject_cast<QLineEdit*>(m_edits[i])) e->selectAll();
-            return false;
-        }
-        bool ok = true;
-        if (f.kind == FieldKind::Integer && !text.isEmpty()) text.toLongLong(&ok);
-        const bool decimal = f.kind == FieldKind::Decimal || f.kind == FieldKind::Factor;
-        double number = 0;
-        if (decimal && !text.isEmpty()) number = text.toDouble(&ok);
-        if (f.kind == FieldKind::OptionalDate && !text.isEmpty() && !typedDay(text).isValid()) {
-            showTip(QString(caption).remove(' ') + QStringLiteral("不是有效的日期，请按“年-月-日”输入，如 1990-05-12！"));
-            m_edits[i]->setFocus();
-            return false;
-        }
-        if (!ok) {
-            showTip(caption + (decimal ? QStringLiteral("必须是数字！") : QStringLiteral("必须是整数！")));
-            m_edits[i]->setFocus();
-            return false;
-        }
-        // A kind or a dictionary entry is one of its list: a typed name that
-        // is not would put the record where no tree or picker finds it.
-        if ((f.kind == FieldKind::Kind || f.kind == FieldKind::Dictionary) && !text.isEmpty() &&
-            !listHolds(f, text)) {
-            showTip(QString(caption).remove(' ') + QStringLiteral("“") + text +
-                    QStringLiteral("”不在列表中，请从列表中选择！"));
-            m_edits[i]->setFocus();
-            return false;
-        }
-        // A factor is the one rule the bills apply to it.
-        if (f.kind == FieldKind::Factor && !text.isEmpty()) {
-            const QString refusal = ValueRules::factorRefusal(number, QString(caption).remove(' '));
-            if (!refusal.isEmpty()) {
-                showTip(refusal);
-                m_edits[i]->setFocus();
-                return false;
-            }
-        }
+        return false;
     }
-    return true;
-}
-
-bool MasterEditorWindow::listHolds(const Field& f, const QString& name) const {
-    if (f.kind == FieldKind::Kind) return KindStore(m_data.conn()).nameExists(f.family, name);
-    for (const DictionaryDef* def : DictionaryDef::all())
-        if (def->listClass == f.family) return DictionaryStore(m_data.conn(), def->storage()).nameExists(name);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "app/RecordSetModel.h"
+#include "MasterField.h"
 #include "engine/BillParts.h"
 #include "schema/NewDatabaseRows.h"
 
@@ -26,41 +27,13 @@ class MasterEditorWindow : public QDialog {
 public:
     // 退出 / Esc / the close button: changed fields are not dropped unasked.
     void reject() override;
-    // Text and Integer are line edits; Kind is a line edit with a button
-    // that picks a kind of `family` from the kind tree editor; Check is a
-    // yes/no box; Memo a multi-line text.
-    // Dictionary picks a name from the dictionary list named by `family`
-    // ("TfrmBrand"...). Digits is text of digits with a leading sign; Decimal a number (empty
-    // stores 0); Choice a drop-down of `choices`; Date a date.
-    // Factor: a decimal from 0 to 1 (a discount, a rate).
-    // OptionalDate: a date that may stay empty (stored as NULL), typed as
-    // 年-月-日 or picked from a calendar.
-    enum class FieldKind {
-        Text,
-        Integer,
-        Kind,
-        Check,
-        Memo,
-        Digits,
-        Decimal,
-        Factor,
-        Choice,
-        Date,
-        Dictionary,
-        OptionalDate
-    };
-    struct Field {
-        QString column;
-        QString objectName;
-        QString label;
-        bool required = false;
-        QString emptyMessage;
-        FieldKind kind = FieldKind::Text;
-        QString family;         // Kind: tKind family
-        QString familyCaption;  // Kind: the kind tree's caption
-        QStringList choices;    // Choice: the items
-        QString addDefault;     // shown in add mode
-    };
+    // How each kind of field is typed: Text and Integer are line edits;
+    // Kind and Dictionary line edits with a button that picks from the kind
+    // tree or the dictionary list; Check a yes/no box; Memo a multi-line
+    // text; Choice a drop-down; Date a date; OptionalDate a line edit with
+    // a calendar. What each kind takes is MasterFieldRules'.
+    using FieldKind = MasterFieldKind;
+    using Field = MasterField;
     struct Config {
         QString caption;      // window caption, "尺码编辑"
         QString addCaption;   // "尺码信息--添加"
@@ -133,8 +106,6 @@ protected:
     void fillFromRow(int row);
     int integerValue(const QString& column) const;
     // Refuses with "代码或名称重复，请重新输入！" when the table has the code or name.
-    // Whether a kind or dictionary field's list holds that name.
-    bool listHolds(const Field& f, const QString& name) const;
     bool refuseDuplicate(const QString& table, const QString& codeColumn, const QString& nameColumn);
     // Edit mode: refuses with the record's message when another record has
     // the changed code or name (the first two fields); `key` finds the

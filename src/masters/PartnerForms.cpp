@@ -7,23 +7,6 @@ namespace PartnerForms {
 using Field = MasterEditorWindow::Field;
 using Kind = MasterEditorWindow::FieldKind;
 
-// Contact and bank fields customers and suppliers share.
-QList<Field> contactFields(const QString& webColumn) {
-    return {Field{"linkMan", "edtLinkMan", QStringLiteral("联系人：")},
-            Field{"address", "edtAddress", QStringLiteral("地址：")},
-            Field{"telephone", "edtTelephone", QStringLiteral("固定电话：")},
-            Field{"postalcode", "edtPostalcode", QStringLiteral("邮编：")},
-            Field{"phone", "edtPhone", QStringLiteral("手机：")},
-            Field{"email", "edtEmail", QStringLiteral("电子邮箱：")},
-            Field{"fax", "edtFax", QStringLiteral("传真：")},
-            Field{webColumn, "edtNetAddress", QStringLiteral("公司网站：")},
-            Field{"openBank", "edtOpenBank", QStringLiteral("开户银行：")},
-            Field{"accountName", "edtAccountName", QStringLiteral("账号名称：")},
-            Field{"deputy", "edtDeputy", QStringLiteral("法人代表：")},
-            Field{"account", "edtAccount", QStringLiteral("账号：")},
-            Field{"remark", "memoRemark", QStringLiteral("备注："), false, {}, Kind::Memo}};
-}
-
 // The discount shown with the money decimals when a record is edited.
 void showDiscount(MasterEditorWindow& editor, const QString& column, const TfrmData& data) {
     if (editor.isAddMode()) return;

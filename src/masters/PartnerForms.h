@@ -8,8 +8,6 @@ class TfrmData;
 
 // What the customer, supplier and staff windows share.
 namespace PartnerForms {
-// Contact and bank fields customers and suppliers share.
-QList<MasterEditorWindow::Field> contactFields(const QString& webColumn);
 // The discount shown with the money decimals when a record is edited.
 void showDiscount(MasterEditorWindow& editor, const QString& column, const TfrmData& data);
 // A partner list: a document list with a kind tree, every layout field searchable.

@@ -28,6 +28,12 @@ const QStringList& PartnerStore::employeeColumns() {
     return c;
 }
 
+RecordSet PartnerStore::allRows(const QString& side) {
+    return m_db.query(side == "custom"     ? "SELECT * FROM tCustom ORDER BY id"
+                      : side == "provider" ? "SELECT * FROM tProvider ORDER BY id"
+                                           : "SELECT * FROM tEmployee ORDER BY id");
+}
+
 bool PartnerStore::customCodeTaken(const QString& code) {
     return !m_db.scalar("SELECT 1 FROM tCustom WHERE customCode = ? LIMIT 1", {code}).isNull();
 }

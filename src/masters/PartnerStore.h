@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include "app/RecordSet.h"
+
 class Database;
 
 // Customers (tCustom), suppliers (tProvider) and staff (tEmployee). The
@@ -17,6 +19,9 @@ public:
     static const QStringList& providerColumns();
     static const QStringList& employeeColumns();
 
+    // Every row of the customers ("custom"), suppliers ("provider") or
+    // staff ("employee") as stored.
+    RecordSet allRows(const QString& side);
     bool customCodeTaken(const QString& code);
     // A supplier ("provider") or customer ("custom") of exactly this name.
     bool exists(const QString& side, const QString& name);

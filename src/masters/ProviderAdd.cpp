@@ -1,5 +1,6 @@
 #include "ProviderAdd.h"
 
+#include "MasterFields.h"
 #include "PartnerForms.h"
 #include "PartnerStore.h"
 #include "app/Data.h"
@@ -8,8 +9,6 @@
 #include "common/Formatting.h"
 
 namespace {
-using Field = MasterEditorWindow::Field;
-using Kind = MasterEditorWindow::FieldKind;
 using namespace PartnerForms;
 }  // namespace
 
@@ -18,30 +17,7 @@ TfrmProviderAdd::TfrmProviderAdd(TfrmData& data, bool addMode, const RecordSet* 
     : MasterEditorWindow(
           data,
           {QStringLiteral("供货商编辑"), QStringLiteral("供货商--添加"), QStringLiteral("供货商--编辑"),
-           QList<Field>{Field{"providerCode", "edtProviderCode", QStringLiteral("供货商代码："), true,
-                              QStringLiteral("供货商代码不能为空！"), Kind::Digits},
-                        Field{"providerName", "edtProviderName", QStringLiteral("供货商名称："), true,
-                              QStringLiteral("供货商名称不能为空！")},
-                        Field{"typeName",
-                              "RzBETypeName",
-                              QStringLiteral("供货商类型："),
-                              false,
-                              {},
-                              Kind::Kind,
-                              "providerKind",
-                              QStringLiteral("供应商类别")},
-                        Field{"stop", "cbStop", QStringLiteral("停用："), false, {}, Kind::Check},
-                        Field{"providerDiscount",
-                              "edtDiscount",
-                              QStringLiteral("折扣："),
-                              false,
-                              {},
-                              Kind::Factor,
-                              {},
-                              {},
-                              {},
-                              "1.000"}} +
-               contactFields("netaddress"),
+           MasterFields::suppliers(),
            "providerCode", QStringLiteral("自动编写"), "cb1", "tProvider"},
           addMode, list, row, parent) {
     setObjectName("frmProviderAdd");

@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(entriesAfterSeparators(menu("系统管理")),
                  QStringList({"重新登陆", "小票打印设置", "数据库恢复"}));
         QCOMPARE(entriesAfterSeparators(menu("基础信息")),
-                 QStringList({"员工管理", "颜色尺码组", "货品款式", "货品条码对照表"}));
+                 QStringList({"员工管理", "颜色尺码组", "货品款式", "数据导入", "公司信息"}));
         QCOMPARE(entriesAfterSeparators(menu("进货管理")), QStringList({"进货退货单"}));
         QCOMPARE(entriesAfterSeparators(menu("库存管理")), QStringList({"库存调整单", "库存调拨单"}));
         QCOMPARE(entriesAfterSeparators(menu("结算管理")), QStringList({"销货结算单", "销货结算明细统计"}));
@@ -388,11 +388,11 @@ private slots:
             << QList<int>{1, 2, 3, 4, 5}
             << QStringList{"单据查询",   "单据明细查询", "成本利润统计", "商品销售排行",
                            "数据库备份", "数据库恢复",   "数据初始化",   "操作员管理",   "操作日志",
-                           "货品信息",   "类别管理",     "选项设置",     "小票打印设置"}
+                           "货品信息",   "类别管理", "数据导入",     "选项设置",     "小票打印设置"}
             << QStringList{"批发管理", "结算管理", "报表中心"};
         QTest::newRow("店长级 (1-9)") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}
                                       << QStringList{"数据库备份", "数据库恢复", "数据初始化", "操作员管理",
-                                                     "操作日志",   "货品信息",   "类别管理",   "选项设置",
+                                                     "操作日志",   "货品信息",   "类别管理", "数据导入",   "选项设置",
                                                      "小票打印设置"}
                                       << QStringList{"批发管理", "结算管理", "报表中心"};
         QTest::newRow("only 2 and 13")
@@ -401,7 +401,7 @@ private slots:
                            "库存调整单", "货品库存查询",
                            "单据查询",   "单据明细查询", "成本利润统计", "商品销售排行", "数据库备份",
                            "数据库恢复", "数据初始化",   "操作员管理",   "操作日志",     "货品信息",
-                           "类别管理",   "选项设置",     "小票打印设置"}
+                           "类别管理", "数据导入",   "选项设置",     "小票打印设置", "期初库存"}
             << QStringList{"结算管理", "报表中心"};
     }
     void rightsHideExactlyTheirEntries() {

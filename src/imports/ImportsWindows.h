@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the import window with the window registry.
+void registerImportsWindows();
