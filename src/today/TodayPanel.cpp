@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "TodayLinks.h"
+#include "TodayStore.h"
 #include "TodayWorker.h"
 #include "app/Data.h"
 #include "app/StartPageOptions.h"
@@ -167,10 +168,26 @@ void TodayPanel::refresh() {
     m_figures.groups = 0;
     m_figures.day = day;
     m_figures.coverDays = cover;
+    // Today's sales are a few summary rows: read at once on this
+    // connection, so the first figures never wait for the worker's own
+    // connection to open (a keyed open takes a quarter of a second).
+    int rest = TodayFigures::AllGroups;
+    try {
+        TodayFigures today;
+        today.day = day;
+        today.coverDays = cover;
+        TodayStore(m_data.conn()).fill(today, TodayFigures::TodayGroup);
+        m_figures.take(today, TodayFigures::TodayGroup);
+        m_read |= TodayFigures::TodayGroup;
+        rest &= ~TodayFigures::TodayGroup;
+    } catch (const std::exception&) {
+        // the worker reads it with the others and reports what failed
+    }
     TodayWorker* worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker, run, day, cover] { worker->compute(run, day, cover); },
+    QMetaObject::invokeMethod(worker, [worker, run, day, cover, rest] { worker->compute(run, day, cover, rest); },
                               Qt::QueuedConnection);
     render();
+    if (!(rest & TodayFigures::TodayGroup)) emit groupShown(TodayFigures::TodayGroup);
 }
 
 void TodayPanel::groupReady(int run, int group, const TodayFigures& f) {

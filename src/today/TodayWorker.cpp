@@ -27,7 +27,7 @@ const QList<TodayFigures::Group>& TodayWorker::groupOrder() {
     return order;
 }
 
-void TodayWorker::compute(int run, const QDate& day, int coverDays) {
+void TodayWorker::compute(int run, const QDate& day, int coverDays, int groups) {
     if (stale(run)) return;
     try {
         const qint64 id = fileId(m_path);
@@ -40,6 +40,7 @@ void TodayWorker::compute(int run, const QDate& day, int coverDays) {
         }
         TodayStore store(*m_db);
         for (TodayFigures::Group g : groupOrder()) {
+            if (!(groups & g)) continue;
             if (stale(run)) return;
             TodayFigures f;
             f.day = day;

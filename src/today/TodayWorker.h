@@ -25,7 +25,8 @@ public:
     static const QList<TodayFigures::Group>& groupOrder();
 
 public slots:
-    void compute(int run, const QDate& day, int coverDays);
+    // Reads the groups of `groups` (TodayFigures::Group bits) in groupOrder().
+    void compute(int run, const QDate& day, int coverDays, int groups = TodayFigures::AllGroups);
 
 signals:
     void groupReady(int run, int group, const TodayFigures& figures);

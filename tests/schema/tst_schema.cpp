@@ -95,7 +95,7 @@ private slots:
             QVERIFY2(twoUpper.match(prefix).hasMatch(), qPrintable(prefix));
             prefixes << prefix;
         }
-        QCOMPARE(prefixes.size(), 16);
+        QCOMPARE(prefixes.size(), 17);
         QCOMPARE(kinds.value(3, "billType").toString(), QString("DC"));
         QCOMPARE(kinds.value(10, "billType").toString(), QString("JJ"));
         QCOMPARE(kinds.value(11, "billType").toString(), QString("XJ"));
@@ -355,7 +355,7 @@ private slots:
         QCOMPARE(billKind(BillKindId::RetailReturn).headTable, QString("tRetail"));
         QCOMPARE(billKindByText("批发退货单")->id, int(BillKindId::WholesaleReturn));
         QVERIFY(!billKindByText("没有"));
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, billKind(17));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, billKind(18));
     }
 };
 
