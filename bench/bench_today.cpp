@@ -143,6 +143,9 @@ std::pair<double, double> timeRefresh(TodayPanel& panel) {
     firstShown.arm();
     allShown.arm();
     panel.refresh();
+    // Today's figures are read within refresh(): a warm run may leave the
+    // label as it was, so its next paint is asked for (it comes after refresh).
+    first->update();
     const double a = firstShown.wait();
     const double b = allShown.wait();
     return {a, b};
