@@ -121,10 +121,10 @@ QStringList check(Database& db, const TodayFigures& f) {
     Money customers, suppliers;
     for (const QString& p :
          db.query("SELECT DISTINCT custName FROM tBill WHERE billType = ? AND custName <> ''", {QStringLiteral("批发单")}).texts(0))
-        customers += settlements.owed(p, QStringLiteral("批发单"));
+        customers += settlements.owed(p, SettlementStore::settledKinds(false));
     for (const QString& p :
          db.query("SELECT DISTINCT custName FROM tBill WHERE billType = ? AND custName <> ''", {QStringLiteral("进货单")}).texts(0))
-        suppliers += settlements.owed(p, QStringLiteral("进货单"));
+        suppliers += settlements.owed(p, SettlementStore::settledKinds(true));
     expect("customers owe (per partner)", f.customersOwe.toDouble(), customers.toDouble());
     expect("suppliers owed (per partner)", f.suppliersOwed.toDouble(), suppliers.toDouble());
     expect("running out (lines)", f.runningOut, plainRunningOut(db, f.day, f.coverDays));

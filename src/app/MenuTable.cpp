@@ -68,6 +68,9 @@ const QList<MenuEntry>& entries() {
         modal("基础信息", "公司信息", "TfrmCompany"),
         separator("基础信息"),
         modal("基础信息", "期初库存", "TfrmOpeningStock"),
+        modal("基础信息", "期初应收款", "TfrmOpeningBalances", "1"),
+        modal("基础信息", "期初应付款", "TfrmOpeningBalances", "2"),
+        modal("基础信息", "账户期初余额", "TfrmOpeningBalances", "3"),
 
         modal("进货管理", "进货订单", "TfrmOrder", "进货订单"),
         modal("进货管理", "进货单", "TfrmStockBill"),
@@ -153,7 +156,7 @@ const QList<RightScope>& rights() {
         {11, {"操作员管理", "操作日志"}, {}},
         {12, {"货品信息", "类别管理", "数据导入"}, {}},
         {13, {}, {"批发管理"}},
-        {14, {}, {"结算管理"}},
+        {14, {"期初应收款", "期初应付款", "账户期初余额"}, {"结算管理"}},
         {15, {}, {"报表中心"}},
         {16, {"选项设置", "小票打印设置"}, {}},
     };

@@ -25,6 +25,10 @@ struct BillCheck {
         ExpenseAccount,      // an expense the shop pays names its account
         ReturnWithinSource,  // a return takes back no more of a variant than its source bill has left
         SettledBills,        // every line names a posted bill of the partner and pays no more than its total
+        PositiveTotal,       // the head's total is an amount above 0
+        UnsettledWhenSaved,  // a bill a settlement lists is kept as it is
+        OnePerPartner,       // no other bill of the kind names the partner
+        OnePerAccount,       // no other bill of the kind (nor another line) names a line's account
     };
     What what;
     QString message;  // what the refusal says (GoodsLines has its own per line)

@@ -208,6 +208,36 @@ BillOutcome BillService::check(const BillKindDef& kind, BillDraft& draft, const 
                                         r, "payMoney"});
                 }
                 break;
+            case BillCheck::What::PositiveTotal: {
+                const std::optional<Money> total = Money::fromVariant(head.totalMoney);
+                if (!total || !(*total > Money())) return refused(headRefusal(c.message, "total"));
+                break;
+            }
+            case BillCheck::What::UnsettledWhenSaved:
+                if (!head.code.isEmpty() && lookups.billSettled(head.code))
+                    return refused(headRefusal(c.message));
+                break;
+            case BillCheck::What::OnePerPartner: {
+                const QString other = lookups.otherBillOfPartner(kind.storage, head.partner.trimmed(), head.code);
+                if (!other.isEmpty())
+                    return refused(headRefusal(c.message.arg(head.partner.trimmed(), other), "partner"));
+                break;
+            }
+            case BillCheck::What::OnePerAccount: {
+                QStringList seen;
+                for (int r = 0; r < lines.size(); ++r) {
+                    const QString account = lines[r].extra.value("moveObjectCode").toString();
+                    const QString name = lines[r].extra.value("moveObjectName").toString();
+                    const QString shown = name.isEmpty() ? account : name;
+                    if (seen.contains(account))
+                        return refused({QStringLiteral("账户“%1”在本单中重复，请删除重复的行！").arg(shown), r,
+                                        "moveObjectCode"});
+                    seen << account;
+                    const QString other = lookups.otherBillOfAccount(kind.storage, account, head.code);
+                    if (!other.isEmpty()) return refused({c.message.arg(shown, other), r, "moveObjectCode"});
+                }
+                break;
+            }
             case BillCheck::What::GoodsLines: {
                 // In line order: a zero line is asked about once (the answer
                 // drops it or keeps it as it is), every other line checked.

@@ -182,6 +182,33 @@ BillStorage expenseBill() {
     return s;
 }
 
+BillStorage openingDebtBill(int kindId) {
+    BillStorage s = fromSchema(kindId);
+    s.lineView = "vOtherDetail";
+    s.head = {{HeadField::Code, "billCode"},     {HeadField::Partner, "custName"},
+              {HeadField::KindText, "billType"}, {HeadField::Draft, "isDraft"},
+              {HeadField::InOrOut, "inOrOut"},   {HeadField::Maker, "maker"},
+              {HeadField::Date, "makerDate"},    {HeadField::SaveDate, "saveDate"},
+              {HeadField::Remark, "remark"},     {HeadField::Total, "totalMoney"},
+              {HeadField::Paid, "payMoney"}};
+    // No lines: the amount is the head's.
+    s.lines = {{LineField::BillCode, "billCode"}};
+    return s;
+}
+
+BillStorage openingAccountBill() {
+    BillStorage s = plainBill(BillKindId::OpeningAccount);
+    // The kind's text is the movement's kind of move.
+    s.head = {{HeadField::Code, "billcode"},       {HeadField::KindText, "moveType"},
+              {HeadField::Date, "makeDate"},       {HeadField::SaveDate, "saveDate"},
+              {HeadField::Draft, "isDraft"},       {HeadField::Remark, "remark"}};
+    s.lines = {{LineField::BillCode, "moveCode"},
+               {LineField::Extra, "moveObjectCode"},
+               {LineField::Extra, "moveObjectName"},
+               {LineField::Extra, "moveMoney"}};
+    return s;
+}
+
 BillStorage cashMoveBill() {
     BillStorage s = plainBill(BillKindId::CashMove);
     s.head = {{HeadField::Code, "billcode"},   {HeadField::Date, "makeDate"},

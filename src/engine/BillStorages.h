@@ -27,4 +27,10 @@ BillStorage settlementBill(bool purchase);
 BillStorage expenseBill();
 // tCashMove / tCashMoveDetail.
 BillStorage cashMoveBill();
+// tBill without lines: what a partner owed, or was owed, on the opening
+// day (custName, totalMoney; payMoney as the settlements pay it).
+BillStorage openingDebtBill(int kindId);
+// tCashMove / tCashMoveDetail, moveType "期初余额": an account's balance on
+// the opening day.
+BillStorage openingAccountBill();
 }  // namespace BillStorages

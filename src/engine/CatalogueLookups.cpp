@@ -152,6 +152,29 @@ std::optional<Money> CatalogueLookups::billTotal(const QString& lineKind, const 
     return money(total);
 }
 
+QString CatalogueLookups::otherBillOfPartner(const BillStorage& kind, const QString& partner,
+                                            const QString& except) {
+    // Table and column names are the kind's own, never typed by a user.
+    const QString code = kind.headColumn(HeadField::Code);
+    return m_db
+        .scalar("SELECT " + code + " FROM " + kind.headTable + " WHERE " + kind.headColumn(HeadField::KindText) +
+                    " = ? AND " + kind.headColumn(HeadField::Partner) + " = ? AND " + code + " <> ? LIMIT 1",
+                {kind.kindText, partner, except})
+        .toString();
+}
+
+QString CatalogueLookups::otherBillOfAccount(const BillStorage& kind, const QString& accountCode,
+                                            const QString& except) {
+    const QString code = "h." + kind.headColumn(HeadField::Code);
+    return m_db
+        .scalar("SELECT " + code + " FROM " + kind.headTable + " h JOIN " + kind.lineTable + " d ON d." +
+                    kind.lineColumn(LineField::BillCode) + " = " + code + " WHERE h." +
+                    kind.headColumn(HeadField::KindText) + " = ? AND d.moveObjectCode = ? AND " + code +
+                    " <> ? LIMIT 1",
+                {kind.kindText, accountCode, except})
+        .toString();
+}
+
 bool CatalogueLookups::followedByPosted(const BillStorage& follower, const QString& code) {
     // Table and column names are the kind's own, never typed by a user.
     QString sql = "SELECT 1 FROM " + follower.headTable + " WHERE " + follower.headColumn(HeadField::Link) +

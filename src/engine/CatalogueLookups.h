@@ -42,6 +42,10 @@ public:
     // when the partner has no such bill.
     std::optional<Money> billTotal(const QString& lineKind, const QString& code, const QString& partner,
                                    bool owedToShop);
+    // Another bill of the kind than `except` that names the partner, or
+    // whose lines name the account code (extra moveObjectCode); empty: none.
+    QString otherBillOfPartner(const BillStorage& kind, const QString& partner, const QString& except);
+    QString otherBillOfAccount(const BillStorage& kind, const QString& accountCode, const QString& except);
     // Whether a posted bill kept as `follower` describes links to `code`.
     bool followedByPosted(const BillStorage& follower, const QString& code);
     // The kind text of a stored bill of any goods kind (empty: none).

@@ -73,6 +73,24 @@ BillKindDef settlement(bool purchase) {
     return k;
 }
 
+// What a partner owed, or was owed, on the opening day: one bill per
+// partner, paid by the settlements; kept as it is once one lists it.
+BillKindDef openingDebt(bool receivable) {
+    BillKindDef k;
+    const int id = receivable ? BillKindId::OpeningReceivable : BillKindId::OpeningPayable;
+    k.storage = BillStorages::openingDebtBill(id);
+    k.partnerKind = receivable ? "custom" : "provider";
+    k.right = Right::Settlement;
+    k.datedOnOpeningDay = true;
+    const QString who = receivable ? QStringLiteral("客户") : QStringLiteral("供货商");
+    k.checks = {{BillCheck::What::Partner, QStringLiteral("请选择%1后再保存！").arg(who)},
+                {BillCheck::What::PositiveTotal, QStringLiteral("期初欠款必须是大于0的金额，请重新输入！")},
+                {BillCheck::What::OnePerPartner,
+                 who + QStringLiteral("“%1”已有") + billKind(id).kindText + QStringLiteral("%2，请修改该单据！")},
+                {BillCheck::What::UnsettledWhenSaved, QStringLiteral("此单据已有结算记录，不能修改！")}};
+    return k;
+}
+
 QHash<int, BillKindDef> buildAll() {
     QHash<int, BillKindDef> all;
     using namespace BillKindId;
@@ -140,6 +158,15 @@ QHash<int, BillKindDef> buildAll() {
     all[Expense].checks = {{BillCheck::What::ExpenseObject, QStringLiteral("请选择对象名称后再确认！")},
                            {BillCheck::What::ExpenseAccount, QStringLiteral("请选择结算方式后再确认！")},
                            {BillCheck::What::HasLines, QStringLiteral("请在单据中添加记录后保存！")}};
+    all[OpeningReceivable] = openingDebt(true);
+    all[OpeningPayable] = openingDebt(false);
+    all[OpeningAccount].storage = BillStorages::openingAccountBill();
+    all[OpeningAccount].right = Right::Settlement;
+    all[OpeningAccount].datedOnOpeningDay = true;
+    all[OpeningAccount].checks = {{BillCheck::What::HasLines, QStringLiteral("请在单据中添加记录后保存！")},
+                                  {BillCheck::What::LineAccounts, QStringLiteral("不存在此调整对象，请重新输入！")},
+                                  {BillCheck::What::OnePerAccount,
+                                   QStringLiteral("账户“%1”的期初余额已在单据%2中录入，请修改该单据！")}};
     all[CashMove].storage = BillStorages::cashMoveBill();
     all[CashMove].right = Right::Settlement;
     all[CashMove].checks = {{BillCheck::What::LinkedSettlement, QStringLiteral("没有此关联单号，请重新输入关联单号！"),

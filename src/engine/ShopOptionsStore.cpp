@@ -1,7 +1,7 @@
 #include "ShopOptionsStore.h"
 
 #include "app/Database.h"
-#include "schema/BillKinds.h"
+#include "BillKindDef.h"
 
 ShopOptions ShopOptionsStore::load() {
     ShopOptions o;
@@ -32,20 +32,56 @@ void ShopOptionsStore::save(const ShopOptions& o) {
          o.openingDay.isValid() ? QVariant(o.openingDay.toString(Qt::ISODate)) : QVariant()});
 }
 
+namespace {
+// The kind texts of the opening documents ("期初库存单", ...), kept in the
+// kind column of tBill or, for an account's, in tCashMove.moveType.
+QStringList openingKindTexts() {
+    QStringList texts;
+    for (int id : KindRegistry::kindIds())
+        if (KindRegistry::kind(id).datedOnOpeningDay) texts << KindRegistry::kind(id).storage.kindText;
+    return texts;
+}
+
+QString placeholders(int n) {
+    return QStringList(n, "?").join(", ");
+}
+}  // namespace
+
 std::optional<QString> ShopOptionsStore::openingDayRefusal(const QDate& day) {
     if (!day.isValid()) return std::nullopt;
     // Every table of dated bills, without the opening documents.
-    const QString opening = billKind(BillKindId::OpeningStock).kindText;
+    const QStringList opening = openingKindTexts();
+    const QString in = placeholders(opening.size());
     const QString next = day.addDays(1).toString(Qt::ISODate);
+    QVariantList params{next};
+    params += QVariantList(opening.cbegin(), opening.cend());
+    params << next << next << next;
+    params += QVariantList(opening.cbegin(), opening.cend());
+    params << next << next;
     const RecordSet first = m_db.query(
-        "SELECT MIN(d) FROM (SELECT MIN(makerDate) AS d FROM tBill WHERE makerDate < ? AND billType <> ?"
-        " UNION ALL SELECT MIN(makerDate) FROM tRetail WHERE makerDate < ?"
-        " UNION ALL SELECT MIN(makeDate) FROM tBalance WHERE makeDate < ?"
-        " UNION ALL SELECT MIN(makeDate) FROM tCashMove WHERE makeDate < ?"
-        " UNION ALL SELECT MIN(makeDate) FROM tFeiYong WHERE makeDate < ?"
-        " UNION ALL SELECT MIN(makeDate) FROM tYingKui WHERE makeDate < ?)",
-        {next, opening, next, next, next, next, next});
+        "SELECT MIN(d) FROM (SELECT MIN(makerDate) AS d FROM tBill WHERE makerDate < ? AND billType NOT IN (" + in +
+            ")"
+            " UNION ALL SELECT MIN(makerDate) FROM tRetail WHERE makerDate < ?"
+            " UNION ALL SELECT MIN(makeDate) FROM tBalance WHERE makeDate < ?"
+            " UNION ALL SELECT MIN(makeDate) FROM tCashMove WHERE makeDate < ? AND COALESCE(moveType, '') NOT IN (" +
+            in +
+            ")"
+            " UNION ALL SELECT MIN(makeDate) FROM tFeiYong WHERE makeDate < ?"
+            " UNION ALL SELECT MIN(makeDate) FROM tYingKui WHERE makeDate < ?)",
+        params);
     const QString earliest = first.value(0, 0).toString().left(10);
     if (earliest.isEmpty()) return std::nullopt;
     return QStringLiteral("期初日期必须早于最早的单据日期（%1），请重新选择！").arg(earliest);
+}
+
+bool ShopOptionsStore::hasOpeningDocuments() {
+    const QStringList opening = openingKindTexts();
+    const QString in = placeholders(opening.size());
+    QVariantList params(opening.cbegin(), opening.cend());
+    params += params;
+    return !m_db
+                .scalar("SELECT 1 FROM tBill WHERE billType IN (" + in +
+                            ") UNION ALL SELECT 1 FROM tCashMove WHERE moveType IN (" + in + ") LIMIT 1",
+                        params)
+                .isNull();
 }

@@ -31,6 +31,8 @@ public:
     // Why the opening day may not be `day`: a posted or draft bill other
     // than an opening one is dated on or before it (the earliest named).
     std::optional<QString> openingDayRefusal(const QDate& day);
+    // Whether an opening document (stock, partner debt, account) is stored.
+    bool hasOpeningDocuments();
 
 private:
     Database& m_db;

@@ -8,7 +8,6 @@
 #include "app/DatabaseSetup.h"
 #include "app/Transaction.h"
 #include "engine/ShopOptionsStore.h"
-#include "schema/BillKinds.h"
 
 MaintenanceStore::Options MaintenanceStore::options() {
     const RecordSet row = m_db.query("SELECT SoftName, DotPrice, DotNum, DotMon FROM tSoftMessage LIMIT 1");
@@ -43,9 +42,7 @@ void MaintenanceStore::saveSettings(const Options& o, const ShopOptions& bill) {
     const ShopOptions stored = shop.load();
     if (bill.openingDay != stored.openingDay) {
         // Opening documents are dated on the day: it moves only while there are none.
-        if (m_db.scalar("SELECT COUNT(*) FROM tBill WHERE billType = ?",
-                        {billKind(BillKindId::OpeningStock).kindText})
-                .toInt() > 0)
+        if (shop.hasOpeningDocuments())
             throw DbError(QStringLiteral("已有期初单据，不能修改期初日期！请先删除期初单据。"));
         if (std::optional<QString> refusal = shop.openingDayRefusal(bill.openingDay)) throw DbError(*refusal);
     }

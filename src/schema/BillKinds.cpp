@@ -22,6 +22,13 @@ const QVector<BillKind>& billKinds() {
         {16, "费用单", "tFeiYong", "tFeiYongDetail", "", 0, "费用单", "FY"},
         // What a depot held on the shop's opening day, at what it cost.
         {17, "期初库存单", "tBill", "tBillDetail", "入库", 1, "期初库存单", "QC"},
+        // What a customer owed, or the shop owed a supplier, on the opening
+        // day: a bill without lines, paid by the ordinary settlements.
+        {18, "期初应收单", "tBill", "tBillDetail", "", 0, "期初应收单", "QS"},
+        {19, "期初应付单", "tBill", "tBillDetail", "", 0, "期初应付单", "QF"},
+        // What an account held on the opening day: a movement whose kind of
+        // move (moveType) is this text.
+        {20, "期初余额", "tCashMove", "tCashMoveDetail", "", 0, "账户期初单", "QZ"},
     };
     return kinds;
 }

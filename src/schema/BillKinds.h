@@ -42,6 +42,9 @@ enum : int {
     ProfitLoss = 15,
     Expense = 16,
     OpeningStock = 17,
+    OpeningReceivable = 18,
+    OpeningPayable = 19,
+    OpeningAccount = 20,
 };
 }
 

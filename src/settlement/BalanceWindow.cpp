@@ -152,7 +152,7 @@ void TfrmBalance::loadLines() {
     const QString partner = qobject_cast<QLineEdit*>(headerWidget(HeadField::Partner))->text().trimmed();
     if (partner.isEmpty() || !settlesBills()) return;
     SettlementStore store(data().conn());
-    m_owed->setText(m_side.oweCaption + moneyText(store.owed(partner, m_side.billsKind)));
+    m_owed->setText(m_side.oweCaption + moneyText(store.owed(partner, SettlementStore::settledKinds(m_side.purchase))));
     if (m_lines->count() > 0 && m_loadedFor == partner) return recompute();
     m_surplus->setText(moneyText(store.surplus(partner)));
     if (m_fromBill) {
@@ -160,7 +160,7 @@ void TfrmBalance::loadLines() {
         // amount as it was typed.
         appendRequestLines();
     } else {
-        m_lines->setRows(store.openBills(partner, m_side.billsKind));
+        m_lines->setRows(store.openBills(partner, SettlementStore::settledKinds(m_side.purchase)));
         m_amount->setText(moneyText(Money()));
     }
     m_loadedFor = partner;
@@ -232,7 +232,8 @@ void TfrmBalance::billShown(const RecordSet& head) {
     m_type->setCurrentText(head.value(0, "balanceType").toString());
     m_account->setCurrentText(head.value(0, "balanceKind").toString());
     const QString partner = head.value(0, "connectUnit").toString();
-    m_owed->setText(m_side.oweCaption + moneyText(SettlementStore(data().conn()).owed(partner, m_side.billsKind)));
+    m_owed->setText(m_side.oweCaption +
+                    moneyText(SettlementStore(data().conn()).owed(partner, SettlementStore::settledKinds(m_side.purchase))));
 }
 
 void TfrmBalance::runExtraAction(const QString& objectName) {

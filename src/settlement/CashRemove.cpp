@@ -40,8 +40,12 @@ const BillKindDescription& cashMoveKind() {
                      {BillAction::Next, "btnNext", QStringLiteral("后单"), Qt::Key_F9},
                      {BillAction::Print, "btnPrint", QStringLiteral("打印"), Qt::Key_F10},
                      {BillAction::Close, "btnClose", QStringLiteral("关闭"), Qt::Key_F12}};
-        // The list holds this month's bills only.
-        k.radioRows = {{{"rbThisMonth", QStringLiteral("本月"), true}}};
+        // The list holds this month's bills only, without the accounts'
+        // opening balances (a kind of their own in the same table).
+        k.radioRows = {{{"rbThisMonth",
+                         QStringLiteral("本月"),
+                         true,
+                         {{"moveType", BillCondition::Op::NotEqual, billKind(BillKindId::OpeningAccount).kindText}}}}};
         k.listLayout = "cashMove";
         k.listFields = {"isDraft", "billcode", "makeDate", "moveType", "aboutBillCode"};
         k.findKey = "cashRemove";

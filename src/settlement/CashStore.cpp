@@ -118,7 +118,9 @@ RecordSet CashStore::journal(const QDate& from, const QDate& to, const QString& 
     };
 
     // Each account's balance at the start: one aggregate over the movements
-    // before the period (read through the date index).
+    // before the period (read through the date index) and the opening
+    // balances dated on its first day (the shop's opening day).
+    const QString opening = billKind(BillKindId::OpeningAccount).kindText;
     struct Opening {
         QVariant code, name;
         Money money;
@@ -128,8 +130,9 @@ RecordSet CashStore::journal(const QDate& from, const QDate& to, const QString& 
         "SELECT d.moveObjectCode, MAX(COALESCE(b.bankName, d.moveObjectName)), " + MoneySums::units("d.moveMoney") +
             " FROM tCashMove m CROSS JOIN tCashMoveDetail d ON d.moveCode = m.billcode"
             " LEFT JOIN Dict_bank b ON b.bankCode = d.moveObjectCode"
-            " WHERE m.isDraft = 0 AND m.makeDate < ? AND m.makeDate <> '' GROUP BY d.moveObjectCode",
-        {first});
+            " WHERE m.isDraft = 0 AND m.makeDate <> '' AND (m.makeDate < ? OR (m.makeDate = ? AND m.moveType = ?))"
+            " GROUP BY d.moveObjectCode",
+        {first, first, opening});
     for (int r = 0; r < before.rowCount(); ++r)
         openings.insert(before.value(r, 0).toString().toLower(),
                         {before.value(r, 0), before.value(r, 1), MoneySums::fromUnits(before.value(r, 2))});
@@ -219,7 +222,8 @@ RecordSet CashStore::journal(const QDate& from, const QDate& to, const QString& 
     };
     readMovements("m.makeDate = ''", {});
     ofAccount = true;
-    readMovements("m.makeDate >= ? AND m.makeDate < ?", {first, to.addDays(1).toString(Qt::ISODate)});
+    readMovements("m.makeDate >= ? AND m.makeDate < ? AND NOT (m.makeDate = ? AND m.moveType IS ?)",
+                  {first, to.addDays(1).toString(Qt::ISODate), first, opening});
 
     for (auto it = openings.cbegin(); it != openings.cend(); ++it) {
         const bool listed = accounts.contains(it.key());

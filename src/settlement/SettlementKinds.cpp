@@ -62,11 +62,11 @@ BillKindDescription settlementKind(bool purchase) {
 
 const SettlementSide& settlementSide(bool purchase) {
     static const SettlementSide sides[2] = {
-        {false, {QStringLiteral("应收/应付款"), QStringLiteral("预收/预付款")}, QStringLiteral("批发单"), "custom",
+        {false, {QStringLiteral("应收/应付款"), QStringLiteral("预收/预付款")}, "custom",
          QStringLiteral("收款总额："), QStringLiteral("收款后余额："), QStringLiteral("客户欠款："),
          QStringLiteral("请选择结算方式后再结算！"), QStringLiteral("请在单据中添加记录后保存！"), 1, false,
          "saleBDetail"},
-        {true, {QStringLiteral("应付/应收款"), QStringLiteral("预付/预收款")}, QStringLiteral("进货单"), "provider",
+        {true, {QStringLiteral("应付/应收款"), QStringLiteral("预付/预收款")}, "provider",
          QStringLiteral("付款总额："), QStringLiteral("付款后余额："), QStringLiteral("欠供货商款："),
          QStringLiteral("请选择结算方式后再结算！"), QStringLiteral("请在单据中添加记录后结算！"), -1, true,
          "stockBDetail"}};

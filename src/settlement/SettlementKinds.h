@@ -9,7 +9,6 @@
 struct SettlementSide {
     bool purchase = true;
     QStringList types;         // "应付/应收款" (settle bills) first, then the advance payment
-    QString billsKind;         // the bills it settles: "进货单" / "批发单"
     QString partnerKind;       // "provider" / "custom"
     QString amountCaption;     // "付款总额："
     QString afterCaption;      // "付款后余额："

@@ -11,33 +11,55 @@
 #include "engine/BillStore.h"
 #include "schema/BillKinds.h"
 
-RecordSet SettlementStore::openBills(const QString& partner, const QString& billsKind) {
+namespace {
+// "billType IN (?, ?)" for the kinds, their texts appended to `params`.
+QString kindsIn(const QStringList& kinds, QVariantList& params) {
+    for (const QString& k : kinds) params << k;
+    return "billType IN (" + QStringList(kinds.size(), "?").join(", ") + ")";
+}
+}  // namespace
+
+QStringList SettlementStore::settledKinds(bool purchase) {
+    using namespace BillKindId;
+    return {billKind(purchase ? Purchase : Wholesale).kindText,
+            billKind(purchase ? OpeningPayable : OpeningReceivable).kindText};
+}
+
+RecordSet SettlementStore::openBills(const QString& partner, const QStringList& billsKinds) {
     // Drafts can still change or go: only posted bills are settled.
+    QVariantList params;
+    const QString kinds = kindsIn(billsKinds, params);
+    params << partner;
     return m_db.query(
         "SELECT billCode AS balanceDetailCode, billType AS balanceKind, makerDate AS date, totalMoney,"
         " COALESCE(payMoney, 0) AS costMoney, COALESCE(totalMoney, 0) - COALESCE(payMoney, 0) AS payMoney,"
         " COALESCE(totalMoney, 0) - COALESCE(payMoney, 0) AS oweMoney"
-        " FROM tBill WHERE billType = ? AND custName = ? AND COALESCE(isBalance, 0) = 0 AND COALESCE(isDraft, 0) = 0"
+        " FROM tBill WHERE " + kinds + " AND custName = ? AND COALESCE(isBalance, 0) = 0 AND COALESCE(isDraft, 0) = 0"
         " ORDER BY makerDate, billCode",
-        {billsKind, partner});
+        params);
 }
 
-Money SettlementStore::owed(const QString& partner, const QString& billsKind) {
+Money SettlementStore::owed(const QString& partner, const QStringList& billsKinds) {
+    QVariantList params;
+    const QString kinds = kindsIn(billsKinds, params);
+    params << partner;
     return MoneySums::fromUnits(
         m_db.scalar("SELECT " + MoneySums::units("COALESCE(totalMoney, 0)") + " - " +
                         MoneySums::units("COALESCE(payMoney, 0)") +
-                        " FROM tBill WHERE billType = ? AND custName = ? AND COALESCE(isBalance, 0) = 0"
+                        " FROM tBill WHERE " + kinds + " AND custName = ? AND COALESCE(isBalance, 0) = 0"
                         " AND COALESCE(isDraft, 0) = 0",
-                    {billsKind, partner}));
+                    params));
 }
 
-Money SettlementStore::owedByAll(const QString& billsKind) {
+Money SettlementStore::owedByAll(const QStringList& billsKinds) {
+    QVariantList params;
+    const QString kinds = kindsIn(billsKinds, params);
     return MoneySums::fromUnits(
         m_db.scalar("SELECT " + MoneySums::units("COALESCE(totalMoney, 0)") + " - " +
                         MoneySums::units("COALESCE(payMoney, 0)") +
-                        " FROM tBill WHERE billType = ? AND custName IS NOT NULL AND custName <> ''"
+                        " FROM tBill WHERE " + kinds + " AND custName IS NOT NULL AND custName <> ''"
                         " AND COALESCE(isBalance, 0) = 0 AND COALESCE(isDraft, 0) = 0",
-                    {billsKind}));
+                    params));
 }
 
 Money SettlementStore::surplus(const QString& partner, const QString& except) {

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include "app/RecordSet.h"
@@ -16,15 +17,18 @@ class SettlementStore {
 public:
     explicit SettlementStore(Database& db) : m_db(db) {}
 
-    // The partner's posted, unsettled bills of the kind as settlement lines
-    // (balanceDetailCode, balanceKind, date, totalMoney, costMoney, payMoney,
-    // oweMoney), by date, then code.
-    RecordSet openBills(const QString& partner, const QString& billsKind);
+    // The kinds of bills a settlement pays: the purchases (or wholesales)
+    // and what the shop owed (or was owed) on its opening day.
+    static QStringList settledKinds(bool purchase);
+    // The partner's posted, unsettled bills of those kinds as settlement
+    // lines (balanceDetailCode, balanceKind, date, totalMoney, costMoney,
+    // payMoney, oweMoney), by date, then code.
+    RecordSet openBills(const QString& partner, const QStringList& billsKinds);
     // What the partner owes (or is owed) on those bills, exact.
-    Money owed(const QString& partner, const QString& billsKind);
+    Money owed(const QString& partner, const QStringList& billsKinds);
     // What every partner owes (or is owed) on those bills together: the sum
     // of owed() over the partners named on them, exact.
-    Money owedByAll(const QString& billsKind);
+    Money owedByAll(const QStringList& billsKinds);
     // The partner's surplus: Σ of the positive payLeaveMoney of its posted
     // settlements of either kind, leaving one settlement out; exact.
     Money surplus(const QString& partner, const QString& except = {});

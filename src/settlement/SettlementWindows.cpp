@@ -4,6 +4,7 @@
 #include "CashRemove.h"
 #include "CashStat.h"
 #include "ExpenseBill.h"
+#include "OpeningBalanceWindow.h"
 #include "SettlementStats.h"
 #include "WasteBook.h"
 #include "RetailSettlement.h"
@@ -40,6 +41,12 @@ void registerSettlementWindows() {
                                     window->openForBills(SettlementRequest::from(r));
                                 return window;
                             });
+    // "1" customers, "2" suppliers, "3" accounts.
+    WindowRegistry::add("TfrmOpeningBalances", WindowRegistry::Kind::Modal, [](TfrmData& data, const WindowRequest& r) {
+        using Of = OpeningBalances::Of;
+        const Of of = r.modeText == "2" ? Of::Suppliers : r.modeText == "3" ? Of::Accounts : Of::Customers;
+        return new TfrmOpeningBalances(data, of);
+    });
     WindowRegistry::add("TfrmLSBalance", WindowRegistry::Kind::Modal, [](TfrmData& data, const WindowRequest&) {
         return new QueryDialog(new TfrmLSBalance(data));
     });

@@ -137,8 +137,8 @@ void TodayStore::fill(TodayFigures& f, TodayFigures::Group g) {
         }
         case TodayFigures::MoneyGroup: {
             SettlementStore settlements(m_db);
-            f.customersOwe = settlements.owedByAll(kindText(BillKindId::Wholesale));
-            f.suppliersOwed = settlements.owedByAll(kindText(BillKindId::Purchase));
+            f.customersOwe = settlements.owedByAll(SettlementStore::settledKinds(false));
+            f.suppliersOwed = settlements.owedByAll(SettlementStore::settledKinds(true));
             f.accounts.clear();
             const RecordSet accounts = CashStore(m_db).position(QString());
             for (int r = 0; r < accounts.rowCount(); ++r)

@@ -62,8 +62,12 @@ BillDraft goodDraft(int kindId) {
                         {"FYMoney", 80.0}, {"payMoney", 0.0}};
         d.lines = {BillLine{{}, {}, {}, 0, 1, 0, 0, {{"feiYongName", "房租"}, {"feiYongMoney", 80.0}, {"remark", ""}}}};
     }
-    if (kindId == BillKindId::CashMove) {
-        d.head.extra = {{"moveType", "其它"}};
+    if (kindId == BillKindId::OpeningReceivable || kindId == BillKindId::OpeningPayable) {
+        d.lines.clear();
+        d.head.totalMoney = 500.0;
+    }
+    if (kindId == BillKindId::CashMove || kindId == BillKindId::OpeningAccount) {
+        if (kindId == BillKindId::CashMove) d.head.extra = {{"moveType", "其它"}};
         d.lines = {BillLine{{}, {}, {}, 0, 1, 0, 0,
                             {{"moveObjectCode", "01"}, {"moveObjectName", "现金"}, {"moveMoney", 100.0}}}};
     }

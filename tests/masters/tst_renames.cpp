@@ -107,7 +107,8 @@ void addRecordsAndBills(Database& db) {
             for (const LineColumn& c : s.lines)
                 if (c.field == LineField::Extra)
                     line.extra[c.column] = c.column.contains("Money") ? QVariant(10) : "01";
-            lines << line;
+            // A kind without lines (an opening debt) keeps its amount in the head.
+            if (!line.extra.isEmpty()) lines << line;
         }
         QList<BillHead> heads{head};
         if (!head.toDepot.isEmpty()) {  // goods also enter the depot
@@ -316,6 +317,7 @@ private slots:
                                   << QStringList{"tBill.custName billType=批发单",
                                                  "tBill.custName billType=批发订单",
                                                  "tBill.custName billType=批发退货单",
+                                                 "tBill.custName billType=期初应收单",
                                                  "tRetail.custName billType=零售单",
                                                  "tRetail.custName billType=零售退货单",
                                                  "tBalance.connectUnit billType=销货结算单",
@@ -324,6 +326,7 @@ private slots:
                                   << QStringList{"tBill.custName billType=进货单",
                                                  "tBill.custName billType=进货订单",
                                                  "tBill.custName billType=进货退货单",
+                                                 "tBill.custName billType=期初应付单",
                                                  "tBalance.connectUnit billType=进货结算单",
                                                  "tFeiYong.objectName chooseObject=供应商"};
     }
@@ -461,27 +464,27 @@ private slots:
         }
         const QString ofSupplier =
             "SELECT count(*) FROM (SELECT custName AS n FROM tBill WHERE billType IN ('进货单', '进货订单', "
-            "'进货退货单')"
+            "'进货退货单', '期初应付单')"
             " UNION ALL SELECT connectUnit FROM tBalance WHERE billType = ?"
             " UNION ALL SELECT objectName FROM tFeiYong WHERE chooseObject = '供应商') WHERE n = ?";
         const QString purchaseSettlement =
             KindRegistry::kind(BillKindId::PurchaseSettlement).storage.kindText;
-        QCOMPARE(db.scalar(ofSupplier, {purchaseSettlement, "同名商行"}).toInt(), 5);
+        QCOMPARE(db.scalar(ofSupplier, {purchaseSettlement, "同名商行"}).toInt(), 6);
         QVERIFY(edit(env.data(), MasterRecord::Customer, "1", {{"customName", "新商行"}}));
-        QCOMPARE(db.scalar(ofSupplier, {purchaseSettlement, "同名商行"}).toInt(), 5);
+        QCOMPARE(db.scalar(ofSupplier, {purchaseSettlement, "同名商行"}).toInt(), 6);
         QCOMPARE(holders(db, "新商行"), (QMap<QString, int>{{"tCustom.customName", 1},
-                                                            {"tBill.custName", 3},
+                                                            {"tBill.custName", 4},
                                                             {"tRetail.custName", 2},
                                                             {"tBalance.connectUnit", 1},
                                                             {"tFeiYong.objectName", 1}}));
         QCOMPARE(holders(db, "同名商行"), (QMap<QString, int>{{"tProvider.providerName", 1},
-                                                              {"tBill.custName", 3},
+                                                              {"tBill.custName", 4},
                                                               {"tBalance.connectUnit", 1},
                                                               {"tFeiYong.objectName", 1}}));
 
         db.exec("INSERT INTO tCustom (customCode, customName) VALUES ('2', '新商行')");
         QVERIFY(edit(env.data(), MasterRecord::Customer, "1", {{"customName", "另一商行"}}));
-        QCOMPARE(holders(db, "新商行").value("tBill.custName"), 3);
+        QCOMPARE(holders(db, "新商行").value("tBill.custName"), 4);
         QCOMPARE(db.scalar("SELECT customName FROM tCustom WHERE customCode = '1'").toString(),
                  QString("另一商行"));
     }

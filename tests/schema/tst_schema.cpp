@@ -85,7 +85,7 @@ private slots:
     void billKindRows() {
         TestEnv env;
         const RecordSet kinds = env.db().query("SELECT id, caption, billType FROM tDictBill ORDER BY id");
-        QCOMPARE(kinds.rowCount(), 17);
+        QCOMPARE(kinds.rowCount(), 20);
         QSet<QString> prefixes;
         static const QRegularExpression twoUpper("^[A-Z]{2}$");
         for (int i = 0; i < kinds.rowCount(); ++i) {
@@ -95,7 +95,7 @@ private slots:
             QVERIFY2(twoUpper.match(prefix).hasMatch(), qPrintable(prefix));
             prefixes << prefix;
         }
-        QCOMPARE(prefixes.size(), 17);
+        QCOMPARE(prefixes.size(), 20);
         QCOMPARE(kinds.value(3, "billType").toString(), QString("DC"));
         QCOMPARE(kinds.value(10, "billType").toString(), QString("JJ"));
         QCOMPARE(kinds.value(11, "billType").toString(), QString("XJ"));
@@ -346,7 +346,7 @@ private slots:
     }
 
     void billKindTable() {
-        QCOMPARE(billKinds().size(), 17);
+        QCOMPARE(billKinds().size(), 20);
         QCOMPARE(billKind(BillKindId::Purchase).postedSign, 1);
         QCOMPARE(billKind(BillKindId::OpeningStock).postedSign, 1);
         QCOMPARE(billKind(BillKindId::Transfer).postedSign, -1);
@@ -355,7 +355,8 @@ private slots:
         QCOMPARE(billKind(BillKindId::RetailReturn).headTable, QString("tRetail"));
         QCOMPARE(billKindByText("批发退货单")->id, int(BillKindId::WholesaleReturn));
         QVERIFY(!billKindByText("没有"));
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, billKind(18));
+        QCOMPARE(billKind(BillKindId::OpeningAccount).headTable, QString("tCashMove"));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, billKind(21));
     }
 };
 

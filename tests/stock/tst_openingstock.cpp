@@ -110,6 +110,21 @@ private slots:
         QCOMPARE(LotLedger::stockOf(db, "F1014", "01", "W28", "总仓"), 4.0);
     }
 
+    // Edited after later bills, the opening stock's lots change where they
+    // stand, first: the sale takes them again at their new cost.
+    void editedAfterLaterBills() {
+        Database& db = m_env->db();
+        setOpeningDay(db, kOpening);
+        using namespace BillKindId;
+        QVERIFY(service().save(KindRegistry::kind(Purchase), draft("JH-1", QDate(2026, 12, 1), 5, 50, "甲"), false, false).stored());
+        QVERIFY(service().save(KindRegistry::kind(OpeningStock), draft("QC-1", {}, 3, 30), false, false).stored());
+        QVERIFY(service().save(KindRegistry::kind(Wholesale), draft("PF-1", QDate(2026, 12, 5), 4, 99, "乙"), false, false).stored());
+        QCOMPARE(stockValue(db), 4 * 50.0);
+        QVERIFY(service().save(KindRegistry::kind(OpeningStock), draft("QC-1", {}, 6, 40), false, true).stored());
+        QCOMPARE(stockValue(db), 2 * 40.0 + 5 * 50.0);
+        QCOMPARE(LotLedger::stockOf(db, "F1014", "01", "W28", "总仓"), 7.0);
+    }
+
     // The day is refused where a bill already stands on or before it, and
     // stays put while an opening document is dated on it.
     void theDayMovesOnlyWhileItCan() {

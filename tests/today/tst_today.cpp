@@ -175,8 +175,8 @@ void TestToday::figuresAgreeWithTheirWindows() {
     QCOMPARE(f.shortVariants, below);
     // The settlement windows' amount owed, partner by partner.
     SettlementStore settlements(db);
-    QCOMPARE(f.customersOwe, settlements.owed(kJia, QStringLiteral("批发单")) + settlements.owed(kYi, QStringLiteral("批发单")));
-    QCOMPARE(f.suppliersOwed, settlements.owed(kSupplier, QStringLiteral("进货单")));
+    QCOMPARE(f.customersOwe, settlements.owed(kJia, SettlementStore::settledKinds(false)) + settlements.owed(kYi, SettlementStore::settledKinds(false)));
+    QCOMPARE(f.suppliersOwed, settlements.owed(kSupplier, SettlementStore::settledKinds(true)));
 }
 
 void TestToday::runningOutRule_data() {
