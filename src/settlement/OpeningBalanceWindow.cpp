@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/BusyCursor.h"
@@ -65,8 +66,10 @@ TfrmOpeningBalances::TfrmOpeningBalances(TfrmData& data, Of of, QWidget* parent)
     m_grid->setObjectName("gridOpening");
     m_grid->setFitsWidth(true);
     m_grid->setSourceModel(&m_model);
+    // Typing or F2 edits; a click only chooses the row (a delayed editor
+    // would open over what was just typed).
     m_grid->view()->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
-                                    QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+                                    QAbstractItemView::EditKeyPressed);
     m_grid->setEditHandler(
         [this](int row, const QString& field, const QVariant& typed) { return takeTyped(row, field, typed); });
     m_grid->setRowLooks([this](int row) {
@@ -107,6 +110,7 @@ void TfrmOpeningBalances::load() {
         m_day->setText(day.isValid()
                            ? QStringLiteral("期初日期：%1").arg(day.toString(Qt::ISODate))
                            : QStringLiteral("尚未设定期初日期，请先在“系统管理-选项设置”中设定期初日期！"));
+        m_day->setStyleSheet(day.isValid() ? QString() : QStringLiteral("color: #c00000;"));
         m_save->setEnabled(day.isValid());
         m_stored = OpeningBalances::rows(m_data.conn(), m_of);
         const int decimals = m_data.session().moneyDecimals;
@@ -126,19 +130,19 @@ void TfrmOpeningBalances::load() {
 
 bool TfrmOpeningBalances::takeTyped(int row, const QString& field, const QVariant& typed) {
     if (row < 0 || row >= m_stored.size()) return true;
-    if (m_stored[row].settled) {
-        MessageService::information(this, QStringLiteral("%1的期初单据%2已有结算记录，不能修改！")
-                                              .arg(m_stored[row].name, m_stored[row].billCode),
-                                    kTip);
+    // A refused value leaves the cell as it was, the grid keeping the keyboard.
+    auto refuse = [this](const QString& text) {
+        MessageService::information(this, text, kTip);
+        QTimer::singleShot(0, m_grid->view(), [view = m_grid->view()] { view->setFocus(); });
         return true;
-    }
+    };
+    if (m_stored[row].settled)
+        return refuse(QStringLiteral("%1的期初单据%2已有结算记录，不能修改！")
+                          .arg(m_stored[row].name, m_stored[row].billCode));
     if (field != "amount") return false;
     const QString text = typed.toString().trimmed();
     const std::optional<Money> amount = text.isEmpty() ? std::optional<Money>(Money()) : Money::parse(text);
-    if (!amount) {
-        MessageService::information(this, QStringLiteral("“%1”不是有效的金额，请重新输入！").arg(text), kTip);
-        return true;
-    }
+    if (!amount) return refuse(QStringLiteral("“%1”不是有效的金额，请重新输入！").arg(text));
     m_model.setValue(row, "amount", amount->toDouble());
     return true;
 }
@@ -179,6 +183,7 @@ bool TfrmOpeningBalances::save() {
                       QStringLiteral("没有保存任何期初单据。"),
             kTip);
         if (row >= 0) m_grid->setCurrentSourceRow(row);
+        m_grid->view()->setFocus();
         return false;
     }
     m_data.billsChanged();
