@@ -92,7 +92,7 @@ private slots:
         DatabaseSetup::createDatabase(env.databasePath(), "店铺密钥");
         TfrmData data(env.options());
         QVERIFY2(data.open(), qPrintable(data.lastError()));
-        QCOMPARE(data.conn().scalar("SELECT count(*) FROM tDictBill").toInt(), 17);
+        QCOMPARE(data.conn().scalar("SELECT count(*) FROM tDictBill").toInt(), 20);
         // The key and the shop's data are its owner's alone.
         const auto others =
             QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;

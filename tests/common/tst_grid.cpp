@@ -383,6 +383,7 @@ private slots:
             {"entry", "SELECT e.*, '' AS goodsName, '' AS colorName, '' AS sizeName FROM tGoodsEntry e"},
             {"createEntry",
              "SELECT e.*, '' AS goodsName, '' AS colorName, '' AS sizeName FROM tGoodsEntry e"},
+            {"openingBalance", "SELECT '' AS code, '' AS name, 0 AS amount, 0 AS paid, '' AS billCode, '' AS remark"},
         };
         TestEnv env;
         // The statistics' columns come from their answers, every grouping on.
