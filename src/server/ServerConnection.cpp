@@ -1,0 +1,209 @@
+#include "ServerConnection.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <libpq-fe.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/SqlDialect.h"
+
+namespace {
+// Type codes of the server's built-in types (pg_type.oid).
+enum : Oid { BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, Float4Oid = 700,
+             Float8Oid = 701, NumericOid = 1700 };
+
+QString quotedValue(const QString& value) {
+    QString out = value;
+    out.replace('\\', "\\\\").replace('\'', "\\'");
+    return '\'' + out + '\'';
+}
+
+// A value as the server reads it in text form; binary for bytes.
+struct Parameter {
+    QByteArray bytes;
+    bool null = false;
+    bool binary = false;
+};
+
+Parameter parameterOf(const QVariant& v) {
+    Parameter p;
+    if (!v.isValid() || v.isNull()) {
+        p.null = true;
+        return p;
+    }
+    switch (v.typeId()) {
+        case QMetaType::Bool: p.bytes = v.toBool() ? "1" : "0"; break;
+        case QMetaType::Double:
+        case QMetaType::Float: p.bytes = QByteArray::number(v.toDouble(), 'g', 17); break;
+        case QMetaType::QDate: p.bytes = v.toDate().toString(Qt::ISODate).toUtf8(); break;
+        case QMetaType::QDateTime: p.bytes = v.toDateTime().toString("yyyy-MM-dd HH:mm:ss").toUtf8(); break;
+        case QMetaType::QByteArray:
+            p.bytes = v.toByteArray();
+            p.binary = true;
+            break;
+        default: p.bytes = v.toString().toUtf8();
+    }
+    return p;
+}
+
+QVariant valueOf(const PGresult* res, int row, int column) {
+    if (PQgetisnull(res, row, column)) return {};
+    const char* text = PQgetvalue(res, row, column);
+    const int length = PQgetlength(res, row, column);
+    switch (PQftype(res, column)) {
+        case BoolOid: return text[0] == 't';
+        case Int2Oid:
+        case Int4Oid:
+        case Int8Oid: return QByteArray(text, length).toLongLong();
+        case Float4Oid:
+        case Float8Oid:
+        case NumericOid: return QByteArray(text, length).toDouble();
+        case ByteaOid: {
+            size_t size = 0;
+            unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
+            const QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(size));
+            PQfreemem(bytes);
+            return out;
+        }
+        default: return QString::fromUtf8(text, length);
+    }
+}
+
+using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+}  // namespace
+
+QString ServerSettings::connectionString(const QString& password) const {
+    QStringList parts;
+    auto add = [&parts](const char* key, const QString& value) {
+        if (!value.isEmpty()) parts << QString(key) + '=' + quotedValue(value);
+    };
+    add("host", host);
+    add("port", port);
+    add("dbname", database);
+    add("user", user);
+    add("password", password);
+    add("sslmode", sslMode);
+    add("client_encoding", QStringLiteral("UTF8"));
+    add("application_name", QStringLiteral("tarlo"));
+    return parts.join(' ');
+}
+
+QString ServerSettings::description() const {
+    const QString where = host.startsWith('/') || host.isEmpty() ? QStringLiteral("本机") : host;
+    return QStringLiteral("服务器 %1%2/%3").arg(where, port.isEmpty() ? QString() : ':' + port, database);
+}
+
+ServerConnection::~ServerConnection() {
+    close();
+}
+
+void ServerConnection::open(const ServerSettings& settings, const QString& password) {
+    close();
+    m_settings = settings;
+    pg_conn* conn = PQconnectdb(settings.connectionString(password).toUtf8().constData());
+    if (!conn || PQstatus(conn) != CONNECTION_OK) {
+        const QString why = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("内存不足");
+        if (conn) PQfinish(conn);
+        throw DbError(QStringLiteral("无法连接数据库%1：%2").arg(settings.description(), why));
+    }
+    // The server's notices (a table that was not there to drop) are not errors.
+    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+    m_conn = conn;
+    m_depth = 0;
+}
+
+void ServerConnection::close() noexcept {
+    if (m_conn) PQfinish(m_conn);
+    m_conn = nullptr;
+    m_depth = 0;
+}
+
+bool ServerConnection::encrypted() const {
+    return m_conn && PQsslInUse(m_conn) == 1;
+}
+
+int ServerConnection::serverVersion() const {
+    return m_conn ? PQserverVersion(m_conn) : 0;
+}
+
+void ServerConnection::fail(const QString& sql, const QString& text, const QString& state) const {
+    throw DbError(QStringLiteral("数据库服务器报告错误：%1").arg(text.trimmed()), sql, state.toInt());
+}
+
+RecordSet ServerConnection::run(const QString& sql, const QVariantList& params, bool rows) {
+    if (!m_conn) fail(sql, QStringLiteral("没有连接"));
+    const QByteArray text = SqlDialect::numberedPlaceholders(sql).toUtf8();
+    std::vector<Parameter> values;
+    values.reserve(params.size());
+    for (const QVariant& v : params) values.push_back(parameterOf(v));
+    std::vector<const char*> pointers(values.size());
+    std::vector<int> lengths(values.size()), formats(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        pointers[i] = values[i].null ? nullptr : values[i].bytes.constData();
+        lengths[i] = int(values[i].bytes.size());
+        formats[i] = values[i].binary ? 1 : 0;
+    }
+    Result res(PQexecParams(m_conn, text.constData(), int(values.size()), nullptr, pointers.data(), lengths.data(),
+                            formats.data(), 0),
+               &PQclear);
+    const ExecStatusType status = res ? PQresultStatus(res.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        const char* state = res ? PQresultErrorField(res.get(), PG_DIAG_SQLSTATE) : nullptr;
+        fail(sql, QString::fromUtf8(res ? PQresultErrorMessage(res.get()) : PQerrorMessage(m_conn)),
+             state ? QString::fromLatin1(state) : QString());
+    }
+    m_changes = QByteArray(PQcmdTuples(res.get())).toInt();
+    if (!rows || status != PGRES_TUPLES_OK) return {};
+    const int columns = PQnfields(res.get()), count = PQntuples(res.get());
+    QStringList names;
+    for (int c = 0; c < columns; ++c) names << QString::fromUtf8(PQfname(res.get(), c));
+    RecordSet out(names);
+    out.reserve(count);
+    for (int r = 0; r < count; ++r) {
+        RecordSet::Row row(columns);
+        for (int c = 0; c < columns; ++c) row[c] = valueOf(res.get(), r, c);
+        out.appendRow(std::move(row));
+    }
+    return out;
+}
+
+void ServerConnection::exec(const QString& sql, const QVariantList& params) {
+    run(sql, params, false);
+}
+
+RecordSet ServerConnection::query(const QString& sql, const QVariantList& params) {
+    return run(sql, params, true);
+}
+
+QVariant ServerConnection::scalar(const QString& sql, const QVariantList& params) {
+    const RecordSet rows = query(sql, params);
+    return rows.isEmpty() ? QVariant() : rows.value(0, 0);
+}
+
+void ServerConnection::begin() {
+    exec(m_depth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+    ++m_depth;
+}
+
+void ServerConnection::commit() {
+    if (m_depth == 0) return;
+    exec(m_depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_depth - 1));
+    --m_depth;
+}
+
+void ServerConnection::rollback() noexcept {
+    if (m_depth == 0) return;
+    try {
+        if (m_depth == 1) {
+            exec(QStringLiteral("ROLLBACK"));
+        } else {
+            exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(m_depth - 1));
+            exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_depth - 1));
+        }
+    } catch (const DbError&) {
+        // A broken connection leaves nothing to roll back.
+    }
+    --m_depth;
+}

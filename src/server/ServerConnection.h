@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include "app/DbError.h"
+#include "app/RecordSet.h"
+
+struct pg_conn;
+
+// Where a shop's server database is: the server (a host name, or the folder
+// of its Unix socket), its port, the database and the user. The password is
+// never kept here: libpq reads it from the server's own password file
+// (~/.pgpass or PGPASSFILE), or the caller asks for it and hands it to open.
+struct ServerSettings {
+    QString host;
+    QString port;
+    QString database;
+    QString user;
+    // TLS when the server offers it; "require" refuses a server without.
+    QString sslMode = QStringLiteral("prefer");
+
+    // The libpq connection string, each value quoted as libpq reads it.
+    QString connectionString(const QString& password = {}) const;
+    // "服务器 host:port/database", for the status bar and messages.
+    QString description() const;
+};
+
+// One connection to a PostgreSQL server through libpq. Statements are
+// written as for the file, with "?" for every value (SqlDialect numbers
+// them); every value is bound, never pasted into the text. Transactions nest
+// as on the file: the outermost is BEGIN/COMMIT, inner ones savepoints.
+class ServerConnection {
+public:
+    ServerConnection() = default;
+    ~ServerConnection();
+    ServerConnection(const ServerConnection&) = delete;
+    ServerConnection& operator=(const ServerConnection&) = delete;
+
+    // Connects; throws DbError naming the server and what it said.
+    void open(const ServerSettings& settings, const QString& password = {});
+    void close() noexcept;
+    bool isOpen() const { return m_conn != nullptr; }
+    const ServerSettings& settings() const { return m_settings; }
+    // Whether the connection is encrypted (TLS).
+    bool encrypted() const;
+    // The server's version as a number (150018 for 15.18).
+    int serverVersion() const;
+
+    void exec(const QString& sql, const QVariantList& params = {});
+    RecordSet query(const QString& sql, const QVariantList& params = {});
+    // First column of the first row; a null QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // Rows the last INSERT, UPDATE or DELETE changed.
+    int changes() const { return m_changes; }
+
+    void begin();
+    void commit();
+    void rollback() noexcept;
+    int transactionDepth() const { return m_depth; }
+
+private:
+    RecordSet run(const QString& sql, const QVariantList& params, bool rows);
+    [[noreturn]] void fail(const QString& sql, const QString& text, const QString& state = {}) const;
+
+    pg_conn* m_conn = nullptr;
+    ServerSettings m_settings;
+    int m_depth = 0;
+    int m_changes = 0;
+};

@@ -1,0 +1,139 @@
+// The server connection: statements in the program's "?" form with every
+// value bound, values read back as they went in, transactions nesting as
+// savepoints, and clear refusals; on a throwaway cluster (skipped where the
+// server programs are not installed).
+#include <QDate>
+#include <QTest>
+
+#include "app/SqlDialect.h"
+#include "server/ServerConnection.h"
+#include "support/ServerCluster.h"
+
+class TestServerConnection : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ServerCluster> m_cluster;
+    ServerSettings m_db;
+
+private slots:
+    void initTestCase() {
+        m_cluster = std::make_unique<ServerCluster>(TARLO_SOURCE_DIR);
+        QVERIFY2(m_cluster->failure().isEmpty(), qPrintable(m_cluster->failure()));
+        if (m_cluster->available()) m_db = m_cluster->freshDatabase("tarlo_conn");
+    }
+    void cleanupTestCase() { m_cluster.reset(); }
+
+    // Placeholders numbered outside quotes and comments only.
+    void numberedPlaceholders_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("numbered");
+        QTest::newRow("plain") << "SELECT a FROM t WHERE b = ? AND c IN (?, ?)"
+                               << "SELECT a FROM t WHERE b = $1 AND c IN ($2, $3)";
+        QTest::newRow("in a literal") << "SELECT '?', ? FROM t WHERE x LIKE ? ESCAPE '\\'"
+                                      << "SELECT '?', $1 FROM t WHERE x LIKE $2 ESCAPE '\\'";
+        QTest::newRow("a doubled quote") << "SELECT 'it''s ?', ?" << "SELECT 'it''s ?', $1";
+        QTest::newRow("a quoted name") << "SELECT \"a?b\" FROM t WHERE c = ?" << "SELECT \"a?b\" FROM t WHERE c = $1";
+        QTest::newRow("comments") << "SELECT ? -- why?\n, ? /* ? */" << "SELECT $1 -- why?\n, $2 /* ? */";
+        QTest::newRow("none") << "SELECT 1" << "SELECT 1";
+    }
+    void numberedPlaceholders() {
+        QFETCH(QString, sql);
+        QFETCH(QString, numbered);
+        QCOMPARE(SqlDialect::numberedPlaceholders(sql), numbered);
+    }
+
+    // What goes in comes back: text with quotes, Chinese and a "?", null,
+    // whole and fractional numbers, money exact as numeric, a day, bytes.
+    void valuesComeBackAsTheyWent() {
+        if (!m_cluster->available()) QSKIP("PostgreSQL server programs are not installed");
+        ServerConnection c;
+        c.open(m_db);
+        c.exec("CREATE TABLE tValues (id SERIAL PRIMARY KEY, name TEXT, n INTEGER, price NUMERIC(18,4),"
+               " ratio DOUBLE PRECISION, day DATE, data BYTEA, note TEXT)");
+        const QString tricky = QStringLiteral("王记's \"服装\"店 ?; DROP TABLE tValues; --");
+        c.exec("INSERT INTO tValues (name, n, price, ratio, day, data, note) VALUES (?, ?, ?, ?, ?, ?, ?)",
+               {tricky, 42, 19.9, 0.125, QDate(2026, 9, 14), QByteArray("\x00\x01\xff", 3), QVariant()});
+        QCOMPARE(c.changes(), 1);
+        const RecordSet row = c.query("SELECT name, n, price, ratio, day, data, note FROM tValues WHERE name = ?", {tricky});
+        QCOMPARE(row.rowCount(), 1);
+        QCOMPARE(row.value(0, "name").toString(), tricky);
+        QCOMPARE(row.value(0, "n").toLongLong(), 42);
+        QCOMPARE(row.value(0, "price").toDouble(), 19.9);
+        QCOMPARE(row.value(0, "ratio").toDouble(), 0.125);
+        QCOMPARE(row.value(0, "day").toString(), QString("2026-09-14"));
+        QCOMPARE(row.value(0, "data").toByteArray(), QByteArray("\x00\x01\xff", 3));
+        QVERIFY(row.value(0, "note").isNull());
+        QCOMPARE(c.scalar("SELECT count(*) FROM tValues WHERE note IS NULL").toLongLong(), 1);
+        QVERIFY(c.scalar("SELECT name FROM tValues WHERE n = ?", {7}).isNull());
+    }
+
+    // Inner guards are savepoints: an inner rollback keeps the outer work,
+    // an outer rollback takes everything.
+    void transactionsNest() {
+        if (!m_cluster->available()) QSKIP("PostgreSQL server programs are not installed");
+        ServerConnection c;
+        c.open(m_db);
+        c.exec("CREATE TABLE tNest (v INTEGER)");
+        c.begin();
+        c.exec("INSERT INTO tNest VALUES (?)", {1});
+        c.begin();
+        c.exec("INSERT INTO tNest VALUES (?)", {2});
+        c.rollback();
+        c.begin();
+        c.exec("INSERT INTO tNest VALUES (?)", {3});
+        c.commit();
+        c.commit();
+        QCOMPARE(c.scalar("SELECT string_agg(v::text, ',' ORDER BY v) FROM tNest").toString(), QString("1,3"));
+        c.begin();
+        c.exec("DELETE FROM tNest");
+        c.rollback();
+        QCOMPARE(c.scalar("SELECT count(*) FROM tNest").toLongLong(), 2);
+        QCOMPARE(c.transactionDepth(), 0);
+    }
+
+    // A failed statement and a server that is not there are reported in
+    // Chinese with what the server said; nothing is half-written.
+    void refusalsAreClear() {
+        if (!m_cluster->available()) QSKIP("PostgreSQL server programs are not installed");
+        ServerConnection c;
+        c.open(m_db);
+        c.exec("CREATE TABLE tUnique (code TEXT PRIMARY KEY)");
+        c.exec("INSERT INTO tUnique VALUES (?)", {"A"});
+        try {
+            c.exec("INSERT INTO tUnique VALUES (?)", {"A"});
+            QFAIL("a second code A was stored");
+        } catch (const DbError& e) {
+            QVERIFY(e.message().startsWith(QStringLiteral("数据库服务器报告错误：")));
+            QCOMPARE(e.code(), 23505);  // unique_violation
+        }
+        ServerSettings nowhere = m_db;
+        nowhere.database = "no_such_shop";
+        ServerConnection missing;
+        try {
+            missing.open(nowhere);
+            QFAIL("connected to a database that is not there");
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("无法连接数据库服务器 本机:54329/no_such_shop：")),
+                     qPrintable(e.message()));
+        }
+        QVERIFY(!missing.isOpen());
+    }
+
+    // The password never sits in the settings; given at open, it is quoted
+    // as libpq reads it.
+    void connectionStringQuotes() {
+        ServerSettings s;
+        s.host = "shop.example";
+        s.database = "o'shop";
+        s.user = "counter\\1";
+        const QString text = s.connectionString("pa ss'");
+        QVERIFY(text.contains("dbname='o\\'shop'"));
+        QVERIFY(text.contains("user='counter\\\\1'"));
+        QVERIFY(text.contains("password='pa ss\\''"));
+        QVERIFY(!s.connectionString().contains("password"));
+        QVERIFY(text.contains("sslmode='prefer'"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerConnection)
+#include "tst_serverconnection.moc"
