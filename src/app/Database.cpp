@@ -27,8 +27,23 @@ Statement::Statement(Database* db, sqlite3_stmt* stmt, bool cached, QString sql)
     : m_db(db), m_stmt(stmt), m_cached(cached), m_sql(std::move(sql)) {}
 
 Statement::Statement(Statement&& other) noexcept
-    : m_db(other.m_db), m_stmt(other.m_stmt), m_cached(other.m_cached), m_sql(std::move(other.m_sql)) {
+    : m_db(other.m_db),
+      m_stmt(other.m_stmt),
+      m_cached(other.m_cached),
+      m_sql(std::move(other.m_sql)),
+      m_params(std::move(other.m_params)),
+      m_rows(std::move(other.m_rows)),
+      m_row(other.m_row),
+      m_ran(other.m_ran),
+      m_bytes(std::move(other.m_bytes)) {
     other.m_stmt = nullptr;
+}
+
+void Statement::runOnServer(bool rows) {
+    m_rows = m_db->m_server->run(m_sql, m_params, rows);
+    m_row = -1;
+    m_ran = true;
+    m_bytes.clear();
 }
 
 Statement::~Statement() {
@@ -40,6 +55,13 @@ void Statement::fail() const {
 }
 
 Statement& Statement::bindAt(int position, const QVariant& value) {
+    if (onServer()) {
+        if (position < 1) throw DbError(QStringLiteral("参数位置无效"), m_sql);
+        while (m_params.size() < position) m_params << QVariant();
+        m_params[position - 1] = value;
+        m_ran = false;
+        return *this;
+    }
     int rc;
     if (!value.isValid() || value.isNull()) {
         rc = sqlite3_bind_null(m_stmt, position);
@@ -87,11 +109,19 @@ Statement& Statement::bindAt(int position, const QVariant& value) {
 }
 
 Statement& Statement::reset() {
+    if (onServer()) {
+        m_ran = false;
+        return *this;
+    }
     sqlite3_reset(m_stmt);
     return *this;
 }
 
 Statement& Statement::bindBytes(int position, QByteArrayView bytes, bool text, bool null, bool copy) {
+    if (onServer())
+        return bindAt(position, null   ? QVariant()
+                                : text ? QVariant(QString::fromUtf8(bytes))
+                                       : QVariant(bytes.toByteArray()));
     const char* data = bytes.data() ? bytes.data() : "";
     const auto lifetime = copy ? SQLITE_TRANSIENT : SQLITE_STATIC;
     const int rc = null   ? sqlite3_bind_null(m_stmt, position)
@@ -118,21 +148,33 @@ Statement& Statement::bindBlobInPlace(int position, QByteArrayView bytes) {
 }
 
 Statement& Statement::bindReal(int position, double value) {
+    if (onServer()) return bindAt(position, value);
     if (sqlite3_bind_double(m_stmt, position, value) != SQLITE_OK) fail();
     return *this;
 }
 
 QByteArrayView Statement::blobView(int column) const {
+    if (onServer()) {
+        if (m_bytes.size() <= size_t(column)) m_bytes.resize(column + 1);
+        if (m_bytes[column].isNull()) m_bytes[column] = value(column).toByteArray();
+        return m_bytes[column];
+    }
     const void* data = sqlite3_column_blob(m_stmt, column);
     return QByteArrayView(static_cast<const char*>(data), sqlite3_column_bytes(m_stmt, column));
 }
 
 Statement& Statement::bindInteger(int position, qint64 value) {
+    if (onServer()) return bindAt(position, QVariant(qlonglong(value)));
     if (sqlite3_bind_int64(m_stmt, position, value) != SQLITE_OK) fail();
     return *this;
 }
 
 Statement& Statement::bind(const QVariantList& values) {
+    if (onServer()) {
+        m_params = values;
+        m_ran = false;
+        return *this;
+    }
     sqlite3_reset(m_stmt);  // a statement run before can be bound again
     if (values.size() != sqlite3_bind_parameter_count(m_stmt))
         throw DbError(QString("参数个数不符：需要 %1 个，给出 %2 个")
@@ -144,6 +186,7 @@ Statement& Statement::bind(const QVariantList& values) {
 }
 
 Statement& Statement::bind(const QVariantMap& values) {
+    if (onServer()) throw DbError(QStringLiteral("服务器上的语句只接受按位置给出的参数"), m_sql);
     sqlite3_reset(m_stmt);
     const int count = sqlite3_bind_parameter_count(m_stmt);
     for (int i = 1; i <= count; ++i) {
@@ -157,6 +200,11 @@ Statement& Statement::bind(const QVariantMap& values) {
 }
 
 bool Statement::next() {
+    if (onServer()) {
+        if (!m_ran) runOnServer(true);
+        m_bytes.clear();
+        return ++m_row < m_rows.rowCount();
+    }
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -165,19 +213,26 @@ bool Statement::next() {
 
 
 void Statement::run() {
+    if (onServer()) {
+        runOnServer(false);
+        return;
+    }
     while (next()) {
     }
 }
 
 int Statement::columnCount() const {
+    if (onServer()) return m_rows.columnCount();
     return sqlite3_column_count(m_stmt);
 }
 
 QString Statement::columnName(int column) const {
+    if (onServer()) return m_rows.columns().value(column);
     return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
 }
 
 QVariant Statement::value(int column) const {
+    if (onServer()) return m_row >= 0 && m_row < m_rows.rowCount() ? m_rows.value(m_row, column) : QVariant();
     switch (sqlite3_column_type(m_stmt, column)) {
         case SQLITE_INTEGER:
             return QVariant(static_cast<qlonglong>(sqlite3_column_int64(m_stmt, column)));
@@ -196,28 +251,46 @@ QVariant Statement::value(int column) const {
 }
 
 bool Statement::isNull(int column) const {
+    if (onServer()) return value(column).isNull();
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
 double Statement::realAt(int column) const {
+    if (onServer()) return value(column).toDouble();
     return sqlite3_column_double(m_stmt, column);
 }
 
 qint64 Statement::integerAt(int column) const {
+    if (onServer()) return value(column).toLongLong();
     return sqlite3_column_int64(m_stmt, column);
 }
 
 QByteArray Statement::utf8At(int column) const {
+    if (onServer()) return isNull(column) ? QByteArray() : value(column).toString().toUtf8();
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     return text ? QByteArray(text, sqlite3_column_bytes(m_stmt, column)) : QByteArray();
 }
 
 QByteArrayView Statement::textView(int column) const {
+    if (onServer()) {
+        if (isNull(column)) return {};
+        if (m_bytes.size() <= size_t(column)) m_bytes.resize(column + 1);
+        if (m_bytes[column].isNull()) m_bytes[column] = value(column).toString().toUtf8();
+        return m_bytes[column];
+    }
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     return text ? QByteArrayView(text, sqlite3_column_bytes(m_stmt, column)) : QByteArrayView();
 }
 
 RecordSet Statement::readAll() {
+    if (onServer()) {
+        if (!m_ran) runOnServer(true);
+        RecordSet rest = m_row < 0 ? m_rows : RecordSet(m_rows.columns());
+        if (m_row >= 0)
+            for (int r = m_row + 1; r < m_rows.rowCount(); ++r) rest.appendRow(m_rows.row(r));
+        m_row = m_rows.rowCount();
+        return rest;
+    }
     // Step first: a statement prepared before a schema change is prepared
     // again by its first step, and only then are its columns the current ones.
     bool hasRow = next();
@@ -350,7 +423,18 @@ void Database::connect(const QString& path, const QString& key, bool create, int
     }
 }
 
+void Database::requireFile(const char* what) const {
+    if (m_server) throw DbError(QStringLiteral("数据库在服务器上，不能%1").arg(QString::fromUtf8(what)));
+}
+
+void Database::openServer(std::unique_ptr<ServerLink> link) {
+    close();
+    m_server = std::move(link);
+    m_path = m_server->description();
+}
+
 void Database::rekey(const QString& key) {
+    requireFile("更换密钥");
     const QByteArray raw = key.toUtf8();
     if (sqlite3_rekey(m_db, raw.constData(), raw.size()) != SQLITE_OK)
         throw DbError(errorText(), {}, sqlite3_extended_errcode(m_db));
@@ -373,6 +457,7 @@ void Database::configure() {
 }
 
 void Database::exportTo(const QString& path, const QString& key, int pageSize) {
+    requireFile("导出文件");
     if (QFileInfo::exists(path)) throw DbError(QString("文件已存在：%1").arg(path));
     // The connection was opened without the right to create files: an empty
     // file is an empty database to the engine.
@@ -398,6 +483,7 @@ void Database::exportTo(const QString& path, const QString& key, int pageSize) {
 }
 
 void Database::backupTo(Database& target, const std::function<void(int, int)>& progress) {
+    requireFile("逐页备份");
     if (!m_db || !target.m_db) throw DbError(QStringLiteral("数据库未打开"));
     sqlite3_backup* backup = sqlite3_backup_init(target.m_db, "main", m_db, "main");
     if (!backup) throw DbError(target.errorText(), {}, sqlite3_extended_errcode(target.m_db));
@@ -433,6 +519,11 @@ void Database::create(const QString& path, const QString& key, int pageSize) {
 }
 
 void Database::close() noexcept {
+    if (m_server) {
+        m_server.reset();
+        m_depth = 0;
+        m_path.clear();
+    }
     if (!m_db) return;
     for (sqlite3_stmt* stmt : std::as_const(m_cache)) sqlite3_finalize(stmt);
     m_cache.clear();
@@ -444,6 +535,7 @@ void Database::close() noexcept {
 }
 
 Statement Database::prepare(const QString& sql) {
+    if (m_server) return Statement(this, nullptr, false, sql);
     if (!m_db) throw DbError(errorText(), sql);
     auto cached = m_cache.find(sql);
     if (cached != m_cache.end()) {
@@ -504,16 +596,19 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params) {
 }
 
 int Database::changes() const {
+    if (m_server) return m_server->changes();
     return m_db ? sqlite3_changes(m_db) : 0;
 }
 
 qint64 Database::lastInsertId() const {
+    // The server's value of the sequence the last insert drew from.
+    if (m_server) return m_server->run("SELECT lastval()", {}, true).value(0, 0).toLongLong();
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
 void Database::begin() {
     if (m_depth == 0)
-        exec("BEGIN IMMEDIATE");
+        exec(m_server ? "BEGIN" : "BEGIN IMMEDIATE");
     else
         exec(QString("SAVEPOINT sp%1").arg(m_depth));
     ++m_depth;
@@ -529,12 +624,12 @@ void Database::commit() {
 }
 
 void Database::rollback() noexcept {
-    if (m_depth == 0 || !m_db) return;
+    if (m_depth == 0 || !isOpen()) return;
     --m_depth;
     try {
         if (m_depth == 0) {
             // Some errors end the transaction inside the engine already.
-            if (!sqlite3_get_autocommit(m_db)) exec("ROLLBACK");
+            if (m_server || !sqlite3_get_autocommit(m_db)) exec("ROLLBACK");
         } else {
             exec(QString("ROLLBACK TO sp%1").arg(m_depth));
             exec(QString("RELEASE sp%1").arg(m_depth));

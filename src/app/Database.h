@@ -7,9 +7,13 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "DbError.h"
 #include "RecordSet.h"
+#include "ServerLink.h"
+#include "SqlDialect.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -18,7 +22,9 @@ class Database;
 // A prepared statement on the connection. Values are always bound, never
 // pasted into the text: QVariant null -> NULL, bool -> 1/0, QDate -> ISO
 // date text, QDateTime -> "yyyy-MM-dd HH:mm:ss". Statements come from the
-// connection's cache and go back to it when the handle is destroyed.
+// connection's cache and go back to it when the handle is destroyed. On a
+// server the statement keeps its values and runs at its first step, its
+// rows read at once and stepped through here.
 class Statement {
 public:
     Statement(Statement&& other) noexcept;
@@ -71,17 +77,29 @@ private:
     [[noreturn]] void fail() const;
     Statement& bindBytes(int position, QByteArrayView bytes, bool text, bool null, bool copy);
 
+    bool onServer() const { return m_stmt == nullptr; }
+    // A server statement: runs it (once per binding) and keeps its rows.
+    void runOnServer(bool rows);
+
     Database* m_db;
     sqlite3_stmt* m_stmt;
     bool m_cached;
     QString m_sql;
+    // On a server: the values bound, the rows of the run and the one stepped to.
+    QVariantList m_params;
+    RecordSet m_rows;
+    int m_row = -1;
+    bool m_ran = false;
+    mutable std::vector<QByteArray> m_bytes;  // the current row's texts and blobs, as viewed
 };
 
 // Text for a LIKE pattern that matches itself: '%', '_' and '\' are
 // escaped for "LIKE ? ESCAPE '\'".
 QString escapeLike(const QString& text);
 
-// The one connection on an encrypted database file (SQLCipher).
+// The one connection on an encrypted database file (SQLCipher), or on a
+// database server through a ServerLink (openServer): the stores see the
+// same calls either way.
 class Database {
 public:
     Database();
@@ -111,10 +129,14 @@ public:
     // keyed with `key`, with pages of `pageSize`. Throws DbError (the partial
     // file is removed).
     void exportTo(const QString& path, const QString& key, int pageSize = kPageSize);
+    // Stands on a server instead of a file (the link is open).
+    void openServer(std::unique_ptr<ServerLink> link);
+    SqlDialect::Engine engine() const { return m_server ? SqlDialect::Engine::Server : SqlDialect::Engine::File; }
+    bool onServer() const { return m_server != nullptr; }
     void close() noexcept;
     // Encrypts the open file with a new key (the engine rewrites every page).
     void rekey(const QString& key);
-    bool isOpen() const { return m_db != nullptr; }
+    bool isOpen() const { return m_db != nullptr || m_server != nullptr; }
     const QString& path() const { return m_path; }
 
     Statement prepare(const QString& sql);
@@ -160,7 +182,11 @@ private:
     void release(sqlite3_stmt* stmt, bool cached, const QString& sql) noexcept;
     QString errorText() const;
 
+    // Refuses what only a file can do while the connection is on a server.
+    void requireFile(const char* what) const;
+
     sqlite3* m_db = nullptr;
+    std::unique_ptr<ServerLink> m_server;
     QString m_path;
     int m_depth = 0;
     int m_pageSize = 0;

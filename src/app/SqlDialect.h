@@ -10,6 +10,22 @@ namespace SqlDialect {
 
 enum class Engine { File, Server };
 
+// A statement in the file engine's words, worded for the server: names in
+// brackets ([Code]) unbracketed; COLLATE NOCASE dropped (server text is
+// case-insensitive by its type); COLLATE CHINESE as the server's Chinese
+// collation; "IS ?" / "IS NOT ?" as IS [NOT] DISTINCT FROM; INSERT OR IGNORE
+// as ON CONFLICT DO NOTHING. Quoted literals and names are left alone.
+QString serverText(const QString& sql);
+
+// One statement of the file engine as the server runs it, which may take
+// several: a CREATE TABLE with the server's types (INTEGER PRIMARY KEY an
+// identity key, REAL double precision, BLOB bytea, INTEGER bigint, TEXT
+// COLLATE NOCASE citext) and the number each row keeps (rowid: the key, or
+// a number of its own); a CREATE TRIGGER as a function and its trigger
+// (RAISE(ABORT, ...) an exception); DROP TRIGGER as dropping that function;
+// anything else as serverText words it.
+QStringList serverStatements(const QString& sql);
+
 // The "?" placeholders numbered as the server binds them ("$1", "$2", ...).
 // A "?" inside a quoted literal ('...'), a quoted name ("...") or a comment
 // stays as it is; a doubled quote inside a literal does not end it.

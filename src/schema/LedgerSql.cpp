@@ -10,7 +10,8 @@ const Source kSources[] = {{1, "tBillDetail", "tBill", true}, {2, "tRetailDetail
 // The movement columns of line `d` (a line alias or NEW/OLD) with head `h`.
 QString movementColumns(const Source& s, const QString& d, const QString& h) {
     const QString transfer =
-        s.transfers ? QString("COALESCE(%1.billType = '%2', 0), %1.DBdepotName").arg(h, kTransfer) : "0, NULL";
+        s.transfers ? QString("CASE WHEN %1.billType = '%2' THEN 1 ELSE 0 END, %1.DBdepotName").arg(h, kTransfer)
+                    : "0, NULL";
     return QString("%1, %2.BillDetailID, %2.goodsCode, %2.colorCode, %2.sizeCode, %3, %4, %5,"
                    " %6.makerDate, %6.depotName, %7")
         .arg(s.id)
@@ -174,7 +175,9 @@ QList<Source> sources() {
 
 QString headsSql(const Source& s) {
     return QString("SELECT billCode, makerDate, depotName, %1 FROM %2")
-        .arg(s.transfers ? QString("COALESCE(billType = '%1', 0), DBdepotName").arg(kTransfer) : "0, NULL", s.head);
+        .arg(s.transfers ? QString("CASE WHEN billType = '%1' THEN 1 ELSE 0 END, DBdepotName").arg(kTransfer)
+                         : "0, NULL",
+             s.head);
 }
 
 QString linesSql(const Source& s) {

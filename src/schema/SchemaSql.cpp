@@ -262,7 +262,7 @@ QString vSizeDepotDetail(const QList<int>& positions) {
            columns + ", m.number AS number FROM (SELECT depotName, goodsCode, colorCode" + sums +
            ", SUM(qty) AS number FROM (SELECT l.depotName AS depotName, l.goodsCode AS goodsCode,"
            " l.colorCode AS colorCode, s.colPosition AS colPosition, l.received - l.issued AS qty"
-           " FROM tLotScope l LEFT JOIN Dict_size s ON s.sizeCode = l.sizeCode WHERE l.allDepots = 0)"
+           " FROM tLotScope l LEFT JOIN Dict_size s ON s.sizeCode = l.sizeCode WHERE l.allDepots = 0) q"
            " GROUP BY depotName, goodsCode, colorCode) m"
            " LEFT JOIN tGoods g ON g.goodsCode = m.goodsCode"
            " LEFT JOIN Dict_color c ON c.colorCode = m.colorCode";

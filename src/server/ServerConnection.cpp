@@ -133,8 +133,16 @@ void ServerConnection::fail(const QString& sql, const QString& text, const QStri
 }
 
 RecordSet ServerConnection::run(const QString& sql, const QVariantList& params, bool rows) {
+    // A definition may take several statements on the server (a trigger
+    // and its function): the earlier ones bind nothing.
+    const QStringList statements = SqlDialect::serverStatements(sql);
+    for (int i = 0; i + 1 < statements.size(); ++i) runOne(sql, statements[i], {}, false);
+    return runOne(sql, statements.last(), params, rows);
+}
+
+RecordSet ServerConnection::runOne(const QString& sql, const QString& worded, const QVariantList& params, bool rows) {
     if (!m_conn) fail(sql, QStringLiteral("没有连接"));
-    const QByteArray text = SqlDialect::numberedPlaceholders(sql).toUtf8();
+    const QByteArray text = SqlDialect::numberedPlaceholders(worded).toUtf8();
     std::vector<Parameter> values;
     values.reserve(params.size());
     for (const QVariant& v : params) values.push_back(parameterOf(v));

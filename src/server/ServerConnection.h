@@ -6,6 +6,7 @@
 
 #include "app/DbError.h"
 #include "app/RecordSet.h"
+#include "app/ServerLink.h"
 
 struct pg_conn;
 
@@ -31,10 +32,10 @@ struct ServerSettings {
 // written as for the file, with "?" for every value (SqlDialect numbers
 // them); every value is bound, never pasted into the text. Transactions nest
 // as on the file: the outermost is BEGIN/COMMIT, inner ones savepoints.
-class ServerConnection {
+class ServerConnection : public ServerLink {
 public:
     ServerConnection() = default;
-    ~ServerConnection();
+    ~ServerConnection() override;
     ServerConnection(const ServerConnection&) = delete;
     ServerConnection& operator=(const ServerConnection&) = delete;
 
@@ -53,7 +54,9 @@ public:
     // First column of the first row; a null QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     // Rows the last INSERT, UPDATE or DELETE changed.
-    int changes() const { return m_changes; }
+    int changes() const override { return m_changes; }
+    RecordSet run(const QString& sql, const QVariantList& params, bool rows) override;
+    QString description() const override { return m_settings.description(); }
 
     void begin();
     void commit();
@@ -61,7 +64,7 @@ public:
     int transactionDepth() const { return m_depth; }
 
 private:
-    RecordSet run(const QString& sql, const QVariantList& params, bool rows);
+    RecordSet runOne(const QString& sql, const QString& worded, const QVariantList& params, bool rows);
     [[noreturn]] void fail(const QString& sql, const QString& text, const QString& state = {}) const;
 
     pg_conn* m_conn = nullptr;

@@ -42,6 +42,27 @@ private slots:
         QCOMPARE(SqlDialect::numberedPlaceholders(sql), numbered);
     }
 
+    // The file engine's words the server words otherwise, outside quotes only.
+    void serverText_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("worded");
+        QTest::newRow("brackets") << "SELECT [Code], [Name] FROM tUser WHERE [Code] = ?"
+                                  << "SELECT Code, Name FROM tUser WHERE Code = ?";
+        QTest::newRow("nocase") << "SELECT a FROM t ORDER BY a COLLATE NOCASE, b" << "SELECT a FROM t ORDER BY a, b";
+        QTest::newRow("chinese") << "ORDER BY name COLLATE CHINESE" << "ORDER BY name COLLATE \"zh-x-icu\"";
+        QTest::newRow("is a value") << "WHERE a IS ? AND b IS NOT ? AND c IS NULL"
+                                    << "WHERE a IS NOT DISTINCT FROM ? AND b IS DISTINCT FROM ? AND c IS NULL";
+        QTest::newRow("insert or ignore") << "INSERT OR IGNORE INTO t (a) VALUES (?)"
+                                          << "INSERT INTO t (a) VALUES (?) ON CONFLICT DO NOTHING";
+        QTest::newRow("quoted text kept") << "SELECT '[Code] IS ? COLLATE NOCASE' FROM t"
+                                          << "SELECT '[Code] IS ? COLLATE NOCASE' FROM t";
+    }
+    void serverText() {
+        QFETCH(QString, sql);
+        QFETCH(QString, worded);
+        QCOMPARE(SqlDialect::serverText(sql), worded);
+    }
+
     // What goes in comes back: text with quotes, Chinese and a "?", null,
     // whole and fractional numbers, money exact as numeric, a day, bytes.
     void valuesComeBackAsTheyWent() {
