@@ -14,14 +14,32 @@ namespace {
 QString orDefault(const QString& path, const QString& dir, const QString& name) {
     return path.isEmpty() ? QDir(dir).filePath(name) : path;
 }
+
+// A server database named on the command line, or by Config.ini:
+// [DataBase] Engine=postgresql with Host, Port, Name, User and SslMode.
+std::optional<ServerSettings> serverOf(const QString& databasePath, const IniFile& config) {
+    if (std::optional<ServerSettings> named = ServerSettings::fromUri(databasePath)) return named;
+    if (!databasePath.isEmpty()) return std::nullopt;
+    if (config.readString("DataBase", "Engine").compare("postgresql", Qt::CaseInsensitive) != 0) return std::nullopt;
+    ServerSettings s;
+    s.host = config.readString("DataBase", "Host");
+    s.port = config.readString("DataBase", "Port");
+    s.database = config.readString("DataBase", "Name", QStringLiteral("tarlo"));
+    s.user = config.readString("DataBase", "User");
+    s.sslMode = config.readString("DataBase", "SslMode", QStringLiteral("prefer"));
+    return s;
+}
 }  // namespace
 
 TfrmData::TfrmData(const DataOptions& options, QObject* parent)
     : QObject(parent),
       m_programDir(options.programDir),
+      m_serverPassword(options.serverPassword),
       m_databasePath(orDefault(options.databasePath, options.programDir, "DataBase/Tarlo.mdb")),
       m_config(orDefault(options.configPath, options.programDir, "Config.ini")) {
     setObjectName("frmData");
+    m_server = serverOf(options.databasePath, m_config);
+    if (m_server) m_databasePath = m_server->description();
 }
 
 TfrmData::~TfrmData() {
@@ -34,6 +52,9 @@ QString TfrmData::databaseKey(const IniFile& config) {
 
 bool TfrmData::open(SetupProgress* progress) {
     close();
+    m_recoveryNote.clear();
+    // A server keeps its own files: nothing of a cut-off write to put right here.
+    if (m_server) return openFile(false, progress);
     QStringList said;
     try {
         said << DatabaseSetup::recoverReplace(m_databasePath, databaseKey(m_config));
@@ -66,21 +87,28 @@ bool TfrmData::reconnect() {
 
 bool TfrmData::openFile(bool convert, SetupProgress* progress) {
     m_lastError.clear();
+    // The error log of a server shop is kept in the program's data folder.
+    const QString logBeside = m_server ? QDir(m_programDir).filePath("DataBase/server") : m_databasePath;
     try {
         const QString key = databaseKey(m_config);
-        m_conn.open(m_databasePath, key);
+        if (m_server) {
+            m_conn.openServer(ServerEngine::connect(*m_server, m_serverPassword));
+        } else {
+            m_conn.open(m_databasePath, key);
+        }
         if (!DatabaseSetup::hasProgramTables(m_conn)) throw DbError(EngineErrors::Refusal::notThisProgram());
-        if (convert) DatabaseSetup::convertPages(m_conn, key, progress);
+        if (convert && !m_server) DatabaseSetup::convertPages(m_conn, key, progress);
         DatabaseSetup::upgrade(m_conn, progress);
         DatabaseSetup::addMissingIndexes(m_conn);
         // Lines written outside the bill store (by another program) are in
         // the ledger's log: applied before anything reads the ledger.
         LotLedger::applyPending(m_conn);
-        ErrorLog::placeBeside(m_databasePath);
+        ErrorLog::placeBeside(logBeside);
         return true;
     } catch (const DbError& e) {
-        m_lastError = EngineErrors::openRefusal(e, m_databasePath);
-        ErrorLog::placeBeside(m_databasePath);
+        // The server's refusal says in words what went wrong.
+        m_lastError = m_server ? e.message() : EngineErrors::openRefusal(e, m_databasePath);
+        ErrorLog::placeBeside(logBeside);
         ErrorLog::append(QStringLiteral("打开数据库失败：") + m_lastError);
         m_conn.close();
         return false;

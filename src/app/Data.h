@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QObject>
 #include <QString>
 #include <map>
@@ -16,8 +18,12 @@ class SetupProgress;
 // beside the program: DataBase/Tarlo.mdb and Config.ini.
 struct DataOptions {
     QString programDir;
+    // A file, or a server database ("postgresql://user@host:port/db").
     QString databasePath;
     QString configPath;
+    // The server user's password when the server's password file does not
+    // hold it: asked at start, kept in memory only.
+    QString serverPassword;
 };
 
 // The data module: the one connection `conn` on the database file, the
@@ -64,7 +70,12 @@ public:
         m_conn.setActor(code, name);
     }
     const QString& programDir() const { return m_programDir; }
+    // The file, or the server database as the status bar names it.
     const QString& databasePath() const { return m_databasePath; }
+    // Where the shop's server database is; nothing: the shop is a file.
+    const std::optional<ServerSettings>& server() const { return m_server; }
+    const QString& serverPassword() const { return m_serverPassword; }
+    void setServerPassword(const QString& password) { m_serverPassword = password; }
 
     // Reads the process-wide settings from tSoftMessage and tCompany.
     void loadSettings();
@@ -95,6 +106,8 @@ private:
     bool openFile(bool convert, SetupProgress* progress = nullptr);
 
     QString m_programDir;
+    std::optional<ServerSettings> m_server;
+    QString m_serverPassword;
     QString m_databasePath;
     IniFile m_config;
     Database m_conn;

@@ -595,6 +595,12 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params) {
     return stmt.next() ? stmt.value(0) : QVariant();
 }
 
+QStringList Database::columnsOf(const QString& table) {
+    QStringList columns = query("SELECT * FROM " + table + " LIMIT 0").columns();
+    if (m_server) columns.removeAll(QStringLiteral("rowid"));
+    return columns;
+}
+
 int Database::changes() const {
     if (m_server) return m_server->changes();
     return m_db ? sqlite3_changes(m_db) : 0;

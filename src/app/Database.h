@@ -147,6 +147,10 @@ public:
     // First column of the first row; a null QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
 
+    // The columns of a table (a program identifier, never user text) as its
+    // rows have them; a server's own row number left out.
+    QStringList columnsOf(const QString& table);
+
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
     qint64 lastInsertId() const;

@@ -301,8 +301,7 @@ const char* const kProgramTables[] = {"tSoftMessage", "tBill", "tBillDetail", "t
 
 bool hasProgramTables(Database& db) {
     for (const char* table : kProgramTables)
-        if (db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {QString(table)})
-                .toInt() == 0)
+        if (db.scalar(SqlDialect::tableExists(db.engine()), {QString(table)}).toInt() == 0)
             return false;
     return true;
 }

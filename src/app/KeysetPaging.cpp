@@ -28,7 +28,7 @@ Condition laterIn(const QList<KeyColumn>& key, const QVariantList& values, int f
 }  // namespace
 
 QList<Condition> after(const QList<KeyColumn>& key, const QVariantList& values) {
-    if (values.isEmpty() || key.isEmpty()) return {{"1", {}}};
+    if (values.isEmpty() || key.isEmpty()) return {{"1 = 1", {}}};
     const KeyColumn& k = key.first();
     const QString& e = k.expression;
     const QVariant& v = values.first();

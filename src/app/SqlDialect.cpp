@@ -51,12 +51,74 @@ QString rewordCode(QString code) {
                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression is(R"(\bIS\s+(?!NOT\b|NULL\b|DISTINCT\b|TRUE\b|FALSE\b))",
                                        QRegularExpression::CaseInsensitiveOption);
+    // The file's engine takes ON after CROSS JOIN (a join in the order written).
+    static const QRegularExpression crossOn(R"(\bCROSS\s+JOIN\b(?=\s+\w+(?:\s+(?!ON\b)\w+)?\s+ON\b))",
+                                            QRegularExpression::CaseInsensitiveOption);
+    code.replace(crossOn, "JOIN");
+    // The file engine's INTEGER is 64 bits and its REAL a double: so are the server's casts.
+    static const QRegularExpression asInteger(R"(\bAS\s+INTEGER\b)", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression asReal(R"(\bAS\s+REAL\b)", QRegularExpression::CaseInsensitiveOption);
+    code.replace(asInteger, "AS BIGINT");
+    code.replace(asReal, "AS DOUBLE PRECISION");
+    // The file engine's index hints; the server plans for itself.
+    static const QRegularExpression hint(R"(\s+(?:NOT\s+INDEXED|INDEXED\s+BY\s+\w+)\b)",
+                                         QRegularExpression::CaseInsensitiveOption);
+    code.replace(hint, QString());
     code.replace(bracketed, "\\1");
     code.replace(nocase, QString());
     code.replace(chinese, "COLLATE \"zh-x-icu\"");
     code.replace(isNot, "IS DISTINCT FROM ");
     code.replace(is, "IS NOT DISTINCT FROM ");
     return code;
+}
+// Every subquery in FROM or JOIN gets a name where it has none (the
+// server, before version 16, refuses one without): " AS sq1", " AS sq2"...
+QString namedSubqueries(const QString& sql) {
+    static const QStringList follows = {"WHERE", "GROUP", "ORDER", "UNION", "LIMIT", "JOIN", "LEFT", "RIGHT",
+                                        "INNER", "CROSS", "ON", "HAVING", "EXCEPT", "INTERSECT", "OFFSET",
+                                        "FULL", "NATURAL", "WINDOW"};
+    QString out;
+    out.reserve(sql.size() + 16);
+    QList<bool> opened;  // per open parenthesis: a subquery of FROM or JOIN
+    int named = 0;
+    const int n = sql.size();
+    auto lastWord = [&out]() {
+        int end = out.size();
+        while (end > 0 && out[end - 1].isSpace()) --end;
+        int start = end;
+        while (start > 0 && (out[start - 1].isLetterOrNumber() || out[start - 1] == '_')) --start;
+        return out.mid(start, end - start).toUpper();
+    };
+    for (int i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == '\'' || c == '"' || (c == '-' && i + 1 < n && sql[i + 1] == '-') ||
+            (c == '/' && i + 1 < n && sql[i + 1] == '*')) {
+            const int end = quotedEnd(sql, i);
+            out += sql.mid(i, end - i);
+            i = end - 1;
+            continue;
+        }
+        if (c == '(') {
+            const QString word = lastWord();
+            int j = i + 1;
+            while (j < n && sql[j].isSpace()) ++j;
+            const bool select = sql.mid(j, 6).compare("SELECT", Qt::CaseInsensitive) == 0;
+            opened << ((word == "FROM" || word == "JOIN") && select);
+            out += c;
+            continue;
+        }
+        out += c;
+        if (c != ')' || opened.isEmpty()) continue;
+        if (!opened.takeLast()) continue;
+        int j = i + 1;
+        while (j < n && sql[j].isSpace()) ++j;
+        int k = j;
+        while (k < n && (sql[k].isLetterOrNumber() || sql[k] == '_')) ++k;
+        const QString next = sql.mid(j, k - j).toUpper();
+        if (next.isEmpty() ? (j >= n || sql[j] == ')' || sql[j] == ',' || sql[j] == ';') : follows.contains(next))
+            out += QStringLiteral(" AS sq%1").arg(++named);
+    }
+    return out;
 }
 }  // namespace
 
@@ -78,7 +140,7 @@ QString serverText(const QString& sql) {
         out.replace(orIgnore, "INSERT INTO");
         out += " ON CONFLICT DO NOTHING";
     }
-    return out;
+    return namedSubqueries(out);
 }
 
 namespace {
@@ -113,6 +175,20 @@ QString serverTable(const QString& sql) {
     return "CREATE TABLE " + m.captured(1) + m.captured(2) + " (" + columns.join(", ") + ")";
 }
 
+// A key the file's engine numbers may also be written outright (a
+// rebuilt ledger keeps its numbers); the next number drawn then goes on
+// after the highest one written, never back below one drawn meanwhile.
+QStringList serverKeyNumbering(const QString& table, const QString& key) {
+    const QString t = table.toLower(), k = key.toLower(), fn = t + "_keys_fn";
+    return {"CREATE OR REPLACE FUNCTION " + fn +
+                "() RETURNS trigger LANGUAGE plpgsql AS $fn$ DECLARE s text := pg_get_serial_sequence('" + t +
+                "', '" + k + "'); m bigint; v bigint; BEGIN SELECT MAX(" + k + ") INTO m FROM " + t +
+                "; EXECUTE 'SELECT last_value FROM ' || s INTO v; IF m > v THEN PERFORM setval(s, m); END IF;"
+                " RETURN NULL; END $fn$",
+            "CREATE TRIGGER " + t + "_keys AFTER INSERT ON " + t + " FOR EACH STATEMENT EXECUTE FUNCTION " + fn +
+                "()"};
+}
+
 QStringList serverTrigger(const QRegularExpressionMatch& m) {
     const QString name = m.captured("name"), when = m.captured("when").trimmed();
     const bool before = m.captured("time").compare("BEFORE", Qt::CaseInsensitive) == 0;
@@ -137,13 +213,27 @@ QStringList serverStatements(const QString& sql) {
         R"((?<event>INSERT|DELETE|UPDATE(?:\s+OF\s+[\w\s,]+?)?)\s+ON\s+(?<table>\w+)\s*)"
         R"((?:WHEN\s+(?<when>.*?))?\s*\bBEGIN\b(?<body>.*)\bEND\s*;?\s*$)",
         kIgnoreCase | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression dropTrigger(R"(^\s*DROP\s+TRIGGER\s+IF\s+EXISTS\s+(\w+)\s*;?\s*$)", kIgnoreCase);
-    if (table.match(sql).hasMatch()) return {serverTable(sql)};
+    static const QRegularExpression dropTrigger(R"(^\s*DROP\s+TRIGGER\s+(?:IF\s+EXISTS\s+)?(\w+)\s*;?\s*$)", kIgnoreCase);
+    if (table.match(sql).hasMatch()) {
+        QStringList out{serverTable(sql)};
+        static const QRegularExpression keyed(R"(^\s*CREATE\s+TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?(\w+)\s*\((?:.*?,)?\s*(\w+)\s+INTEGER\s+PRIMARY\s+KEY\b)",
+                                              kIgnoreCase | QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch k = keyed.match(sql);
+        if (k.hasMatch()) out += serverKeyNumbering(k.captured(1), k.captured(2));
+        return out;
+    }
     const QRegularExpressionMatch t = trigger.match(sql);
     if (t.hasMatch()) return serverTrigger(t);
     const QRegularExpressionMatch d = dropTrigger.match(sql);
     if (d.hasMatch()) return {"DROP FUNCTION IF EXISTS " + d.captured(1) + "_fn() CASCADE"};
     return {serverText(sql)};
+}
+
+QString tableExists(Engine engine) {
+    return engine == Engine::Server
+               ? "SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema()"
+                 " AND lower(table_name) = lower(?)"
+               : "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?";
 }
 
 QString numberedPlaceholders(const QString& sql) {
@@ -180,7 +270,17 @@ QString numberedPlaceholders(const QString& sql) {
             out += sql.mid(i, stop - i);
             i = stop - 1;
         } else if (c == '?') {
-            out += '$' + QString::number(++number);
+            // "?NNN" names its value by number; a plain "?" takes the next one.
+            int j = i + 1;
+            while (j < n && sql[j].isDigit()) ++j;
+            if (j > i + 1) {
+                const int named = sql.mid(i + 1, j - i - 1).toInt();
+                number = qMax(number, named);
+                out += '$' + QString::number(named);
+                i = j - 1;
+            } else {
+                out += '$' + QString::number(++number);
+            }
         } else {
             out += c;
         }

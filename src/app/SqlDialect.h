@@ -26,6 +26,9 @@ QString serverText(const QString& sql);
 // anything else as serverText words it.
 QStringList serverStatements(const QString& sql);
 
+// How many tables of the name (one "?") the database holds: 0 or 1.
+QString tableExists(Engine engine);
+
 // The "?" placeholders numbered as the server binds them ("$1", "$2", ...).
 // A "?" inside a quoted literal ('...'), a quoted name ("...") or a comment
 // stays as it is; a doubled quote inside a literal does not end it.

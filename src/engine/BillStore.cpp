@@ -388,10 +388,7 @@ QString BillStore::lastDepot() {
 }
 
 const QStringList& BillStore::headColumns() {
-    if (m_headColumns.isEmpty()) {
-        const RecordSet info = m_db.query("PRAGMA table_info(" + m_storage.headTable + ")");
-        for (int r = 0; r < info.rowCount(); ++r) m_headColumns << info.value(r, "name").toString();
-    }
+    if (m_headColumns.isEmpty()) m_headColumns = m_db.columnsOf(m_storage.headTable);
     return m_headColumns;
 }
 

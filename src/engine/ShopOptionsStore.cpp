@@ -67,7 +67,7 @@ std::optional<QString> ShopOptionsStore::openingDayRefusal(const QDate& day) {
             in +
             ")"
             " UNION ALL SELECT MIN(makeDate) FROM tFeiYong WHERE makeDate < ?"
-            " UNION ALL SELECT MIN(makeDate) FROM tYingKui WHERE makeDate < ?)",
+            " UNION ALL SELECT MIN(makeDate) FROM tYingKui WHERE makeDate < ?) AS earliest",
         params);
     const QString earliest = first.value(0, 0).toString().left(10);
     if (earliest.isEmpty()) return std::nullopt;

@@ -365,7 +365,8 @@ QLabel* TfrmMain::statusPanel(int index) const {
 
 void TfrmMain::showStatus() {
     m_panels[0]->setText(QStringLiteral("当前操作员:") + m_data.session().operatorName);
-    m_panels[1]->setText(QStringLiteral("数据库路径: ") + m_data.databasePath());
+    m_panels[1]->setText((m_data.server() ? QStringLiteral("数据库: ") : QStringLiteral("数据库路径: ")) +
+                         m_data.databasePath());
     m_panels[2]->setText(QStringLiteral("版本 ") + QStringLiteral(TARLO_VERSION));
 }
 

@@ -1,6 +1,8 @@
 #include "Startup.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 
 #include "Login.h"
 #include "Main.h"
@@ -27,6 +29,18 @@ bool Startup::connectDatabase() {
         OpeningProgress progress(m_splash.get());
         opened = m_data->open(&progress);
     }
+    // A server that wants a password its password file does not hold: asked
+    // here (kept in memory only) until it opens or the user gives up.
+    while (!opened && m_data->server() && needsPassword(m_data->lastError())) {
+        bool given = false;
+        const QString password = QInputDialog::getText(
+            m_splash.get(), QStringLiteral("数据库服务器"),
+            QStringLiteral("请输入%1的用户“%2”的密码：").arg(m_data->server()->description(), m_data->server()->user),
+            QLineEdit::Password, QString(), &given);
+        if (!given) return false;
+        m_data->setServerPassword(password);
+        opened = m_data->open();
+    }
     // What was put right before the file was opened, whether it then opened or not.
     if (!m_data->recoveryNote().isEmpty())
         MessageService::information(m_splash.get(), m_data->recoveryNote(), QStringLiteral("数据库文件"));
@@ -37,6 +51,10 @@ bool Startup::connectDatabase() {
     MessageService::question(m_splash.get(), failureText(m_data->lastError()), QStringLiteral("失败"),
                              QMessageBox::Yes | QMessageBox::No, MessageService::Icon::Information);
     return false;
+}
+
+bool Startup::needsPassword(const QString& reason) {
+    return reason.contains("password", Qt::CaseInsensitive);
 }
 
 QString Startup::failureText(const QString& reason) {
@@ -67,8 +85,11 @@ int Startup::run() {
     const bool connected = connectDatabase();
     m_splash.reset();
     if (!connected) return 1;
-    m_lock = std::make_unique<QLockFile>(m_data->databasePath() + ".lock");
-    if (!claimFile(*m_lock, nullptr)) return 0;
+    // Several counters share a server database: only a file is claimed.
+    if (!m_data->server()) {
+        m_lock = std::make_unique<QLockFile>(m_data->databasePath() + ".lock");
+        if (!claimFile(*m_lock, nullptr)) return 0;
+    }
 
     {
         TfrmLogin login(*m_data);

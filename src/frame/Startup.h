@@ -35,6 +35,8 @@ public:
     bool connectDatabase();
     // The failure box's text: the question, then the reason.
     static QString failureText(const QString& reason);
+    // Whether the server refused for want of a password.
+    static bool needsPassword(const QString& reason);
 
     TfrmSplash* splash() const { return m_splash.get(); }
     TfrmData* data() const { return m_data.get(); }

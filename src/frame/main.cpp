@@ -23,12 +23,40 @@
 #include "app/Data.h"
 #include "app/IniFile.h"
 #include "maintenance/SyntheticShop.h"
+#include "server/ServerEngine.h"
+#include "server/ServerShop.h"
 
 namespace {
 
 // tarlo --create-database PATH [--demo]: writes a new database keyed from
 // Config.ini; with --demo it holds a small made-up shop.
+QString readSecret(const char* prompt);
+
+// A new shop on a server database (empty, made by the server's owner):
+// the password from the server's password file or typed on the terminal.
+int createServerShop(const ServerSettings& settings, bool demo) {
+    int lines = 0;
+    try {
+        Database db;
+        try {
+            ServerShop::open(db, settings);
+        } catch (const DbError&) {
+            ServerShop::open(db, settings, readSecret("数据库服务器密码："));
+        }
+        ServerShop::create(db);
+        if (demo) lines = SyntheticShop::generate(db, SyntheticShop::demonstration());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tarlo: %s\n", e.what());
+        return 1;
+    }
+    std::printf("tarlo: created %s\n", qPrintable(settings.description()));
+    if (demo) std::printf("tarlo: demonstration shop with %d bill lines\n", lines);
+    return 0;
+}
+
 int createDatabase(const QString& path, bool demo, const QString& configPath) {
+    if (const std::optional<ServerSettings> server = ServerSettings::fromUri(path))
+        return createServerShop(*server, demo);
     const IniFile config(configPath);
     int lines = 0;
     try {
@@ -67,6 +95,10 @@ const char* const kUsage =
     "  --demo                   与 --create-database 同用：新文件中放入一个演示店铺\n"
     "  --change-key             更换数据库文件（或 --database 指定的文件）的加密密钥，\n"
     "                           新密钥从键盘读入，并同时写入 Config.ini\n"
+    "\n"
+    "  路径也可以是数据库服务器上的数据库：postgresql://用户@主机:端口/数据库名\n"
+    "  （Unix 套接字：postgresql:///数据库名?host=/run/postgresql）。密码取自\n"
+    "  服务器的密码文件 ~/.pgpass，没有时在启动时询问。\n"
     "  -v, --version            显示版本号后退出\n"
     "  -h, --help               显示本说明后退出\n";
 
@@ -201,6 +233,7 @@ int main(int argc, char** argv) {
     const bool parsed = parser.parse(args);
     if (const std::optional<int> exitCode = answerCommandLine(parser, parsed)) return *exitCode;
 
+    installServerEngine();
     if (parser.isSet("change-key") || parser.isSet("create-database")) {
         QCoreApplication app(argc, argv);
         const Placement place = placeFiles();

@@ -105,7 +105,16 @@ void TfrmBackUp::readFiles() {
         if (f.suffix().compare("mdb", Qt::CaseInsensitive) == 0) m_files->addItem(f.fileName());
 }
 
+bool TfrmBackUp::refusedOnServer() {
+    // A file copy cannot hold a server's database; the server's own tools do.
+    if (!m_data.server()) return false;
+    MessageService::information(this, QStringLiteral("数据库在服务器上，不能在这里备份或恢复。\n"
+                                                     "请在服务器上用 pg_dump / pg_restore 备份和恢复。"));
+    return true;
+}
+
 void TfrmBackUp::backUp() {
+    if (refusedOnServer()) return;
     const QString target = DatabaseCopies::backupPath(m_folder, QDate::currentDate());
     bool done = false;
     QString failure;
@@ -141,6 +150,7 @@ void TfrmBackUp::backUp() {
 }
 
 void TfrmBackUp::restore() {
+    if (refusedOnServer()) return;
     const QListWidgetItem* item = m_files->currentItem();
     if (!item) {
         MessageService::information(this, QStringLiteral("请选择一个恢复的数据库"));

@@ -25,6 +25,8 @@ public:
     // "数据备份(&B)" / "数据恢复(&R)".
     void backUp();
     void restore();
+    // On a server: says the server's tools back up and restore, and true.
+    bool refusedOnServer();
 
 private:
     void readFiles();

@@ -17,7 +17,7 @@ QStringList BillQueryStore::headColumns(const QString& headTable) {
     // Only a known head table's name reaches the statement text.
     static const QStringList known = {"tBill", "tRetail", "tBalance", "tYingKui", "tFeiYong", "tCashMove"};
     if (!known.contains(headTable)) return {};
-    return m_db.query("PRAGMA table_info(" + headTable + ")").texts(1);
+    return m_db.columnsOf(headTable);
 }
 
 QStringList BillQueryStore::billTypes() {

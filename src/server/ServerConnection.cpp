@@ -74,25 +74,20 @@ QVariant valueOf(const PGresult* res, int row, int column) {
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 }  // namespace
 
-QString ServerSettings::connectionString(const QString& password) const {
+QString libpqConnectionString(const ServerSettings& s, const QString& password) {
     QStringList parts;
     auto add = [&parts](const char* key, const QString& value) {
         if (!value.isEmpty()) parts << QString(key) + '=' + quotedValue(value);
     };
-    add("host", host);
-    add("port", port);
-    add("dbname", database);
-    add("user", user);
+    add("host", s.host);
+    add("port", s.port);
+    add("dbname", s.database);
+    add("user", s.user);
     add("password", password);
-    add("sslmode", sslMode);
+    add("sslmode", s.sslMode);
     add("client_encoding", QStringLiteral("UTF8"));
     add("application_name", QStringLiteral("tarlo"));
     return parts.join(' ');
-}
-
-QString ServerSettings::description() const {
-    const QString where = host.startsWith('/') || host.isEmpty() ? QStringLiteral("本机") : host;
-    return QStringLiteral("服务器 %1%2/%3").arg(where, port.isEmpty() ? QString() : ':' + port, database);
 }
 
 ServerConnection::~ServerConnection() {
@@ -102,7 +97,7 @@ ServerConnection::~ServerConnection() {
 void ServerConnection::open(const ServerSettings& settings, const QString& password) {
     close();
     m_settings = settings;
-    pg_conn* conn = PQconnectdb(settings.connectionString(password).toUtf8().constData());
+    pg_conn* conn = PQconnectdb(libpqConnectionString(settings, password).toUtf8().constData());
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
         const QString why = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("内存不足");
         if (conn) PQfinish(conn);
@@ -129,6 +124,10 @@ int ServerConnection::serverVersion() const {
 }
 
 void ServerConnection::fail(const QString& sql, const QString& text, const QString& state) const {
+    // For the developer: the statement as the program wrote it and as the server got it.
+    if (qEnvironmentVariableIsSet("TARLO_SQL_TRACE"))
+        qWarning("server refused: %s\n  %s\n  as %s", qPrintable(text.trimmed()), qPrintable(sql),
+                 qPrintable(SqlDialect::numberedPlaceholders(SqlDialect::serverText(sql))));
     throw DbError(QStringLiteral("数据库服务器报告错误：%1").arg(text.trimmed()), sql, state.toInt());
 }
 

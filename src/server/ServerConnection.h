@@ -10,23 +10,9 @@
 
 struct pg_conn;
 
-// Where a shop's server database is: the server (a host name, or the folder
-// of its Unix socket), its port, the database and the user. The password is
-// never kept here: libpq reads it from the server's own password file
-// (~/.pgpass or PGPASSFILE), or the caller asks for it and hands it to open.
-struct ServerSettings {
-    QString host;
-    QString port;
-    QString database;
-    QString user;
-    // TLS when the server offers it; "require" refuses a server without.
-    QString sslMode = QStringLiteral("prefer");
-
-    // The libpq connection string, each value quoted as libpq reads it.
-    QString connectionString(const QString& password = {}) const;
-    // "服务器 host:port/database", for the status bar and messages.
-    QString description() const;
-};
+// The libpq connection string of the settings, each value quoted as libpq
+// reads it; the password only when given.
+QString libpqConnectionString(const ServerSettings& settings, const QString& password = {});
 
 // One connection to a PostgreSQL server through libpq. Statements are
 // written as for the file, with "?" for every value (SqlDialect numbers

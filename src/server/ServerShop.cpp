@@ -21,10 +21,7 @@ void open(Database& db, const ServerSettings& settings, const QString& password)
 }
 
 bool hasProgramTables(Database& db) {
-    return !db.scalar("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema()"
-                      " AND lower(table_name) = lower(?)",
-                      {QStringLiteral("tSoftMessage")})
-                .isNull();
+    return db.scalar(SqlDialect::tableExists(db.engine()), {QStringLiteral("tSoftMessage")}).toInt() > 0;
 }
 
 void create(Database& db) {

@@ -60,7 +60,7 @@ RecordSet CashStore::position(const QString& accountName) {
         sql += " WHERE b.bankName = ?";
         params << accountName;
     }
-    return m_db.query(sql + " GROUP BY b.bankCode, b.bankName, b.account ORDER BY b.id", params);
+    return m_db.query(sql + " GROUP BY b.id, b.bankCode, b.bankName, b.account ORDER BY b.id", params);
 }
 
 namespace {

@@ -39,6 +39,7 @@ TodayPanel::TodayPanel(TfrmData& data, QWidget* parent)
     setObjectName("pnlToday");
     qRegisterMetaType<TodayFigures>();
     m_worker = new TodayWorker(data.databasePath(), TfrmData::databaseKey(data.config()), m_latest);
+    if (data.server()) m_worker->setServer(*data.server(), data.serverPassword());
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     connect(m_worker, &TodayWorker::groupReady, this, &TodayPanel::groupReady);

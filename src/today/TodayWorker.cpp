@@ -30,11 +30,14 @@ const QList<TodayFigures::Group>& TodayWorker::groupOrder() {
 void TodayWorker::compute(int run, const QDate& day, int coverDays, int groups) {
     if (stale(run)) return;
     try {
-        const qint64 id = fileId(m_path);
+        const qint64 id = m_server ? 0 : fileId(m_path);
         if (m_db && id != m_fileId) m_db.reset();
         if (!m_db) {
             auto db = std::make_unique<Database>();
-            db->open(m_path, m_key);
+            if (m_server)
+                db->openServer(ServerEngine::connect(*m_server, m_password));
+            else
+                db->open(m_path, m_key);
             m_db = std::move(db);
             m_fileId = id;
         }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include "app/ServerLink.h"
+
 #include <QDate>
 #include <QObject>
 #include <QString>
@@ -20,6 +24,11 @@ public:
     // `latest`: the number of the newest run asked for, shared with the asker.
     TodayWorker(const QString& databasePath, const QString& key, std::shared_ptr<std::atomic<int>> latest);
     ~TodayWorker() override;
+    // The shop is on a server: the worker's own connection goes there.
+    void setServer(const ServerSettings& settings, const QString& password) {
+        m_server = settings;
+        m_password = password;
+    }
 
     // The order the groups are read in: the quick ones first.
     static const QList<TodayFigures::Group>& groupOrder();
@@ -40,4 +49,6 @@ private:
     std::shared_ptr<std::atomic<int>> m_latest;
     std::unique_ptr<Database> m_db;
     qint64 m_fileId = -1;  // the file the connection is on
+    std::optional<ServerSettings> m_server;
+    QString m_password;
 };

@@ -35,6 +35,7 @@ private slots:
         QTest::newRow("a quoted name") << "SELECT \"a?b\" FROM t WHERE c = ?" << "SELECT \"a?b\" FROM t WHERE c = $1";
         QTest::newRow("comments") << "SELECT ? -- why?\n, ? /* ? */" << "SELECT $1 -- why?\n, $2 /* ? */";
         QTest::newRow("none") << "SELECT 1" << "SELECT 1";
+        QTest::newRow("numbered") << "SELECT ?1 + ?1, ?2" << "SELECT $1 + $1, $2";
     }
     void numberedPlaceholders() {
         QFETCH(QString, sql);
@@ -54,6 +55,17 @@ private slots:
                                     << "WHERE a IS NOT DISTINCT FROM ? AND b IS DISTINCT FROM ? AND c IS NULL";
         QTest::newRow("insert or ignore") << "INSERT OR IGNORE INTO t (a) VALUES (?)"
                                           << "INSERT INTO t (a) VALUES (?) ON CONFLICT DO NOTHING";
+        QTest::newRow("a subquery named")
+            << "SELECT MIN(d) FROM (SELECT a AS d FROM t UNION ALL SELECT b FROM (SELECT b FROM u) GROUP BY b) WHERE d > 0"
+            << "SELECT MIN(d) FROM (SELECT a AS d FROM t UNION ALL SELECT b FROM (SELECT b FROM u) AS sq1 GROUP BY b) AS sq2 WHERE d > 0";
+        QTest::newRow("a subquery with its name") << "SELECT x.a FROM (SELECT a FROM t) x JOIN (SELECT 1) AS y ON 1 = 1"
+                                                  << "SELECT x.a FROM (SELECT a FROM t) x JOIN (SELECT 1) AS y ON 1 = 1";
+        QTest::newRow("cross join with on") << "FROM tCashMove m CROSS JOIN tCashMoveDetail d ON d.moveCode = m.billcode"
+                                            << "FROM tCashMove m JOIN tCashMoveDetail d ON d.moveCode = m.billcode";
+        QTest::newRow("cross join without") << "FROM a CROSS JOIN b WHERE a.x = b.x" << "FROM a CROSS JOIN b WHERE a.x = b.x";
+        QTest::newRow("casts") << "SELECT CAST(ROUND(x * 10000) AS INTEGER), CAST(y AS REAL) FROM t"
+                               << "SELECT CAST(ROUND(x * 10000) AS BIGINT), CAST(y AS DOUBLE PRECISION) FROM t";
+        QTest::newRow("a subquery last") << "SELECT * FROM (SELECT 1)" << "SELECT * FROM (SELECT 1) AS sq1";
         QTest::newRow("quoted text kept") << "SELECT '[Code] IS ? COLLATE NOCASE' FROM t"
                                           << "SELECT '[Code] IS ? COLLATE NOCASE' FROM t";
     }
@@ -147,11 +159,11 @@ private slots:
         s.host = "shop.example";
         s.database = "o'shop";
         s.user = "counter\\1";
-        const QString text = s.connectionString("pa ss'");
+        const QString text = libpqConnectionString(s, "pa ss'");
         QVERIFY(text.contains("dbname='o\\'shop'"));
         QVERIFY(text.contains("user='counter\\\\1'"));
         QVERIFY(text.contains("password='pa ss\\''"));
-        QVERIFY(!s.connectionString().contains("password"));
+        QVERIFY(!libpqConnectionString(s).contains("password"));
         QVERIFY(text.contains("sslmode='prefer'"));
     }
 };

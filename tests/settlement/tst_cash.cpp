@@ -195,6 +195,7 @@ private slots:
 
     // A file made before the journal's date index gets it when it opens.
     void dateIndexReachesOlderFiles() {
+        if (TestEnv::onServer()) QSKIP("an older file is the file engine's");
         TestEnv env;
         env.db().exec("DROP INDEX ixCashMoveDate");
         TfrmData reopened(env.options());

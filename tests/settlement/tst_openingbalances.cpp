@@ -99,11 +99,10 @@ private slots:
                  documents);
         if (documents == 0) return;
         // Dated on the opening day, whatever day they were typed.
-        QCOMPARE(shop.db()
-                     .scalar("SELECT group_concat(DISTINCT d) FROM (SELECT makerDate AS d FROM tBill"
-                             " UNION ALL SELECT makeDate FROM tCashMove)")
-                     .toString(),
-                 kOpening.toString(Qt::ISODate));
+        const RecordSet days = shop.db().query(
+            "SELECT MIN(d), MAX(d) FROM (SELECT makerDate AS d FROM tBill UNION ALL SELECT makeDate FROM tCashMove) AS dates");
+        QCOMPARE(days.value(0, 0).toString(), kOpening.toString(Qt::ISODate));
+        QCOMPARE(days.value(0, 1).toString(), kOpening.toString(Qt::ISODate));
     }
 
     // An opening receivable is paid by an ordinary 销货结算单: it is listed

@@ -4,8 +4,45 @@
 #include <QFile>
 #include <stdexcept>
 
+#include "ServerCluster.h"
 #include "app/Database.h"
 #include "app/DatabaseSetup.h"
+#include "server/ServerEngine.h"
+#include "server/ServerShop.h"
+
+namespace {
+// The test shop as every test starts it: no negative-stock question, no
+// walk-in customer (their own tests set them).
+void asTestShop(Database& db) {
+    db.exec("UPDATE tSoftMessage SET AskNegativeStock = 0, WalkInCustomer = ''");
+    db.exec("DELETE FROM tCustom");
+}
+
+ServerCluster& cluster() {
+    static ServerCluster c(TARLO_SOURCE_DIR);
+    return c;
+}
+
+// The template shop on the cluster, made once; each TestEnv copies it.
+const ServerSettings& serverTemplate() {
+    static const ServerSettings s = [] {
+        installServerEngine();
+        if (!cluster().available())
+            throw std::runtime_error("TARLO_TEST_ENGINE=server, but the PostgreSQL server programs are missing");
+        const ServerSettings t = cluster().freshDatabase("tarlo_template");
+        Database db;
+        ServerShop::open(db, t);
+        ServerShop::create(db);
+        asTestShop(db);
+        return t;
+    }();
+    return s;
+}
+}  // namespace
+
+bool TestEnv::onServer() {
+    return qEnvironmentVariable("TARLO_TEST_ENGINE") == QLatin1String("server");
+}
 
 QString TestEnv::templateDatabase() {
     static QTemporaryDir dir;
@@ -17,8 +54,7 @@ QString TestEnv::templateDatabase() {
         // the tests of those.
         Database db;
         db.open(p, TfrmData::kDefaultDatabaseKey);
-        db.exec("UPDATE tSoftMessage SET AskNegativeStock = 0, WalkInCustomer = ''");
-        db.exec("DELETE FROM tCustom");
+        asTestShop(db);
         db.close();
         return p;
     }();
@@ -28,6 +64,18 @@ QString TestEnv::templateDatabase() {
 TestEnv::TestEnv(bool withDatabase) {
     if (!m_dir.isValid()) throw std::runtime_error("no temporary folder");
     QDir(m_dir.path()).mkpath("DataBase");
+    if (withDatabase && onServer()) {
+        static int made = 0;
+        const ServerSettings t = serverTemplate();
+        const QString name = QString("env%1").arg(++made);
+        ServerConnection admin;
+        admin.open(cluster().settings());
+        admin.exec("DROP DATABASE IF EXISTS " + name);
+        admin.exec("CREATE DATABASE " + name + " TEMPLATE " + t.database);
+        m_serverAddress = QString("postgresql://%1@localhost/%2?host=%3&port=%4&sslmode=disable")
+                              .arg(t.user, name, t.host, t.port);
+        return;
+    }
     if (withDatabase && !QFile::copy(templateDatabase(), databasePath()))
         throw std::runtime_error("cannot copy the template database");
 }
@@ -43,7 +91,7 @@ QString TestEnv::configPath() const {
 }
 
 DataOptions TestEnv::options() const {
-    return DataOptions{m_dir.path(), {}, {}};
+    return DataOptions{m_dir.path(), m_serverAddress, {}, {}};
 }
 
 TfrmData& TestEnv::data() {

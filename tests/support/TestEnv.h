@@ -26,8 +26,13 @@ public:
 
     // Path of the per-process template database (created on first use).
     static QString templateDatabase();
+    // Whether the shops of this run are on a server (TARLO_TEST_ENGINE=server:
+    // a throwaway cluster per test program, a database per TestEnv copied
+    // from a template shop made once).
+    static bool onServer();
 
 private:
     QTemporaryDir m_dir;
+    QString m_serverAddress;  // the shop's server database, when onServer()
     std::unique_ptr<TfrmData> m_data;
 };
