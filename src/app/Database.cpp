@@ -614,7 +614,7 @@ qint64 Database::lastInsertId() const {
 
 void Database::begin() {
     if (m_depth == 0)
-        exec(m_server ? "BEGIN" : "BEGIN IMMEDIATE");
+        for (const QString& sql : SqlDialect::beginWrite(engine())) exec(sql);
     else
         exec(QString("SAVEPOINT sp%1").arg(m_depth));
     ++m_depth;

@@ -229,6 +229,17 @@ QStringList serverStatements(const QString& sql) {
     return {serverText(sql)};
 }
 
+QStringList beginWrite(Engine engine) {
+    // The lock's number is the shop's own: any fixed number no other program uses.
+    if (engine == Engine::Server) return {"BEGIN", "SELECT pg_advisory_xact_lock(7460113)"};
+    return {"BEGIN IMMEDIATE"};
+}
+
+bool isUniqueViolation(Engine engine, int code) {
+    // 23505: unique_violation; 2067: SQLITE_CONSTRAINT_UNIQUE, 1555: its primary key.
+    return engine == Engine::Server ? code == 23505 : code == 2067 || code == 1555;
+}
+
 QString tableExists(Engine engine) {
     return engine == Engine::Server
                ? "SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema()"

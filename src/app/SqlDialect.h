@@ -26,6 +26,17 @@ QString serverText(const QString& sql);
 // anything else as serverText words it.
 QStringList serverStatements(const QString& sql);
 
+// The statements that open a transaction that will write. The file's engine
+// lets one writer in at a time (BEGIN IMMEDIATE); on the server every writer
+// takes the shop's one write lock until its transaction ends, so that bill
+// codes, the lot ledger and what settlements pay are worked out by one
+// counter at a time, as on the file, while reading goes on beside them.
+QStringList beginWrite(Engine engine);
+
+// Whether an engine's error code is a unique key refused (a bill code another
+// counter took meanwhile).
+bool isUniqueViolation(Engine engine, int code);
+
 // How many tables of the name (one "?") the database holds: 0 or 1.
 QString tableExists(Engine engine);
 

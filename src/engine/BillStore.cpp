@@ -135,7 +135,14 @@ void BillStore::save(const BillHead& head, const QList<BillLine>& lines, bool dr
         headColumns << c.column;
         headValues << v;
     }
-    TableWriter::insert(m_db, s.headTable, headColumns, headValues);
+    try {
+        TableWriter::insert(m_db, s.headTable, headColumns, headValues);
+    } catch (const DbError& e) {
+        // Another program stored a bill of this code since it was checked:
+        // nothing of this one stays, the caller takes the next code.
+        if (!replacing && SqlDialect::isUniqueViolation(m_db.engine(), e.code())) throw CodeTaken();
+        throw;
+    }
     if (s.marksOrderReceived && !s.linkKept) {
         LinkStore links(m_db);
         const QString link = head.orderCode.trimmed();

@@ -1,0 +1,164 @@
+// Four counters writing to one server database at once: purchases, retail
+// sales and transfers on the same few variants, each counter on its own
+// connection, for a bounded time. Afterwards the lot ledger equals a
+// recount from the lines, every bill code is one bill's, and every write
+// either was stored or came back refused: none lost, none failed.
+#include <QTest>
+#include <atomic>
+#include <random>
+#include <thread>
+
+#include "app/Database.h"
+#include "app/FifoStock.h"
+#include "app/LotLedger.h"
+#include "app/Session.h"
+#include "engine/BillNumbering.h"
+#include "engine/BillService.h"
+#include "schema/BillKinds.h"
+#include "server/ServerEngine.h"
+#include "server/ServerShop.h"
+#include "support/Fixtures.h"
+#include "support/ServerCluster.h"
+
+namespace {
+QStringList rows(const RecordSet& rs) {
+    QStringList out;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < rs.columnCount(); ++c) cells << rs.value(r, c).toString();
+        out << cells.join('|');
+    }
+    return out;
+}
+
+// What one counter did.
+struct Tally {
+    int stored = 0, refused = 0, failed = 0;
+    QStringList failures;
+};
+}  // namespace
+
+class TestConcurrency : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ServerCluster> m_cluster;
+
+private slots:
+    void initTestCase() {
+        m_cluster = std::make_unique<ServerCluster>(TARLO_SOURCE_DIR);
+        QVERIFY2(m_cluster->failure().isEmpty(), qPrintable(m_cluster->failure()));
+    }
+    void cleanupTestCase() { m_cluster.reset(); }
+
+    void fourCountersAtOnce() {
+        if (!m_cluster->available()) QSKIP("PostgreSQL server programs are not installed");
+        const ServerSettings shop = m_cluster->freshDatabase("counters");
+        {
+            Database db;
+            ServerShop::open(db, shop);
+            ServerShop::create(db);
+            db.exec("UPDATE tSoftMessage SET AskNegativeStock = 0");
+            Fixtures::addColor(db, "01", "红");
+            Fixtures::addColor(db, "02", "蓝");
+            Fixtures::addSize(db, "M", "M", 1, 1);
+            Fixtures::addSize(db, "L", "L", 1, 2);
+            Fixtures::addGoods(db, "A1", "衬衫", {"01", "02"}, {"M", "L"}, 50, 99);
+            Fixtures::addGoods(db, "B2", "长裤", {"01"}, {"M"}, 80, 150);
+            Fixtures::addDepot(db, "01", "总仓");
+            Fixtures::addDepot(db, "02", "门店");
+            Fixtures::addPartner(db, "provider", "P1", "甲");
+            Fixtures::addPartner(db, "custom", "C1", "散客");
+        }
+        const int seconds = qEnvironmentVariableIntValue("TARLO_CONCURRENCY_SECONDS") > 0
+                                ? qEnvironmentVariableIntValue("TARLO_CONCURRENCY_SECONDS")
+                                : 30;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        std::vector<Tally> tallies(4);
+        auto counter = [&](int which) {
+            Tally& t = tallies[which];
+            try {
+                Database db;
+                ServerShop::open(db, shop);
+                Session session;
+                for (int r = 1; r <= 16; ++r) session.rights[r] = true;
+                std::mt19937 random(which + 1);
+                const QStringList goods{"A1", "B2"};
+                const QDate today(2026, 12, 14);
+                while (std::chrono::steady_clock::now() < until) {
+                    using namespace BillKindId;
+                    const int choice = int(random() % 3);
+                    const int kind = choice == 0 ? Purchase : choice == 1 ? Retail : Transfer;
+                    const BillKindDef& def = KindRegistry::kind(kind);
+                    BillDraft d;
+                    d.head.code = newBillCode(db, billPrefix(db, kind), def.storage.headTable, today);
+                    d.head.date = today;
+                    d.head.maker = QString("收银台%1").arg(which + 1);
+                    d.head.depot = random() % 2 ? "总仓" : "门店";
+                    if (kind == Transfer) d.head.toDepot = d.head.depot == "总仓" ? "门店" : "总仓";
+                    if (kind == Purchase) d.head.partner = "甲";
+                    if (kind == Retail) d.head.partner = "散客";
+                    for (int l = 0; l < 3; ++l) {
+                        const QString g = goods[int(random() % 2)];
+                        const bool shirt = g == "A1";
+                        const double n = 1 + random() % 5;
+                        const double price = kind == Purchase ? 40 + random() % 20 : kind == Retail ? 99 : 0;
+                        BillLine line{g,  shirt && random() % 2 ? "蓝" : "红", shirt && random() % 2 ? "L" : "M", n,
+                                      1, Money(price), Money(price * n), {}};
+                        if (kind == Retail) line.extra = {{"mlqje", price * n}, {"ml", 0.0}};
+                        d.lines << line;
+                    }
+                    const BillOutcome out = BillService(db, session, today).save(def, d, false, false);
+                    if (out.stored())
+                        ++t.stored;
+                    else
+                        ++t.refused;
+                }
+            } catch (const std::exception& e) {
+                ++t.failed;
+                t.failures << QString::fromUtf8(e.what());
+            }
+        };
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 4; ++i) threads.emplace_back(counter, i);
+        for (std::thread& t : threads) t.join();
+
+        Database db;
+        ServerShop::open(db, shop);
+        int stored = 0;
+        for (const Tally& t : tallies) {
+            QVERIFY2(t.failed == 0, qPrintable(t.failures.join('\n')));
+            QCOMPARE(t.refused, 0);  // nothing here is a mistake: every bill goes in
+            QVERIFY(t.stored > 0);   // every counter got its turn
+            stored += t.stored;
+        }
+        // Every code one bill's, every bill a write that was counted.
+        QCOMPARE(db.scalar("SELECT count(*) FROM tBill").toInt() + db.scalar("SELECT count(*) FROM tRetail").toInt(),
+                 stored);
+        QCOMPARE(db.scalar("SELECT count(DISTINCT billCode) FROM tBill").toInt(),
+                 db.scalar("SELECT count(*) FROM tBill").toInt());
+        // The ledger's stock per variant and depot against the lines.
+        LotLedger::applyPending(db);
+        QCOMPARE(rows(db.query("SELECT lower(depotName), lower(goodsCode), lower(colorCode), lower(sizeCode),"
+                               " received - issued FROM tLotScope WHERE allDepots = 0 AND received - issued <> 0"
+                               " ORDER BY 1, 2, 3, 4")),
+                 rows(db.query("SELECT lower(depotName), lower(goodsCode), lower(colorCode), lower(sizeCode),"
+                               " SUM(number * sign) FROM sCount GROUP BY 1, 2, 3, 4 HAVING SUM(number * sign) <> 0"
+                               " ORDER BY 1, 2, 3, 4")));
+        // And the value: the lots kept against the one-pass routine over the lines.
+        const LotLedger::StockTotals kept = LotLedger::stockTotals(db);
+        FifoSummary lines(false, false, true);
+        buildFifoStock(db, {}, &lines);
+        const RecordSet recount = lines.rows(db);
+        double quantity = 0, value = 0;
+        for (int r = 0; r < recount.rowCount(); ++r) {
+            quantity += recount.value(r, "goodsNumber").toDouble();
+            value += recount.value(r, "totalmoney").toDouble();
+        }
+        QCOMPARE(kept.quantity, quantity);
+        QCOMPARE(Money(kept.value).rounded(2), Money(value).rounded(2));
+        qInfo("%d bills from four counters in %d s", stored, seconds);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConcurrency)
+#include "tst_concurrency.moc"
