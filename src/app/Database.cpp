@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <QCollator>
+
+#include "schema/SchemaSql.h"
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -431,6 +433,11 @@ void Database::openServer(std::unique_ptr<ServerLink> link) {
     close();
     m_server = std::move(link);
     m_path = m_server->description();
+    // Each counter fills work tables of its own: this session's copies
+    // stand in front of the shop's (none yet while a shop is laid down).
+    for (const QString& table : SchemaSql::workTables())
+        if (scalar(SqlDialect::tableExists(engine()), {table}).toInt() > 0)
+            exec("CREATE TEMP TABLE " + table + " (LIKE " + table + " INCLUDING ALL)");
 }
 
 void Database::rekey(const QString& key) {

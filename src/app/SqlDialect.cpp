@@ -134,6 +134,10 @@ QString serverText(const QString& sql) {
         out += sql.mid(end, quoted - end);
         i = quoted;
     }
+    // Emptying a work table numbers its rows from 1 again, as the file's engine does.
+    static const QRegularExpression emptied(R"(^\s*DELETE\s+FROM\s+(tTemp\w+)\s*;?\s*$)", QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch e = emptied.match(out);
+    if (e.hasMatch()) return "TRUNCATE " + e.captured(1) + " RESTART IDENTITY";
     static const QRegularExpression orIgnore(R"(^\s*INSERT\s+OR\s+IGNORE\s+INTO\b)",
                                              QRegularExpression::CaseInsensitiveOption);
     if (orIgnore.match(out).hasMatch()) {

@@ -1,5 +1,7 @@
 #include "StockWorkTable.h"
 
+#include "schema/SchemaSql.h"
+
 #include <QStringList>
 
 #include "FifoStock.h"
@@ -20,8 +22,7 @@ QString placeholders(int rows) {
 }
 
 Statement emptied(Database& db, int rows) {
-    for (const char* table : {"tTempCountIn", "tTempIn", "tTempOut", "tTempDepotCount"})
-        db.exec(QString("DELETE FROM ") + table);
+    for (const QString& table : SchemaSql::workTables()) db.exec("DELETE FROM " + table);
     return db.prepare(insertHead() + placeholders(rows));
 }
 }  // namespace

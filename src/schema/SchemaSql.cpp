@@ -332,6 +332,11 @@ const TableDef* table(const QString& name) {
     return nullptr;
 }
 
+const QStringList& workTables() {
+    static const QStringList names = {"tTempIn", "tTempOut", "tTempCountIn", "tTempDepotCount"};
+    return names;
+}
+
 QStringList tableStatements() {
     QStringList out;
     for (const auto& t : tables()) out << "CREATE TABLE " + t.name + " (" + t.columns.join(", ") + ")";

@@ -24,6 +24,9 @@ namespace SchemaSql {
 QString countedLinesSql(const QString& columns, const QString& joins);
 
 const QList<TableDef>& tables();
+// The work tables a stock query fills and empties again (each counter its
+// own on a server).
+const QStringList& workTables();
 const TableDef* table(const QString& name);
 QStringList tableStatements();
 QStringList indexStatements();

@@ -4,13 +4,7 @@
 
 #include "ServerConnection.h"
 #include "app/Database.h"
-#include "app/PasswordHash.h"
-#include "app/Transaction.h"
-#include "schema/AuditSql.h"
-#include "schema/LedgerSql.h"
-#include "schema/NewDatabaseRows.h"
-#include "schema/SummarySql.h"
-#include "schema/SchemaSql.h"
+#include "app/DatabaseSetup.h"
 
 namespace ServerShop {
 
@@ -29,17 +23,8 @@ void create(Database& db) {
     // Text compares without regard to case, LIKE included (a trusted
     // extension: the database's owner may add it).
     db.exec("CREATE EXTENSION IF NOT EXISTS citext");
-    Transaction tx(db);
-    // The file's definitions, each worded for the server as it runs.
-    for (const QString& sql : SchemaSql::tableStatements()) db.exec(sql);
-    for (const QString& sql : SchemaSql::indexStatements()) db.exec(sql);
-    for (const QString& sql : LedgerSql::statements()) db.exec(sql);
-    for (const QString& sql : SummarySql::statements()) db.exec(sql);
-    for (const QString& sql : AuditSql::statements()) db.exec(sql);
-    for (const QString& sql : SchemaSql::viewStatements({})) db.exec(sql);
-    for (const BoundStatement& st : NewDatabaseRows::statements(PasswordHash::hash(QString())))
-        db.exec(st.sql, st.params);
-    tx.commit();
+    // The file's own definitions and first rows, each worded for the server as it runs.
+    DatabaseSetup::populate(db);
 }
 
 }  // namespace ServerShop

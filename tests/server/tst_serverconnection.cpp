@@ -66,6 +66,8 @@ private slots:
         QTest::newRow("casts") << "SELECT CAST(ROUND(x * 10000) AS INTEGER), CAST(y AS REAL) FROM t"
                                << "SELECT CAST(ROUND(x * 10000) AS BIGINT), CAST(y AS DOUBLE PRECISION) FROM t";
         QTest::newRow("a subquery last") << "SELECT * FROM (SELECT 1)" << "SELECT * FROM (SELECT 1) AS sq1";
+        QTest::newRow("a work table emptied") << "DELETE FROM tTempIn" << "TRUNCATE tTempIn RESTART IDENTITY";
+        QTest::newRow("a table emptied") << "DELETE FROM tBill" << "DELETE FROM tBill";
         QTest::newRow("quoted text kept") << "SELECT '[Code] IS ? COLLATE NOCASE' FROM t"
                                           << "SELECT '[Code] IS ? COLLATE NOCASE' FROM t";
     }

@@ -128,6 +128,26 @@ private slots:
         });
     }
 
+    // Each counter fills the stock query's work tables of its own.
+    void workTablesAreEachCounters() {
+        if (!m_cluster->available()) QSKIP("PostgreSQL server programs are not installed");
+        const ServerSettings s = m_cluster->freshDatabase("counters2");
+        {
+            Database first;
+            ServerShop::open(first, s);
+            ServerShop::create(first);
+        }
+        Database a, b;
+        ServerShop::open(a, s);
+        ServerShop::open(b, s);
+        a.exec("INSERT INTO tTempIn (idCode, goodscode, number) VALUES (?, ?, ?)", {"k", "A1", 3});
+        QCOMPARE(a.scalar("SELECT count(*) FROM tTempIn").toInt(), 1);
+        QCOMPARE(b.scalar("SELECT count(*) FROM tTempIn").toInt(), 0);
+        a.exec("DELETE FROM tTempIn");
+        a.exec("INSERT INTO tTempIn (idCode) VALUES (?)", {"again"});
+        QCOMPARE(a.scalar("SELECT id FROM tTempIn").toInt(), 1);  // numbered from 1 again, as on the file
+    }
+
     // Bills through the one door on either engine: a purchase, a sale, a
     // transfer and an edit; the same stock, lots and bill rows after each.
     void billsAndStockAlike() {
