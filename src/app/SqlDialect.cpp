@@ -120,6 +120,28 @@ QString namedSubqueries(const QString& sql) {
     }
     return out;
 }
+// A UNION ordered by an expression (a collation) is ordered from outside:
+// the server orders a UNION by its result columns only.
+QString unionOrderedOutside(const QString& sql) {
+    int depth = 0, unionAt = -1, orderAt = -1;
+    const int n = sql.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == '\'' || c == '"') {
+            i = quotedEnd(sql, i) - 1;
+            continue;
+        }
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+        if (depth != 0 || !(i == 0 || sql[i - 1].isSpace())) continue;
+        if (sql.mid(i, 6).compare("UNION ", Qt::CaseInsensitive) == 0) unionAt = i, orderAt = -1;
+        if (unionAt >= 0 && sql.mid(i, 9).compare("ORDER BY ", Qt::CaseInsensitive) == 0) orderAt = i;
+    }
+    if (unionAt < 0 || orderAt < 0) return sql;
+    const QString order = sql.mid(orderAt);
+    if (!order.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive)) return sql;
+    return "SELECT * FROM (" + sql.left(orderAt).trimmed() + ") AS u " + order;
+}
 }  // namespace
 
 QString serverText(const QString& sql) {
@@ -144,7 +166,7 @@ QString serverText(const QString& sql) {
         out.replace(orIgnore, "INSERT INTO");
         out += " ON CONFLICT DO NOTHING";
     }
-    return namedSubqueries(out);
+    return unionOrderedOutside(namedSubqueries(out));
 }
 
 namespace {

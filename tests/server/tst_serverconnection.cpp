@@ -68,6 +68,11 @@ private slots:
         QTest::newRow("a subquery last") << "SELECT * FROM (SELECT 1)" << "SELECT * FROM (SELECT 1) AS sq1";
         QTest::newRow("a work table emptied") << "DELETE FROM tTempIn" << "TRUNCATE tTempIn RESTART IDENTITY";
         QTest::newRow("a table emptied") << "DELETE FROM tBill" << "DELETE FROM tBill";
+        QTest::newRow("a union ordered by a collation")
+            << "SELECT a FROM t UNION ALL SELECT a FROM u ORDER BY a COLLATE CHINESE, b LIMIT ?"
+            << "SELECT * FROM (SELECT a FROM t UNION ALL SELECT a FROM u) AS u ORDER BY a COLLATE \"zh-x-icu\", b LIMIT ?";
+        QTest::newRow("a union ordered by columns")
+            << "SELECT a FROM t UNION ALL SELECT a FROM u ORDER BY a" << "SELECT a FROM t UNION ALL SELECT a FROM u ORDER BY a";
         QTest::newRow("quoted text kept") << "SELECT '[Code] IS ? COLLATE NOCASE' FROM t"
                                           << "SELECT '[Code] IS ? COLLATE NOCASE' FROM t";
     }
