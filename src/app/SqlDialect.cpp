@@ -205,14 +205,16 @@ QString serverTable(const QString& sql) {
 // rebuilt ledger keeps its numbers); the next number drawn then goes on
 // after the highest one written, never back below one drawn meanwhile.
 QStringList serverKeyNumbering(const QString& table, const QString& key) {
-    const QString t = table.toLower(), k = key.toLower(), fn = t + "_keys_fn";
-    return {"CREATE OR REPLACE FUNCTION " + fn +
-                "() RETURNS trigger LANGUAGE plpgsql AS $fn$ DECLARE s text := pg_get_serial_sequence('" + t +
-                "', '" + k + "'); m bigint; v bigint; BEGIN SELECT MAX(" + k + ") INTO m FROM " + t +
-                "; EXECUTE 'SELECT last_value FROM ' || s INTO v; IF m > v THEN PERFORM setval(s, m); END IF;"
-                " RETURN NULL; END $fn$",
-            "CREATE TRIGGER " + t + "_keys AFTER INSERT ON " + t + " FOR EACH STATEMENT EXECUTE FUNCTION " + fn +
-                "()"};
+    // One function for every such table: the table is the trigger's own,
+    // the key column its argument (a name of the program's definitions,
+    // \w+ only), both quoted as names by format().
+    return {"CREATE OR REPLACE FUNCTION tarlo_keep_key_numbering() RETURNS trigger LANGUAGE plpgsql AS $fn$"
+            " DECLARE s text := pg_get_serial_sequence(quote_ident(TG_TABLE_NAME), TG_ARGV[0]); m bigint; v bigint;"
+            " BEGIN EXECUTE format('SELECT MAX(%I) FROM %I', TG_ARGV[0], TG_TABLE_NAME) INTO m;"
+            " EXECUTE format('SELECT last_value FROM %s', s) INTO v;"
+            " IF m > v THEN PERFORM setval(s, m); END IF; RETURN NULL; END $fn$",
+            "CREATE TRIGGER " + table + "_keys AFTER INSERT ON " + table +
+                " FOR EACH STATEMENT EXECUTE FUNCTION tarlo_keep_key_numbering(" + key.toLower() + ")"};
 }
 
 QStringList serverTrigger(const QRegularExpressionMatch& m) {
