@@ -275,6 +275,51 @@ QString tableExists(Engine engine) {
                : "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?";
 }
 
+QString tableNames(Engine engine) {
+    return engine == Engine::Server
+               ? "SELECT table_name AS name FROM information_schema.tables WHERE table_schema = current_schema()"
+                 " AND table_type = 'BASE TABLE' ORDER BY table_name"
+               : "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"
+                 " ORDER BY name";
+}
+
+QString openCursor(const QString& name, const QString& select) {
+    return "DECLARE " + name + " NO SCROLL CURSOR FOR " + select;
+}
+
+QString fetchCursor(const QString& name, int rows) {
+    return QString("FETCH FORWARD %1 FROM %2").arg(rows).arg(name);
+}
+
+QString closeCursor(const QString& name) {
+    return "CLOSE " + name;
+}
+
+// A bill's hold is a session lock of the server's: the shop's own class
+// number (beside the write lock's) and the code's hash, folded as codes
+// compare. Two codes of one hash share a hold, which only makes a counter
+// wait for the other bill.
+QString holdBill(Engine engine) {
+    return engine == Engine::Server ? "SELECT pg_try_advisory_lock(7460114, hashtext(lower(?)))" : QString();
+}
+
+QString releaseBill(Engine engine) {
+    return engine == Engine::Server ? "SELECT pg_advisory_unlock(7460114, hashtext(lower(?)))" : QString();
+}
+
+QString billHolder(Engine engine) {
+    return engine == Engine::Server
+               ? "SELECT a.application_name FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
+                 " WHERE l.locktype = 'advisory' AND l.classid = 7460114"
+                 " AND l.objid = hashtext(lower(?))::oid AND l.objsubid = 2 AND l.granted"
+                 " AND l.pid <> pg_backend_pid() LIMIT 1"
+               : QString();
+}
+
+QString nameConnection(Engine engine) {
+    return engine == Engine::Server ? "SELECT set_config('application_name', ?, false)" : QString();
+}
+
 QString numberedPlaceholders(const QString& sql) {
     QString out;
     out.reserve(sql.size() + 16);

@@ -40,6 +40,32 @@ bool isUniqueViolation(Engine engine, int code);
 // How many tables of the name (one "?") the database holds: 0 or 1.
 QString tableExists(Engine engine);
 
+// The program's own tables of the database, by name (one "name" column);
+// work tables a server keeps per connection are not among them.
+QString tableNames(Engine engine);
+
+// Reading a long table a batch at a time inside a transaction. The file's
+// engine hands rows over one by one as a statement steps; a server hands
+// its whole answer over at once, so there the rows come through a cursor:
+// `openCursor` declares it over `select`, each `fetchCursor` answers the
+// next `rows` rows (none at the end), `closeCursor` lets it go. Server only.
+QString openCursor(const QString& name, const QString& select);
+QString fetchCursor(const QString& name, int rows);
+QString closeCursor(const QString& name);
+
+// A bill held by the counter that edits it, so that no other counter posts
+// or deletes it meanwhile. Several programs share a server; a file is open
+// in one program only, which needs no hold (the texts are empty there).
+// The hold is the connection's own and ends with it, also when the program
+// is killed. `holdBill` answers true when taken (or already this
+// connection's), `releaseBill` gives it up, `billHolder` names the other
+// connection holding it (no row when none), all with the bill code bound;
+// `nameConnection` sets the name (one value) that `billHolder` answers.
+QString holdBill(Engine engine);
+QString releaseBill(Engine engine);
+QString billHolder(Engine engine);
+QString nameConnection(Engine engine);
+
 // The "?" placeholders numbered as the server binds them ("$1", "$2", ...).
 // A "?" inside a quoted literal ('...'), a quoted name ("...") or a comment
 // stays as it is; a doubled quote inside a literal does not end it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BillHolds.h"
 #include "BillStore.h"
 #include "CatalogueLookups.h"
 #include "LinkStore.h"
@@ -435,6 +436,12 @@ BillOutcome BillService::save(const BillKindDef& kind, BillDraft draft, bool asD
     BillOutcome out = check(kind, draft, answers, !asDraft);
     if (out.refusal || out.question || out.nothingLeft()) return out;
     normalise(kind, draft);
+    // A stored bill written again: no other counter edits it meanwhile.
+    std::optional<BillHolds::Guard> hold;
+    if (replacing) {
+        hold.emplace(m_db, draft.head.code);
+        if (!hold->taken()) return refused(headRefusal(BillHolds::heldMessage(draft.head.code, hold->holder())));
+    }
     BillStore store(m_db, kind.storage);
     Transaction tx(m_db);
     // A posted bill saved again is an edit of what the shop has posted:
@@ -483,6 +490,8 @@ void BillService::trace(const BillKindDef& kind, const QString& action, const QS
 BillOutcome BillService::post(const BillKindDef& kind, BillDraft draft, const Answers& answers) {
     BillOutcome out;
     if (!mayUse(kind)) return refused(headRefusal(noRightMessage()));
+    const BillHolds::Guard hold(m_db, draft.head.code);
+    if (!hold.taken()) return refused(headRefusal(BillHolds::heldMessage(draft.head.code, hold.holder())));
     Transaction tx(m_db);
     const BillText::Described before = m_chained ? BillText::Described{} : BillText::of(m_db, kind, draft.head.code);
     if (!kind.postsDraftUnchecked) {
@@ -504,6 +513,7 @@ BillOutcome BillService::post(const BillKindDef& kind, BillDraft draft, const An
 
 std::optional<Refusal> BillService::removalRefusal(const BillKindDef& kind, const QString& code) {
     if (!mayUse(kind)) return headRefusal(noRightMessage());
+    if (const BillHolds::Guard hold(m_db, code); !hold.taken()) return headRefusal(BillHolds::heldMessage(code, hold.holder()));
     CatalogueLookups lookups(m_db);
     if (lookups.billSettled(code)) return headRefusal(QStringLiteral("此单据已有结算记录，不能删除！"));
     for (const BillKindDef::KeptWhileFollowed& k : kind.keptWhileFollowed)
@@ -513,6 +523,8 @@ std::optional<Refusal> BillService::removalRefusal(const BillKindDef& kind, cons
 
 BillOutcome BillService::remove(const BillKindDef& kind, const QString& code) {
     if (std::optional<Refusal> r = removalRefusal(kind, code)) return refused(*r);
+    const BillHolds::Guard hold(m_db, code);
+    if (!hold.taken()) return refused(headRefusal(BillHolds::heldMessage(code, hold.holder())));
     Transaction tx(m_db);
     const BillText::Described before = m_chained ? BillText::Described{} : BillText::of(m_db, kind, code);
     BillStore(m_db, kind.storage).remove(code, m_today);

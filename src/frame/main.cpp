@@ -25,6 +25,7 @@
 #include "maintenance/SyntheticShop.h"
 #include "server/ServerEngine.h"
 #include "server/ServerShop.h"
+#include "server/ShopMove.h"
 
 namespace {
 
@@ -78,6 +79,62 @@ int createDatabase(const QString& path, bool demo, const QString& configPath) {
     return 0;
 }
 
+// One side of a copy: a server database (the password from the server's
+// password file or typed here) or a file keyed from Config.ini, which must
+// exist when `existing` and must not otherwise (then made at `path`).
+void openSide(Database& db, const QString& where, bool existing, const IniFile& config) {
+    if (const std::optional<ServerSettings> server = ServerSettings::fromUri(where)) {
+        try {
+            ServerShop::open(db, *server);
+        } catch (const DbError&) {
+            ServerShop::open(db, *server, readSecret("数据库服务器密码："));
+        }
+        return;
+    }
+    if (existing) {
+        if (!QFileInfo::exists(where)) throw DbError(QStringLiteral("找不到数据库文件：%1").arg(where));
+        db.open(where, TfrmData::databaseKey(config));
+        return;
+    }
+    if (QFileInfo::exists(where)) throw DbError(QStringLiteral("文件已存在，不能复制到它上面：%1").arg(where));
+    FileReplace::makePrivateFolder(QFileInfo(where).absolutePath());
+    db.create(where, TfrmData::databaseKey(config));
+}
+
+// tarlo --copy-database FROM TO: a shop moved from its file to a server
+// database or back (ShopMove). A file target is written beside its name and
+// takes it only when the copy is complete and compared.
+int copyDatabase(const QString& from, const QString& to, const QString& configPath) {
+    const IniFile config(configPath);
+    const bool toFile = !ServerSettings::fromUri(to).has_value();
+    const QString partial = to + ".copying";
+    try {
+        if (toFile && QFileInfo::exists(to)) throw DbError(QStringLiteral("文件已存在，不能复制到它上面：%1").arg(to));
+        Database source;
+        openSide(source, from, true, config);
+        Database target;
+        if (toFile) QFile::remove(partial);
+        openSide(target, toFile ? partial : to, false, config);
+        QString shown;
+        const ShopMove::TableRows rows = ShopMove::copy(source, target, [&shown](const QString& table, qint64 done) {
+            if (table != shown) std::printf("  %s\n", qPrintable(table));
+            shown = table;
+            (void)done;
+            std::fflush(stdout);
+        });
+        target.close();
+        if (toFile && !QFile::rename(partial, to)) throw DbError(QStringLiteral("无法把复制好的文件改名为 %1").arg(to));
+        qint64 total = 0;
+        for (qint64 n : rows) total += n;
+        std::printf("tarlo: 已复制 %lld 张表、%lld 行，每张单据与源数据库一致。\n", qlonglong(rows.size()), qlonglong(total));
+    } catch (const std::exception& e) {
+        if (toFile) QFile::remove(partial);
+        std::fprintf(stderr, "tarlo: 没有复制：%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
 void addOptions(QCommandLineParser& parser) {
     parser.addOption({{"h", "help"}, {}});
     parser.addOption({{"v", "version"}, {}});
@@ -85,6 +142,7 @@ void addOptions(QCommandLineParser& parser) {
     parser.addOption({"create-database", {}, "PATH"});
     parser.addOption({"demo", {}});
     parser.addOption({"change-key", {}});
+    parser.addOption({"copy-database", {}, "FROM"});
 }
 
 const char* const kUsage =
@@ -95,12 +153,14 @@ const char* const kUsage =
     "  --demo                   与 --create-database 同用：新文件中放入一个演示店铺\n"
     "  --change-key             更换数据库文件（或 --database 指定的文件）的加密密钥，\n"
     "                           新密钥从键盘读入，并同时写入 Config.ini\n"
+    "  --copy-database 源 目标  把店铺复制到一个新的数据库（文件或服务器）后退出；\n"
+    "                           目标必须是新的：文件不存在，或服务器上的空数据库\n"
+    "  -v, --version            显示版本号后退出\n"
+    "  -h, --help               显示本说明后退出\n"
     "\n"
     "  路径也可以是数据库服务器上的数据库：postgresql://用户@主机:端口/数据库名\n"
     "  （Unix 套接字：postgresql:///数据库名?host=/run/postgresql）。密码取自\n"
-    "  服务器的密码文件 ~/.pgpass，没有时在启动时询问。\n"
-    "  -v, --version            显示版本号后退出\n"
-    "  -h, --help               显示本说明后退出\n";
+    "  服务器的密码文件 ~/.pgpass，没有时在启动时询问。\n";
 
 // Where the program's files are. A copy with its resources beside it (a
 // build, a folder the shop copied) keeps everything there, as always. An
@@ -209,7 +269,11 @@ std::optional<int> answerCommandLine(const QCommandLineParser& parser, bool pars
         std::printf("tarlo %s\n", TARLO_VERSION);
         return 0;
     }
-    if (!parser.positionalArguments().isEmpty()) {
+    if (parser.isSet("copy-database") && parser.positionalArguments().size() != 1) {
+        std::fprintf(stderr, "tarlo: --copy-database 需要源和目标两个数据库：tarlo --copy-database 源 目标\n");
+        return 2;
+    }
+    if (!parser.isSet("copy-database") && !parser.positionalArguments().isEmpty()) {
         std::fprintf(stderr, "tarlo: 不认识的参数：%s\n用 tarlo --help 查看可用的选项。\n",
                      qPrintable(parser.positionalArguments().join(' ')));
         return 2;
@@ -234,13 +298,15 @@ int main(int argc, char** argv) {
     if (const std::optional<int> exitCode = answerCommandLine(parser, parsed)) return *exitCode;
 
     installServerEngine();
-    if (parser.isSet("change-key") || parser.isSet("create-database")) {
+    if (parser.isSet("change-key") || parser.isSet("create-database") || parser.isSet("copy-database")) {
         QCoreApplication app(argc, argv);
         const Placement place = placeFiles();
         const QString config = place.options.configPath.isEmpty()
                                    ? QDir(place.options.programDir).filePath("Config.ini")
                                    : place.options.configPath;
         if (parser.isSet("change-key")) return changeKey(parser.value("database"), place.options);
+        if (parser.isSet("copy-database"))
+            return copyDatabase(parser.value("copy-database"), parser.positionalArguments().first(), config);
         return createDatabase(parser.value("create-database"), parser.isSet("demo"), config);
     }
 

@@ -13,10 +13,12 @@
 #include <QVBoxLayout>
 
 #include "DatabaseCopies.h"
+#include "app/AuditTrail.h"
 #include "app/BusyCursor.h"
 #include "app/Data.h"
 #include "app/EngineErrors.h"
 #include "app/MessageService.h"
+#include "server/ServerBackup.h"
 
 namespace {
 const QString kUp = QStringLiteral("..");
@@ -102,19 +104,64 @@ void TfrmBackUp::showFolder(const QString& folder) {
 void TfrmBackUp::readFiles() {
     m_files->clear();
     for (const QFileInfo& f : QDir(m_folder).entryInfoList(QDir::Files, QDir::Name))
-        if (f.suffix().compare("mdb", Qt::CaseInsensitive) == 0) m_files->addItem(f.fileName());
+        if (f.suffix().compare(m_data.server() ? ServerBackup::kSuffix : "mdb", Qt::CaseInsensitive) == 0)
+            m_files->addItem(f.fileName());
 }
 
-bool TfrmBackUp::refusedOnServer() {
-    // A file copy cannot hold a server's database; the server's own tools do.
-    if (!m_data.server()) return false;
-    MessageService::information(this, QStringLiteral("数据库在服务器上，不能在这里备份或恢复。\n"
-                                                     "请在服务器上用 pg_dump / pg_restore 备份和恢复。"));
-    return true;
+// A shop on a server is backed up and restored by the server's own tools.
+bool TfrmBackUp::backUpServer() {
+    const QString target = ServerBackup::backupPath(m_folder, QDate::currentDate());
+    QString failure;
+    {
+        BusyCursor busy;
+        m_status->showMessage(QStringLiteral("正在备份…"));
+        try {
+            ServerBackup::backup(*m_data.server(), m_data.serverPassword(), target);
+            AuditEntry entry;
+            entry.action = AuditTrail::Backup;
+            entry.summary = QStringLiteral("备份到 %1").arg(QDir::toNativeSeparators(target));
+            AuditTrail(m_data.conn()).write(entry);
+        } catch (const DbError& e) {
+            failure = e.message().isEmpty() ? QStringLiteral(" ") : e.message();
+        }
+        m_status->clearMessage();
+    }
+    if (failure.isEmpty())
+        MessageService::information(this, QStringLiteral("备份成功,文件备份在:") + QDir::toNativeSeparators(target),
+                                    QStringLiteral("成功"));
+    else
+        MessageService::information(this, QStringLiteral("备份失败!\n") + failure.trimmed(), QStringLiteral("警告"));
+    readFiles();
+    return failure.isEmpty();
+}
+
+void TfrmBackUp::restoreServer(const QString& chosen) {
+    QString failure;
+    {
+        BusyCursor busy;
+        try {
+            ServerBackup::restore(m_data.conn(), *m_data.server(), m_data.serverPassword(), chosen);
+            // The restored database on a fresh connection, brought up to date as at start.
+            if (!m_data.reconnect()) throw DbError(m_data.lastError());
+            AuditEntry entry;
+            entry.action = AuditTrail::Restore;
+            entry.summary = QStringLiteral("从 %1 恢复").arg(QDir::toNativeSeparators(chosen));
+            AuditTrail(m_data.conn()).write(entry);
+        } catch (const DbError& e) {
+            failure = e.message().isEmpty() ? QStringLiteral(" ") : e.message();
+        }
+    }
+    if (failure.isEmpty())
+        MessageService::information(this, QStringLiteral("数据恢复成功!"), QStringLiteral("警告"));
+    else
+        MessageService::information(this, QStringLiteral("数据恢复失败!\n") + failure.trimmed(), QStringLiteral("警告"));
 }
 
 void TfrmBackUp::backUp() {
-    if (refusedOnServer()) return;
+    if (m_data.server()) {
+        backUpServer();
+        return;
+    }
     const QString target = DatabaseCopies::backupPath(m_folder, QDate::currentDate());
     bool done = false;
     QString failure;
@@ -150,7 +197,6 @@ void TfrmBackUp::backUp() {
 }
 
 void TfrmBackUp::restore() {
-    if (refusedOnServer()) return;
     const QListWidgetItem* item = m_files->currentItem();
     if (!item) {
         MessageService::information(this, QStringLiteral("请选择一个恢复的数据库"));
@@ -165,6 +211,11 @@ void TfrmBackUp::restore() {
             this, QStringLiteral("注意,如果您恢复的是以前备份的数据库文件,将会导致数据部分丢失!您确定要恢复数据库吗?")) !=
         QMessageBox::Yes)
         return;
+    if (m_data.server()) {
+        restoreServer(chosen);
+        readFiles();
+        return;
+    }
     QString failure;
     {
         BusyCursor busy;

@@ -10,7 +10,8 @@ class QStatusBar;
 class TfrmData;
 
 // "数据库备份" (mode 1) and "数据恢复" (mode 2): drives, the folders of
-// the chosen one, the database files ("*.MDB" in any letter case) of the
+// the chosen one, the database files ("*.MDB" in any letter case; a shop on
+// a server: its backups, "*.dump") of the
 // folder shown; the backup goes into that folder, the restore takes the
 // file chosen.
 class TfrmBackUp : public QDialog {
@@ -25,8 +26,9 @@ public:
     // "数据备份(&B)" / "数据恢复(&R)".
     void backUp();
     void restore();
-    // On a server: says the server's tools back up and restore, and true.
-    bool refusedOnServer();
+    // On a server: the server's own tools (ServerBackup), its ".dump" files.
+    bool backUpServer();
+    void restoreServer(const QString& chosen);
 
 private:
     void readFiles();

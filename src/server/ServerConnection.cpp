@@ -1,6 +1,8 @@
 #include "ServerConnection.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QSysInfo>
 #include <QDateTime>
 #include <libpq-fe.h>
 
@@ -86,8 +88,12 @@ QString libpqConnectionString(const ServerSettings& s, const QString& password) 
     add("password", password);
     add("sslmode", s.sslMode);
     add("client_encoding", QStringLiteral("UTF8"));
-    add("application_name", QStringLiteral("tarlo"));
+    add("application_name", programConnectionName());
     return parts.join(' ');
+}
+
+QString programConnectionName() {
+    return QStringLiteral("tarlo %1@%2").arg(QCoreApplication::applicationPid()).arg(QSysInfo::machineHostName());
 }
 
 ServerConnection::~ServerConnection() {

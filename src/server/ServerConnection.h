@@ -18,6 +18,11 @@ QString libpqConnectionString(const ServerSettings& settings, const QString& pas
 // written as for the file, with "?" for every value (SqlDialect numbers
 // them); every value is bound, never pasted into the text. Transactions nest
 // as on the file: the outermost is BEGIN/COMMIT, inner ones savepoints.
+// How this program's connections name themselves to the server until an
+// operator logs in ("tarlo <process>@<computer>"): the connections of one
+// program tell each other apart from other counters' by it.
+QString programConnectionName();
+
 class ServerConnection : public ServerLink {
 public:
     ServerConnection() = default;

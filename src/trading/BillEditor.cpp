@@ -21,6 +21,7 @@
 #include "engine/LinkStore.h"
 #include "SettlementRequest.h"
 #include "app/BusyCursor.h"
+#include "engine/BillHolds.h"
 #include "engine/BillService.h"
 #include "engine/ShopOptionsStore.h"
 #include "app/Data.h"
@@ -221,6 +222,7 @@ bool BillEditor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void BillEditor::done(int result) {
+    releaseHold();
     m_linesPanel->saveLayout();
     QDialog::done(result);
 }
@@ -285,7 +287,13 @@ void BillEditor::clearWindow() {
     billShown({});
 }
 
+void BillEditor::releaseHold() {
+    BillHolds::release(m_data.conn(), m_heldCode);
+    m_heldCode.clear();
+}
+
 void BillEditor::enterBrowse() {
+    releaseHold();
     m_session.apply(BillAction::Cancel);
     applyState();
 }
@@ -369,6 +377,13 @@ void BillEditor::editBill() {
         return;
     }
     if (!allowEdit(billCode())) return;
+    // Another counter editing the same bill: this one waits for it.
+    const QString holder = BillHolds::take(m_data.conn(), billCode());
+    if (!holder.isEmpty()) {
+        MessageService::information(this, BillHolds::heldMessage(billCode(), holder), kTip);
+        return;
+    }
+    m_heldCode = billCode();
     enterEdit(Mode::Edit);
     if (GoodsLinesPanel* goods = goodsLines()) {
         goods->fillChoices();

@@ -163,6 +163,9 @@ private:
     QList<BillCondition> m_extra;
     bool m_atStart = false;  // "前单" pressed on the first bill
     bool m_atEnd = false;
+    // The stored bill being edited, held against other counters' writes.
+    QString m_heldCode;
+    void releaseHold();
 
     QMap<QString, QPushButton*> m_buttons;
     BillListPanel* m_list = nullptr;

@@ -12,6 +12,7 @@
 #include "app/FifoStock.h"
 #include "app/LotLedger.h"
 #include "app/Session.h"
+#include "engine/BillHolds.h"
 #include "engine/BillNumbering.h"
 #include "engine/BillService.h"
 #include "schema/BillKinds.h"
@@ -157,6 +158,65 @@ private slots:
         QCOMPARE(kept.quantity, quantity);
         QCOMPARE(Money(kept.value).rounded(2), Money(value).rounded(2));
         qInfo("%d bills from four counters in %d s", stored, seconds);
+    }
+
+    // A stored bill one counter edits: another counter may neither post,
+    // re-save nor delete it meanwhile, and is told who holds it; once given
+    // back (or the holder's connection gone) the bill is free again.
+    void aBillEditedOnOneCounter() {
+        if (!m_cluster->available()) QSKIP("PostgreSQL server programs are not installed");
+        const ServerSettings shop = m_cluster->freshDatabase("holds");
+        Database first, second;
+        ServerShop::open(first, shop);
+        ServerShop::create(first);
+        first.exec("UPDATE tSoftMessage SET AskNegativeStock = 0");
+        Fixtures::addColor(first, "01", "红");
+        Fixtures::addSize(first, "M", "M", 1, 1);
+        Fixtures::addGoods(first, "A1", "衬衫", {"01"}, {"M"}, 50, 99);
+        Fixtures::addDepot(first, "01", "总仓");
+        Fixtures::addPartner(first, "provider", "P1", "甲");
+        ServerShop::open(second, shop);
+        first.setActor("001", "小王");
+        second.setActor("002", "小李");
+        Session session;
+        for (int r = 1; r <= 16; ++r) session.rights[r] = true;
+        const QDate today(2026, 12, 14);
+        const BillKindDef& purchase = KindRegistry::kind(BillKindId::Purchase);
+        BillDraft d;
+        d.head.code = "JH0001";
+        d.head.date = today;
+        d.head.depot = "总仓";
+        d.head.partner = "甲";
+        d.lines << BillLine{"A1", "红", "M", 2, 1, Money(50), Money(100), {}};
+        QVERIFY(BillService(first, session, today).save(purchase, d, true, false).stored());
+
+        QCOMPARE(BillHolds::take(first, "JH0001"), QString());
+        QCOMPARE(BillHolds::take(first, "JH0001"), QString());  // its own hold again
+        BillService other(second, session, today);
+        const QString held = BillHolds::take(second, "jh0001");  // codes compare without case
+        QVERIFY2(held.startsWith("小王（"), qPrintable(held));
+        const QString message = BillHolds::heldMessage("JH0001", held);
+        const std::optional<Refusal> removal = other.removalRefusal(purchase, "JH0001");
+        QVERIFY(removal);
+        QCOMPARE(removal->message, message);
+        QCOMPARE(other.remove(purchase, "JH0001").refusal->message, message);
+        QCOMPARE(other.post(purchase, d).refusal->message, message);
+        QCOMPARE(other.save(purchase, d, false, true).refusal->message, message);
+        // The holder itself writes on.
+        QVERIFY(BillService(first, session, today).save(purchase, d, true, true).stored());
+        QCOMPARE(first.scalar("SELECT count(*) FROM tBill WHERE billCode = 'JH0001'").toInt(), 1);
+
+        // Taken twice, given back twice.
+        BillHolds::release(first, "JH0001");
+        QVERIFY(!BillHolds::take(second, "JH0001").isEmpty());
+        BillHolds::release(first, "JH0001");
+        QVERIFY(other.post(purchase, d).stored());
+        QCOMPARE(second.scalar("SELECT isDraft FROM tBill WHERE billCode = 'JH0001'").toInt(), 0);
+
+        // A counter that goes away gives its holds back with it.
+        QCOMPARE(BillHolds::take(first, "JH0001"), QString());
+        first.close();
+        QVERIFY(other.remove(purchase, "JH0001").stored());
     }
 };
 
