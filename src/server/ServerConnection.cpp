@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QSysInfo>
 #include <QDateTime>
 #include <libpq-fe.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -74,6 +76,7 @@ QVariant valueOf(const PGresult* res, int row, int column) {
 }
 
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+std::atomic<quint64> g_sent{0};
 }  // namespace
 
 QString libpqConnectionString(const ServerSettings& s, const QString& password) {
@@ -125,6 +128,10 @@ bool ServerConnection::encrypted() const {
     return m_conn && PQsslInUse(m_conn) == 1;
 }
 
+quint64 ServerConnection::statementsSent() {
+    return g_sent.load();
+}
+
 int ServerConnection::serverVersion() const {
     return m_conn ? PQserverVersion(m_conn) : 0;
 }
@@ -140,14 +147,21 @@ void ServerConnection::fail(const QString& sql, const QString& text, const QStri
 RecordSet ServerConnection::run(const QString& sql, const QVariantList& params, bool rows) {
     // A definition may take several statements on the server (a trigger
     // and its function): the earlier ones bind nothing.
-    const QStringList statements = SqlDialect::serverStatements(sql);
+    auto found = m_worded.constFind(sql);
+    if (found == m_worded.cend()) {
+        QList<QByteArray> worded;
+        for (const QString& statement : SqlDialect::serverStatements(sql))
+            worded << SqlDialect::numberedPlaceholders(statement).toUtf8();
+        if (m_worded.size() > 2000) m_worded.clear();  // texts made up on the fly do not pile up
+        found = m_worded.insert(sql, worded);
+    }
+    const QList<QByteArray> statements = *found;
     for (int i = 0; i + 1 < statements.size(); ++i) runOne(sql, statements[i], {}, false);
     return runOne(sql, statements.last(), params, rows);
 }
 
-RecordSet ServerConnection::runOne(const QString& sql, const QString& worded, const QVariantList& params, bool rows) {
+RecordSet ServerConnection::runOne(const QString& sql, const QByteArray& text, const QVariantList& params, bool rows) {
     if (!m_conn) fail(sql, QStringLiteral("没有连接"));
-    const QByteArray text = SqlDialect::numberedPlaceholders(worded).toUtf8();
     std::vector<Parameter> values;
     values.reserve(params.size());
     for (const QVariant& v : params) values.push_back(parameterOf(v));
@@ -158,6 +172,11 @@ RecordSet ServerConnection::runOne(const QString& sql, const QString& worded, co
         lengths[i] = int(values[i].bytes.size());
         formats[i] = values[i].binary ? 1 : 0;
     }
+    ++g_sent;
+    // For the developer: statements slower than TARLO_SQL_SLOW milliseconds.
+    static const int slowMs = qEnvironmentVariableIntValue("TARLO_SQL_SLOW");
+    QElapsedTimer clock;
+    if (slowMs > 0) clock.start();
     Result res(PQexecParams(m_conn, text.constData(), int(values.size()), nullptr, pointers.data(), lengths.data(),
                             formats.data(), 0),
                &PQclear);
@@ -167,6 +186,8 @@ RecordSet ServerConnection::runOne(const QString& sql, const QString& worded, co
         fail(sql, QString::fromUtf8(res ? PQresultErrorMessage(res.get()) : PQerrorMessage(m_conn)),
              state ? QString::fromLatin1(state) : QString());
     }
+    if (slowMs > 0 && clock.elapsed() >= slowMs)
+        qWarning("slow statement, %lld ms: %s", qlonglong(clock.elapsed()), text.constData());
     m_changes = QByteArray(PQcmdTuples(res.get())).toInt();
     if (!rows || status != PGRES_TUPLES_OK) return {};
     const int columns = PQnfields(res.get()), count = PQntuples(res.get());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -39,6 +41,9 @@ public:
     bool encrypted() const;
     // The server's version as a number (150018 for 15.18).
     int serverVersion() const;
+    // Statements sent to a server by every connection of the program so far
+    // (each a round trip): what a benchmark divides by the work done.
+    static quint64 statementsSent();
 
     void exec(const QString& sql, const QVariantList& params = {});
     RecordSet query(const QString& sql, const QVariantList& params = {});
@@ -55,11 +60,15 @@ public:
     int transactionDepth() const { return m_depth; }
 
 private:
-    RecordSet runOne(const QString& sql, const QString& worded, const QVariantList& params, bool rows);
+    RecordSet runOne(const QString& sql, const QByteArray& worded, const QVariantList& params, bool rows);
     [[noreturn]] void fail(const QString& sql, const QString& text, const QString& state = {}) const;
 
     pg_conn* m_conn = nullptr;
     ServerSettings m_settings;
     int m_depth = 0;
     int m_changes = 0;
+    // Each statement of the program as the server runs it, worded once
+    // (the wording is regular-expression work, and a bill repeats its few
+    // statements many times).
+    QHash<QString, QList<QByteArray>> m_worded;
 };
