@@ -322,7 +322,10 @@ void stockSummary(Database& db, const StockFilter& filter, FifoSummary& summary)
         "SELECT s.scopeId, s.firstGoods, s.colorCode, s.sizeCode, s.stockQty, s.stockValue, s.lotCount,"
         " s.goodsCode, s.received - s.issued FROM tLotScope s WHERE " +
         QString(summary.onHand() ? "(s.lotCount > 0 OR s.received < s.issued)" : "s.lotCount > 0") + " AND " +
-        scopeConditions(db, filter, params));
+        scopeConditions(db, filter, params) +
+        // in the order the scopes were made, whatever the engine's plan: the
+        // totals are sums of fractions, equal to the last digit on either
+        " ORDER BY s.scopeId");
     scopes.bind(params);
     struct Scope {
         qint64 id;
