@@ -79,13 +79,15 @@ TfrmBackUp::TfrmBackUp(TfrmData& data, int mode, QWidget* parent) : QDialog(pare
     });
 
     // Preselected by Config.ini ([config] drive, DirectoryList), read only;
-    // with neither, the database's folder.
+    // with neither, the database's folder (a shop on a server: the program's DataBase folder).
     const int drive = data.config().readInteger("config", "drive", -1);
     const QString folder = data.config().readString("config", "DirectoryList");
     if (!folder.isEmpty() && QDir(folder).exists())
         showFolder(folder);
     else if (drive >= 0 && drive < m_drives->count())
         showFolder(m_drives->itemText(drive));
+    else if (data.server())  // the shop is no file: its backups go beside the program's data
+        showFolder(QDir(data.programDir()).filePath("DataBase"));
     else
         showFolder(QFileInfo(data.databasePath()).absolutePath());
 }

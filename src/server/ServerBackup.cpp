@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include "ServerConnection.h"
 #include "app/Database.h"
@@ -48,6 +49,9 @@ Run runTool(const QString& name, const QStringList& args, const ServerSettings& 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!password.isEmpty()) env.insert("PGPASSWORD", password);
     if (!s.sslMode.isEmpty()) env.insert("PGSSLMODE", s.sslMode);
+    // The tools' own messages plain, whatever the desktop's language.
+    env.insert("LC_ALL", "C.UTF-8");
+    env.remove("LANGUAGE");
     p.setProcessEnvironment(env);
     p.start(tool(name), args);
     Run r;
@@ -55,7 +59,11 @@ Run runTool(const QString& name, const QStringList& args, const ServerSettings& 
     p.waitForFinished(-1);
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = p.readAllStandardOutput();
-    r.error = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    // What went wrong, without the tool's warnings: its first few errors.
+    QStringList errors;
+    for (const QString& line : QString::fromLocal8Bit(p.readAllStandardError()).split('\n'))
+        if (line.contains("error", Qt::CaseInsensitive) && errors.size() < 3) errors << line.trimmed();
+    r.error = errors.join('\n');
     return r;
 }
 
@@ -108,10 +116,19 @@ void restore(Database& db, const ServerSettings& settings, const QString& passwo
     verify(settings, path);
     if (const int others = otherCounters(db); others > 0)
         throw DbError(QStringLiteral("还有 %1 个其他连接（其他收银台或电脑）正在使用这个数据库：请先让它们退出程序，再恢复").arg(others));
+    // Everything but the extension the shop's text columns use: the
+    // database has it, and every counter's work tables (this program's
+    // too) depend on it, so it may not be dropped.
+    const Run listed = runTool("pg_restore", {"--list", path}, settings, {});
+    QTemporaryFile list;
+    if (listed.exitCode != 0 || !list.open()) throw DbError(QStringLiteral("无法读取备份文件的目录"));
+    for (const QByteArray& line : listed.out.split('\n'))
+        if (!line.contains(" EXTENSION ")) list.write(line + '\n');
+    list.flush();
     const Run r = runTool("pg_restore",
                           connectionArguments(settings) + QStringList{"--clean", "--if-exists", "--single-transaction",
-                                                                      "--exit-on-error", "--no-owner", "--dbname",
-                                                                      settings.database, path},
+                                                                      "--exit-on-error", "--no-owner", "--use-list",
+                                                                      list.fileName(), "--dbname", settings.database, path},
                           settings, password);
     if (r.exitCode != 0) throw DbError(QStringLiteral("pg_restore 没有完成，数据库保持原样：%1").arg(r.error));
 }

@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include "app/Database.h"
+#include "app/FifoStock.h"
+#include "app/LotLedger.h"
 #include "server/ServerBackup.h"
 #include "server/ServerShop.h"
 #include "support/Fixtures.h"
@@ -34,6 +36,9 @@ private slots:
         ServerShop::open(db, shop);
         ServerShop::create(db);
         Fixtures::addDepot(db, "01", "总仓");
+        // This counter's stock query has its work tables, whose text columns
+        // the restore must leave their type.
+        LotLedger::fillStock(db, StockFilter{});
         const int before = depots(db);
 
         const QString target = ServerBackup::backupPath(m_dir.filePath("backups"), QDate(2026, 12, 14));
