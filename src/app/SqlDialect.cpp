@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <vector>
 
 namespace SqlDialect {
 
@@ -142,6 +143,77 @@ QString unionOrderedOutside(const QString& sql) {
     if (!order.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive)) return sql;
     return "SELECT * FROM (" + sql.left(orderAt).trimmed() + ") AS u " + order;
 }
+
+// Every ORDER BY term with its nulls where the file's engine puts them:
+// before every value going up, after them going down (a server puts them
+// the other way round). Terms that say where their nulls go are left.
+QString nullsAsOnFile(const QString& sql) {
+    static const QRegularExpression orderBy(R"(\GORDER\s+BY\b)", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression clauseEnd(
+        R"(\G(LIMIT|OFFSET|FETCH|FOR|UNION|INTERSECT|EXCEPT|ROWS|RANGE|GROUPS|WINDOW)\b)",
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression placed(R"(\bNULLS\s+(FIRST|LAST)\s*$)", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression down(R"(\bDESC\s*$)", QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    out.reserve(sql.size() + 32);
+    int depth = 0;
+    std::vector<std::pair<int, int>> open;  // ORDER BY clauses open: their depth, where the term in out began
+    auto endTerm = [&] {
+        const int begin = open.back().second;
+        int end = int(out.size());
+        while (end > begin && out[end - 1].isSpace()) --end;
+        const QString term = out.mid(begin, end - begin);
+        if (!term.trimmed().isEmpty() && !placed.match(term).hasMatch())
+            out.insert(end, down.match(term).hasMatch() ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST"));
+    };
+    const int n = sql.size();
+    for (int i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == '\'' || c == '"' || (c == '-' && i + 1 < n && sql[i + 1] == '-') ||
+            (c == '/' && i + 1 < n && sql[i + 1] == '*')) {
+            const int end = quotedEnd(sql, i);
+            out += sql.mid(i, end - i);
+            i = end;
+            continue;
+        }
+        const bool wordStart = c.isLetter() && (i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == '_'));
+        if (!open.empty() && open.back().first == depth &&
+            (c == ',' || c == ';' || (wordStart && clauseEnd.match(sql, i).hasMatch()))) {
+            endTerm();
+            if (c == ',') {
+                out += c;
+                open.back().second = int(out.size());
+                ++i;
+                continue;
+            }
+            open.pop_back();
+        }
+        if (c == ')') {
+            while (!open.empty() && open.back().first == depth) {
+                endTerm();
+                open.pop_back();
+            }
+            --depth;
+        }
+        if (c == '(') ++depth;
+        if (wordStart) {
+            const QRegularExpressionMatch m = orderBy.match(sql, i);
+            if (m.hasMatch()) {
+                out += m.captured(0);
+                i = m.capturedEnd(0);
+                open.push_back({depth, int(out.size())});
+                continue;
+            }
+        }
+        out += c;
+        ++i;
+    }
+    while (!open.empty()) {
+        endTerm();
+        open.pop_back();
+    }
+    return out;
+}
 }  // namespace
 
 QString serverText(const QString& sql) {
@@ -166,7 +238,7 @@ QString serverText(const QString& sql) {
         out.replace(orIgnore, "INSERT INTO");
         out += " ON CONFLICT DO NOTHING";
     }
-    return unionOrderedOutside(namedSubqueries(out));
+    return nullsAsOnFile(unionOrderedOutside(namedSubqueries(out)));
 }
 
 namespace {

@@ -173,10 +173,11 @@ RecordSet ServerConnection::runOne(const QString& sql, const QByteArray& text, c
         formats[i] = values[i].binary ? 1 : 0;
     }
     ++g_sent;
-    // For the developer: statements slower than TARLO_SQL_SLOW milliseconds.
-    static const int slowMs = qEnvironmentVariableIntValue("TARLO_SQL_SLOW");
+    // For the developer: statements of TARLO_SQL_SLOW milliseconds or more (0: every one).
+    static const int slowMs =
+        qEnvironmentVariableIsSet("TARLO_SQL_SLOW") ? qEnvironmentVariableIntValue("TARLO_SQL_SLOW") : -1;
     QElapsedTimer clock;
-    if (slowMs > 0) clock.start();
+    if (slowMs >= 0) clock.start();
     Result res(PQexecParams(m_conn, text.constData(), int(values.size()), nullptr, pointers.data(), lengths.data(),
                             formats.data(), 0),
                &PQclear);
@@ -186,7 +187,7 @@ RecordSet ServerConnection::runOne(const QString& sql, const QByteArray& text, c
         fail(sql, QString::fromUtf8(res ? PQresultErrorMessage(res.get()) : PQerrorMessage(m_conn)),
              state ? QString::fromLatin1(state) : QString());
     }
-    if (slowMs > 0 && clock.elapsed() >= slowMs)
+    if (slowMs >= 0 && clock.elapsed() >= slowMs)
         qWarning("slow statement, %lld ms: %s", qlonglong(clock.elapsed()), text.constData());
     m_changes = QByteArray(PQcmdTuples(res.get())).toInt();
     if (!rows || status != PGRES_TUPLES_OK) return {};

@@ -46,7 +46,14 @@ QStringList summaryRows(const RecordSet& rs) {
     QStringList rows;
     for (int r = 0; r < rs.rowCount(); ++r) {
         QStringList cells;
-        for (int c = 0; c < rs.columnCount(); ++c) cells << rs.value(r, c).toString();
+        for (int c = 0; c < rs.columnCount(); ++c) {
+            // Sums of fractions to twelve digits: the order in which an
+            // engine hands the same rows over moves only the last bit.
+            const QVariant v = rs.value(r, c);
+            cells << (v.typeId() == QMetaType::Double      ? QString::number(v.toDouble(), 'g', 12)
+                      : v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex())
+                                                            : v.toString());
+        }
         rows << cells.join('|');
     }
     return rows;
@@ -75,7 +82,7 @@ QStringList folded(const RecordSet& rs) {
 
 // Every ledger row as text (for "nothing changed").
 QStringList ledgerRows(Database& db) {
-    return summaryRows(db.query("SELECT *, hex(lots) FROM tLotScope ORDER BY scopeId"));
+    return summaryRows(db.query("SELECT * FROM tLotScope ORDER BY scopeId"));
 }
 
 
@@ -115,7 +122,7 @@ void compareWithRoutine(Database& db, const StockFilter& filter, const QString& 
 QStringList scopesAsKept(Database& db) {
     return summaryRows(db.query(
         "SELECT variantKey, depotKey, received, issued, lines, lotCount, stockQty, stockValue, firstGoods,"
-        " hex(lots) FROM tLotScope ORDER BY variantKey, depotKey"));
+        " lots FROM tLotScope ORDER BY variantKey, depotKey"));
 }
 
 // The ledger agrees with the one-pass routine, and a rebuild gives the same.
@@ -428,6 +435,8 @@ private slots:
         QFETCH(QString, operation);
         TestEnv env;
         Database& db = env.db();
+        // The failure comes from a temporary trigger, which only the file's engine has.
+        if (db.onServer()) QSKIP("a temporary trigger injects the failure: the file engine's alone");
         RandomShop::addCatalogue(db);
         BillStore purchases(db, BillStorages::goodsBill(BillKindId::Purchase));
         BillHead head;
@@ -477,8 +486,10 @@ private slots:
         QCOMPARE(db.scalar("SELECT count(*) FROM tBillDetail").toInt(), 0);
         QCOMPARE(db.scalar("SELECT count(*) FROM tLotScope").toInt(), 0);
         QCOMPARE(db.scalar("SELECT count(*) FROM tLotChange").toInt(), 0);
-        QCOMPARE(db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'trLot%'").toInt(),
-                 12);  // the log follows bills again
+        const QString triggers =
+            db.onServer() ? "SELECT count(*) FROM information_schema.triggers WHERE lower(trigger_name) LIKE 'trlot%'"
+                          : "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'trLot%'";
+        QCOMPARE(db.scalar(triggers).toInt(), 12);  // the log follows bills again
         Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-02-01", "总仓", {{"G1", "01", "S", 3, 5}});
         QCOMPARE(LotLedger::stockOf(db, "G1", "01", "S", "总仓"), 3.0);
         compareWithRoutine(db, {}, "after data initialisation");

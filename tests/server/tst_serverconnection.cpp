@@ -49,8 +49,9 @@ private slots:
         QTest::addColumn<QString>("worded");
         QTest::newRow("brackets") << "SELECT [Code], [Name] FROM tUser WHERE [Code] = ?"
                                   << "SELECT Code, Name FROM tUser WHERE Code = ?";
-        QTest::newRow("nocase") << "SELECT a FROM t ORDER BY a COLLATE NOCASE, b" << "SELECT a FROM t ORDER BY a, b";
-        QTest::newRow("chinese") << "ORDER BY name COLLATE CHINESE" << "ORDER BY name COLLATE \"zh-x-icu\"";
+        QTest::newRow("nocase") << "SELECT a FROM t ORDER BY a COLLATE NOCASE, b"
+                                << "SELECT a FROM t ORDER BY a NULLS FIRST, b NULLS FIRST";
+        QTest::newRow("chinese") << "ORDER BY name COLLATE CHINESE" << "ORDER BY name COLLATE \"zh-x-icu\" NULLS FIRST";
         QTest::newRow("is a value") << "WHERE a IS ? AND b IS NOT ? AND c IS NULL"
                                     << "WHERE a IS NOT DISTINCT FROM ? AND b IS DISTINCT FROM ? AND c IS NULL";
         QTest::newRow("insert or ignore") << "INSERT OR IGNORE INTO t (a) VALUES (?)"
@@ -70,9 +71,21 @@ private slots:
         QTest::newRow("a table emptied") << "DELETE FROM tBill" << "DELETE FROM tBill";
         QTest::newRow("a union ordered by a collation")
             << "SELECT a FROM t UNION ALL SELECT a FROM u ORDER BY a COLLATE CHINESE, b LIMIT ?"
-            << "SELECT * FROM (SELECT a FROM t UNION ALL SELECT a FROM u) AS u ORDER BY a COLLATE \"zh-x-icu\", b LIMIT ?";
+            << "SELECT * FROM (SELECT a FROM t UNION ALL SELECT a FROM u) AS u ORDER BY a COLLATE \"zh-x-icu\" NULLS FIRST,"
+               " b NULLS FIRST LIMIT ?";
         QTest::newRow("a union ordered by columns")
-            << "SELECT a FROM t UNION ALL SELECT a FROM u ORDER BY a" << "SELECT a FROM t UNION ALL SELECT a FROM u ORDER BY a";
+            << "SELECT a FROM t UNION ALL SELECT a FROM u ORDER BY a"
+            << "SELECT a FROM t UNION ALL SELECT a FROM u ORDER BY a NULLS FIRST";
+        // Nulls where the file puts them: first going up, last going down;
+        // in subqueries, windows and aggregates too; a term that says is left.
+        QTest::newRow("nulls as on the file")
+            << "SELECT x FROM (SELECT a, MAX(b) AS x FROM t GROUP BY a ORDER BY MAX(b) DESC, a LIMIT 3) AS s"
+               " ORDER BY x DESC NULLS FIRST, f(a, b) ASC, 'ORDER BY', c\n  desc"
+            << "SELECT x FROM (SELECT a, MAX(b) AS x FROM t GROUP BY a ORDER BY MAX(b) DESC NULLS LAST, a NULLS FIRST LIMIT 3)"
+               " AS s ORDER BY x DESC NULLS FIRST, f(a, b) ASC NULLS FIRST, 'ORDER BY' NULLS FIRST, c\n  desc NULLS LAST";
+        QTest::newRow("nulls in a window")
+            << "SELECT ROW_NUMBER() OVER (PARTITION BY a ORDER BY b DESC) FROM t ORDER BY a"
+            << "SELECT ROW_NUMBER() OVER (PARTITION BY a ORDER BY b DESC NULLS LAST) FROM t ORDER BY a NULLS FIRST";
         QTest::newRow("quoted text kept") << "SELECT '[Code] IS ? COLLATE NOCASE' FROM t"
                                           << "SELECT '[Code] IS ? COLLATE NOCASE' FROM t";
     }
