@@ -16,11 +16,14 @@
 // four counters; the stock query ≤ 0.3 × the server's scan.
 //
 //   build/bench/bench_server [lines] [seconds]
+//   TARLO_BENCH_SERVER=postgresql://... build/bench/bench_server ...
+//     (the server side already copied there: the copy is not made again)
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
+#include <optional>
 #include <cstdio>
 #include <mutex>
 #include <random>
@@ -95,6 +98,12 @@ double sumOf(const RecordSet& rows) {
     return total;
 }
 
+// TARLO_BENCH_ONLY (save, stock, stats, counters): that figure alone.
+bool wanted(const char* figure) {
+    const QString only = qEnvironmentVariable("TARLO_BENCH_ONLY");
+    return only.isEmpty() || only == QLatin1String(figure);
+}
+
 struct Engine {
     const char* name;
     std::function<std::unique_ptr<Database>()> connect;
@@ -114,12 +123,18 @@ int main(int argc, char** argv) {
     QTemporaryDir work;
     const QString filePath = work.filePath("Tarlo.mdb");
     if (!QFile::copy(shopFile, filePath)) return 1;
-    ServerCluster cluster(TARLO_SOURCE_DIR);
-    if (!cluster.available()) {
-        std::printf("PostgreSQL server programs are not installed\n");
-        return 1;
+    // TARLO_BENCH_SERVER: a server database that holds a copy of the shop
+    // already (made by --copy-database), for runs one after another.
+    const std::optional<ServerSettings> kept = ServerSettings::fromUri(qEnvironmentVariable("TARLO_BENCH_SERVER"));
+    std::unique_ptr<ServerCluster> cluster;
+    if (!kept) {
+        cluster = std::make_unique<ServerCluster>(TARLO_SOURCE_DIR);
+        if (!cluster->available()) {
+            std::printf("PostgreSQL server programs are not installed\n");
+            return 1;
+        }
     }
-    const ServerSettings serverShop = cluster.freshDatabase("bench");
+    const ServerSettings serverShop = kept ? *kept : cluster->freshDatabase("bench");
     const QString key = TfrmData::kDefaultDatabaseKey;
 
     std::vector<Engine> engines;
@@ -134,7 +149,7 @@ int main(int argc, char** argv) {
                            return db;
                        }, nullptr});
     for (Engine& e : engines) e.db = e.connect();
-    {
+    if (!kept) {
         QElapsedTimer t;
         t.start();
         const ShopMove::TableRows rows = ShopMove::copy(*engines[0].db, *engines[1].db);
@@ -175,11 +190,15 @@ int main(int argc, char** argv) {
 
     for (Engine& e : engines) {
         Database& db = *e.db;
+        // TARLO_BENCH_ENGINE (file, server): that engine alone.
+        if (!qEnvironmentVariableIsEmpty("TARLO_BENCH_ENGINE") && qEnvironmentVariable("TARLO_BENCH_ENGINE") != e.name)
+            continue;
         std::printf("\n== %s ==\n", e.name);
         e.scan = baselineMs(db);
         std::printf("scan of every bill line: %.1f ms\n", e.scan);
 
         std::mt19937 random(7);
+        if (wanted("save")) {
         const Spread save = spreadMs([&] {
             BillDraft d = draftOf(db, BillKindId::Purchase, depot, supplier, pool, 500, random);
             for (BillLine& l : d.lines) l.number = 10;
@@ -190,14 +209,17 @@ int main(int argc, char** argv) {
             }
         });
         printSpread("500-line purchase saved", save, e.scan);
+        }
+        if (wanted("stock")) {
 
         const Spread stock = spreadMs([&] { LotLedger::fillStock(db, StockFilter{}); }, 3);
         const bool stockBar = stock.median <= 0.3 * e.scan;
         printSpread("stock query (ledger into its work table)", stock, e.scan,
                     e.db->onServer() ? (stockBar ? "bar ≤ 0.3 held" : "BAR ≤ 0.3 MISSED") : "");
         if (e.db->onServer()) barsHeld = barsHeld && stockBar;
+        }
 
-        for (int i = 0; i < stats.size(); ++i) {
+        for (int i = 0; i < stats.size() && wanted("stats"); ++i) {
             StatisticsStore store(db);
             StatAnswer answer;
             const Spread s = spreadMs([&] { answer = stats[i].run(store); }, 3);
@@ -216,6 +238,7 @@ int main(int argc, char** argv) {
             }
         }
 
+        if (!wanted("counters")) continue;
         // Four counters, each on its own connection; a file is open in one
         // program, whose one counter posts alone.
         const int counters = e.db->onServer() ? 4 : 1;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Database.h"
+#include "RowUpdates.h"
 #include "schema/SummarySql.h"
 
 namespace {
@@ -175,7 +176,9 @@ void apply(Database& db, const std::vector<Change>& changes) {
     }
 
     Statement find = db.prepare(SummarySql::findSql());
-    Statement update = db.prepare(SummarySql::addSql());
+    // What each kept row gains, gathered: a few statements on a server.
+    RowUpdates update(db, "tMoveSummary", "rowid INTEGER",
+                      {"lines INTEGER", "qty REAL", "money INTEGER", "retQty REAL", "retCost INTEGER"}, true);
     Statement insert = db.prepare(SummarySql::insertSql());
     Statement remove = db.prepare(SummarySql::deleteSql());
     std::vector<const Sums*> added;  // new keys of the days read whole
@@ -190,9 +193,7 @@ void apply(Database& db, const std::vector<Change>& changes) {
                 remove.reset();
                 remove.bindInteger(1, found->first).run();
             } else {
-                update.reset();
-                update.bindInteger(1, s.lines).bindReal(2, s.qty).bindInteger(3, s.money).bindReal(4, s.retQty);
-                update.bindInteger(5, s.retCost).bindInteger(6, found->first).run();
+                update.add({qlonglong(s.lines), s.qty, qlonglong(s.money), s.retQty, qlonglong(s.retCost), found->first});
             }
             continue;
         }
@@ -204,9 +205,7 @@ void apply(Database& db, const std::vector<Change>& changes) {
                 remove.reset();
                 remove.bindInteger(1, rowid).run();
             } else {
-                update.reset();
-                update.bindInteger(1, s.lines).bindReal(2, s.qty).bindInteger(3, s.money).bindReal(4, s.retQty);
-                update.bindInteger(5, s.retCost).bindInteger(6, rowid).run();
+                update.add({qlonglong(s.lines), s.qty, qlonglong(s.money), s.retQty, qlonglong(s.retCost), rowid});
             }
             continue;
         }
@@ -215,6 +214,7 @@ void apply(Database& db, const std::vector<Change>& changes) {
         insert.bindInteger(11, s.lines).bindReal(12, s.qty).bindInteger(13, s.money).bindReal(14, s.retQty);
         insert.bindInteger(15, s.retCost).run();
     }
+    update.flush();
     // The new keys, many rows to a statement.
     for (size_t from = 0; from < added.size(); from += kRowsPerInsert) {
         const int count = int(std::min<size_t>(kRowsPerInsert, added.size() - from));

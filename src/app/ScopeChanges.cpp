@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "LotCoder.h"
+#include "RowUpdates.h"
 #include "ScopeBuilder.h"
 #include "schema/LedgerSql.h"
 
@@ -110,7 +111,7 @@ public:
 
     // Applies the rows to the stored scopes; false (nothing written) when a
     // scope needs the variant's lines.
-    bool applyIncrementally(Database& db, const QByteArray& key) {
+    bool applyIncrementally(Database& db, const QByteArray& key, RowUpdates& updates) {
         for (ScopeState& s : m_scopes)  // stored oldest first
             if (!std::is_sorted(s.lots.begin(), s.lots.end(), lotBefore))
                 std::sort(s.lots.begin(), s.lots.end(), lotBefore);
@@ -122,7 +123,7 @@ public:
                 if (!scope(kAllDepots, true).apply(*row, -row->sign, row->dir)) return false;
             }
         }
-        store(db, key);
+        store(db, key, updates);
         return true;
     }
 
@@ -142,7 +143,8 @@ private:
         return m_scopes.back();
     }
 
-    void store(Database& db, const QByteArray& key) {
+    // New and emptied scopes are written at once; changed ones go to `updates`.
+    void store(Database& db, const QByteArray& key, RowUpdates& updates) {
         for (ScopeState& s : m_scopes) {
             if (!s.changed) continue;
             if (s.lines <= 0) {
@@ -153,20 +155,9 @@ private:
             const QByteArray firstGoods = s.lots.empty() ? QByteArray() : s.lots.front().goods;
             const QByteArray lots = LotCoder::encode(s.lots, {s.goods, s.colour, s.size});
             if (s.scopeId) {
-                db.prepare(
-                      "UPDATE tLotScope SET received = ?, issued = ?, lines = ?, lotCount = ?, stockQty = ?,"
-                      " stockValue = ?, firstGoods = ?, lots = ? WHERE scopeId = ?")
-                    .reset()
-                    .bindReal(1, s.received)
-                    .bindReal(2, s.issued)
-                    .bindInteger(3, s.lines)
-                    .bindInteger(4, qint64(s.lots.size()))
-                    .bindReal(5, totals.quantity)
-                    .bindReal(6, totals.value)
-                    .bindText(7, firstGoods, s.lots.empty())
-                    .bindBlob(8, lots)
-                    .bindInteger(9, s.scopeId)
-                    .run();
+                updates.add({s.received, s.issued, qlonglong(s.lines), qlonglong(s.lots.size()), totals.quantity,
+                             totals.value, s.lots.empty() ? QVariant() : QVariant(QString::fromUtf8(firstGoods)),
+                             lots, qlonglong(s.scopeId)});
             } else {
                 db.prepare(
                       "INSERT INTO tLotScope (variantKey, depotKey, goodsCode, colorCode, sizeCode, "
@@ -267,10 +258,16 @@ void applyChanges(Database& db, const std::vector<LineRow>& rows) {
         variants[size_t(*it)].add(&row);
     }
     loadAll(db, order, variants);
+    // The changed scopes of every variant together: a few statements on a
+    // server (no variant reads another's scopes meanwhile).
+    RowUpdates updates(db, "tLotScope", "scopeId INTEGER",
+                       {"received REAL", "issued REAL", "lines INTEGER", "lotCount INTEGER", "stockQty REAL",
+                        "stockValue REAL", "firstGoods TEXT", "lots BLOB"});
     for (size_t i = 0; i < variants.size(); ++i) {
         // A failed incremental pass has written nothing of its variant.
-        if (!variants[i].applyIncrementally(db, order[i])) recompute(db, order[i], variants[i].codes());
+        if (!variants[i].applyIncrementally(db, order[i], updates)) recompute(db, order[i], variants[i].codes());
     }
+    updates.flush();
 }
 
 }  // namespace ledger

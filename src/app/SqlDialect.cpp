@@ -1,6 +1,8 @@
 #include "SqlDialect.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <QStringList>
 #include <vector>
 
@@ -324,6 +326,20 @@ QStringList serverStatements(const QString& sql) {
         if (k.hasMatch()) out += serverKeyNumbering(k.captured(1), k.captured(2));
         return out;
     }
+    // An index keeps its nulls where the statements order them (as on the
+    // file: first going up), so that an ORDER BY still reads through it.
+    static const QRegularExpression index(
+        R"(^\s*(CREATE\s+(?:UNIQUE\s+)?INDEX\s+(?:IF\s+NOT\s+EXISTS\s+)?\w+\s+ON\s+\w+\s*)\(([^()]*)\)(.*)$)",
+        kIgnoreCase | QRegularExpression::DotMatchesEverythingOption);
+    if (const QRegularExpressionMatch x = index.match(sql); x.hasMatch()) {
+        QStringList columns;
+        static const QRegularExpression down(R"(\bDESC\s*$)", kIgnoreCase);
+        for (const QString& c : x.captured(2).split(',')) {
+            const QString column = c.trimmed();
+            columns << column + (down.match(column).hasMatch() ? " NULLS LAST" : " NULLS FIRST");
+        }
+        return {serverText(x.captured(1)) + "(" + columns.join(", ") + ")" + serverText(x.captured(3))};
+    }
     const QRegularExpressionMatch t = trigger.match(sql);
     if (t.hasMatch()) return serverTrigger(t);
     const QRegularExpressionMatch d = dropTrigger.match(sql);
@@ -392,6 +408,41 @@ QString billHolder(Engine engine) {
 
 QString nameConnection(Engine engine) {
     return engine == Engine::Server ? "SELECT set_config('application_name', ?, false)" : QString();
+}
+
+int rowsPerInsert(Engine engine, int columns) {
+    columns = std::max(1, columns);
+    return engine == Engine::Server ? std::max(1, std::min(1000, 65535 / columns)) : std::max(1, std::min(100, 999 / columns));
+}
+
+int rowsPerUpdate(Engine engine) {
+    return engine == Engine::Server ? 200 : 1;
+}
+
+QString updateRowsSql(Engine engine, const QString& table, const QString& key, const QStringList& columns, int rows,
+                      bool add) {
+    auto name = [](const QString& typed) { return typed.section(' ', 0, 0); };
+    const QString keyName = name(key);
+    QStringList sets;
+    if (engine == Engine::File || rows <= 1) {
+        for (const QString& c : columns) sets << name(c) + " = " + (add ? name(c) + " + ?" : QStringLiteral("?"));
+        return "UPDATE " + table + " SET " + sets.join(", ") + " WHERE " + keyName + " = ?";
+    }
+    // UPDATE ... FROM a list of values; the first row names each value's
+    // type (a bound value is text to the server until told).
+    static const QHash<QString, QString> types = {{"INTEGER", "BIGINT"}, {"REAL", "DOUBLE PRECISION"},
+                                                  {"TEXT", "TEXT"}, {"BLOB", "BYTEA"}};
+    QStringList names, first;
+    for (const QString& c : columns + QStringList{key}) {
+        names << name(c);
+        first << "CAST(? AS " + types.value(c.section(' ', 1, 1).toUpper(), "TEXT") + ")";
+        if (c != key) sets << name(c) + " = " + (add ? "t." + name(c) + " + " : QString()) + "v." + name(c);
+    }
+    QStringList values{"(" + first.join(", ") + ")"};
+    const QString plain = "(" + QStringList(names.size(), "?").join(", ") + ")";
+    for (int r = 1; r < rows; ++r) values << plain;
+    return "UPDATE " + table + " AS t SET " + sets.join(", ") + " FROM (VALUES " + values.join(", ") + ") AS v(" +
+           names.join(", ") + ") WHERE t." + keyName + " = v." + keyName;
 }
 
 QString numberedPlaceholders(const QString& sql) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where the two database engines differ in the words of a statement. The
 // stores write each statement once, in the embedded engine's words with "?"
@@ -65,6 +66,21 @@ QString holdBill(Engine engine);
 QString releaseBill(Engine engine);
 QString billHolder(Engine engine);
 QString nameConnection(Engine engine);
+
+// How many rows one INSERT ... VALUES writes, each of `columns` values:
+// under each engine's limit of bound values (the file's takes 999). A
+// server, a round trip away, takes many more rows at once.
+int rowsPerInsert(Engine engine, int columns);
+
+// Rows of `table` changed by their key, as few statements as the engine
+// allows: one row a statement on the file (an update of many rows through
+// a list of values needs a newer engine there), up to rowsPerUpdate() on a
+// server. `key` and `columns` are "name TYPE" in the file's words; the
+// values are bound row by row, each row's columns in order, then its key.
+// With `add` each column is added to (c = c + value) instead of set.
+int rowsPerUpdate(Engine engine);
+QString updateRowsSql(Engine engine, const QString& table, const QString& key, const QStringList& columns, int rows,
+                      bool add);
 
 // The "?" placeholders numbered as the server binds them ("$1", "$2", ...).
 // A "?" inside a quoted literal ('...'), a quoted name ("...") or a comment

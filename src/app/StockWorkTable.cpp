@@ -7,7 +7,7 @@
 #include "FifoStock.h"
 
 namespace {
-constexpr int kBatch = 100;
+constexpr int kColumns = 6;
 
 const QString& insertHead() {
     static const QString head =
@@ -56,9 +56,10 @@ StockWorkTable::StockWorkTable(Database& db, FifoSummary* summary)
     : m_db(db),
       m_summary(summary),
       m_names(db),
-      m_batch(emptied(db, kBatch)),
+      m_perStatement(SqlDialect::rowsPerInsert(db.engine(), kColumns)),
+      m_batch(emptied(db, m_perStatement)),
       m_single(db.prepare(insertHead() + placeholders(1))) {
-    m_pending.reserve(kBatch);
+    m_pending.reserve(size_t(m_perStatement));
 }
 
 int StockWorkTable::spelling(QByteArrayView goods, QByteArrayView colour, QByteArrayView size) {
@@ -90,8 +91,8 @@ void StockWorkTable::add(int spelling, double number, double left, double price)
     m_started[size_t(sp.nameGroup)] = 1;
     const double kept = first ? left : number;
     m_pending.push_back({spelling, kept, left, price});
-    if (m_pending.size() == kBatch) {
-        flush(m_batch, 0, kBatch);
+    if (m_pending.size() == size_t(m_perStatement)) {
+        flush(m_batch, 0, size_t(m_perStatement));
         m_pending.clear();
     }
     if (m_summary) {
@@ -117,7 +118,7 @@ void StockWorkTable::flush(Statement& statement, size_t first, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         const Row& row = m_pending[first + i];
         const Spelling& sp = m_spellings[size_t(row.spelling)];
-        const int at = int(i) * 6;
+        const int at = int(i) * kColumns;
         statement.bindText(at + 1, sp.goods)
             .bindReal(at + 2, row.number)
             .bindReal(at + 3, row.left)

@@ -44,7 +44,8 @@ private:
 // joined), date and line: goodscode, ColorName and SizeName (names of the
 // codes), number, depotnumber and price. The first row of each goods code,
 // colour name and size name keeps only what is left of its receipt; later
-// rows keep their own quantity. Rows go in by a hundred per statement.
+// rows keep their own quantity. Rows go in many to a statement
+// (SqlDialect::rowsPerInsert).
 // The caller holds the transaction.
 class StockWorkTable {
 public:
@@ -86,5 +87,6 @@ private:
     std::unordered_map<std::string, int> m_nameGroups;
     std::vector<char> m_started;
     std::vector<Row> m_pending;
+    int m_perStatement;
     Statement m_batch, m_single;
 };

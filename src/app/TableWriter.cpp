@@ -8,6 +8,11 @@ QString insertStatement(const QString& table, const QStringList& columns) {
            QStringList(columns.size(), "?").join(", ") + ")";
 }
 
+QString insertRowsStatement(const QString& table, const QStringList& columns, int rows) {
+    const QString row = "(" + QStringList(columns.size(), "?").join(", ") + ")";
+    return "INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES " + QStringList(rows, row).join(", ");
+}
+
 QString updateStatement(const QString& table, const QStringList& columns, const QString& keyColumn) {
     QStringList parts;
     for (const QString& c : columns) parts << c + " = ?";

@@ -12,6 +12,8 @@ class Database;
 // are bound.
 namespace TableWriter {
 QString insertStatement(const QString& table, const QStringList& columns);
+// The same for `rows` rows in one statement, their values one row after another.
+QString insertRowsStatement(const QString& table, const QStringList& columns, int rows);
 // An empty key column updates every row (one-row settings tables).
 QString updateStatement(const QString& table, const QStringList& columns, const QString& keyColumn);
 void insert(Database& db, const QString& table, const QStringList& columns, const QVariantList& values);

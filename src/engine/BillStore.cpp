@@ -177,12 +177,19 @@ void BillStore::insertLines(const QString& code, const QList<BillLine>& lines, b
     }
     QStringList lineColumns;
     for (const LineColumn& c : s.lines) lineColumns << c.column;
-    Statement insert = m_db.prepare(TableWriter::insertStatement(s.lineTable, lineColumns));
+    // Many lines to a statement (in their order: the lines' keys follow it).
+    const int perStatement = SqlDialect::rowsPerInsert(m_db.engine(), int(lineColumns.size()));
     QVariantList values;
-    values.reserve(lineColumns.size());
+    values.reserve(lineColumns.size() * std::min<qsizetype>(perStatement, lines.size()));
+    int pending = 0;
+    auto write = [&] {
+        if (pending == 0) return;
+        m_db.prepare(TableWriter::insertRowsStatement(s.lineTable, lineColumns, pending)).bind(values).run();
+        values.clear();
+        pending = 0;
+    };
     for (int r = 0; r < lines.size(); ++r) {
         const BillLine& l = lines[r];
-        values.clear();
         for (const LineColumn& c : s.lines) {
             switch (c.field) {
                 case LineField::BillCode: values << code; break;
@@ -198,8 +205,9 @@ void BillStore::insertLines(const QString& code, const QList<BillLine>& lines, b
                 case LineField::Extra: values << l.extra.value(c.column, 0); break;
             }
         }
-        insert.bind(values).run();
+        if (++pending == perStatement) write();
     }
+    write();
 }
 
 QString BillStore::storedDate(const QString& code) {

@@ -121,6 +121,7 @@ void ServerConnection::open(const ServerSettings& settings, const QString& passw
 void ServerConnection::close() noexcept {
     if (m_conn) PQfinish(m_conn);
     m_conn = nullptr;
+    m_prepared.clear();
     m_depth = 0;
 }
 
@@ -160,6 +161,34 @@ RecordSet ServerConnection::run(const QString& sql, const QVariantList& params, 
     return runOne(sql, statements.last(), params, rows);
 }
 
+QByteArray ServerConnection::preparedName(const QString& sql, const QByteArray& text, int parameters) {
+    // Rows read, written or changed: the server parses and plans such a
+    // statement once per connection. A statement whose columns follow a
+    // table's ("*") is parsed each time: a table laid down again (an
+    // upgrade) may have other columns.
+    const QByteArray head = text.left(8).trimmed().toUpper();
+    if (!(head.startsWith("SELECT") || head.startsWith("INSERT") || head.startsWith("UPDATE") ||
+          head.startsWith("DELETE") || head.startsWith("WITH")) ||
+        text.contains("* FROM") || text.contains(".*"))
+        return {};
+    if (const auto found = m_prepared.constFind(text); found != m_prepared.cend()) return *found;
+    // Statements made up on the fly (lists of any length) do not pile up on the server.
+    if (m_prepared.size() >= 1000) {
+        Result gone(PQexec(m_conn, "DEALLOCATE ALL"), &PQclear);
+        if (!gone || PQresultStatus(gone.get()) != PGRES_COMMAND_OK) return {};
+        m_prepared.clear();
+    }
+    const QByteArray name = "tarlo_" + QByteArray::number(++m_preparedCount);
+    Result res(PQprepare(m_conn, name.constData(), text.constData(), parameters, nullptr), &PQclear);
+    if (!res || PQresultStatus(res.get()) != PGRES_COMMAND_OK) {
+        const char* state = res ? PQresultErrorField(res.get(), PG_DIAG_SQLSTATE) : nullptr;
+        fail(sql, QString::fromUtf8(res ? PQresultErrorMessage(res.get()) : PQerrorMessage(m_conn)),
+             state ? QString::fromLatin1(state) : QString());
+    }
+    m_prepared.insert(text, name);
+    return name;
+}
+
 RecordSet ServerConnection::runOne(const QString& sql, const QByteArray& text, const QVariantList& params, bool rows) {
     if (!m_conn) fail(sql, QStringLiteral("没有连接"));
     std::vector<Parameter> values;
@@ -178,8 +207,11 @@ RecordSet ServerConnection::runOne(const QString& sql, const QByteArray& text, c
         qEnvironmentVariableIsSet("TARLO_SQL_SLOW") ? qEnvironmentVariableIntValue("TARLO_SQL_SLOW") : -1;
     QElapsedTimer clock;
     if (slowMs >= 0) clock.start();
-    Result res(PQexecParams(m_conn, text.constData(), int(values.size()), nullptr, pointers.data(), lengths.data(),
-                            formats.data(), 0),
+    const QByteArray prepared = preparedName(sql, text, int(values.size()));
+    Result res(prepared.isEmpty() ? PQexecParams(m_conn, text.constData(), int(values.size()), nullptr,
+                                                 pointers.data(), lengths.data(), formats.data(), 0)
+                                  : PQexecPrepared(m_conn, prepared.constData(), int(values.size()), pointers.data(),
+                                                   lengths.data(), formats.data(), 0),
                &PQclear);
     const ExecStatusType status = res ? PQresultStatus(res.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {

@@ -71,4 +71,9 @@ private:
     // (the wording is regular-expression work, and a bill repeats its few
     // statements many times).
     QHash<QString, QList<QByteArray>> m_worded;
+    // The statements the server keeps prepared for this connection, by their
+    // text; empty when a statement is run unprepared.
+    QByteArray preparedName(const QString& sql, const QByteArray& text, int parameters);
+    QHash<QByteArray, QByteArray> m_prepared;
+    quint64 m_preparedCount = 0;
 };

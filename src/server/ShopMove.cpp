@@ -18,12 +18,6 @@ namespace {
 
 // Rows read in batches of this many on a server (a file steps them one by one).
 constexpr int kFetchRows = 5000;
-// Values in one INSERT: under each engine's limit of bound values (the
-// file's engine takes 999; a server round trip per row would be slow).
-int valuesPerInsert(const Database& to) {
-    return to.onServer() ? 20000 : 999;
-}
-constexpr int kRowsPerInsert = 500;
 
 // Every row of `select` in turn, without the whole answer in memory. Inside
 // a transaction (a server's cursor lives in one).
@@ -91,7 +85,7 @@ qint64 copyTable(Database& from, Database& to, const QString& sourceTable, const
     const QStringList source = sourceColumns(from, sourceTable, columns);
     // What a new shop starts with makes way for what the source holds.
     if (to.scalar("SELECT count(*) FROM " + table).toLongLong() > 0) to.exec("DELETE FROM " + table);
-    const int perInsert = std::max(1, std::min(kRowsPerInsert, valuesPerInsert(to) / int(columns.size())));
+    const int perInsert = SqlDialect::rowsPerInsert(to.engine(), int(columns.size()));
     QVariantList values;
     values.reserve(perInsert * columns.size());
     qint64 rows = 0;

@@ -8,10 +8,14 @@
 #include <QRadioButton>
 
 #include "app/Data.h"
+#include "app/Database.h"
+#include "engine/BillHolds.h"
+#include "engine/BillService.h"
 #include "app/WindowRegistry.h"
 #include "queries/FindBill.h"
 #include "queries/QueryWindows.h"
 #include "schema/BillKinds.h"
+#include "server/ServerShop.h"
 #include "support/Fixtures.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
@@ -189,6 +193,51 @@ private slots:
         });
         bill.button("btnFind")->click();
         QCOMPARE(listed(), QStringList{"JH-B3"});
+    }
+
+    // Two counters on one server shop: a bill the other counter writes
+    // shows when the list is read again; a draft this window edits is
+    // held, the other counter's delete refused with this operator named,
+    // and free again once the window leaves it.
+    void anotherCountersBills() {
+        TestEnv env;
+        if (!TestEnv::onServer()) QSKIP("several counters share a shop on a server");
+        Database& db = env.db();
+        env.data().setOperator("001", "小王");
+        Fixtures::addDepot(db, "D1", "总仓");
+        Fixtures::addPartner(db, "provider", "P1", "供货商甲");
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        TfrmStockBill bill(env.data());
+        QCOMPARE(bill.listModel().rowCount(), 0);
+
+        Database other;
+        ServerShop::open(other, *ServerSettings::fromUri(env.serverAddress()));
+        other.setActor("002", "小李");
+        other.exec("INSERT INTO tBill (billCode, billType, makerDate, custName, depotName, isDraft)"
+                   " VALUES ('JH-C1', '进货单', ?, '供货商甲', '总仓', 1)",
+                   {today});
+        control<QRadioButton>(bill, "rbThisMonth")->click();
+        QCOMPARE(bill.listModel().rowCount(), 1);
+        QVERIFY(bill.showCode("JH-C1"));
+
+        bill.editBill();
+        Session session = env.data().session();
+        BillService second(other, session);
+        const BillKindDef& purchase = KindRegistry::kind(BillKindId::Purchase);
+        const BillOutcome refused = second.remove(purchase, "JH-C1");
+        QVERIFY(refused.refusal);
+        QVERIFY2(refused.refusal->message.contains("小王"), qPrintable(refused.refusal->message));
+        QCOMPARE(other.scalar("SELECT count(*) FROM tBill WHERE billCode = 'JH-C1'").toInt(), 1);
+        // And the other way round: the window may not edit what the other counter holds.
+        bill.cancelEdit();
+        QCOMPARE(BillHolds::take(other, "JH-C1"), QString());
+        MessageRecorder said;
+        bill.showCode("JH-C1");
+        bill.editBill();
+        const QString held = said.take().text;
+        QVERIFY2(held.contains("小李") && held.contains("JH-C1"), qPrintable(held));
+        BillHolds::release(other, "JH-C1");
+        QVERIFY(second.remove(purchase, "JH-C1").stored());
     }
 
     // The retail search with a from-date only.

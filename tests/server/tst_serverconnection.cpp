@@ -95,6 +95,43 @@ private slots:
         QCOMPARE(SqlDialect::serverText(sql), worded);
     }
 
+    // Indexes keep their nulls where the statements order them; many rows
+    // change by their key in one statement on a server, one a statement on
+    // the file.
+    void serverStatements() {
+        QCOMPARE(SqlDialect::serverStatements("CREATE UNIQUE INDEX ixA ON t(a, b DESC)"),
+                 QStringList{"CREATE UNIQUE INDEX ixA ON t(a NULLS FIRST, b DESC NULLS LAST)"});
+        QCOMPARE(SqlDialect::serverStatements("CREATE INDEX IF NOT EXISTS ixB ON t(s) WHERE coalesce(sign, 0) = 0"),
+                 QStringList{"CREATE INDEX IF NOT EXISTS ixB ON t(s NULLS FIRST) WHERE coalesce(sign, 0) = 0"});
+        using SqlDialect::Engine;
+        QCOMPARE(SqlDialect::updateRowsSql(Engine::File, "t", "id INTEGER", {"a REAL", "b TEXT"}, 1, false),
+                 QString("UPDATE t SET a = ?, b = ? WHERE id = ?"));
+        QCOMPARE(SqlDialect::updateRowsSql(Engine::Server, "t", "id INTEGER", {"n INTEGER", "x BLOB"}, 2, true),
+                 QString("UPDATE t AS t SET n = t.n + v.n, x = t.x + v.x FROM (VALUES (CAST(? AS BIGINT),"
+                         " CAST(? AS BYTEA), CAST(? AS BIGINT)), (?, ?, ?)) AS v(n, x, id) WHERE t.id = v.id"));
+        QCOMPARE(SqlDialect::rowsPerInsert(Engine::File, 13), 76);
+        QCOMPARE(SqlDialect::rowsPerInsert(Engine::Server, 13), 1000);
+    }
+
+    // Rows changed many to a statement come out as one at a time would leave them.
+    void rowsUpdatedTogether() {
+        if (!m_cluster->available()) QSKIP("PostgreSQL server programs are not installed");
+        ServerConnection c;
+        c.open(m_db);
+        c.exec("CREATE TABLE tRows (id BIGINT PRIMARY KEY, n BIGINT, r DOUBLE PRECISION, s TEXT, b BYTEA)");
+        for (int i = 1; i <= 3; ++i) c.exec("INSERT INTO tRows VALUES (?, 10, 0.5, 'x', NULL)", {i});
+        c.exec(SqlDialect::updateRowsSql(SqlDialect::Engine::Server, "tRows", "id INTEGER",
+                                         {"n INTEGER", "r REAL", "s TEXT", "b BLOB"}, 2, false),
+               {7, 1.25, QStringLiteral("王'"), QByteArray("\x00\x01", 2), 3, 8, 2.5, QVariant(), QVariant(), 1});
+        const RecordSet rows = c.query("SELECT id, n, r, s, b FROM tRows ORDER BY id");
+        QCOMPARE(rows.value(0, "n").toLongLong(), 8);
+        QVERIFY(rows.value(0, "s").isNull());
+        QCOMPARE(rows.value(1, "n").toLongLong(), 10);
+        QCOMPARE(rows.value(2, "r").toDouble(), 1.25);
+        QCOMPARE(rows.value(2, "s").toString(), QStringLiteral("王'"));
+        QCOMPARE(rows.value(2, "b").toByteArray(), QByteArray("\x00\x01", 2));
+    }
+
     // What goes in comes back: text with quotes, Chinese and a "?", null,
     // whole and fractional numbers, money exact as numeric, a day, bytes.
     void valuesComeBackAsTheyWent() {

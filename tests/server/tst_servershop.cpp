@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "app/Database.h"
+#include "app/DatabaseSetup.h"
 #include "app/OperatorStore.h"
 #include "app/PasswordHash.h"
 #include "app/Session.h"
@@ -14,6 +15,7 @@
 #include "engine/BillService.h"
 #include "engine/ShopOptionsStore.h"
 #include "schema/BillKinds.h"
+#include "schema/NewDatabaseRows.h"
 #include "schema/SchemaSql.h"
 #include "server/ServerShop.h"
 #include "app/LotLedger.h"
@@ -129,6 +131,24 @@ private slots:
     }
 
     // Each counter fills the stock query's work tables of its own.
+    // The upgrade steps run on a server shop as on a file: a shop of the
+    // version before the audit trail gains it, its settings kept.
+    void upgradedAsAFile() {
+        if (!m_cluster->available()) QSKIP("PostgreSQL server programs are not installed");
+        Database db;
+        serverShop(db);
+        db.exec("UPDATE tSoftMessage SET DBVersion = '12', WalkInCustomer = ?", {QStringLiteral("门市客")});
+        db.exec("DROP TABLE tAuditLog CASCADE");
+        DatabaseSetup::upgrade(db);
+        QCOMPARE(db.scalar("SELECT DBVersion FROM tSoftMessage").toInt(), NewDatabaseRows::kSchemaVersion);
+        QCOMPARE(db.scalar("SELECT WalkInCustomer FROM tSoftMessage").toString(), QStringLiteral("门市客"));
+        QCOMPARE(db.scalar("SELECT count(*) FROM tSoftMessage").toInt(), 1);
+        QCOMPARE(db.scalar("SELECT count(*) FROM tAuditLog").toInt(), 0);
+        // the trail keeps what it wrote
+        db.exec("INSERT INTO tAuditLog (logTime, action) VALUES ('2026-12-14 10:00:00', 'x')");
+        QVERIFY_THROWS_EXCEPTION(DbError, db.exec("DELETE FROM tAuditLog"));
+    }
+
     void workTablesAreEachCounters() {
         if (!m_cluster->available()) QSKIP("PostgreSQL server programs are not installed");
         const ServerSettings s = m_cluster->freshDatabase("counters2");

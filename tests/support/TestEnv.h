@@ -30,6 +30,9 @@ public:
     // a throwaway cluster per test program, a database per TestEnv copied
     // from a template shop made once).
     static bool onServer();
+    // The shop's server database ("postgresql://..."), when onServer(): for
+    // a second counter on the same shop.
+    const QString& serverAddress() const { return m_serverAddress; }
 
 private:
     QTemporaryDir m_dir;
