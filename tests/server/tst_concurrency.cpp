@@ -5,6 +5,7 @@
 // either was stored or came back refused: none lost, none failed.
 #include <QTest>
 #include <atomic>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -17,6 +18,7 @@
 #include "engine/BillService.h"
 #include "schema/BillKinds.h"
 #include "server/ServerEngine.h"
+#include "settlement/SettlementKinds.h"
 #include "server/ServerShop.h"
 #include "support/Fixtures.h"
 #include "support/ServerCluster.h"
@@ -158,6 +160,86 @@ private slots:
         QCOMPARE(kept.quantity, quantity);
         QCOMPARE(Money(kept.value).rounded(2), Money(value).rounded(2));
         qInfo("%d bills from four counters in %d s", stored, seconds);
+    }
+
+    // Four counters settling the same few bills at once, each settlement
+    // paying a bill its whole total: every bill is paid once, never beyond
+    // its total, and what the bills show paid is what the settlements paid.
+    void settlementsPayEachBillOnce() {
+        if (!m_cluster->available()) QSKIP("PostgreSQL server programs are not installed");
+        const ServerSettings shop = m_cluster->freshDatabase("settling");
+        const QDate today = QDate::currentDate();
+        {
+            Database db;
+            ServerShop::open(db, shop);
+            ServerShop::create(db);
+            Fixtures::addColor(db, "01", "红");
+            Fixtures::addSize(db, "S", "S", 1, 1);
+            Fixtures::addGoods(db, "A1", "衬衫", {"01"}, {"S"}, 10, 20);
+            Fixtures::addDepot(db, "01", "总仓");
+            Fixtures::addPartner(db, "custom", "C1", "客户乙");
+            db.exec("INSERT INTO Dict_bank (bankCode, bankName) VALUES ('01', '现金')");
+            for (int b = 1; b <= 6; ++b)
+                Fixtures::addBill(db, {BillKindId::Wholesale, QString("PF-%1").arg(b), today.toString(Qt::ISODate),
+                                       "总仓", {}, "客户乙", false, {{"A1", "01", "S", 1, 100}}});
+        }
+        std::atomic<int> stored{0}, failed{0};
+        QStringList failures;
+        std::mutex failuresLock;
+        auto counter = [&](int which) {
+            try {
+                Database db;
+                ServerShop::open(db, shop);
+                Session session;
+                for (int r = 1; r <= 16; ++r) session.rights[r] = true;
+                std::mt19937 random(which + 5);
+                for (int i = 0; i < 12; ++i) {
+                    const QString bill = QString("PF-%1").arg(1 + random() % 6);
+                    BillDraft d;
+                    d.head.code = QString("XJ-%1-%2").arg(which).arg(i);
+                    d.head.partner = "客户乙";
+                    d.head.date = today;
+                    d.head.extra = {{"balanceMoney", 100.0}, {"leaveMoney", 0.0}, {"payLeaveMoney", 0.0},
+                                    {"balanceType", QStringLiteral("应收/应付款")}, {"balanceKind", QStringLiteral("现金")},
+                                    {"useLeave", 0}};
+                    d.lines = {BillLine{{}, {}, {}, 0, 1, 0, 0,
+                                        {{"balanceDetailCode", bill}, {"balanceKind", QStringLiteral("批发单")},
+                                         {"totalMoney", 100.0}, {"costMoney", 0.0}, {"payMoney", 100.0},
+                                         {"oweMoney", 100.0}}}};
+                    const BillOutcome out = BillService(db, session, today).save(salesSettlementKind(), d, false, false);
+                    if (out.stored()) ++stored;
+                }
+            } catch (const std::exception& e) {
+                ++failed;
+                const std::lock_guard<std::mutex> g(failuresLock);
+                failures << QString::fromUtf8(e.what());
+            }
+        };
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 4; ++i) threads.emplace_back(counter, i);
+        for (std::thread& t : threads) t.join();
+        QVERIFY2(failed == 0, qPrintable(failures.join('\n')));
+        QVERIFY(stored > 6);  // more settlements than bills: most found their bill paid
+
+        Database db;
+        ServerShop::open(db, shop);
+        const RecordSet bills =
+            db.query("SELECT billCode, totalMoney, payMoney FROM tBill WHERE billType = '批发单' ORDER BY billCode");
+        QCOMPARE(bills.rowCount(), 6);
+        double billsPaid = 0;
+        for (int r = 0; r < bills.rowCount(); ++r) {
+            QVERIFY2(bills.value(r, "payMoney").toDouble() <= bills.value(r, "totalMoney").toDouble() + 1e-9,
+                     qPrintable(bills.value(r, "billCode").toString()));
+            billsPaid += bills.value(r, "payMoney").toDouble();
+        }
+        // Every yuan the settlements took went to a bill or to the customer's
+        // surplus: none paid a bill that another had paid meanwhile.
+        const double taken = db.scalar("SELECT SUM(balanceMoney) FROM tBalance WHERE COALESCE(isDraft, 0) = 0").toDouble();
+        const double surplus =
+            db.scalar("SELECT SUM(payLeaveMoney) FROM tBalance WHERE COALESCE(isDraft, 0) = 0").toDouble();
+        QCOMPARE(taken, 100.0 * stored);
+        QCOMPARE(billsPaid + surplus, taken);
+        QVERIFY(billsPaid > 0);
     }
 
     // A stored bill one counter edits: another counter may neither post,
