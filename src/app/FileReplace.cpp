@@ -91,6 +91,28 @@ void renameOver(const QString& from, const QString& to) {
         fail(QStringLiteral("无法改名"), to, errno);
 }
 
+void writeBeside(const QString& target, const std::function<void(const QString& partial)>& write) {
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!makePrivateFolder(folder))
+        throw DbError(QStringLiteral("无法创建备份文件夹：%1").arg(QDir::toNativeSeparators(folder)));
+    const QString partial = target + ".part";
+    QFile::remove(partial);
+    try {
+        write(partial);
+        renameOver(partial, target);
+        syncFolder(folder);
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
+    }
+}
+
+QString backupPath(const QString& folder, const QDate& day, const QString& suffix) {
+    QString dir = QDir::cleanPath(folder);
+    if (!dir.endsWith('/')) dir += '/';
+    return dir + "Tarlo_bak_" + day.toString("yyyy-MM-dd") + "." + suffix;
+}
+
 void copyDurably(const QString& from, const QString& to) {
     QFile::remove(to);
     QFile source(from), target(to);

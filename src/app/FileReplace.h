@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -57,6 +58,16 @@ bool sameFile(const QString& a, const QString& b);
 // owner only (0700); folders that exist keep their mode. False when it
 // cannot be created.
 bool makePrivateFolder(const QString& folder);
+
+// Writes a new file at `target` by way of "<target>.part": its folder is
+// made (readable by its owner only), `write` fills the partial file and
+// checks it, then it takes the target's name in one rename (over an
+// earlier file of that name) and the folder is synced. A failure leaves no
+// partial file and any earlier target as it was. Throws DbError.
+void writeBeside(const QString& target, const std::function<void(const QString& partial)>& write);
+
+// "<folder>/Tarlo_bak_<yyyy-MM-dd>.<suffix>", without a doubled separator at a root.
+QString backupPath(const QString& folder, const QDate& day, const QString& suffix);
 
 // Removes the files of `folder` matching the wildcard `pattern` (such as
 // "Tarlo_bak_*.mdb.part") and returns their names.

@@ -13,9 +13,7 @@
 namespace DatabaseCopies {
 
 QString backupPath(const QString& folder, const QDate& day) {
-    QString dir = QDir::cleanPath(folder);
-    if (!dir.endsWith('/')) dir += '/';
-    return dir + "Tarlo_bak_" + day.toString("yyyy-MM-dd") + ".mdb";
+    return FileReplace::backupPath(folder, day, "mdb");
 }
 
 void verify(const QString& path, const QString& key) {
@@ -23,12 +21,7 @@ void verify(const QString& path, const QString& key) {
 }
 
 void backup(Database& live, const QString& target, const QString& key, const Progress& progress) {
-    const QString folder = QFileInfo(target).absolutePath();
-    if (!FileReplace::makePrivateFolder(folder))
-        throw DbError(QStringLiteral("无法创建备份文件夹：%1").arg(QDir::toNativeSeparators(folder)));
-    const QString partial = target + ".part";
-    QFile::remove(partial);
-    try {
+    FileReplace::writeBeside(target, [&](const QString& partial) {
         DatabaseSetup::TableRows rows;
         {
             Database copy;
@@ -37,18 +30,13 @@ void backup(Database& live, const QString& target, const QString& key, const Pro
             } catch (const DbError& e) {
                 // the folder's fault, not the database's
                 throw DbError(QStringLiteral("无法在备份文件夹中写入文件：%1。请选择可以写入的文件夹后再备份。")
-                                  .arg(QDir::toNativeSeparators(folder)) +
+                                  .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath())) +
                               "\n" + e.message());
             }
             rows = DatabaseSetup::copyDatabase(live, copy, progress);
         }
         DatabaseSetup::verifyCopy(partial, key, rows);
-        FileReplace::renameOver(partial, target);
-        FileReplace::syncFolder(folder);
-    } catch (...) {
-        QFile::remove(partial);
-        throw;
-    }
+    });
     AuditEntry entry;
     entry.action = AuditTrail::Backup;
     entry.summary = QStringLiteral("备份到 %1").arg(QDir::toNativeSeparators(target));

@@ -70,9 +70,7 @@ Run runTool(const QString& name, const QStringList& args, const ServerSettings& 
 }  // namespace
 
 QString backupPath(const QString& folder, const QDate& day) {
-    QString dir = QDir::cleanPath(folder);
-    if (!dir.endsWith('/')) dir += '/';
-    return dir + "Tarlo_bak_" + day.toString("yyyy-MM-dd") + "." + kSuffix;
+    return FileReplace::backupPath(folder, day, kSuffix);
 }
 
 void verify(const ServerSettings& settings, const QString& path) {
@@ -85,23 +83,13 @@ void verify(const ServerSettings& settings, const QString& path) {
 }
 
 void backup(const ServerSettings& settings, const QString& password, const QString& target) {
-    const QString folder = QFileInfo(target).absolutePath();
-    if (!FileReplace::makePrivateFolder(folder))
-        throw DbError(QStringLiteral("无法创建备份文件夹：%1").arg(QDir::toNativeSeparators(folder)));
-    const QString partial = target + ".part";
-    QFile::remove(partial);
-    try {
+    FileReplace::writeBeside(target, [&](const QString& partial) {
         const Run r = runTool("pg_dump", connectionArguments(settings) + QStringList{"--format=custom", "--file", partial,
                                                                                     "--dbname", settings.database},
                               settings, password);
         if (r.exitCode != 0) throw DbError(QStringLiteral("pg_dump 没有完成：%1").arg(r.error));
         verify(settings, partial);
-        FileReplace::renameOver(partial, target);
-        FileReplace::syncFolder(folder);
-    } catch (...) {
-        QFile::remove(partial);
-        throw;
-    }
+    });
 }
 
 int otherCounters(Database& db) {

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QSet>
 #include <QtEndian>
+#include <cmath>
 
 #include "ServerShop.h"
 #include "app/Database.h"
@@ -132,6 +133,26 @@ void addValue(QCryptographicHash& hash, const QVariant& v) {
     }
 }
 
+// What the lot ledger and the movement summary come to: the stock query's
+// totals over every depot and the statistics' grand totals.
+QList<double> ledgerTotals(Database& db) {
+    QList<double> out;
+    const RecordSet scopes =
+        db.query("SELECT count(*), SUM(stockQty), SUM(stockValue) FROM tLotScope WHERE allDepots = 1");
+    const RecordSet summary = db.query("SELECT count(*), SUM(qty), SUM(money) FROM tMoveSummary");
+    for (const RecordSet* rs : {&scopes, &summary})
+        for (int c = 0; c < rs->columnCount(); ++c) out << rs->value(0, c).toDouble();
+    return out;
+}
+
+// Sums of the same rows read in another order differ in the last digits only.
+bool sameTotals(const QList<double>& a, const QList<double>& b) {
+    if (a.size() != b.size()) return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (std::fabs(a[i] - b[i]) > 1e-9 * std::max(1.0, std::fabs(a[i]))) return false;
+    return true;
+}
+
 }  // namespace
 
 BillDigests billDigests(Database& db) {
@@ -206,7 +227,9 @@ TableRows copy(Database& from, Database& to, const Progress& progress) {
             throw DbError(QStringLiteral("复制后表 %1 的行数不同：源 %2 行，目标 %3 行").arg(it.key()).arg(it.value()).arg(there));
     }
     const BillDigests before = billDigests(from);
+    const QList<double> ledger = ledgerTotals(from);
     still.commit();
+    if (!sameTotals(ledgerTotals(to), ledger)) throw DbError(QStringLiteral("复制后的库存账与源数据库不同"));
     const BillDigests after = billDigests(to);
     if (before.size() != after.size())
         throw DbError(QStringLiteral("复制后单据数不同：源 %1 张，目标 %2 张").arg(before.size()).arg(after.size()));

@@ -36,7 +36,8 @@ using Progress = std::function<void(const QString& table, qint64 rows)>;
 // and fills them with every row of the source. Then compares the rows of
 // every table and the digest of every bill on both sides. All or nothing on
 // the target. Throws DbError (a source that is no shop or not of this
-// program's version, a target that is not empty, a difference found).
+// program's version, a target that is not empty, a difference found). The
+// comparison covers the lot ledger's and the movement summary's totals too.
 TableRows copy(Database& from, Database& to, const Progress& progress = {});
 
 }  // namespace ShopMove
