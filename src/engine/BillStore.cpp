@@ -16,16 +16,36 @@ class CodeCache {
 public:
     CodeCache(Database& db, const char* table, const char* code, const char* name)
         : m_db(db), m_table(table), m_code(code), m_name(name) {}
+    // The code of a name (names compare as the column does, Latin letters
+    // without regard to case; the first row of a name that two rows share);
+    // empty for an unknown name. The whole list is read at the first name:
+    // one statement for a bill of any length.
     QString operator()(const QString& name) {
-        auto it = m_codes.find(name);
-        if (it == m_codes.end()) it = m_codes.insert(name, lookupValue(m_db, m_table, m_code, m_name, name));
-        return *it;
+        if (!m_read) {
+            const RecordSet rows =
+                m_db.query("SELECT " + m_name + ", " + m_code + " FROM " + m_table + " ORDER BY rowid");
+            for (int r = 0; r < rows.rowCount(); ++r) {
+                if (rows.value(r, 0).isNull()) continue;
+                const QString key = folded(rows.value(r, 0).toString());
+                if (!m_codes.contains(key)) m_codes.insert(key, rows.value(r, 1).toString());
+            }
+            m_read = true;
+        }
+        return m_codes.value(folded(name));
     }
 
 private:
+    static QString folded(const QString& text) {
+        QString out = text;
+        for (QChar& c : out)
+            if (c.unicode() < 128) c = c.toLower();
+        return out;
+    }
+
     Database& m_db;
     QString m_table, m_code, m_name;
     QHash<QString, QString> m_codes;
+    bool m_read = false;
 };
 
 // The costs of goods coming back, looked up once per variant of a bill.

@@ -92,6 +92,9 @@ QString libpqConnectionString(const ServerSettings& s, const QString& password) 
     add("sslmode", s.sslMode);
     add("client_encoding", QStringLiteral("UTF8"));
     add("application_name", programConnectionName());
+    // Memory for one sort or grouping of a statement: a statistic over a
+    // year of a large shop groups and sorts in memory instead of on disk.
+    add("options", QStringLiteral("-c work_mem=64MB"));
     return parts.join(' ');
 }
 
