@@ -5,7 +5,8 @@
 // each engine, as min / median / max and as a ratio to that engine's own
 // scan of every bill line:
 //   - a 500-line purchase saved through the bill service;
-//   - the stock query's work (the lot ledger into its work table);
+//   - the stock query as its window asks it (all goods; all goods by colour
+//     and size), the answers alike on both engines;
 //   - three statistics (goods flow, daily sales, sales profit at the
 //     average cost), their rows and totals the same on both engines;
 //   - four counters on the server, each on its own connection (one on the
@@ -17,7 +18,9 @@
 //
 //   build/bench/bench_server [lines] [seconds]
 //   TARLO_BENCH_SERVER=postgresql://... build/bench/bench_server ...
-//     (the server side already copied there: the copy is not made again)
+//     (the server side already copied there: the copy is not made again;
+//     what earlier runs wrote there is not on the file, so the two
+//     engines' answers are not compared)
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -41,6 +44,7 @@
 #include "server/ServerEngine.h"
 #include "server/ServerShop.h"
 #include "server/ShopMove.h"
+#include "reports/StockReport.h"
 #include "statistics/StatisticsStore.h"
 #include "support/ServerCluster.h"
 
@@ -187,6 +191,7 @@ int main(int argc, char** argv) {
         {"销货毛利统计, 进货均价 (a year)", [&](StatisticsStore& s) { return s.sellProfit(average); }},
     };
     QList<QPair<int, double>> statAnswers;
+    Checksum stockAnswers[2];
 
     for (Engine& e : engines) {
         Database& db = *e.db;
@@ -211,14 +216,30 @@ int main(int argc, char** argv) {
         printSpread("500-line purchase saved", save, e.scan);
         }
         if (wanted("stock")) {
-
-        const Spread stock = spreadMs([&] { LotLedger::fillStock(db, StockFilter{}); }, 3);
-        const bool stockBar = stock.median <= 0.3 * e.scan;
-        printSpread("stock query (ledger into its work table)", stock, e.scan,
-                    e.db->onServer() ? (stockBar ? "bar ≤ 0.3 held" : "BAR ≤ 0.3 MISSED") : "");
+        // The stock query as its window asks it: every goods item's stock on
+        // hand and value, and the same by colour and size; the answers
+        // alike on both engines.
+        bool stockBar = true;
+        for (const auto& [what, detailed] : {std::pair{"stock query, all goods", false},
+                                             std::pair{"stock query, all goods by colour and size", true}}) {
+            RecordSet answer;
+            const Spread stock =
+                spreadMs([&] { answer = StockReport::fifoStock(db, StockFilter{}, detailed, detailed); }, 3);
+            const bool held = stock.median <= 0.3 * e.scan;
+            stockBar = stockBar && held;
+            printSpread(what, stock, e.scan, e.db->onServer() ? (held ? "bar ≤ 0.3 held" : "BAR ≤ 0.3 MISSED") : "");
+            const Checksum got = summaryChecksum(answer);
+            Checksum& first = stockAnswers[detailed ? 1 : 0];
+            if (first.rows == 0) {
+                first = got;
+            } else if (!kept && !got.agreesWith(first)) {
+                first.print("ANSWERS DIFFER, the file's");
+                got.print("the server's");
+                return 2;
+            }
+        }
         if (e.db->onServer()) barsHeld = barsHeld && stockBar;
         }
-
         for (int i = 0; i < stats.size() && wanted("stats"); ++i) {
             StatisticsStore store(db);
             StatAnswer answer;
@@ -227,8 +248,8 @@ int main(int argc, char** argv) {
             const QPair<int, double> got{answer.rows.rowCount(), sumOf(answer.rows)};
             if (statAnswers.size() <= i) {
                 statAnswers << got;
-            } else if (got.first != statAnswers[i].first ||
-                       std::fabs(got.second - statAnswers[i].second) > 1e-6 * std::max(1.0, std::fabs(got.second))) {
+            } else if (!kept && (got.first != statAnswers[i].first ||
+                       std::fabs(got.second - statAnswers[i].second) > 1e-6 * std::max(1.0, std::fabs(got.second)))) {
                 std::printf("  ANSWERS DIFFER: %d rows, Σ %.4f on the file\n", statAnswers[i].first, statAnswers[i].second);
                 return 2;
             }
