@@ -49,10 +49,13 @@ QString lookupValue(Database& db, const QString& table, const QString& resultCol
 }
 
 bool isBillCodeStored(Database& db, const QString& code) {
-    for (const QString& table : headTables())
-        if (!db.scalar("SELECT 1 FROM " + table + " WHERE billCode = ? LIMIT 1", {code}).isNull())
-            return true;
-    return false;
+    // Every head table in one statement (one round trip on a server).
+    static const QString sql = [] {
+        QStringList arms;
+        for (const QString& table : headTables()) arms << "SELECT 1 FROM " + table + " WHERE billCode = ?";
+        return "SELECT EXISTS (" + arms.join(" UNION ALL ") + ")";
+    }();
+    return db.scalar(sql, QVariantList(headTables().size(), code)).toBool();
 }
 
 QString billPrefix(Database& db, int kindId) {
