@@ -31,9 +31,12 @@ QString newBillCode(Database& db, const QString& prefix, const QString& headTabl
     if (!headTables().contains(headTable, Qt::CaseInsensitive))
         throw DbError(QString("无效的单据表：%1").arg(headTable));
     const QString stem = prefix + "-" + today.toString("yyyy-MM-dd");
+    // The range lets the code index start at the day's codes (a table of
+    // several kinds holds many codes after them); LIKE keeps the stem exact.
     const QVariant last = db.scalar("SELECT billCode FROM " + identifier(headTable) +
-                                        " WHERE billCode LIKE ? ESCAPE '\\' ORDER BY billCode DESC LIMIT 1",
-                                    {escapeLike(stem) + "%"});
+                                        " WHERE billCode >= ? AND billCode <= ? AND billCode LIKE ? ESCAPE '\\'"
+                                        " ORDER BY billCode DESC LIMIT 1",
+                                    {stem + "-0000", stem + "-9999z", escapeLike(stem) + "%"});
     if (last.isNull()) return stem + "-0001";
     const int next = last.toString().mid(stem.size() + 1, kSequenceLength).toInt() + 1;
     if (next > kLastSequence) throw BillCodesExhausted();
