@@ -14,12 +14,9 @@ void open(Database& db, const ServerSettings& settings, const QString& password)
     db.openServer(std::move(link));
 }
 
-bool hasProgramTables(Database& db) {
-    return db.scalar(SqlDialect::tableExists(db.engine()), {QStringLiteral("tSoftMessage")}).toInt() > 0;
-}
-
 void create(Database& db) {
-    if (hasProgramTables(db)) throw DbError(QStringLiteral("服务器上的数据库已有数据，不能在其中新建店铺"));
+    if (!db.query(SqlDialect::tableNames(db.engine())).isEmpty())
+        throw DbError(QStringLiteral("服务器上的数据库已有数据表，不能在其中新建店铺：请用一个新建的空数据库"));
     // Text compares without regard to case, LIKE included (a trusted
     // extension: the database's owner may add it).
     db.exec("CREATE EXTENSION IF NOT EXISTS citext");

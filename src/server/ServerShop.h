@@ -15,11 +15,8 @@ namespace ServerShop {
 // hold it, is handed over here and kept nowhere.
 void open(Database& db, const ServerSettings& settings, const QString& password = {});
 
-// Whether the database holds the program's tables.
-bool hasProgramTables(Database& db);
-
 // Lays a new shop down on an empty database, all or nothing; refuses a
-// database that already holds the program's tables.
+// database that holds any table (a shop, or anything else).
 void create(Database& db);
 
 }  // namespace ServerShop

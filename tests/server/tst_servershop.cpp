@@ -131,6 +131,20 @@ private slots:
     }
 
     // Each counter fills the stock query's work tables of its own.
+    // A shop is laid down on an empty database only: one holding any table
+    // (a shop, or anything else) is refused and left as it was.
+    void onlyOnAnEmptyDatabase() {
+        if (!m_cluster->available()) QSKIP("PostgreSQL server programs are not installed");
+        Database db;
+        ServerShop::open(db, m_cluster->freshDatabase("occupied"));
+        db.exec("CREATE TABLE notes (line text)");
+        QVERIFY_THROWS_EXCEPTION(DbError, ServerShop::create(db));
+        QCOMPARE(db.query(SqlDialect::tableNames(db.engine())).rowCount(), 1);
+        Database shop;
+        serverShop(shop);
+        QVERIFY_THROWS_EXCEPTION(DbError, ServerShop::create(shop));
+    }
+
     // The upgrade steps run on a server shop as on a file: a shop of the
     // version before the audit trail gains it, its settings kept.
     void upgradedAsAFile() {
