@@ -204,16 +204,20 @@ int main(int argc, char** argv) {
 
         std::mt19937 random(7);
         if (wanted("save")) {
-        const Spread save = spreadMs([&] {
-            BillDraft d = draftOf(db, BillKindId::Purchase, depot, supplier, pool, 500, random);
-            for (BillLine& l : d.lines) l.number = 10;
-            const BillOutcome out = BillService(db, everyRight()).save(KindRegistry::kind(BillKindId::Purchase), d, false, false);
-            if (!out.stored()) {
-                std::printf("500-line purchase not stored: %s\n", out.refusal ? qPrintable(out.refusal->message) : "asked");
-                std::exit(2);
+            QString refused;
+            const Spread save = spreadMs([&] {
+                BillDraft d = draftOf(db, BillKindId::Purchase, depot, supplier, pool, 500, random);
+                for (BillLine& l : d.lines) l.number = 10;
+                const BillOutcome out =
+                    BillService(db, everyRight()).save(KindRegistry::kind(BillKindId::Purchase), d, false, false);
+                if (!out.stored()) refused = out.refusal ? out.refusal->message : QStringLiteral("asked");
+            });
+            if (!refused.isEmpty()) {
+                // a return, not an exit: the throwaway cluster is stopped on the way out
+                std::printf("500-line purchase not stored: %s\n", qPrintable(refused));
+                return 2;
             }
-        });
-        printSpread("500-line purchase saved", save, e.scan);
+            printSpread("500-line purchase saved", save, e.scan);
         }
         if (wanted("stock")) {
         // The stock query as its window asks it: every goods item's stock on
