@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "DatabaseCopies.h"
-#include "app/AuditTrail.h"
 #include "app/BusyCursor.h"
 #include "app/Data.h"
 #include "app/EngineErrors.h"
@@ -110,61 +109,10 @@ void TfrmBackUp::readFiles() {
             m_files->addItem(f.fileName());
 }
 
-// A shop on a server is backed up and restored by the server's own tools.
-bool TfrmBackUp::backUpServer() {
-    const QString target = ServerBackup::backupPath(m_folder, QDate::currentDate());
-    QString failure;
-    {
-        BusyCursor busy;
-        m_status->showMessage(QStringLiteral("正在备份…"));
-        try {
-            ServerBackup::backup(*m_data.server(), m_data.serverPassword(), target);
-            AuditEntry entry;
-            entry.action = AuditTrail::Backup;
-            entry.summary = QStringLiteral("备份到 %1").arg(QDir::toNativeSeparators(target));
-            AuditTrail(m_data.conn()).write(entry);
-        } catch (const DbError& e) {
-            failure = e.message().isEmpty() ? QStringLiteral(" ") : e.message();
-        }
-        m_status->clearMessage();
-    }
-    if (failure.isEmpty())
-        MessageService::information(this, QStringLiteral("备份成功,文件备份在:") + QDir::toNativeSeparators(target),
-                                    QStringLiteral("成功"));
-    else
-        MessageService::information(this, QStringLiteral("备份失败!\n") + failure.trimmed(), QStringLiteral("警告"));
-    readFiles();
-    return failure.isEmpty();
-}
-
-void TfrmBackUp::restoreServer(const QString& chosen) {
-    QString failure;
-    {
-        BusyCursor busy;
-        try {
-            ServerBackup::restore(m_data.conn(), *m_data.server(), m_data.serverPassword(), chosen);
-            // The restored database on a fresh connection, brought up to date as at start.
-            if (!m_data.reconnect()) throw DbError(m_data.lastError());
-            AuditEntry entry;
-            entry.action = AuditTrail::Restore;
-            entry.summary = QStringLiteral("从 %1 恢复").arg(QDir::toNativeSeparators(chosen));
-            AuditTrail(m_data.conn()).write(entry);
-        } catch (const DbError& e) {
-            failure = e.message().isEmpty() ? QStringLiteral(" ") : e.message();
-        }
-    }
-    if (failure.isEmpty())
-        MessageService::information(this, QStringLiteral("数据恢复成功!"), QStringLiteral("警告"));
-    else
-        MessageService::information(this, QStringLiteral("数据恢复失败!\n") + failure.trimmed(), QStringLiteral("警告"));
-}
-
 void TfrmBackUp::backUp() {
-    if (m_data.server()) {
-        backUpServer();
-        return;
-    }
-    const QString target = DatabaseCopies::backupPath(m_folder, QDate::currentDate());
+    // A shop on a server is backed up by the server's own tools, into a file of their format.
+    const QString target = m_data.server() ? ServerBackup::backupPath(m_folder, QDate::currentDate())
+                                           : DatabaseCopies::backupPath(m_folder, QDate::currentDate());
     bool done = false;
     QString failure;
     {
@@ -172,7 +120,11 @@ void TfrmBackUp::backUp() {
         QElapsedTimer clock;
         clock.start();
         try {
-            DatabaseCopies::backup(m_data.conn(), target, TfrmData::databaseKey(m_data.config()),
+            if (m_data.server()) {
+                m_status->showMessage(QStringLiteral("正在备份…"));
+                DatabaseCopies::backupServer(m_data, target);
+            } else {
+                DatabaseCopies::backup(m_data.conn(), target, TfrmData::databaseKey(m_data.config()),
                                    [&](int pages, int total) {
                                        if (clock.elapsed() < 1000 || total <= 0) return;
                                        // the copy, then its check (a few seconds on a large shop)
@@ -181,6 +133,7 @@ void TfrmBackUp::backUp() {
                                                                  : QStringLiteral("正在校验备份…"));
                                        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                                    });
+            }
             done = true;
         } catch (const DbError& e) {
             failure = EngineErrors::describe(e);
@@ -213,11 +166,6 @@ void TfrmBackUp::restore() {
             this, QStringLiteral("注意,如果您恢复的是以前备份的数据库文件,将会导致数据部分丢失!您确定要恢复数据库吗?")) !=
         QMessageBox::Yes)
         return;
-    if (m_data.server()) {
-        restoreServer(chosen);
-        readFiles();
-        return;
-    }
     QString failure;
     {
         BusyCursor busy;

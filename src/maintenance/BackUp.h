@@ -26,9 +26,6 @@ public:
     // "数据备份(&B)" / "数据恢复(&R)".
     void backUp();
     void restore();
-    // On a server: the server's own tools (ServerBackup), its ".dump" files.
-    bool backUpServer();
-    void restoreServer(const QString& chosen);
 
 private:
     void readFiles();

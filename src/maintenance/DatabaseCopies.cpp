@@ -9,8 +9,26 @@
 #include "app/Database.h"
 #include "app/DatabaseSetup.h"
 #include "app/FileReplace.h"
+#include "server/ServerBackup.h"
 
 namespace DatabaseCopies {
+
+namespace {
+void traceBackup(Database& db, const QString& target) {
+    AuditEntry entry;
+    entry.action = AuditTrail::Backup;
+    entry.summary = QStringLiteral("备份到 %1").arg(QDir::toNativeSeparators(target));
+    AuditTrail(db).write(entry);
+}
+
+void traceRestore(Database& db, const QString& chosen, const QString& after) {
+    AuditEntry entry;
+    entry.action = AuditTrail::Restore;
+    entry.summary = QStringLiteral("从 %1 恢复").arg(QDir::toNativeSeparators(chosen));
+    entry.after = after;
+    AuditTrail(db).write(entry);
+}
+}  // namespace
 
 QString backupPath(const QString& folder, const QDate& day) {
     return FileReplace::backupPath(folder, day, "mdb");
@@ -37,10 +55,12 @@ void backup(Database& live, const QString& target, const QString& key, const Pro
         }
         DatabaseSetup::verifyCopy(partial, key, rows);
     });
-    AuditEntry entry;
-    entry.action = AuditTrail::Backup;
-    entry.summary = QStringLiteral("备份到 %1").arg(QDir::toNativeSeparators(target));
-    AuditTrail(live).write(entry);
+    traceBackup(live, target);
+}
+
+void backupServer(TfrmData& data, const QString& target) {
+    ServerBackup::backup(*data.server(), data.serverPassword(), target);
+    traceBackup(data.conn(), target);
 }
 
 bool isLiveFile(const TfrmData& data, const QString& path) {
@@ -49,6 +69,13 @@ bool isLiveFile(const TfrmData& data, const QString& path) {
 }
 
 void restore(TfrmData& data, const QString& chosen) {
+    if (data.server()) {
+        ServerBackup::restore(data.conn(), *data.server(), data.serverPassword(), chosen);
+        // The restored database on a fresh connection, brought up to date as at start.
+        if (!data.reconnect()) throw DbError(data.lastError());
+        traceRestore(data.conn(), chosen, {});
+        return;
+    }
     const QString key = TfrmData::databaseKey(data.config());
     verify(chosen, key);
     const QString live = data.databasePath();
@@ -74,13 +101,10 @@ void restore(TfrmData& data, const QString& chosen) {
         if (!data.isConnected()) data.reconnect();
     }
     // The restored file keeps its own trail and tells where it came from.
-    AuditEntry entry;
-    entry.action = AuditTrail::Restore;
-    entry.summary = QStringLiteral("从 %1 恢复").arg(QDir::toNativeSeparators(chosen));
-    entry.after = QStringLiteral("备份文件：%1\n修改时间：%2")
-                      .arg(QDir::toNativeSeparators(chosen),
-                           QFileInfo(chosen).lastModified().toString("yyyy-MM-dd HH:mm:ss"));
-    AuditTrail(data.conn()).write(entry);
+    traceRestore(data.conn(), chosen,
+                 QStringLiteral("备份文件：%1\n修改时间：%2")
+                     .arg(QDir::toNativeSeparators(chosen),
+                          QFileInfo(chosen).lastModified().toString("yyyy-MM-dd HH:mm:ss")));
 }
 
 }  // namespace DatabaseCopies

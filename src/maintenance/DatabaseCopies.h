@@ -32,10 +32,17 @@ void verify(const QString& path, const QString& key);
 // created, readable by its owner only.
 void backup(Database& live, const QString& target, const QString& key, const Progress& progress = {});
 
+// Backs a shop on a server up to `target` through the server's own tools
+// (ServerBackup::backup), with the audit trail's entry as for a file.
+void backupServer(TfrmData& data, const QString& target);
+
 // Whether `path` names the database file the program has open.
 bool isLiveFile(const TfrmData& data, const QString& path);
 
-// Restores `chosen` over the open database: verified first, copied beside
+// A shop on a server: `chosen` (a server backup) restored by the server's
+// own tools (ServerBackup::restore, refused while another counter is
+// connected), then a fresh connection. A file: restores `chosen` over the
+// open database: verified first, copied beside
 // the database (DatabaseSetup::restoringPath), the connection closed in
 // place, and the copy put in the database's place by FileReplace::replace,
 // which keeps the current file until the copy has opened as the program
