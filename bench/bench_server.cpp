@@ -102,7 +102,8 @@ double sumOf(const RecordSet& rows) {
     return total;
 }
 
-// TARLO_BENCH_ONLY (save, stock, stats, counters): that figure alone.
+// TARLO_BENCH_ONLY (save, stock, stats, counters): that figure alone;
+// TARLO_BENCH_COUNTERS: how many counters post on the server (4).
 bool wanted(const char* figure) {
     const QString only = qEnvironmentVariable("TARLO_BENCH_ONLY");
     return only.isEmpty() || only == QLatin1String(figure);
@@ -266,7 +267,9 @@ int main(int argc, char** argv) {
         if (!wanted("counters")) continue;
         // Four counters, each on its own connection; a file is open in one
         // program, whose one counter posts alone.
-        const int counters = e.db->onServer() ? 4 : 1;
+        const int counters = !e.db->onServer()                                ? 1
+                             : qEnvironmentVariableIsSet("TARLO_BENCH_COUNTERS") ? qEnvironmentVariableIntValue("TARLO_BENCH_COUNTERS")
+                                                                                 : 4;
         std::mutex lock;
         std::vector<double> times;
         std::atomic<int> failed{0};

@@ -61,9 +61,11 @@ void bindKey(Statement& st, int at, const Key& k) {
         st.bindText(at + 10, {}, true);
 }
 
-// A write touches the rows of a few days: they are read at once instead of
-// looked up key by key.
+// A write touches the rows of a few days: the rows of its goods on those
+// days are read at once instead of looked up key by key.
 constexpr int kDaysReadWhole = 3;
+// Goods items of a day read by one statement.
+constexpr int kGoodsPerRead = 50;
 // New rows are written this many to a statement.
 constexpr int kRowsPerInsert = 40;
 
@@ -161,17 +163,26 @@ void apply(Database& db, const std::vector<Change>& changes) {
 
     applyTotals(db, sums);
 
-    // The stored rows of the days written, when they are few and known.
-    QSet<QByteArray> days;
-    for (const Sums& s : sums) days.insert(s.key.day);
-    const bool wholeDays = days.size() <= kDaysReadWhole && !days.contains(QByteArray());
+    // The stored rows of the goods written on the days written, when the
+    // days are few and known: a day's other goods are not read.
+    QHash<QByteArray, QSet<QByteArray>> goodsOfDay;
+    bool namedGoods = true;
+    for (const Sums& s : sums) {
+        goodsOfDay[s.key.day].insert(s.key.goods.toLower());
+        namedGoods = namedGoods && !s.key.goods.isNull();
+    }
+    const bool wholeDays = goodsOfDay.size() <= kDaysReadWhole && !goodsOfDay.contains(QByteArray()) && namedGoods;
     QHash<QByteArray, std::pair<qint64, qint64>> stored;  // key -> rowid, lines
     if (wholeDays) {
-        Statement rows = db.prepare(SummarySql::dayRowsSql());
-        for (const QByteArray& day : std::as_const(days)) {
-            rows.reset();
-            rows.bindText(1, day);
-            while (rows.next()) stored.insert(Key::read(rows).hashText(), {rows.integerAt(0), rows.integerAt(1)});
+        for (auto day = goodsOfDay.cbegin(); day != goodsOfDay.cend(); ++day) {
+            const QList<QByteArray> goods = day.value().values();
+            for (qsizetype from = 0; from < goods.size(); from += kGoodsPerRead) {
+                const int count = int(std::min<qsizetype>(kGoodsPerRead, goods.size() - from));
+                Statement rows = db.prepare(SummarySql::dayRowsSql(count));
+                rows.bindText(1, day.key());
+                for (int i = 0; i < count; ++i) rows.bindText(2 + i, goods[from + i]);
+                while (rows.next()) stored.insert(Key::read(rows).hashText(), {rows.integerAt(0), rows.integerAt(1)});
+            }
         }
     }
 

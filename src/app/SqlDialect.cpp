@@ -266,7 +266,7 @@ QString serverTable(const QString& sql) {
         static const QRegularExpression real(R"(\bREAL\b)", kIgnoreCase);
         static const QRegularExpression blob(R"(\bBLOB\b)", kIgnoreCase);
         static const QRegularExpression integer(R"(^(\w+)\s+INTEGER\b)", kIgnoreCase);
-        c.replace(nocaseText, "CITEXT").replace(real, "DOUBLE PRECISION").replace(blob, "BYTEA");
+        c.replace(nocaseText, "CITEXT COLLATE \"C\"").replace(real, "DOUBLE PRECISION").replace(blob, "BYTEA");
         c.replace(integer, "\\1 BIGINT");
         columns << c;
     }

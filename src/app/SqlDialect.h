@@ -21,7 +21,8 @@ QString serverText(const QString& sql);
 // One statement of the file engine as the server runs it, which may take
 // several: a CREATE TABLE with the server's types (INTEGER PRIMARY KEY an
 // identity key, REAL double precision, BLOB bytea, INTEGER bigint, TEXT
-// COLLATE NOCASE citext) and the number each row keeps (rowid: the key, or
+// COLLATE NOCASE citext, ordered by its bytes as the file orders it, not by
+// the server's locale) and the number each row keeps (rowid: the key, or
 // a number of its own); a CREATE TRIGGER as a function and its trigger
 // (RAISE(ABORT, ...) an exception); DROP TRIGGER as dropping that function;
 // anything else as serverText words it.

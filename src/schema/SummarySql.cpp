@@ -100,9 +100,11 @@ QString findSql() {
            " AND price IS ?";
 }
 
-QString dayRowsSql() {
+QString dayRowsSql(int goods) {
+    QStringList marks;
+    for (int i = 0; i < goods; ++i) marks << QStringLiteral("?");
     return "SELECT rowid, lines, day, goodsCode, colorCode, sizeCode, billType, retail, side, depotName,"
-           " custName, price FROM tMoveSummary WHERE day = ?";
+           " custName, price FROM tMoveSummary WHERE day = ? AND goodsCode IN (" + marks.join(", ") + ")";
 }
 
 QString addSql() {

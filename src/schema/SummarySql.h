@@ -50,9 +50,10 @@ QString deleteTotalsSql();
 // One key's row: rowid, lines; bound day, goodsCode, colorCode, sizeCode,
 // billType, retail, side, depotName, custName, price.
 QString findSql();
-// Every row of a day (bound): rowid, lines, then day, goodsCode, colorCode,
-// sizeCode, billType, retail, side, depotName, custName, price.
-QString dayRowsSql();
+// The rows of a day (bound first) for `goods` goods items (bound after it):
+// rowid, lines, then day, goodsCode, colorCode, sizeCode, billType, retail,
+// side, depotName, custName, price.
+QString dayRowsSql(int goods);
 // Adds to a row: lines, qty, money, retQty, retCost, then the rowid.
 QString addSql();
 // A new row: the key (as findSql binds it) and the five sums.

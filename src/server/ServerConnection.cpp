@@ -222,8 +222,14 @@ RecordSet ServerConnection::runOne(const QString& sql, const QByteArray& text, c
         fail(sql, QString::fromUtf8(res ? PQresultErrorMessage(res.get()) : PQerrorMessage(m_conn)),
              state ? QString::fromLatin1(state) : QString());
     }
-    if (slowMs >= 0 && clock.elapsed() >= slowMs)
-        qWarning("slow statement, %lld ms: %s", qlonglong(clock.elapsed()), text.constData());
+    if (slowMs >= 0 && clock.elapsed() >= slowMs) {
+        // With the time the program spent since its previous statement on this thread.
+        static thread_local QElapsedTimer since;
+        const double gap = since.isValid() ? (since.nsecsElapsed() - clock.nsecsElapsed()) / 1e6 : 0;
+        qWarning("slow statement, %.2f ms (%.2f ms after the previous): %s", clock.nsecsElapsed() / 1e6, gap,
+                 text.constData());
+        since.start();
+    }
     m_changes = QByteArray(PQcmdTuples(res.get())).toInt();
     if (!rows || status != PGRES_TUPLES_OK) return {};
     const int columns = PQnfields(res.get()), count = PQntuples(res.get());

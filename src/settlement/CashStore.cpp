@@ -85,7 +85,7 @@ public:
         for (const auto& [bytes, value] : m_seen)
             if (QByteArrayView(bytes) == text) return value;
         QVariant value = QString::fromUtf8(text);
-        if (m_seen.size() < m_size) {
+        if (m_seen.size() < size_t(m_size)) {
             m_seen.push_back({text.toByteArray(), value});
         } else if (m_size > 0) {
             m_seen[m_next] = {text.toByteArray(), value};
