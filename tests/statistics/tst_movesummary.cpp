@@ -12,6 +12,8 @@
 #include "app/Transaction.h"
 #include "maintenance/MaintenanceStore.h"
 #include "statistics/StatisticsStore.h"
+#include "schema/BillKinds.h"
+#include "support/Fixtures.h"
 #include "support/RandomShop.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
@@ -159,6 +161,26 @@ private slots:
                 " (SELECT MIN(BillDetailID) FROM tBillDetail WHERE sign <> 0)");
         QVERIFY(db.scalar("SELECT count(*) FROM tLotChange").toInt() > 0);
         compareEverything(db, "a line changed by hand");
+    }
+
+    // A bill of more goods items than one read of a day's rows takes: the
+    // second bill of the day adds to the rows of the first (some of its
+    // codes spelt in lower case), a row per key however the reads split.
+    void aBillOfManyGoodsAddsToItsDaysRows() {
+        TestEnv env;
+        Database& db = env.db();
+        RandomShop::addCatalogue(db, true);
+        QList<Fixtures::Line> lines;
+        for (int g = 1; g <= 120; ++g) {
+            Fixtures::addGoods(db, QString("MG%1").arg(g), QString("多款%1").arg(g), {"01"}, {"S"});
+            lines << Fixtures::Line{QString("MG%1").arg(g), "01", "S", 2, 10};
+        }
+        Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-02-10", "总仓", lines);
+        compareEverything(db, "the first bill");
+        for (int g = 0; g < lines.size(); g += 3) lines[g].goods = lines[g].goods.toLower();
+        Fixtures::addNumberedBill(db, BillKindId::Purchase, "2026-02-10", "总仓", lines);
+        compareEverything(db, "the second bill");
+        QCOMPARE(db.scalar("SELECT count(*) FROM tMoveSummary WHERE goodsCode LIKE 'MG%'").toInt(), 120);
     }
 };
 
