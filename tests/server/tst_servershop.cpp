@@ -131,8 +131,9 @@ private slots:
     }
 
     // Each counter fills the stock query's work tables of its own.
-    // A shop is laid down on an empty database only: one holding any table
-    // (a shop, or anything else) is refused and left as it was.
+    // A shop is laid down on an empty UTF8 database only: one holding any
+    // table (a shop, or anything else), or of another encoding, is refused
+    // and left as it was.
     void onlyOnAnEmptyDatabase() {
         if (!m_cluster->available()) QSKIP("PostgreSQL server programs are not installed");
         Database db;
@@ -143,6 +144,22 @@ private slots:
         Database shop;
         serverShop(shop);
         QVERIFY_THROWS_EXCEPTION(DbError, ServerShop::create(shop));
+        // nor on a database that keeps text in another encoding than UTF8
+        {
+            ServerConnection admin;
+            admin.open(m_cluster->settings());
+            admin.exec("DROP DATABASE IF EXISTS bytes");
+            admin.exec("CREATE DATABASE bytes ENCODING 'SQL_ASCII' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0");
+        }
+        Database bytes;
+        ServerShop::open(bytes, m_cluster->settings("bytes"));
+        try {
+            ServerShop::create(bytes);
+            QFAIL("a shop laid down on a SQL_ASCII database");
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().contains("SQL_ASCII"), e.what());
+        }
+        QVERIFY(bytes.query(SqlDialect::tableNames(bytes.engine())).isEmpty());
     }
 
     // The upgrade steps run on a server shop as on a file: a shop of the
