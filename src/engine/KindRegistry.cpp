@@ -5,6 +5,7 @@
 
 #include "BillStorages.h"
 #include "CheckoutSettlement.h"
+#include "SettlementPosting.h"
 #include "schema/BillKinds.h"
 
 namespace {
@@ -61,7 +62,7 @@ BillKindDef settlement(bool purchase) {
     k.partnerKind = purchase ? "provider" : "custom";
     k.right = Right::Settlement;
     // The second type is the advance: it settles no bills.
-    const QString advance = purchase ? QStringLiteral("预付/预收款") : QStringLiteral("预收/预付款");
+    const QString advance = SettlementPosting::types(purchase).value(1);
     k.checks = {{BillCheck::What::Partner,
                  purchase ? QStringLiteral("请选择供货商后再结算！") : QStringLiteral("请选择客户后再保存！")},
                 {BillCheck::What::Account, QStringLiteral("请选择结算方式后再结算！")},
@@ -70,6 +71,8 @@ BillKindDef settlement(bool purchase) {
                  "balanceType", advance},
                 {BillCheck::What::SettledBills, {}, "balanceType", advance}};
     k.asksAccountBalance = purchase;
+    // Posted, it pays its bills and moves the account's money.
+    k.storage.hooks << std::make_shared<SettlementPays>(purchase);
     return k;
 }
 

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "CashStore.h"
-#include "MoneySums.h"
+#include "engine/MoneySums.h"
 #include "SettlementLines.h"
 #include "SettlementStore.h"
 #include "app/Data.h"

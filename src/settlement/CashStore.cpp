@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "MoneySums.h"
+#include "engine/MoneySums.h"
 #include "app/Database.h"
 #include "engine/AccountMoves.h"
 #include "schema/BillKinds.h"

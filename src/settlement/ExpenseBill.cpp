@@ -10,7 +10,7 @@
 
 #include "CashStore.h"
 #include "ExpenseStore.h"
-#include "MoneySums.h"
+#include "engine/MoneySums.h"
 #include "PlainLines.h"
 #include "app/Data.h"
 #include "app/MessageService.h"

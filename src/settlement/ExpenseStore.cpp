@@ -1,7 +1,7 @@
 #include "ExpenseStore.h"
 
 #include "CashStore.h"
-#include "MoneySums.h"
+#include "engine/MoneySums.h"
 #include "app/Database.h"
 
 void ExpenseStore::post(const QString& code, const QDate& today, bool posting) {

@@ -4,7 +4,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "MoneySums.h"
+#include "engine/MoneySums.h"
 #include "app/Data.h"
 #include "common/DataGrid.h"
 #include "common/GridPrint.h"

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "MoneySums.h"
+#include "engine/MoneySums.h"
 #include "RetailSettlementStore.h"
 #include "app/Data.h"
 #include "app/MessageService.h"

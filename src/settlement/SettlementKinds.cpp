@@ -2,35 +2,16 @@
 
 #include <QDate>
 
-#include "SettlementStore.h"
 #include "trading/BillKindParts.h"
 #include "engine/BillStorages.h"
-#include "engine/BillWriteHook.h"
+#include "engine/SettlementPosting.h"
 #include "schema/BillKinds.h"
 
 namespace {
-// A posted settlement pays its bills, keeps the surplus and moves the
-// account's money, in the same transaction as its rows.
-class SettlementPays : public BillWriteHook {
-public:
-    explicit SettlementPays(bool purchase) : m_purchase(purchase) {}
-    void afterSave(Database& db, const BillStorage&, const BillHead& head, bool draft,
-                   const QDate& today) const override {
-        if (!draft) SettlementStore(db).post(head.code, settlementSide(m_purchase), today);
-    }
-    void afterPost(Database& db, const BillStorage&, const QString& code) const override {
-        SettlementStore(db).post(code, settlementSide(m_purchase), QDate::currentDate());
-    }
-
-private:
-    bool m_purchase;
-};
-
 BillKindDescription settlementKind(bool purchase) {
     BillKindDescription k;
     k.windowClass = purchase ? "TfrmStockBalance" : "TfrmSaleBalance";
     k.takeKind(purchase ? BillKindId::PurchaseSettlement : BillKindId::SalesSettlement);
-    k.storage.hooks << std::make_shared<SettlementPays>(purchase);
 
     k.header = {{HeadField::Partner, purchase ? QStringLiteral("供 货 商：") : QStringLiteral("客    户："), "RzBEProvider"},
                 {HeadField::OldBill, QStringLiteral("手工单号："), "edtOldBill"},
@@ -62,13 +43,13 @@ BillKindDescription settlementKind(bool purchase) {
 
 const SettlementSide& settlementSide(bool purchase) {
     static const SettlementSide sides[2] = {
-        {false, {QStringLiteral("应收/应付款"), QStringLiteral("预收/预付款")}, "custom",
+        {false, SettlementPosting::types(false), "custom",
          QStringLiteral("收款总额："), QStringLiteral("收款后余额："), QStringLiteral("客户欠款："),
-         QStringLiteral("请选择结算方式后再结算！"), QStringLiteral("请在单据中添加记录后保存！"), 1, false,
+         QStringLiteral("请选择结算方式后再结算！"), QStringLiteral("请在单据中添加记录后保存！"), false,
          "saleBDetail"},
-        {true, {QStringLiteral("应付/应收款"), QStringLiteral("预付/预收款")}, "provider",
+        {true, SettlementPosting::types(true), "provider",
          QStringLiteral("付款总额："), QStringLiteral("付款后余额："), QStringLiteral("欠供货商款："),
-         QStringLiteral("请选择结算方式后再结算！"), QStringLiteral("请在单据中添加记录后结算！"), -1, true,
+         QStringLiteral("请选择结算方式后再结算！"), QStringLiteral("请在单据中添加记录后结算！"), true,
          "stockBDetail"}};
     return sides[purchase ? 1 : 0];
 }

@@ -15,7 +15,6 @@ struct SettlementSide {
     QString oweCaption;        // "欠供货商款："
     QString noAccount;         // "请选择结算方式后再结算！"
     QString noLines;           // "请在单据中添加记录后结算！"
-    double movementSign = -1;  // money leaves (purchase) or enters (sales) the account
     bool asksBalance = true;   // the insufficient-balance question
     QString linesLayout;       // "stockBDetail"
 };

@@ -9,10 +9,10 @@
 #include "engine/Money.h"
 
 class Database;
-struct SettlementSide;
 
-// The reads and writes of the purchase and sales settlements beyond their
-// own rows: the partner's open bills and surplus, and what posting does.
+// The reads of the purchase and sales settlements beyond their own rows:
+// the partner's open bills and surplus, and the statistics. What posting
+// one does is the engine's (SettlementPosting).
 class SettlementStore {
 public:
     explicit SettlementStore(Database& db) : m_db(db) {}
@@ -29,8 +29,7 @@ public:
     // What every partner owes (or is owed) on those bills together: the sum
     // of owed() over the partners named on them, exact.
     Money owedByAll(const QStringList& billsKinds);
-    // The partner's surplus: Σ of the positive payLeaveMoney of its posted
-    // settlements of either kind, leaving one settlement out; exact.
+    // The partner's surplus (SettlementPosting::surplus).
     Money surplus(const QString& partner, const QString& except = {});
 
     // Whether a settlement of that code is stored.
@@ -43,15 +42,6 @@ public:
     // latest settlement's surplus used on its partner's row.
     RecordSet statDetail(bool purchase, const QDate& from, const QDate& to, const QString& partner);
     RecordSet statSummary(bool purchase, const QDate& from, const QDate& to, const QString& partner);
-
-    // Posting a stored settlement: reads its bills' paid amounts and the
-    // surplus afresh, pays the bills in line order (each covered one
-    // settled, the one where the money runs out in part), stores each
-    // line's outcome, uses up the surplus when asked, keeps the new surplus
-    // and writes the account movement. Amounts are Money throughout and
-    // written rounded to the shop's money decimals. Runs inside the caller's
-    // transaction.
-    void post(const QString& code, const SettlementSide& side, const QDate& today);
 
 private:
     // The settlements the statistics read, as a subquery, and its values.

@@ -6,7 +6,7 @@
 #include "app/LotLedger.h"
 #include "schema/BillKinds.h"
 #include "settlement/CashStore.h"
-#include "settlement/MoneySums.h"
+#include "engine/MoneySums.h"
 #include "settlement/SettlementStore.h"
 #include "statistics/StatisticsStore.h"
 

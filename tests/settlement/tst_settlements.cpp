@@ -13,6 +13,7 @@
 #include "app/WindowRegistry.h"
 #include "common/DataGrid.h"
 #include "common/DatePicker.h"
+#include "engine/BillKindDef.h"
 #include "engine/BillService.h"
 #include "engine/Money.h"
 #include "schema/BillKinds.h"
@@ -845,6 +846,40 @@ private slots:
         QCOMPARE(out.refusal ? out.refusal->message.contains(refusal) && !refusal.isEmpty() : refusal.isEmpty(),
                  true);
         QCOMPARE(out.stored(), refusal.isEmpty());
+    }
+
+    // A settlement pays its bills whoever writes it: the window's kind and
+    // the engine's own (an import, a generated bill) post alike, the bill
+    // settled and the money in the account, in one write.
+    void paysWhicheverPathWritesIt_data() {
+        QTest::addColumn<bool>("window");
+        QTest::newRow("the window's kind") << true;
+        QTest::newRow("the engine's kind") << false;
+    }
+    void paysWhicheverPathWritesIt() {
+        QFETCH(bool, window);
+        Shop shop;
+        Database& db = shop.db();
+        Fixtures::addBill(db, {BillKindId::Wholesale, "PF-1", shop.today.toString(Qt::ISODate), "门店", {},
+                               QStringLiteral("客户乙"), false, {{"A1", "01", "S", 1, 100}}});
+        db.exec("UPDATE tBill SET payMoney = 40 WHERE billCode = 'PF-1'");
+        BillDraft draft;
+        draft.head.code = "XJ-1";
+        draft.head.partner = QStringLiteral("客户乙");
+        draft.head.date = shop.today;
+        draft.head.extra = {{"balanceMoney", 60.0}, {"leaveMoney", 0.0}, {"payLeaveMoney", 0.0},
+                            {"balanceType", QStringLiteral("应收/应付款")}, {"balanceKind", QStringLiteral("现金")},
+                            {"useLeave", 0}};
+        draft.lines = {BillLine{{}, {}, {}, 0, 1, 0, 0,
+                                {{"balanceDetailCode", "PF-1"}, {"balanceKind", QStringLiteral("批发单")},
+                                 {"totalMoney", 60.0}, {"costMoney", 0.0}, {"payMoney", 60.0}, {"oweMoney", 60.0}}}};
+        const BillKindDef& kind =
+            window ? static_cast<const BillKindDef&>(salesSettlementKind()) : KindRegistry::kind(BillKindId::SalesSettlement);
+        const BillOutcome out = BillService(db, shop.env.data().session()).save(kind, draft, false, false);
+        QVERIFY(out.stored());
+        QCOMPARE(shop.of("PF-1", "payMoney").toDouble(), 100.0);
+        QCOMPARE(shop.of("PF-1", "isBalance").toInt(), 1);
+        QCOMPARE(shop.cash(), 10060.0);
     }
 
     // Opened for a bill, a change of type and back keeps the bill and
