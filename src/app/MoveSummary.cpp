@@ -4,6 +4,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "Database.h"
 #include "RowUpdates.h"
@@ -38,8 +39,17 @@ struct Key {
             const QByteArrayView v = st.textView(c);
             return v.data() ? QByteArray(v.data(), v.size()) : QByteArray();
         };
-        Key k{text(2), text(6), text(9), text(10), text(3), text(4), text(5),
-              st.integerAt(7) != 0, int(st.integerAt(8)), !st.isNull(11), st.realAt(11)};
+        Key k{text(2),
+              text(6),
+              text(9),
+              text(10),
+              text(3),
+              text(4),
+              text(5),
+              st.integerAt(7) != 0,
+              int(st.integerAt(8)),
+              !st.isNull(11),
+              st.realAt(11)};
         return k;
     }
 };
@@ -76,7 +86,8 @@ struct Sums {
 };
 
 // The totals per kind and goods item (the bill's own side) of these sums,
-// for the kinds that keep them.
+// for the kinds that keep them. The rows of a kind's goods are read a few
+// statements at a time; what they gain is written in batches.
 void applyTotals(Database& db, const std::vector<Sums>& sums) {
     struct Total {
         QByteArray kind, goods;
@@ -84,12 +95,16 @@ void applyTotals(Database& db, const std::vector<Sums>& sums) {
         double qty = 0;
     };
     static const QStringList kinds = SummarySql::totalledKinds();
+    // As the table compares them: ASCII letters without regard to case.
+    auto keyOf = [](const QByteArray& kind, const QByteArray& goods) {
+        auto part = [](const QByteArray& v) { return v.isNull() ? QByteArray("\x1e") : v.toLower(); };
+        return part(kind) + '\x1f' + part(goods);
+    };
     QHash<QByteArray, int> index;
     std::vector<Total> totals;
     for (const Sums& s : sums) {
         if (s.key.side != 0 || !kinds.contains(QString::fromUtf8(s.key.kind), Qt::CaseInsensitive)) continue;
-        auto part = [](const QByteArray& v) { return v.isNull() ? QByteArray("\x1e") : v; };
-        const QByteArray text = part(s.key.kind) + '\x1f' + part(s.key.goods);
+        const QByteArray text = keyOf(s.key.kind, s.key.goods);
         auto found = index.constFind(text);
         if (found == index.cend()) {
             found = index.insert(text, int(totals.size()));
@@ -100,28 +115,61 @@ void applyTotals(Database& db, const std::vector<Sums>& sums) {
         t.money += s.money;
         t.qty += s.qty;
     }
+    // The stored rows of the named goods, by key: rowid, lines.
+    QHash<QByteArray, QList<QByteArray>> goodsOfKind;
+    for (const Total& t : totals)
+        if (!t.goods.isNull()) goodsOfKind[t.kind].append(t.goods);
+    QHash<QByteArray, std::pair<qint64, qint64>> stored;
+    for (auto kind = goodsOfKind.cbegin(); kind != goodsOfKind.cend(); ++kind) {
+        const QList<QByteArray>& goods = kind.value();
+        for (qsizetype from = 0; from < goods.size(); from += kGoodsPerRead) {
+            const int count = int(std::min<qsizetype>(kGoodsPerRead, goods.size() - from));
+            Statement rows = db.prepare(SummarySql::kindTotalsSql(count));
+            rows.bindText(1, kind.key());
+            for (int i = 0; i < count; ++i) rows.bindText(2 + i, goods[from + i]);
+            while (rows.next()) {
+                const QByteArrayView g = rows.textView(2);
+                stored.insert(keyOf(kind.key(), QByteArray(g.data(), g.size())),
+                              {rows.integerAt(0), rows.integerAt(1)});
+            }
+        }
+    }
     Statement find = db.prepare(SummarySql::findTotalsSql());
-    Statement update = db.prepare(SummarySql::addTotalsSql());
-    Statement insert = db.prepare(SummarySql::insertTotalsSql());
+    RowUpdates update(db, "tMoveTotals", "rowid INTEGER", {"lines INTEGER", "qty REAL", "money INTEGER"},
+                      true);
     Statement remove = db.prepare(SummarySql::deleteTotalsSql());
+    std::vector<const Total*> added;
     for (const Total& t : totals) {
         if (t.lines == 0 && t.qty == 0 && t.money == 0) continue;
-        find.reset();
-        find.bindText(1, t.kind, t.kind.isNull()).bindText(2, t.goods, t.goods.isNull());
-        if (find.next()) {
-            const qint64 rowid = find.integerAt(0), lines = find.integerAt(1);
-            if (lines + t.lines == 0) {
-                remove.reset();
-                remove.bindInteger(1, rowid).run();
-            } else {
-                update.reset();
-                update.bindInteger(1, t.lines).bindReal(2, t.qty).bindInteger(3, t.money).bindInteger(4, rowid).run();
-            }
-            continue;
+        std::optional<std::pair<qint64, qint64>> row;
+        if (!t.goods.isNull()) {
+            const auto found = stored.constFind(keyOf(t.kind, t.goods));
+            if (found != stored.cend()) row = *found;
+        } else {
+            find.reset();
+            find.bindText(1, t.kind, t.kind.isNull()).bindText(2, t.goods, true);
+            if (find.next()) row = std::make_pair(find.integerAt(0), find.integerAt(1));
         }
-        insert.reset();
-        insert.bindText(1, t.kind, t.kind.isNull()).bindText(2, t.goods, t.goods.isNull());
-        insert.bindInteger(3, t.lines).bindReal(4, t.qty).bindInteger(5, t.money).run();
+        if (!row) {
+            added.push_back(&t);
+        } else if (row->second + t.lines == 0) {
+            remove.reset();
+            remove.bindInteger(1, row->first).run();
+        } else {
+            update.add({qlonglong(t.lines), t.qty, qlonglong(t.money), row->first});
+        }
+    }
+    update.flush();
+    for (size_t from = 0; from < added.size(); from += kRowsPerInsert) {
+        const int count = int(std::min<size_t>(kRowsPerInsert, added.size() - from));
+        Statement insert = db.prepare(SummarySql::insertTotalsSql(count));
+        for (int i = 0; i < count; ++i) {
+            const Total& t = *added[from + size_t(i)];
+            const int at = i * 5;
+            insert.bindText(at + 1, t.kind, t.kind.isNull()).bindText(at + 2, t.goods, t.goods.isNull());
+            insert.bindInteger(at + 3, t.lines).bindReal(at + 4, t.qty).bindInteger(at + 5, t.money);
+        }
+        insert.run();
     }
 }
 
@@ -157,7 +205,8 @@ void apply(Database& db, const std::vector<Change>& changes) {
         if (c.transfer) {
             key.side = 1;
             key.depot = c.toDepot;
-            add(key, c.dir, -c.qty, tenThousandths(-c.money), -retQty, c.costed ? tenThousandths(-c.qty * c.costPrice) : 0);
+            add(key, c.dir, -c.qty, tenThousandths(-c.money), -retQty,
+                c.costed ? tenThousandths(-c.qty * c.costPrice) : 0);
         }
     }
 
@@ -171,7 +220,8 @@ void apply(Database& db, const std::vector<Change>& changes) {
         goodsOfDay[s.key.day].insert(s.key.goods.toLower());
         namedGoods = namedGoods && !s.key.goods.isNull();
     }
-    const bool wholeDays = goodsOfDay.size() <= kDaysReadWhole && !goodsOfDay.contains(QByteArray()) && namedGoods;
+    const bool wholeDays =
+        goodsOfDay.size() <= kDaysReadWhole && !goodsOfDay.contains(QByteArray()) && namedGoods;
     QHash<QByteArray, std::pair<qint64, qint64>> stored;  // key -> rowid, lines
     if (wholeDays) {
         for (auto day = goodsOfDay.cbegin(); day != goodsOfDay.cend(); ++day) {
@@ -181,7 +231,8 @@ void apply(Database& db, const std::vector<Change>& changes) {
                 Statement rows = db.prepare(SummarySql::dayRowsSql(count));
                 rows.bindText(1, day.key());
                 for (int i = 0; i < count; ++i) rows.bindText(2 + i, goods[from + i]);
-                while (rows.next()) stored.insert(Key::read(rows).hashText(), {rows.integerAt(0), rows.integerAt(1)});
+                while (rows.next())
+                    stored.insert(Key::read(rows).hashText(), {rows.integerAt(0), rows.integerAt(1)});
             }
         }
     }
@@ -204,7 +255,8 @@ void apply(Database& db, const std::vector<Change>& changes) {
                 remove.reset();
                 remove.bindInteger(1, found->first).run();
             } else {
-                update.add({qlonglong(s.lines), s.qty, qlonglong(s.money), s.retQty, qlonglong(s.retCost), found->first});
+                update.add({qlonglong(s.lines), s.qty, qlonglong(s.money), s.retQty, qlonglong(s.retCost),
+                            found->first});
             }
             continue;
         }
@@ -216,7 +268,8 @@ void apply(Database& db, const std::vector<Change>& changes) {
                 remove.reset();
                 remove.bindInteger(1, rowid).run();
             } else {
-                update.add({qlonglong(s.lines), s.qty, qlonglong(s.money), s.retQty, qlonglong(s.retCost), rowid});
+                update.add(
+                    {qlonglong(s.lines), s.qty, qlonglong(s.money), s.retQty, qlonglong(s.retCost), rowid});
             }
             continue;
         }

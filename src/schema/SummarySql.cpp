@@ -74,12 +74,14 @@ QString findTotalsSql() {
     return "SELECT rowid, lines FROM tMoveTotals WHERE billType IS ? AND goodsCode IS ?";
 }
 
-QString addTotalsSql() {
-    return "UPDATE tMoveTotals SET lines = lines + ?, qty = qty + ?, money = money + ? WHERE rowid = ?";
+QString kindTotalsSql(int goods) {
+    return "SELECT rowid, lines, goodsCode FROM tMoveTotals WHERE billType = ? AND goodsCode IN (" +
+           QStringList(goods, QStringLiteral("?")).join(", ") + ")";
 }
 
-QString insertTotalsSql() {
-    return "INSERT INTO tMoveTotals (billType, goodsCode, lines, qty, money) VALUES (?, ?, ?, ?, ?)";
+QString insertTotalsSql(int rows) {
+    return "INSERT INTO tMoveTotals (billType, goodsCode, lines, qty, money) VALUES " +
+           QStringList(rows, QStringLiteral("(?, ?, ?, ?, ?)")).join(", ");
 }
 
 QString deleteTotalsSql() {
@@ -101,10 +103,9 @@ QString findSql() {
 }
 
 QString dayRowsSql(int goods) {
-    QStringList marks;
-    for (int i = 0; i < goods; ++i) marks << QStringLiteral("?");
     return "SELECT rowid, lines, day, goodsCode, colorCode, sizeCode, billType, retail, side, depotName,"
-           " custName, price FROM tMoveSummary WHERE day = ? AND goodsCode IN (" + marks.join(", ") + ")";
+           " custName, price FROM tMoveSummary WHERE day = ? AND goodsCode IN (" +
+           QStringList(goods, QStringLiteral("?")).join(", ") + ")";
 }
 
 QString addSql() {

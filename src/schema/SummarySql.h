@@ -40,11 +40,13 @@ QString transferKind();
 // Fills the empty totals from the summary; binds totalledKinds() in order.
 QString rebuildTotalsSql();
 // The totals' row of a kind and goods item: rowid, lines; bound billType,
-// goodsCode. Adding to it: lines, qty, money, then the rowid. A new one:
-// billType, goodsCode, lines, qty, money. Removing one: the rowid.
+// goodsCode (either may be null). The rows of a kind (bound first) for
+// `goods` goods items (bound after it): rowid, lines, goodsCode. `rows`
+// new ones: billType, goodsCode, lines, qty, money each. Removing one: the
+// rowid. (Rows gain their amounts through RowUpdates.)
 QString findTotalsSql();
-QString addTotalsSql();
-QString insertTotalsSql();
+QString kindTotalsSql(int goods);
+QString insertTotalsSql(int rows = 1);
 QString deleteTotalsSql();
 
 // One key's row: rowid, lines; bound day, goodsCode, colorCode, sizeCode,
