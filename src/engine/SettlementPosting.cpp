@@ -84,8 +84,11 @@ void post(Database& db, const QString& code, bool purchase, const QDate& today) 
                         ? db.query("SELECT FYMoney AS totalMoney, payMoney FROM tFeiYong WHERE billCode = ?",
                                    {bill})
                         : db.query("SELECT totalMoney, payMoney FROM tBill WHERE billCode = ?", {bill});
-                total = MoneySums::of(state.value(0, "totalMoney"));
-                before = MoneySums::of(state.value(0, "payMoney"));
+                // A bill no longer stored owes nothing, as a retail one.
+                if (!state.isEmpty()) {
+                    total = MoneySums::of(state.value(0, "totalMoney"));
+                    before = MoneySums::of(state.value(0, "payMoney"));
+                }
                 // An expense owed to us comes as a negative line: its amounts keep that sign.
                 if (expense && lineTotal.isNegative()) {
                     total = -total;

@@ -39,10 +39,13 @@ const QString kGoods = "RG901", kColour = "RC9", kColourName = QStringLiteral("�
               kSizeName = QStringLiteral("改名码");
 
 // A kind's own head columns, each 0.
-QVariantMap noExtras(const BillStorage& s) {
+QVariantMap noExtras(Database& db, const BillStorage& s) {
     QVariantMap extra;
     for (const HeadColumn& c : s.head)
         if (c.field == HeadField::Extra) extra[c.column] = 0;
+    // A posted settlement moves its money (none here) on one of the shop's accounts.
+    if (extra.contains("balanceKind"))
+        extra["balanceKind"] = db.scalar("SELECT bankName FROM Dict_bank ORDER BY id LIMIT 1");
     return extra;
 }
 
@@ -95,7 +98,7 @@ void addRecordsAndBills(Database& db) {
         head.maker = "Admin";
         head.depot = kDepot;
         head.handler = kEmployee;
-        head.extra = noExtras(s);
+        head.extra = noExtras(db, s);
         if (!s.headColumn(HeadField::ToDepot).isEmpty()) head.toDepot = kOtherDepot;
         if (!s.headColumn(HeadField::Partner).isEmpty())
             head.partner = kind.partnerKind == "provider" ? kSupplier : kCustomer;
@@ -443,6 +446,7 @@ private slots:
         db.exec("INSERT INTO tDepot (depotCode, depotName) VALUES ('01', '总仓')");
         db.exec("INSERT INTO tCustom (customCode, customName) VALUES ('1', '同名商行')");
         db.exec("INSERT INTO tProvider (providerCode, providerName) VALUES ('1', '同名商行')");
+        db.exec("INSERT INTO Dict_bank (bankCode, bankName) VALUES ('01', '现金')");
         int n = 0;
         for (int id : KindRegistry::kindIds()) {
             const BillKindDef& kind = KindRegistry::kind(id);
@@ -450,7 +454,7 @@ private slots:
             BillHead head;
             head.date = QDate(2026, 3, 1);
             head.partner = "同名商行";
-            head.extra = noExtras(kind.storage);
+            head.extra = noExtras(db, kind.storage);
             if (!kind.storage.headColumn(HeadField::Partner).isEmpty()) heads << head;
             for (const HeadReference& r : kind.headReferences) {
                 head.extra[r.whenColumn] = r.whenValue;
