@@ -496,6 +496,15 @@ BillOutcome BillService::post(const BillKindDef& kind, BillDraft draft, const An
     const BillText::Described before = m_chained ? BillText::Described{} : BillText::of(m_db, kind, draft.head.code);
     if (!kind.postsDraftUnchecked) {
         const QList<qint64> keys = draft.storedKeys;
+        // What is checked must be what posts: another counter may have saved
+        // the draft again (its lines rewritten) or deleted it since it was shown.
+        if (!keys.isEmpty() && !keys.contains(0)) {
+            QList<qint64> shown = keys;
+            std::sort(shown.begin(), shown.end());
+            if (shown != BillStore(m_db, kind.storage).lineKeys(draft.head.code))
+                return refused(headRefusal(QStringLiteral("单据【%1】已被其他操作员修改或删除，请重新查询后再试！")
+                                               .arg(draft.head.code)));
+        }
         out = check(kind, draft, answers, true);
         if (out.refusal || out.question || out.nothingLeft()) return out;
         QList<qint64> dropped;

@@ -107,15 +107,24 @@ void BillStore::save(const BillHead& head, const QList<BillLine>& lines, bool dr
     const QString lineCode = s.lineColumn(LineField::BillCode);
     Transaction tx(m_db);
     QString oldLink;
+    QVariant oldLines;  // the replaced draft's highest line key
     if (replacing) {
         if (s.marksOrderReceived || s.linkKept) oldLink = storedLink(head.code);
-        m_db.exec("DELETE FROM " + s.lineTable + " WHERE " + lineCode + " = ?", {head.code});
+        oldLines = m_db.scalar("SELECT MAX(" + s.lineIdColumn + ") FROM " + s.lineTable + " WHERE " + lineCode + " = ?",
+                               {head.code});
         m_db.exec("DELETE FROM " + s.headTable + " WHERE " + code + " = ?", {head.code});
     } else if (isBillCodeStored(m_db, head.code)) {
         throw CodeTaken();
     }
 
     insertLines(head.code, lines, draft, head.date.toString(Qt::ISODate));
+    // The draft's old lines go once the new ones are written: the new lines
+    // never take an old one's key, so a counter that showed the old ones
+    // can tell the draft changed (BillService::post). Draft lines count for
+    // nothing, so the order changes no stock.
+    if (!oldLines.isNull())
+        m_db.exec("DELETE FROM " + s.lineTable + " WHERE " + lineCode + " = ? AND " + s.lineIdColumn + " <= ?",
+                  {head.code, oldLines});
 
     QStringList headColumns;
     QVariantList headValues;
@@ -525,6 +534,16 @@ RecordSet BillStore::lines(const QString& code) {
                           : m_db.query("SELECT * FROM " + m_storage.lineView + " WHERE " + lineCode +
                                            " = ? ORDER BY " + m_storage.lineIdColumn,
                                        {code});
+}
+
+QList<qint64> BillStore::lineKeys(const QString& code) {
+    const RecordSet keys =
+        m_db.query("SELECT " + m_storage.lineIdColumn + " FROM " + m_storage.lineTable + " WHERE " +
+                       m_storage.lineColumn(LineField::BillCode) + " = ? ORDER BY " + m_storage.lineIdColumn,
+                   {code});
+    QList<qint64> out;
+    for (int r = 0; r < keys.rowCount(); ++r) out << keys.value(r, 0).toLongLong();
+    return out;
 }
 
 bool BillStore::goodsExists(const QString& goodsCode) {

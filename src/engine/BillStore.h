@@ -108,6 +108,8 @@ public:
     // The bill's lines from the kind's line view in their order; an empty
     // code gives no rows with all the columns.
     RecordSet lines(const QString& code);
+    // The own keys of a bill's stored lines, in line order.
+    QList<qint64> lineKeys(const QString& code);
     // The depot of the kind's latest bill (empty when none).
     QString lastDepot();
     // Whether the catalogue has this goods code.

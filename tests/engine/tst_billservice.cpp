@@ -397,6 +397,41 @@ private slots:
         QCOMPARE(db.scalar("SELECT sign FROM tBillDetail WHERE billCode = 'T-0001'").toInt(), 1);
     }
 
+    // A draft shown on one counter and saved again (or deleted) on another
+    // meanwhile is not posted as shown: what was checked is not what is
+    // stored. Shown afresh, it posts.
+    void aDraftChangedSinceShownIsNotPosted() {
+        const BillKindDef& kind = KindRegistry::kind(BillKindId::Purchase);
+        Database& db = m_env->db();
+        BillDraft d = goodDraft(BillKindId::Purchase);
+        d.head.code = "T-0002";
+        d.lines = {line("A1", 2)};
+        QVERIFY(service().save(kind, d, true, false).stored());
+        auto shown = [&] {
+            BillDraft s = d;
+            s.storedKeys = BillStore(db, kind.storage).lineKeys("T-0002");
+            return s;
+        };
+        const BillDraft stale = shown();
+        d.lines = {line("A1", 400)};
+        QVERIFY(service().save(kind, d, true, true).stored());
+        const BillOutcome out = service().post(kind, stale);
+        QVERIFY(out.refusal);
+        QCOMPARE(out.refusal->message, QStringLiteral("单据【T-0002】已被其他操作员修改或删除，请重新查询后再试！"));
+        QCOMPARE(db.scalar("SELECT isDraft FROM tBill WHERE billCode = 'T-0002'").toInt(), 1);
+        BillDraft fresh = shown();
+        fresh.lines = d.lines;
+        QVERIFY(service().post(kind, fresh).stored());
+        QCOMPARE(db.scalar("SELECT isDraft FROM tBill WHERE billCode = 'T-0002'").toInt(), 0);
+        // a draft deleted meanwhile is not reported posted
+        d.head.code = "T-0003";
+        QVERIFY(service().save(kind, d, true, false).stored());
+        BillDraft gone = d;
+        gone.storedKeys = BillStore(db, kind.storage).lineKeys("T-0003");
+        QVERIFY(service().remove(kind, "T-0003").stored());
+        QVERIFY(service().post(kind, gone).refusal);
+    }
+
     // A return against its source bill takes back no more than the source
     // has left; a bill that takes a depot's stock below zero asks once
     // (when the shop asks), a draft or a receipt never. 总仓 holds 5 of
