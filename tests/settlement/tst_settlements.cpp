@@ -116,6 +116,21 @@ struct BillSource {
     }
 };
 
+// A sales settlement XJ-1: 客户乙 pays `pays` in cash on one bill of the kind.
+BillDraft customerPays(const Shop& shop, const QString& bill, const QString& kind, double pays) {
+    BillDraft draft;
+    draft.head.code = "XJ-1";
+    draft.head.partner = QStringLiteral("客户乙");
+    draft.head.date = shop.today;
+    draft.head.extra = {{"balanceMoney", pays}, {"leaveMoney", 0.0}, {"payLeaveMoney", 0.0},
+                        {"balanceType", QStringLiteral("应收/应付款")}, {"balanceKind", QStringLiteral("现金")},
+                        {"useLeave", 0}};
+    draft.lines = {BillLine{{}, {}, {}, 0, 1, 0, 0,
+                            {{"balanceDetailCode", bill}, {"balanceKind", kind}, {"totalMoney", pays},
+                             {"costMoney", 0.0}, {"payMoney", pays}, {"oweMoney", pays}}}};
+    return draft;
+}
+
 // A new purchase settlement for the supplier paying `amount` from 现金.
 void enter(TfrmBalance& w, double amount, bool useSurplus = false, int type = 0) {
     w.newBill();
@@ -831,18 +846,8 @@ private slots:
         add(BillKindId::Wholesale, "PF-1", QStringLiteral("客户乙"), 100);
         db.exec("UPDATE tBill SET payMoney = 40 WHERE billCode = 'PF-1'");
 
-        BillDraft draft;
-        draft.head.code = "XJ-1";
-        draft.head.partner = QStringLiteral("客户乙");
-        draft.head.date = shop.today;
-        draft.head.extra = {{"balanceMoney", pays}, {"leaveMoney", 0.0}, {"payLeaveMoney", 0.0},
-                            {"balanceType", QStringLiteral("应收/应付款")}, {"balanceKind", QStringLiteral("现金")},
-                            {"useLeave", 0}};
-        draft.lines = {BillLine{{}, {}, {}, 0, 1, 0, 0,
-                                {{"balanceDetailCode", bill}, {"balanceKind", kind}, {"totalMoney", pays},
-                                 {"costMoney", 0.0}, {"payMoney", pays}, {"oweMoney", pays}}}};
-        const BillOutcome out =
-            BillService(db, shop.env.data().session()).save(salesSettlementKind(), draft, false, false);
+        const BillOutcome out = BillService(db, shop.env.data().session())
+                                    .save(salesSettlementKind(), customerPays(shop, bill, kind, pays), false, false);
         QCOMPARE(out.refusal ? out.refusal->message.contains(refusal) && !refusal.isEmpty() : refusal.isEmpty(),
                  true);
         QCOMPARE(out.stored(), refusal.isEmpty());
@@ -863,19 +868,10 @@ private slots:
         Fixtures::addBill(db, {BillKindId::Wholesale, "PF-1", shop.today.toString(Qt::ISODate), "门店", {},
                                QStringLiteral("客户乙"), false, {{"A1", "01", "S", 1, 100}}});
         db.exec("UPDATE tBill SET payMoney = 40 WHERE billCode = 'PF-1'");
-        BillDraft draft;
-        draft.head.code = "XJ-1";
-        draft.head.partner = QStringLiteral("客户乙");
-        draft.head.date = shop.today;
-        draft.head.extra = {{"balanceMoney", 60.0}, {"leaveMoney", 0.0}, {"payLeaveMoney", 0.0},
-                            {"balanceType", QStringLiteral("应收/应付款")}, {"balanceKind", QStringLiteral("现金")},
-                            {"useLeave", 0}};
-        draft.lines = {BillLine{{}, {}, {}, 0, 1, 0, 0,
-                                {{"balanceDetailCode", "PF-1"}, {"balanceKind", QStringLiteral("批发单")},
-                                 {"totalMoney", 60.0}, {"costMoney", 0.0}, {"payMoney", 60.0}, {"oweMoney", 60.0}}}};
         const BillKindDef& kind =
             window ? static_cast<const BillKindDef&>(salesSettlementKind()) : KindRegistry::kind(BillKindId::SalesSettlement);
-        const BillOutcome out = BillService(db, shop.env.data().session()).save(kind, draft, false, false);
+        const BillOutcome out = BillService(db, shop.env.data().session())
+                                    .save(kind, customerPays(shop, "PF-1", QStringLiteral("批发单"), 60), false, false);
         QVERIFY(out.stored());
         QCOMPARE(shop.of("PF-1", "payMoney").toDouble(), 100.0);
         QCOMPARE(shop.of("PF-1", "isBalance").toInt(), 1);
