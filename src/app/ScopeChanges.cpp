@@ -228,18 +228,32 @@ void loadAll(Database& db, const std::vector<QByteArray>& keys, std::vector<Vari
 
 }  // namespace
 
-// Reads a variant's every counted line again and stores its scopes afresh.
-static void recompute(Database& db, const QByteArray& key, const LineRow& codes) {
-    db.exec("DELETE FROM tLotScope WHERE variantKey = ?", {QString::fromUtf8(key)});
-    Statement lines =
-        db.prepare(LedgerSql::movementsSql(" AND d.goodsCode = ? AND d.colorCode = ? AND d.sizeCode = ?"));
-    for (int arm = 0; arm < 2; ++arm)
-        lines.bindText(arm * 3 + 1, codes.goods)
-            .bindText(arm * 3 + 2, codes.colour)
-            .bindText(arm * 3 + 3, codes.size);
-    ScopeBuilder builder;
-    while (lines.next()) builder.add(lines);
-    builder.write(db);
+// Reads the variants' every counted line again and stores their scopes
+// afresh, a few variants to a statement.
+static void recompute(Database& db, const std::vector<std::pair<QByteArray, const LineRow*>>& variants) {
+    constexpr size_t kPerRead = 20;
+    const int arms = int(LedgerSql::sources().size());
+    for (size_t first = 0; first < variants.size(); first += kPerRead) {
+        const int count = int(std::min(variants.size() - first, kPerRead));
+        QStringList marks, codes;
+        for (int i = 0; i < count; ++i) {
+            marks << "?";
+            codes << "(d.goodsCode = ? AND d.colorCode = ? AND d.sizeCode = ?)";
+        }
+        Statement drop = db.prepare("DELETE FROM tLotScope WHERE variantKey IN (" + marks.join(", ") + ")");
+        for (int i = 0; i < count; ++i) drop.bindText(i + 1, variants[first + size_t(i)].first);
+        drop.run();
+        Statement lines = db.prepare(LedgerSql::movementsSql(" AND (" + codes.join(" OR ") + ")"));
+        for (int arm = 0; arm < arms; ++arm)
+            for (int i = 0; i < count; ++i) {
+                const LineRow& c = *variants[first + size_t(i)].second;
+                const int at = (arm * count + i) * 3;
+                lines.bindText(at + 1, c.goods).bindText(at + 2, c.colour).bindText(at + 3, c.size);
+            }
+        ScopeBuilder builder;
+        while (lines.next()) builder.add(lines);
+        builder.write(db);
+    }
 }
 
 void applyChanges(Database& db, const std::vector<LineRow>& rows) {
@@ -263,11 +277,13 @@ void applyChanges(Database& db, const std::vector<LineRow>& rows) {
     RowUpdates updates(db, "tLotScope", "scopeId INTEGER",
                        {"received REAL", "issued REAL", "lines INTEGER", "lotCount INTEGER", "stockQty REAL",
                         "stockValue REAL", "firstGoods TEXT", "lots BLOB"});
-    for (size_t i = 0; i < variants.size(); ++i) {
-        // A failed incremental pass has written nothing of its variant.
-        if (!variants[i].applyIncrementally(db, order[i], updates)) recompute(db, order[i], variants[i].codes());
-    }
+    // A failed incremental pass has written nothing of its variant: those
+    // are worked out again from their lines.
+    std::vector<std::pair<QByteArray, const LineRow*>> again;
+    for (size_t i = 0; i < variants.size(); ++i)
+        if (!variants[i].applyIncrementally(db, order[i], updates)) again.emplace_back(order[i], &variants[i].codes());
     updates.flush();
+    recompute(db, again);
 }
 
 }  // namespace ledger
