@@ -49,6 +49,10 @@ BillService::BillService(Database& db, const Session& session, const QDate& toda
     m_decimals.money = session.moneyDecimals;
 }
 
+QString BillService::changedElsewhereMessage(const QString& code) {
+    return QStringLiteral("单据【%1】已被其他操作员修改或删除，请重新查询后再试！").arg(code);
+}
+
 BillService BillService::forChainedWrite(Database& db, const QDate& today) {
     Session shop;
     const RecordSet row = db.query("SELECT DotPrice, DotNum, DotMon FROM tSoftMessage LIMIT 1");
@@ -502,8 +506,7 @@ BillOutcome BillService::post(const BillKindDef& kind, BillDraft draft, const An
             QList<qint64> shown = keys;
             std::sort(shown.begin(), shown.end());
             if (shown != BillStore(m_db, kind.storage).lineKeys(draft.head.code))
-                return refused(headRefusal(QStringLiteral("单据【%1】已被其他操作员修改或删除，请重新查询后再试！")
-                                               .arg(draft.head.code)));
+                return refused(headRefusal(changedElsewhereMessage(draft.head.code)));
         }
         out = check(kind, draft, answers, true);
         if (out.refusal || out.question || out.nothingLeft()) return out;
@@ -535,8 +538,11 @@ BillOutcome BillService::remove(const BillKindDef& kind, const QString& code) {
     const BillHolds::Guard hold(m_db, code);
     if (!hold.taken()) return refused(headRefusal(BillHolds::heldMessage(code, hold.holder())));
     Transaction tx(m_db);
+    BillStore store(m_db, kind.storage);
+    // Deleted on another counter since it was shown: nothing is deleted, and the user is told.
+    if (store.head(code).isEmpty()) return refused(headRefusal(changedElsewhereMessage(code)));
     const BillText::Described before = m_chained ? BillText::Described{} : BillText::of(m_db, kind, code);
-    BillStore(m_db, kind.storage).remove(code, m_today);
+    store.remove(code, m_today);
     trace(kind, AuditTrail::Delete, code, before);
     tx.commit();
     BillOutcome out;

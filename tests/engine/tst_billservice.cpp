@@ -430,6 +430,12 @@ private slots:
         gone.storedKeys = BillStore(db, kind.storage).lineKeys("T-0003");
         QVERIFY(service().remove(kind, "T-0003").stored());
         QVERIFY(service().post(kind, gone).refusal);
+        // nor deleted again, and the trail keeps the one deletion
+        const int trail = db.scalar("SELECT COUNT(*) FROM tAuditLog WHERE docCode = 'T-0003'").toInt();
+        const BillOutcome again = service().remove(kind, "T-0003");
+        QVERIFY(again.refusal);
+        QCOMPARE(again.refusal->message, BillService::changedElsewhereMessage("T-0003"));
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM tAuditLog WHERE docCode = 'T-0003'").toInt(), trail);
     }
 
     // A return against its source bill takes back no more than the source
