@@ -172,7 +172,10 @@ bool entryShown(const Session& session, const QString& caption) {
 bool menuShown(const Session& session, const QString& menu) {
     for (const RightScope& scope : rights())
         if (scope.menus.contains(menu) && !session.hasRight(scope.right)) return false;
-    return true;
+    // A menu all of whose entries the rights hide is not offered empty.
+    for (const MenuEntry& e : entries())
+        if (e.menu == menu && e.how != MenuEntry::How::Separator && entryShown(session, e.caption)) return true;
+    return false;
 }
 
 bool allows(const Session& session, const MenuEntry& entry) {

@@ -35,7 +35,7 @@ const QList<RightScope>& rights();
 // Whether the session's rights leave the entry with that caption shown:
 // every right naming it is granted.
 bool entryShown(const Session& session, const QString& caption);
-// The same for a top-level menu.
+// The same for a top-level menu, which also needs an entry left to show.
 bool menuShown(const Session& session, const QString& menu);
 // Whether the operator may choose the entry: it and its menu are shown.
 bool allows(const Session& session, const MenuEntry& entry);

@@ -404,7 +404,8 @@ private slots:
                            "数据库恢复", "数据初始化",   "操作员管理",   "操作日志",     "货品信息",
                            "类别管理", "数据导入",   "选项设置",     "小票打印设置", "期初库存",
                            "期初应收款", "期初应付款", "账户期初余额"}
-            << QStringList{"结算管理", "报表中心"};
+            // 库存管理: every entry of it hidden, the menu is not offered empty
+            << QStringList{"库存管理", "结算管理", "报表中心"};
     }
     void rightsHideExactlyTheirEntries() {
         QFETCH(QList<int>, granted);
