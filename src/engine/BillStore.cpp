@@ -293,21 +293,44 @@ void BillStore::markSettled(const QString& code) {
     m_db.exec("UPDATE " + m_storage.headTable + " SET isBalance = 1 WHERE " + column(HeadField::Code) + " = ?", {code});
 }
 
-void BillStore::setLineValues(qint64 lineId, const QVariantMap& values) {
+namespace {
+// "a = ?, b = ?" for the values, each a column the kind names (only those
+// reach the statement text), their values appended to `params`.
+template <typename Columns>
+QString assignments(const Columns& columns, const QVariantMap& values, QVariantList& params) {
     QStringList sets;
-    QVariantList params;
     for (auto it = values.begin(); it != values.end(); ++it) {
-        // Only the storage's own line columns reach the statement text.
         bool known = false;
-        for (const LineColumn& c : m_storage.lines) known = known || c.column == it.key();
-        if (!known) throw std::invalid_argument("not a line column of the kind");
+        for (const auto& c : columns) known = known || c.column == it.key();
+        if (!known) throw std::invalid_argument("not a column of the kind");
         sets << it.key() + " = ?";
         params << it.value();
     }
+    return sets.join(", ");
+}
+}  // namespace
+
+void BillStore::setLineValues(qint64 lineId, const QVariantMap& values) {
+    QVariantList params;
+    const QString sets = assignments(m_storage.lines, values, params);
     if (sets.isEmpty()) return;
     params << lineId;
-    m_db.exec("UPDATE " + m_storage.lineTable + " SET " + sets.join(", ") + " WHERE " + m_storage.lineIdColumn + " = ?",
-              params);
+    m_db.exec("UPDATE " + m_storage.lineTable + " SET " + sets + " WHERE " + m_storage.lineIdColumn + " = ?", params);
+}
+
+void BillStore::setHeadValues(const QString& code, const QVariantMap& values) {
+    QVariantList params;
+    const QString sets = assignments(m_storage.head, values, params);
+    if (sets.isEmpty()) return;
+    params << code;
+    m_db.exec("UPDATE " + m_storage.headTable + " SET " + sets + " WHERE " + column(HeadField::Code) + " = ?", params);
+}
+
+void BillStore::clearSurplus(const QString& partner, const QString& except) {
+    m_db.exec("UPDATE " + m_storage.headTable + " SET payLeaveMoney = 0 WHERE " + column(HeadField::Partner) +
+                  " = ? AND payLeaveMoney > 0 AND COALESCE(" + column(HeadField::Draft) + ", 0) = 0 AND " +
+                  column(HeadField::Code) + " <> ?",
+              {partner, except});
 }
 
 QList<BillReference> BillStore::references(MasterRecord record) {

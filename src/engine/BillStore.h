@@ -72,6 +72,11 @@ public:
     // A stored line's own columns take these values (a settlement line's
     // amounts as its post finds them).
     void setLineValues(qint64 lineId, const QVariantMap& values);
+    // The same for a stored bill's head (a settlement's surplus as posted).
+    void setHeadValues(const QString& code, const QVariantMap& values);
+    // A settlement using up its partner's surplus: the partner's other
+    // posted settlements keep none (payLeaveMoney 0).
+    void clearSurplus(const QString& partner, const QString& except);
 
     // Every column of every kind's bills that keeps a master record, once
     // each (from the kind registry, so that a new kind is not forgotten).

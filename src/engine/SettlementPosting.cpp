@@ -27,11 +27,9 @@ Money surplus(Database& db, const QString& partner, const QString& except) {
         {partner, except}));
 }
 
-void post(Database& db, const QString& code, bool purchase, const QDate& today) {
-    const RecordSet head = db.query(
-        "SELECT connectUnit, balanceMoney, useLeave, balanceType, balanceKind, makeDate FROM tBalance"
-        " WHERE billCode = ?",
-        {code});
+void post(Database& db, const BillStorage& storage, const QString& code, bool purchase, const QDate& today) {
+    BillStore settlement(db, storage);
+    const RecordSet head = settlement.head(code);
     if (head.isEmpty()) return;
     const int decimals = BillService::forChainedWrite(db, today).decimals().money;
     auto stored = [decimals](Money m) { return m.rounded(decimals).toDouble(); };
@@ -41,20 +39,11 @@ void post(Database& db, const QString& code, bool purchase, const QDate& today) 
     Money leave;
     if (settlesBills && head.value(0, "useLeave").toInt() != 0) {
         leave = surplus(db, partner, code);
-        db.exec(
-            "UPDATE tBalance SET payLeaveMoney = 0 WHERE connectUnit = ? AND payLeaveMoney > 0"
-            " AND COALESCE(isDraft, 0) = 0 AND billCode <> ?",
-            {partner, code});
+        settlement.clearSurplus(partner, code);
     }
     Money available = paid + leave, owedTotal;
     if (settlesBills) {
-        BillStore settlementLines(
-            db, KindRegistry::kind(purchase ? BillKindId::PurchaseSettlement : BillKindId::SalesSettlement)
-                    .storage);
-        const RecordSet lines = db.query(
-            "SELECT id, balanceDetailCode, balanceKind, totalMoney FROM tBalanceDetail WHERE balanceCode = ?"
-            " ORDER BY id",
-            {code});
+        const RecordSet lines = settlement.lines(code);
         // What each bill owes now: a bill paid since the lines were entered owes less.
         struct Owed {
             int row;
@@ -122,18 +111,18 @@ void post(Database& db, const QString& code, bool purchase, const QDate& today) 
                     store.markPaid(o.bill, Money(stored(o.before + available)));
             }
             const Money cost = covered ? o.total : o.before + available;
-            settlementLines.setLineValues(lines.value(o.row, "id").toLongLong(),
-                                          {{"totalMoney", stored(o.total)},
-                                           {"costMoney", stored(cost)},
-                                           {"payMoney", stored(o.total - cost)},
-                                           {"oweMoney", stored(o.total - cost)}});
+            settlement.setLineValues(lines.value(o.row, "id").toLongLong(),
+                                     {{"totalMoney", stored(o.total)},
+                                      {"costMoney", stored(cost)},
+                                      {"payMoney", stored(o.total - cost)},
+                                      {"oweMoney", stored(o.total - cost)}});
             available = covered ? rest : Money();
         }
     }
     // What is left is the partner's new surplus (negative: the bills were not covered).
     const Money left = settlesBills ? paid + leave - owedTotal : paid;
-    db.exec("UPDATE tBalance SET leaveMoney = ?, payLeaveMoney = ?, saveDate = ? WHERE billCode = ?",
-            {stored(leave), stored(left), today, code});
+    settlement.setHeadValues(
+        code, {{"leaveMoney", stored(leave)}, {"payLeaveMoney", stored(left)}, {"saveDate", today}});
     // The money leaves the account for a supplier, enters it from a customer.
     AccountMoves::book(
         db, QStringLiteral("结算调整"), head.value(0, "balanceKind").toString(), purchase ? -paid : paid,
@@ -142,11 +131,11 @@ void post(Database& db, const QString& code, bool purchase, const QDate& today) 
 
 }  // namespace SettlementPosting
 
-void SettlementPays::afterSave(Database& db, const BillStorage&, const BillHead& head, bool draft,
+void SettlementPays::afterSave(Database& db, const BillStorage& storage, const BillHead& head, bool draft,
                                const QDate& today) const {
-    if (!draft) SettlementPosting::post(db, head.code, m_purchase, today);
+    if (!draft) SettlementPosting::post(db, storage, head.code, m_purchase, today);
 }
 
-void SettlementPays::afterPost(Database& db, const BillStorage&, const QString& code) const {
-    SettlementPosting::post(db, code, m_purchase, QDate::currentDate());
+void SettlementPays::afterPost(Database& db, const BillStorage& storage, const QString& code) const {
+    SettlementPosting::post(db, storage, code, m_purchase, QDate::currentDate());
 }

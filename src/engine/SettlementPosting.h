@@ -8,6 +8,7 @@
 #include "Money.h"
 
 class Database;
+struct BillStorage;
 
 // What a posted purchase or sales settlement does beyond its own rows: it
 // pays the bills it lists, keeps the partner's surplus and moves the
@@ -29,8 +30,9 @@ Money surplus(Database& db, const QString& partner, const QString& except = {});
 // the one where the money runs out in part), stores each line's outcome,
 // uses up the surplus when asked, keeps the new surplus and writes the
 // account movement. Amounts are Money throughout and written rounded to
-// the shop's money decimals. Runs inside the caller's transaction.
-void post(Database& db, const QString& code, bool purchase, const QDate& today);
+// the shop's money decimals. Runs inside the caller's transaction; every
+// write goes through the kinds' store (the settlement's `storage`).
+void post(Database& db, const BillStorage& storage, const QString& code, bool purchase, const QDate& today);
 
 }  // namespace SettlementPosting
 
