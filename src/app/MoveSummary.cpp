@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "CaseFold.h"
 #include "Database.h"
 #include "RowUpdates.h"
 #include "schema/SummarySql.h"
@@ -17,6 +18,12 @@ qint64 tenThousandths(double value) {
     return qint64(std::llround(value * 10000));
 }
 
+// A key's text as the table's columns compare it: Latin letters without
+// regard to case, null apart from every text.
+QByteArray keyPart(const QByteArray& v) {
+    return v.isNull() ? QByteArray("\x1e") : foldCase(v);
+}
+
 struct Key {
     QByteArray day, kind, depot, partner, goods, colour, size;
     bool retail = false;
@@ -24,13 +31,12 @@ struct Key {
     bool priced = true;
     double price = 0;
 
-    // The key as the table's columns compare it: texts without regard to
-    // (ASCII) case, null apart from every text.
+    // The key as the table's columns compare it (keyPart).
     QByteArray hashText() const {
-        auto part = [](const QByteArray& v) { return v.isNull() ? QByteArray("\x1e") : v.toLower(); };
-        return part(day) + '\x1f' + part(kind) + '\x1f' + part(depot) + '\x1f' + part(partner) + '\x1f' +
-               part(goods) + '\x1f' + part(colour) + '\x1f' + part(size) + '\x1f' + (retail ? '1' : '0') +
-               char('0' + side) + '\x1f' + (priced ? QByteArray::number(price, 'g', 17) : QByteArray("\x1e"));
+        return keyPart(day) + '\x1f' + keyPart(kind) + '\x1f' + keyPart(depot) + '\x1f' + keyPart(partner) +
+               '\x1f' + keyPart(goods) + '\x1f' + keyPart(colour) + '\x1f' + keyPart(size) + '\x1f' +
+               (retail ? '1' : '0') + char('0' + side) + '\x1f' +
+               (priced ? QByteArray::number(price, 'g', 17) : QByteArray("\x1e"));
     }
 
     // The key of a stored row (SummarySql::dayRowsSql's columns from 2 on).
@@ -97,8 +103,7 @@ void applyTotals(Database& db, const std::vector<Sums>& sums) {
     static const QStringList kinds = SummarySql::totalledKinds();
     // As the table compares them: ASCII letters without regard to case.
     auto keyOf = [](const QByteArray& kind, const QByteArray& goods) {
-        auto part = [](const QByteArray& v) { return v.isNull() ? QByteArray("\x1e") : v.toLower(); };
-        return part(kind) + '\x1f' + part(goods);
+        return keyPart(kind) + '\x1f' + keyPart(goods);
     };
     QHash<QByteArray, int> index;
     std::vector<Total> totals;
@@ -217,7 +222,7 @@ void apply(Database& db, const std::vector<Change>& changes) {
     QHash<QByteArray, QSet<QByteArray>> goodsOfDay;
     bool namedGoods = true;
     for (const Sums& s : sums) {
-        goodsOfDay[s.key.day].insert(s.key.goods.toLower());
+        goodsOfDay[s.key.day].insert(foldCase(s.key.goods));
         namedGoods = namedGoods && !s.key.goods.isNull();
     }
     const bool wholeDays =

@@ -27,12 +27,6 @@ Statement emptied(Database& db, int rows) {
 }
 }  // namespace
 
-QByteArray foldCase(QByteArray text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return text;
-}
-
 QByteArrayView foldInto(std::string& buffer, QByteArrayView text) {
     buffer.assign(text.data() ? text.data() : "", size_t(text.size()));
     for (char& c : buffer)

@@ -8,14 +8,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "CaseFold.h"
 #include "CodeNames.h"
 #include "Database.h"
 
 class FifoSummary;
 
-// Codes and names compare as the text columns do: without regard to the
-// case of Latin letters.
-QByteArray foldCase(QByteArray text);
 // The same into a buffer kept by the caller, for lookups in long loops; the
 // view lasts until the buffer changes.
 QByteArrayView foldInto(std::string& buffer, QByteArrayView text);

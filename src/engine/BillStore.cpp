@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "BillKindDef.h"
+#include "app/CaseFold.h"
 #include "app/Database.h"
 #include "app/LotLedger.h"
 #include "app/TableWriter.h"
@@ -26,22 +27,15 @@ public:
                 m_db.query("SELECT " + m_name + ", " + m_code + " FROM " + m_table + " ORDER BY rowid");
             for (int r = 0; r < rows.rowCount(); ++r) {
                 if (rows.value(r, 0).isNull()) continue;
-                const QString key = folded(rows.value(r, 0).toString());
+                const QString key = foldCase(rows.value(r, 0).toString());
                 if (!m_codes.contains(key)) m_codes.insert(key, rows.value(r, 1).toString());
             }
             m_read = true;
         }
-        return m_codes.value(folded(name));
+        return m_codes.value(foldCase(name));
     }
 
 private:
-    static QString folded(const QString& text) {
-        QString out = text;
-        for (QChar& c : out)
-            if (c.unicode() < 128) c = c.toLower();
-        return out;
-    }
-
     Database& m_db;
     QString m_table, m_code, m_name;
     QHash<QString, QString> m_codes;
@@ -110,8 +104,8 @@ void BillStore::save(const BillHead& head, const QList<BillLine>& lines, bool dr
     QVariant oldLines;  // the replaced draft's highest line key
     if (replacing) {
         if (s.marksOrderReceived || s.linkKept) oldLink = storedLink(head.code);
-        oldLines = m_db.scalar("SELECT MAX(" + s.lineIdColumn + ") FROM " + s.lineTable + " WHERE " + lineCode + " = ?",
-                               {head.code});
+        oldLines = m_db.scalar(
+            "SELECT MAX(" + s.lineIdColumn + ") FROM " + s.lineTable + " WHERE " + lineCode + " = ?", {head.code});
         m_db.exec("DELETE FROM " + s.headTable + " WHERE " + code + " = ?", {head.code});
     } else if (isBillCodeStored(m_db, head.code)) {
         throw CodeTaken();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/MoneySums.h"
+#include "app/CaseFold.h"
 #include "app/Database.h"
 #include "engine/AccountMoves.h"
 #include "schema/BillKinds.h"
@@ -64,15 +65,6 @@ RecordSet CashStore::position(const QString& accountName) {
 }
 
 namespace {
-// A code as the engine compares text columns (COLLATE NOCASE): ASCII
-// letters without regard to case.
-QString foldedCode(const QString& code) {
-    QString out = code;
-    for (QChar& c : out)
-        if (c >= 'A' && c <= 'Z') c = QChar(c.unicode() + ('a' - 'A'));
-    return out;
-}
-
 // A text column read row after row. Its values are shared: a value equal
 // to one of the last few (the day, the account, the kind of move) shares
 // that one's string rather than making its own.
@@ -142,7 +134,7 @@ RecordSet CashStore::journal(const QDate& from, const QDate& to, const QString& 
     QHash<QString, QVariant> bankNames;
     const RecordSet banks = m_db.query("SELECT bankCode, bankName FROM Dict_bank");
     for (int r = 0; r < banks.rowCount(); ++r)
-        bankNames.insert(foldedCode(banks.value(r, 0).toString()), banks.value(r, 1));
+        bankNames.insert(foldCase(banks.value(r, 0).toString()), banks.value(r, 1));
 
     // The movements in date and entry order (those without a date first),
     // read once: each goes to its account with the balance after it. The
@@ -164,7 +156,7 @@ RecordSet CashStore::journal(const QDate& from, const QDate& to, const QString& 
     auto codeSeen = [&](const QString& code) -> CodeSeen& {
         for (CodeSeen& c : seen)
             if (c.code == code) return c;
-        seen.push_back({code, bankNames.value(foldedCode(code)), nullptr});
+        seen.push_back({code, bankNames.value(foldCase(code)), nullptr});
         return seen.back();
     };
     bool ofAccount = false;
