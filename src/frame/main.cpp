@@ -123,7 +123,11 @@ int copyDatabase(const QString& from, const QString& to, const QString& configPa
             std::fflush(stdout);
         });
         target.close();
-        if (toFile && !QFile::rename(partial, to)) throw DbError(QStringLiteral("无法把复制好的文件改名为 %1").arg(to));
+        if (toFile) {
+            // The copy takes its name in one rename, made durable with its folder.
+            FileReplace::renameOver(partial, to);
+            FileReplace::syncFolder(QFileInfo(to).absolutePath());
+        }
         qint64 total = 0;
         for (qint64 n : rows) total += n;
         std::printf("tarlo: 已复制 %lld 张表、%lld 行，每张单据与源数据库一致。\n", qlonglong(rows.size()), qlonglong(total));
