@@ -448,6 +448,9 @@ BillOutcome BillService::save(const BillKindDef& kind, BillDraft draft, bool asD
     }
     BillStore store(m_db, kind.storage);
     Transaction tx(m_db);
+    // Deleted on another counter since it was opened: not written back.
+    if (replacing && store.head(draft.head.code).isEmpty())
+        return refused(headRefusal(changedElsewhereMessage(draft.head.code)));
     // A posted bill saved again is an edit of what the shop has posted:
     // the trail keeps what it held.
     const BillText::Described before =

@@ -87,7 +87,7 @@ public:
     // them; the shop's decimals are read from the file.
     static BillService forChainedWrite(Database& db, const QDate& today);
     // A bill shown on this counter was saved again or deleted on another
-    // since: posting or deleting it as shown is refused with this.
+    // since: posting, deleting or saving it again as shown is refused with this.
     static QString changedElsewhereMessage(const QString& code);
 
     // Writes a new bill (or re-saves the stored draft `replacing` names) as a

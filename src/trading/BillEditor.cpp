@@ -384,6 +384,18 @@ void BillEditor::editBill() {
         return;
     }
     m_heldCode = billCode();
+    // Edited as it is stored now: another counter may have saved it again,
+    // posted or deleted it since this window showed it.
+    const QString code = billCode();
+    showRow(m_list->grid()->currentSourceRow());
+    const ToolAction* edit = m_kind.action(BillAction::Edit);
+    const QPushButton* editButton = edit ? m_buttons.value(edit->objectName) : nullptr;
+    if (m_store.head(code).isEmpty() || (editButton && !editButton->isEnabled())) {
+        releaseHold();
+        MessageService::information(this, BillService::changedElsewhereMessage(code), kTip);
+        showList();
+        return;
+    }
     enterEdit(Mode::Edit);
     if (GoodsLinesPanel* goods = goodsLines()) {
         goods->fillChoices();

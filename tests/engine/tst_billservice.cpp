@@ -436,6 +436,11 @@ private slots:
         QVERIFY(again.refusal);
         QCOMPARE(again.refusal->message, BillService::changedElsewhereMessage("T-0003"));
         QCOMPARE(db.scalar("SELECT COUNT(*) FROM tAuditLog WHERE docCode = 'T-0003'").toInt(), trail);
+        // nor written back by a save of the window that had it open
+        const BillOutcome back = service().save(kind, d, true, true);
+        QVERIFY(back.refusal);
+        QCOMPARE(back.refusal->message, BillService::changedElsewhereMessage("T-0003"));
+        QVERIFY(db.scalar("SELECT 1 FROM tBill WHERE billCode = 'T-0003'").isNull());
     }
 
     // A return against its source bill takes back no more than the source

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,6 +17,8 @@
 #include "app/WindowRegistry.h"
 #include "common/DataGrid.h"
 #include "app/LotLedger.h"
+#include "engine/BillKindDef.h"
+#include "engine/BillService.h"
 #include "masters/SearchList.h"
 #include "masters/SelectGoods.h"
 #include "schema/BillKinds.h"
@@ -190,6 +193,40 @@ private slots:
     // A sale beyond the depot's stock is asked about once, listing the
     // variant; Cancel keeps the bill open and writes nothing, OK posts it.
     // A draft is never asked about; the shop may switch the question off.
+    // A draft another counter saved again or deleted since this window
+    // showed it: 编辑 starts from the bill as it is stored, or says it is
+    // gone and stays browsing.
+    void anEditStartsFromTheBillAsStored() {
+        Shop shop;
+        Fixtures::addBill(shop.db(), {BillKindId::Purchase, "JH-1", "2026-12-01", "总仓", {}, kSupplier, true,
+                                      {{"A2", "01", "S", 3, 50}}});
+        std::unique_ptr<BillEditor> bill = open(shop.env.data(), "TfrmStockBill");
+        QVERIFY(bill->showCode("JH-1"));
+        const BillKindDef& kind = KindRegistry::kind(BillKindId::Purchase);
+        BillService other(shop.db(), shop.env.data().session());
+        BillDraft d;
+        d.head.code = "JH-1";
+        d.head.date = QDate(2026, 12, 1);
+        d.head.depot = QStringLiteral("总仓");
+        d.head.partner = kSupplier;
+        d.head.maker = "Admin";
+        d.lines = {BillLine{"A2", QStringLiteral("红"), "S", 40, 1, 50, 2000, {}}};
+        QVERIFY(other.save(kind, d, true, true).stored());
+        MessageRecorder messages;
+        bill->button("btnEdit")->click();
+        QCOMPARE(bill->mode(), BillEditor::Mode::Edit);
+        QCOMPARE(bill->goodsLines()->workingLines().model().value(0, "number").toDouble(), 40.0);
+        messages.answer(QMessageBox::Yes);
+        bill->cancelEdit();
+        messages.take();
+        QCOMPARE(bill->mode(), BillEditor::Mode::Browse);
+        QVERIFY(other.remove(kind, "JH-1").stored());
+        bill->button("btnEdit")->click();
+        QCOMPARE(messages.take().text, BillService::changedElsewhereMessage("JH-1"));
+        QCOMPARE(bill->mode(), BillEditor::Mode::Browse);
+        QVERIFY(shop.db().scalar("SELECT 1 FROM tBill WHERE billCode = 'JH-1'").isNull());
+    }
+
     void negativeStockIsAskedOnce() {
         Shop shop;
         Database& db = shop.db();
