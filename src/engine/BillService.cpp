@@ -18,6 +18,13 @@ Refusal headRefusal(const QString& message, const QString& column = {}) {
     return Refusal{message, -1, column};
 }
 
+// The bill as shown is not the bill as stored (saved again or deleted on another counter).
+Refusal staleRefusal(const QString& code) {
+    Refusal r = headRefusal(BillService::changedElsewhereMessage(code));
+    r.stale = true;
+    return r;
+}
+
 BillOutcome refused(const Refusal& r) {
     BillOutcome out;
     out.refusal = r;
@@ -450,7 +457,7 @@ BillOutcome BillService::save(const BillKindDef& kind, BillDraft draft, bool asD
     Transaction tx(m_db);
     // Deleted on another counter since it was opened: not written back.
     if (replacing && store.head(draft.head.code).isEmpty())
-        return refused(headRefusal(changedElsewhereMessage(draft.head.code)));
+        return refused(staleRefusal(draft.head.code));
     // A posted bill saved again is an edit of what the shop has posted:
     // the trail keeps what it held.
     const BillText::Described before =
@@ -509,7 +516,7 @@ BillOutcome BillService::post(const BillKindDef& kind, BillDraft draft, const An
             QList<qint64> shown = keys;
             std::sort(shown.begin(), shown.end());
             if (shown != BillStore(m_db, kind.storage).lineKeys(draft.head.code))
-                return refused(headRefusal(changedElsewhereMessage(draft.head.code)));
+                return refused(staleRefusal(draft.head.code));
         }
         out = check(kind, draft, answers, true);
         if (out.refusal || out.question || out.nothingLeft()) return out;
@@ -543,7 +550,7 @@ BillOutcome BillService::remove(const BillKindDef& kind, const QString& code) {
     Transaction tx(m_db);
     BillStore store(m_db, kind.storage);
     // Deleted on another counter since it was shown: nothing is deleted, and the user is told.
-    if (store.head(code).isEmpty()) return refused(headRefusal(changedElsewhereMessage(code)));
+    if (store.head(code).isEmpty()) return refused(staleRefusal(code));
     const BillText::Described before = m_chained ? BillText::Described{} : BillText::of(m_db, kind, code);
     store.remove(code, m_today);
     trace(kind, AuditTrail::Delete, code, before);

@@ -29,6 +29,9 @@ struct Refusal {
     QString message;
     int line = -1;   // the line it concerns, -1: the head
     QString column;  // the line's column ("number", "price", "discount") or the head field's
+    // The bill changed or went on another counter since it was shown: the
+    // window shows its bills afresh.
+    bool stale = false;
 };
 
 // Something the user must answer before the write can go on.

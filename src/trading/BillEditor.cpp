@@ -436,6 +436,10 @@ bool BillEditor::showRefusal(const BillOutcome& outcome) {
     if (!outcome.refusal) return false;
     MessageService::information(this, outcome.refusal->message, kTip);
     const Refusal& r = *outcome.refusal;
+    if (r.stale && !m_session.editing()) {
+        showList();
+        return true;
+    }
     if (r.line >= 0) {
         m_linesPanel->focusCell(r.line, r.column);
     } else {

@@ -195,7 +195,7 @@ private slots:
     // A draft is never asked about; the shop may switch the question off.
     // A draft another counter saved again or deleted since this window
     // showed it: 编辑 starts from the bill as it is stored, or says it is
-    // gone and stays browsing.
+    // gone and stays browsing; 入库 says it is gone and shows the list afresh.
     void anEditStartsFromTheBillAsStored() {
         Shop shop;
         Fixtures::addBill(shop.db(), {BillKindId::Purchase, "JH-1", "2026-12-01", "总仓", {}, kSupplier, true,
@@ -225,6 +225,16 @@ private slots:
         QCOMPARE(messages.take().text, BillService::changedElsewhereMessage("JH-1"));
         QCOMPARE(bill->mode(), BillEditor::Mode::Browse);
         QVERIFY(shop.db().scalar("SELECT 1 FROM tBill WHERE billCode = 'JH-1'").isNull());
+        // posted as shown after another counter deleted it: refused, and the list shows the bills as they are
+        Fixtures::addBill(shop.db(), {BillKindId::Purchase, "JH-2", "2026-12-01", "总仓", {}, kSupplier, true,
+                                      {{"A2", "01", "S", 3, 50}}});
+        bill->showList();
+        QVERIFY(bill->showCode("JH-2"));
+        QVERIFY(other.remove(kind, "JH-2").stored());
+        bill->post();
+        QCOMPARE(messages.take().text, BillService::changedElsewhereMessage("JH-2"));
+        QVERIFY(!bill->showCode("JH-2"));
+        QVERIFY(shop.db().scalar("SELECT 1 FROM tBill WHERE billCode = 'JH-2'").isNull());
     }
 
     void negativeStockIsAskedOnce() {
